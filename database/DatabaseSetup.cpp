@@ -1,0 +1,236 @@
+#include "DatabaseSetup.h"
+
+#include "ComError.h"
+#include "PasswordHash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The scripts are compiled into this static library; its resources must be
+// registered explicitly, from outside any namespace.
+static void initDatabaseResources()
+{
+    Q_INIT_RESOURCE(database);
+}
+
+namespace DatabaseSetup {
+
+namespace {
+
+const QString kSource = QStringLiteral("DatabaseSetup");
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw Platform::ComError(Platform::hr::E_FAIL_, message, kSource);
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool pathExists(const QByteArray &path)
+{
+    struct stat st;
+    // lstat: a dangling symbolic link is an existing name too.
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+QByteArray readScript(const QString &resource)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("The database script %1 is missing from the program.").arg(resource));
+    return file.readAll();
+}
+
+// The file under construction: removed, with its journal, unless it was
+// moved into place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(QByteArray path) : path_(std::move(path)) {}
+    ~TemporaryFile()
+    {
+        if (path_.isEmpty())
+            return;
+        ::unlink(path_.constData());
+        ::unlink((path_ + "-journal").constData());
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+    const QByteArray &path() const { return path_; }
+    void release() { path_.clear(); }
+
+private:
+    QByteArray path_;
+};
+
+// An open database handle, closed on every way out.
+class Handle {
+public:
+    Handle() = default;
+    ~Handle() { close(); }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+    sqlite3 **out() { return &db_; }
+    sqlite3 *get() const { return db_; }
+    int close()
+    {
+        int rc = SQLITE_OK;
+        if (db_) {
+            rc = sqlite3_close(db_);
+            db_ = nullptr;
+        }
+        return rc;
+    }
+
+private:
+    sqlite3 *db_ = nullptr;
+};
+
+class Statement {
+public:
+    ~Statement() { sqlite3_finalize(stmt_); }
+    sqlite3_stmt **out() { return &stmt_; }
+    sqlite3_stmt *get() const { return stmt_; }
+
+private:
+    sqlite3_stmt *stmt_ = nullptr;
+};
+
+QString messageOf(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+void exec(sqlite3 *db, const QByteArray &sql, const QString &what)
+{
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(error);
+        fail(QStringLiteral("%1 failed: %2").arg(what, message));
+    }
+}
+
+// Refuses to go on unless the library really encrypts: a build against a
+// plain SQLite would otherwise write the data in the clear.
+void requireEncryption(sqlite3 *db)
+{
+    Statement stmt;
+    if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, stmt.out(), nullptr) != SQLITE_OK)
+        fail(QStringLiteral("The database library cannot encrypt: %1").arg(messageOf(db)));
+    if (sqlite3_step(stmt.get()) != SQLITE_ROW)
+        fail(QStringLiteral("The database library cannot encrypt."));
+}
+
+void insertAccount(sqlite3 *db, const QString &userName, const QString &storedPassword)
+{
+    Statement stmt;
+    if (sqlite3_prepare_v2(db, "INSERT INTO tUSER (UNAME, UPWD) VALUES (?, ?)", -1, stmt.out(), nullptr)
+        != SQLITE_OK)
+        fail(QStringLiteral("Adding the login account failed: %1").arg(messageOf(db)));
+    const QByteArray name = userName.toUtf8();
+    const QByteArray stored = storedPassword.toUtf8();
+    sqlite3_bind_text(stmt.get(), 1, name.constData(), name.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt.get(), 2, stored.constData(), stored.size(), SQLITE_TRANSIENT);
+    if (sqlite3_step(stmt.get()) != SQLITE_DONE)
+        fail(QStringLiteral("Adding the login account failed: %1").arg(messageOf(db)));
+}
+
+// Builds the whole database in the (empty) file at `file`.
+void build(const QByteArray &file, const QString &key, const QString &userName, const QString &storedPassword)
+{
+    Handle db;
+    int rc = sqlite3_open_v2(file.constData(), db.out(), SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db.get() ? messageOf(db.get()) : QString::fromUtf8(sqlite3_errstr(rc));
+        fail(QStringLiteral("Opening the new database file failed: %1").arg(message));
+    }
+    const QByteArray keyBytes = key.toUtf8();
+    if (sqlite3_key(db.get(), keyBytes.constData(), keyBytes.size()) != SQLITE_OK)
+        fail(QStringLiteral("Setting the database password failed: %1").arg(messageOf(db.get())));
+    requireEncryption(db.get());
+
+    exec(db.get(), "BEGIN IMMEDIATE", QStringLiteral("Starting the transaction"));
+    try {
+        exec(db.get(), readScript(QStringLiteral(":/database/schema.sql")), QStringLiteral("The schema script"));
+        exec(db.get(), readScript(QStringLiteral(":/database/seed.sql")), QStringLiteral("The seed script"));
+        insertAccount(db.get(), userName, storedPassword);
+        exec(db.get(), "COMMIT", QStringLiteral("Committing the new database"));
+    } catch (...) {
+        sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (db.close() != SQLITE_OK)
+        fail(QStringLiteral("Closing the new database file failed."));
+}
+
+// Moves `from` to `to` unless `to` exists; never replaces it.
+void moveIntoPlace(const QByteArray &from, const QByteArray &to, const QString &shownPath)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return;
+    int error = errno;
+    if (error == EINVAL || error == ENOSYS) {
+        // The file system cannot rename without replacing: a new hard link
+        // fails just as safely when the name is taken.
+        if (::link(from.constData(), to.constData()) == 0) {
+            ::unlink(from.constData());
+            return;
+        }
+        error = errno;
+    }
+    if (error == EEXIST)
+        fail(QStringLiteral("The database file %1 exists already; it was left as it is.").arg(shownPath));
+    fail(QStringLiteral("Moving the new database file to %1 failed: %2").arg(shownPath, systemError(error)));
+}
+
+}  // namespace
+
+void createDatabase(const QString &path, const QString &key, const QString &userName, const QString &password)
+{
+    initDatabaseResources();
+
+    if (path.isEmpty())
+        fail(QStringLiteral("No database file was named."));
+    if (key.isEmpty())
+        fail(QStringLiteral("The database password is empty; the file would not be encrypted."));
+
+    const QFileInfo info(path);
+    const QString target = info.absoluteFilePath();
+    const QByteArray targetBytes = QFile::encodeName(target);
+    if (pathExists(targetBytes))
+        fail(QStringLiteral("The database file %1 exists already; it was left as it is.").arg(target));
+
+    const QString folder = info.absolutePath();
+    if (!QDir().mkpath(folder))
+        fail(QStringLiteral("The folder %1 cannot be created.").arg(folder));
+
+    const QString storedPassword = Platform::PasswordHash::make(password);
+
+    QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".new-XXXXXX"));
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        fail(QStringLiteral("A file cannot be created in %1: %2").arg(folder, systemError(errno)));
+    ::close(fd);
+    TemporaryFile temporary(pattern);
+
+    build(temporary.path(), key, userName, storedPassword);
+    moveIntoPlace(temporary.path(), targetBytes, target);
+    temporary.release();
+}
+
+}  // namespace DatabaseSetup

@@ -1,0 +1,243 @@
+#pragma once
+
+// A small ADO-like data access layer over SQLCipher: connections opened by a
+// connection text that names a data source of the registry store, static
+// client-side record sets written back row by row to their base tables, and
+// bound parameters. Failures are ComError exceptions.
+
+#include "ComError.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Platform {
+
+// A bound value or a field value. A default-constructed QVariant is Null.
+using Value = QVariant;
+using Params = QVector<QVariant>;
+
+inline bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+
+enum class DataType { Empty, Text, LongText, Integer, BigInt, Double, Date, Boolean, Binary };
+
+class Connection;
+class Recordset;
+using ConnectionPtr = std::shared_ptr<Connection>;
+using RecordsetPtr = std::shared_ptr<Recordset>;
+
+enum class CursorLocation { Server = 2, Client = 3 };
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    static ConnectionPtr create();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // "DSN=<name>;UID=;PWD=<password>;": the data source is looked up in the
+    // registry store, its "DBQ" value names the database file. Never creates
+    // a file. Throws ComError on any failure (missing data source or file,
+    // wrong password, not a database).
+    void Open(const QString &connectionText);
+    // Opens a database file directly with its key (tools and tests).
+    void OpenFile(const QString &path, const QString &key);
+    void Close();
+    bool isOpen() const { return db_ != nullptr; }
+    QString databasePath() const { return path_; }
+
+    CursorLocation cursorLocation() const { return cursor_; }
+    void setCursorLocation(CursorLocation c) { cursor_ = c; }
+
+    // Runs a statement that yields no rows; returns the number of rows changed.
+    long long Execute(const QString &sql, const Params &params = {});
+
+    // Transactions. A BeginTrans while one is open is refused with
+    // XACT_E_XTIONEXISTS; the work of the caller then joins the open one.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool inTransaction() const { return transOpen_; }
+
+    // Savepoints: all-or-nothing units inside whatever transaction is open
+    // (or a transaction of their own when none is).
+    void Savepoint(const QString &name);
+    void ReleaseSavepoint(const QString &name);
+    void RollbackToSavepoint(const QString &name);
+
+    // Milliseconds a statement waits for another program's lock.
+    static constexpr int kBusyTimeoutMs = 30000;
+
+    // Internal use of Recordset.
+    sqlite3 *handle() const;
+    sqlite3_stmt *prepare(const QString &sql);  // cached; reset and cleared
+    void release(sqlite3_stmt *stmt);
+    [[noreturn]] void raise(int rc, const QString &context = QString()) const;
+
+private:
+    Connection();
+    struct CacheEntry {
+        QString sql;
+        sqlite3_stmt *stmt;
+        bool inUse;
+    };
+    sqlite3 *db_ = nullptr;
+    QString path_;
+    CursorLocation cursor_ = CursorLocation::Server;
+    bool transOpen_ = false;
+    std::vector<CacheEntry> cache_;
+    unsigned cacheClock_ = 0;
+    void clearCache();
+};
+
+// One field of the current record of a record set.
+class Field {
+public:
+    Field(Recordset *rs, int index) : rs_(rs), index_(index) {}
+    QString Name() const;
+    DataType Type() const;
+    QString DeclaredType() const;
+    int DefinedSize() const;
+    Value value() const;
+    Value OriginalValue() const;
+    void setValue(const Value &v) const;
+    // Convenience readers; Null gives the empty text / 0.
+    QString toString() const;
+    long long toLongLong() const;
+    int toInt() const { return static_cast<int>(toLongLong()); }
+    double toDouble() const;
+    bool isNull() const { return Platform::isNull(value()); }
+    int index() const { return index_; }
+
+private:
+    Recordset *rs_;
+    int index_;
+};
+
+enum class EditMode { None = 0, InProgress = 1, Add = 2 };
+
+class Recordset : public std::enable_shared_from_this<Recordset> {
+public:
+    static RecordsetPtr create();
+    ~Recordset();
+
+    // Opens a query on a connection: the whole result is read at once.
+    void Open(const QString &sql, const ConnectionPtr &con, const Params &params = {});
+    // Opens a record set fabricated from its appended fields, with no
+    // database behind it.
+    void Open();
+    void Close();
+    void Requery();
+    bool isOpen() const { return open_; }
+
+    // Field list of a fabricated record set (before Open).
+    void AppendField(const QString &name, DataType type, int definedSize = 0);
+
+    int FieldCount() const;
+    Field Fields(int index);
+    Field Fields(const QString &name);
+    Field operator[](const QString &name) { return Fields(name); }
+    int fieldIndex(const QString &name) const;  // -1 when missing (no error)
+
+    long RecordCount() const;
+    bool BOF() const;
+    bool EOF_() const;
+    bool eof() const { return EOF_(); }
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(long n);
+
+    // 1-based; -2 at BOF, -3 at EOF, -1 unknown (on a closed set: error).
+    long AbsolutePosition() const;
+    void setAbsolutePosition(long pos);
+    long PageSize() const;
+    void setPageSize(long size);
+    long PageCount() const;
+    long AbsolutePage() const;
+    void setAbsolutePage(long page);
+
+    void AddNew();
+    void Update();
+    void UpdateBatch();
+    void CancelUpdate();
+    void CancelBatch() { CancelUpdate(); }
+    void Delete();
+    EditMode editMode() const;
+
+    // Rows from the current one joined as text; moves past the rows read.
+    QString GetString(long numRows = -1, const QString &columnDelimiter = QStringLiteral("\t"),
+                      const QString &rowDelimiter = QStringLiteral("\r"),
+                      const QString &nullExpr = QString());
+
+    QString source() const { return sql_; }
+    ConnectionPtr activeConnection() const { return con_; }
+
+    // Internal use of Field.
+    Value valueAt(int index) const;
+    Value originalAt(int index) const;
+    void setValueAt(int index, const Value &v);
+
+    struct Column {
+        QString name;
+        QString declType;
+        DataType type = DataType::Empty;
+        int definedSize = 0;
+        int table = -1;  // index into tables_, -1 when not a base column
+        QString baseColumn;
+    };
+    const Column &column(int index) const;
+
+private:
+    Recordset() = default;
+    struct Row {
+        QVector<Value> values;
+        std::unique_ptr<QVector<Value>> original;  // kept from the first change until written
+        QVector<long long> rowids;                 // one per base table, 0 when unknown
+    };
+    struct BaseTable {
+        QString name;
+        QString alias;
+        int rowidColumn = -1;  // result column of its rowid, -1 when not selected
+    };
+
+    void checkOpen() const;
+    void checkCurrent() const;
+    void load(const Params &params);
+    void finishEdit();
+    void writeRow(Row &row, bool isNew);
+    void reloadRow(Row &row, int table);
+    int tableForWrite() const;
+
+    bool open_ = false;
+    bool fabricated_ = false;
+    ConnectionPtr con_;
+    QString sql_;
+    Params params_;
+    std::vector<Column> columns_;
+    std::vector<BaseTable> tables_;
+    std::vector<Row> rows_;
+    long pos_ = -1;  // -1 BOF, rows_.size() EOF
+    bool currentDeleted_ = false;
+    EditMode edit_ = EditMode::None;
+    long pageSize_ = 10;
+};
+
+// Reads a stored value of a declared column type into the value the layer
+// hands out; binds values to statement markers. Shared with tools.
+void bindValue(sqlite3_stmt *stmt, int index, const Value &v);
+
+// A key-value text as in "DSN=x;UID=;PWD=y;" (values may be braced).
+QString connectionTextValue(const QString &text, const QString &key);
+
+}  // namespace Platform

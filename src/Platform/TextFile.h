@@ -1,0 +1,30 @@
+#pragma once
+
+// Text files of one byte per character in the Windows-1252 code page with
+// CR LF line ends, read and written as bytes (never in Qt's text mode).
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace Platform::Cp1252 {
+
+// Unmappable characters become "?".
+QByteArray encode(const QString &text);
+QString decode(const QByteArray &bytes);
+
+}  // namespace Platform::Cp1252
+
+namespace Platform::TextFile {
+
+// Whole file as text; nullopt when it cannot be opened.
+std::optional<QString> read(const QString &path);
+// Writes (replacing and truncating) the text as Windows-1252 bytes; false
+// when the file cannot be written.
+bool write(const QString &path, const QString &text);
+// Lines joined with CR LF, each line ended by CR LF.
+bool writeLines(const QString &path, const QStringList &lines);
+inline const QString kCrLf = QStringLiteral("\r\n");
+
+}  // namespace Platform::TextFile
