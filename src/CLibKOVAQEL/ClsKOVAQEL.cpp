@@ -1,0 +1,123 @@
+#include "ClsKOVAQEL.h"
+
+#include "ClsBuilder.h"
+#include "ComError.h"
+#include "MessageService.h"
+
+using Platform::ComError;
+using Platform::RecordsetPtr;
+namespace hr = Platform::hr;
+namespace mb = Platform::mb;
+
+namespace {
+
+const QString kSource = QStringLiteral("CLibKOVAQEL");
+constexpr uint32_t kObjectNotSet = 0x800A005B;
+
+const QString kConnectionFailed = QStringLiteral(
+    "Koneksi ke Database Gagal, Silahkan Cek Kembali Koneksi / Database Yang Anda Gunakan !");
+const QString kConnectionTitle = QStringLiteral("CONNECTION ERRROR");
+const QString kChangeRefused = QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !");
+const QString kChangeRefusedTitle = QStringLiteral("Konfirmasi");
+
+void showPlain(const QString &description)
+{
+    Platform::MsgBox(description, mb::OKOnly, QString());
+}
+
+void requireObject(const RecordsetPtr &rs)
+{
+    if (!rs)
+        throw ComError(kObjectNotSet, QStringLiteral("Object variable or With block variable not set"), kSource);
+}
+
+void requireConnection(const Platform::ConnectionPtr &con)
+{
+    if (!con)
+        throw ComError(kObjectNotSet, QStringLiteral("Object variable or With block variable not set"), kSource);
+}
+
+}  // namespace
+
+ClsKOVAQEL::ClsKOVAQEL() = default;
+
+ClsKOVAQEL::~ClsKOVAQEL() = default;
+
+ClsBuilder &ClsKOVAQEL::builder()
+{
+    if (!mBuilder_)
+        mBuilder_ = std::make_unique<ClsBuilder>();
+    return *mBuilder_;
+}
+
+RecordsetPtr ClsKOVAQEL::getRecordset(const Platform::ConnectionPtr &cCon, const QString &sQry,
+                                      const Platform::Params &params)
+{
+    try {
+        RecordsetPtr rs = Platform::Recordset::create();
+        rs->Open(sQry, cCon, params);
+        return rs;
+    } catch (const ComError &e) {
+        if (e.number() == hr::DB_E_NOTABLE)
+            Platform::MsgBox(kConnectionFailed, mb::Critical, kConnectionTitle);
+        else
+            showPlain(e.description());
+    } catch (const std::exception &e) {
+        showPlain(Platform::errorDescription(e));
+    }
+    // A fresh object that stays unopened: every use of it fails in the caller.
+    return Platform::Recordset::create();
+}
+
+bool ClsKOVAQEL::exeQuery(const Platform::ConnectionPtr &cCon, const QString &sQry, const Platform::Params &params)
+{
+    try {
+        requireConnection(cCon);
+        cCon->Execute(sQry, params);
+        return true;
+    } catch (const ComError &e) {
+        if (e.number() == hr::E_FAIL_)
+            Platform::MsgBox(kChangeRefused, mb::Critical, kChangeRefusedTitle);
+    } catch (const std::exception &) {
+        // Dropped without a message.
+    }
+    return false;
+}
+
+void ClsKOVAQEL::pUpdate(const RecordsetPtr &rsHdr, RecordsetPtr rsForm)
+{
+    try {
+        requireObject(rsHdr);
+        rsHdr->MoveFirst();
+        // A field record that cannot be read would give the empty text and
+        // wipe the stored values: refuse it instead.
+        requireObject(rsForm);
+        if (rsForm->BOF() || rsForm->EOF_())
+            throw ComError(hr::ADO_BOF_EOF,
+                           QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                          "Requested operation requires a current record."),
+                           kSource);
+        const QString text = builder().pConvertToString(rsForm);
+        rsHdr->Fields(QStringLiteral("DAT_FORM")).setValue(text);
+        rsHdr->UpdateBatch();
+    } catch (const std::exception &e) {
+        // The row is not stored: leave the header as the database holds it.
+        try {
+            if (rsHdr && rsHdr->isOpen())
+                rsHdr->CancelUpdate();
+        } catch (const std::exception &) {
+        }
+        showPlain(Platform::errorDescription(e));
+    }
+}
+
+RecordsetPtr ClsKOVAQEL::getDataForm(const Platform::ConnectionPtr &cCon, const QString &sKdSchm,
+                                     const RecordsetPtr &rsHdr)
+{
+    try {
+        return builder().pBuildSPT(cCon, sKdSchm, rsHdr);
+    } catch (const std::exception &e) {
+        showPlain(Platform::errorDescription(e));
+    }
+    return nullptr;
+}
