@@ -1,0 +1,595 @@
+#include "CompactDatabase.h"
+
+#include "ComError.h"
+#include "Installation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace CompactDBKOVA {
+
+namespace {
+
+using Platform::ComError;
+
+const QString kSource = QStringLiteral("CompactDatabase");
+
+[[noreturn]] void fail(const QString &description)
+{
+    throw ComError(Platform::hr::E_FAIL_, description, kSource);
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QByteArray nativePath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// ------------------------------------------------------------ file helpers
+
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const FileId &o) const { return dev == o.dev && ino == o.ino; }
+    bool operator!=(const FileId &o) const { return !(*this == o); }
+};
+
+// Identity of the file a path names (links followed); false when there is none.
+bool fileIdOf(const QString &path, FileId *id, struct stat *st = nullptr)
+{
+    struct stat s {};
+    if (::stat(nativePath(path).constData(), &s) != 0)
+        return false;
+    id->dev = s.st_dev;
+    id->ino = s.st_ino;
+    if (st)
+        *st = s;
+    return true;
+}
+
+// Whether the name exists at all (a dangling link counts).
+bool nameExists(const QString &path)
+{
+    struct stat s {};
+    return ::lstat(nativePath(path).constData(), &s) == 0;
+}
+
+// Deletes a file; missing is fine.
+void removeFile(const QString &path, const QString &what)
+{
+    if (::unlink(nativePath(path).constData()) != 0 && errno != ENOENT)
+        fail(QStringLiteral("The %1 %2 cannot be deleted: %3").arg(what, path, systemError(errno)));
+}
+
+void syncFile(const QString &path)
+{
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail(QStringLiteral("The file %1 cannot be opened: %2").arg(path, systemError(errno)));
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        fail(QStringLiteral("The file %1 cannot be written to disk: %2").arg(path, systemError(error)));
+    }
+    ::close(fd);
+}
+
+// Makes a rename in the folder durable. Best effort: the rename itself has
+// been done whatever this says.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Gives a file the permissions and, where allowed, the owner of the file it
+// replaces, so that the programs that used the database can still open it.
+void takeOverAttributes(int fd, const struct stat &original)
+{
+    if (::fchown(fd, original.st_uid, original.st_gid) != 0) {
+        // Not allowed to give it away: it stays ours.
+    }
+    ::fchmod(fd, original.st_mode & 07777);
+}
+
+void takeOverAttributes(const QString &path, const struct stat &original)
+{
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail(QStringLiteral("The file %1 cannot be opened: %2").arg(path, systemError(errno)));
+    takeOverAttributes(fd, original);
+    ::close(fd);
+}
+
+// Copies `from` into a new file in the folder of `target`, writes it to disk
+// and renames it over `target`. Used when `from` is on another file system.
+void copyOver(const QString &from, const QString &target, const struct stat &original)
+{
+    const QFileInfo info(target);
+    QByteArray pattern = nativePath(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                                    + QStringLiteral(".compact-XXXXXX"));
+    const int out = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (out < 0)
+        fail(QStringLiteral("A file cannot be created in %1: %2").arg(info.absolutePath(), systemError(errno)));
+    const QString temporary = QFile::decodeName(pattern);
+
+    auto giveUp = [&](const QString &description) {
+        ::close(out);
+        ::unlink(pattern.constData());
+        fail(description);
+    };
+
+    const int in = ::open(nativePath(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        giveUp(QStringLiteral("The file %1 cannot be opened: %2").arg(from, systemError(errno)));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(in);
+            giveUp(QStringLiteral("The file %1 cannot be read: %2").arg(from, systemError(error)));
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                const int error = errno;
+                ::close(in);
+                giveUp(QStringLiteral("The file %1 cannot be written: %2").arg(temporary, systemError(error)));
+            }
+            done += w;
+        }
+    }
+    ::close(in);
+    takeOverAttributes(out, original);
+    if (::fsync(out) != 0)
+        giveUp(QStringLiteral("The file %1 cannot be written to disk: %2").arg(temporary, systemError(errno)));
+    if (::close(out) != 0) {
+        const int error = errno;
+        ::unlink(pattern.constData());
+        fail(QStringLiteral("The file %1 cannot be written: %2").arg(temporary, systemError(error)));
+    }
+    if (::rename(pattern.constData(), nativePath(target).constData()) != 0) {
+        const int error = errno;
+        ::unlink(pattern.constData());
+        fail(QStringLiteral("The compacted database cannot be moved to %1: %2").arg(target, systemError(error)));
+    }
+}
+
+// Whether a process other than this one has the file open, as far as /proc
+// lets us see (the processes of the same user, or all of them for root).
+// SQLite's own locks show a program only while it reads or writes; a program
+// that keeps its connection idle shows only here.
+bool openInAnotherProcess(const FileId &file)
+{
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
+        return false;
+    const QByteArray self = QByteArray::number(static_cast<qlonglong>(::getpid()));
+    bool found = false;
+    while (!found) {
+        const dirent *entry = ::readdir(proc);
+        if (!entry)
+            break;
+        const QByteArray pid(entry->d_name);
+        if (pid.isEmpty() || pid == self || pid.front() < '1' || pid.front() > '9')
+            continue;
+        bool numeric = true;
+        for (char c : pid)
+            numeric = numeric && c >= '0' && c <= '9';
+        if (!numeric)
+            continue;
+        const QByteArray fdFolder = "/proc/" + pid + "/fd";
+        DIR *fds = ::opendir(fdFolder.constData());
+        if (!fds)
+            continue;  // gone meanwhile, or not ours to look at
+        while (const dirent *fdEntry = ::readdir(fds)) {
+            if (fdEntry->d_name[0] == '.')
+                continue;
+            struct stat s {};
+            const QByteArray link = fdFolder + '/' + fdEntry->d_name;
+            if (::stat(link.constData(), &s) == 0 && s.st_dev == file.dev && s.st_ino == file.ino) {
+                found = true;
+                break;
+            }
+        }
+        ::closedir(fds);
+    }
+    ::closedir(proc);
+    return found;
+}
+
+// Holds an exclusive lock on the working file's folder for the life of the
+// object, so that a second copy of the tool cannot delete or replace the
+// working file of a compaction under way.
+class FolderLock {
+public:
+    explicit FolderLock(const QString &folder)
+    {
+        fd_ = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0)
+            fail(QStringLiteral("The folder %1 of the working file cannot be opened: %2").arg(folder, systemError(errno)));
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(fd_);
+            fd_ = -1;
+            fail(QStringLiteral("Another compaction is using the working file in %1.").arg(folder));
+        }
+        // Other errors: a file system without such locks; go on without.
+    }
+    ~FolderLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// ---------------------------------------------------------- database helpers
+
+class Database {
+public:
+    Database() = default;
+    ~Database() { close(); }
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+    sqlite3 **out() { return &db_; }
+    sqlite3 *get() const { return db_; }
+    void close()
+    {
+        if (db_) {
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+        }
+    }
+
+private:
+    sqlite3 *db_ = nullptr;
+};
+
+class Statement {
+public:
+    Statement(sqlite3 *db, const char *sql)
+    {
+        rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    bool prepared() const { return rc_ == SQLITE_OK && stmt_; }
+    sqlite3_stmt *get() const { return stmt_; }
+
+private:
+    sqlite3_stmt *stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+QString messageOf(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+void exec(sqlite3 *db, const QByteArray &sql, const QString &what)
+{
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(error);
+        fail(QStringLiteral("%1 failed: %2").arg(what, message));
+    }
+}
+
+// Every row of a query, its columns joined by a unit separator.
+QStringList rowsOf(sqlite3 *db, const QByteArray &sql, const QString &what)
+{
+    Statement st(db, sql.constData());
+    if (!st.prepared())
+        fail(QStringLiteral("%1 failed: %2").arg(what, messageOf(db)));
+    QStringList rows;
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        QStringList columns;
+        for (int i = 0, n = sqlite3_column_count(st.get()); i < n; ++i) {
+            const unsigned char *text = sqlite3_column_text(st.get(), i);
+            columns << (text ? QString::fromUtf8(reinterpret_cast<const char *>(text))
+                             : QStringLiteral("<null>"));
+        }
+        rows << columns.join(QChar(0x1F));
+    }
+    if (rc != SQLITE_DONE)
+        fail(QStringLiteral("%1 failed: %2").arg(what, messageOf(db)));
+    return rows;
+}
+
+QString valueOf(sqlite3 *db, const QByteArray &sql, const QString &what)
+{
+    const QStringList rows = rowsOf(db, sql, what);
+    return rows.isEmpty() ? QString() : rows.first();
+}
+
+QByteArray quotedName(const QString &name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return (QLatin1Char('"') + q + QLatin1Char('"')).toUtf8();
+}
+
+// Opens an existing database file with its key; never creates one.
+void openWithKey(Database &db, const QString &path, const QString &key, int flags)
+{
+    const int rc = sqlite3_open_v2(nativePath(path).constData(), db.out(), flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db.get() ? messageOf(db.get()) : QString::fromUtf8(sqlite3_errstr(rc));
+        fail(QStringLiteral("Could not open file '%1': %2").arg(path, message));
+    }
+    const QByteArray k = key.toUtf8();
+    if (sqlite3_key(db.get(), k.constData(), k.size()) != SQLITE_OK)
+        fail(QStringLiteral("The key cannot be applied to '%1'.").arg(path));
+}
+
+// Schema rows and row counts of one attached database of `db`.
+struct Content {
+    QStringList schema;
+    QStringList counts;
+};
+
+Content contentOf(sqlite3 *db, const QByteArray &schemaName)
+{
+    Content c;
+    c.schema = rowsOf(db,
+                      "SELECT type, name, tbl_name, sql FROM " + schemaName
+                          + ".sqlite_master ORDER BY type, name",
+                      QStringLiteral("Reading the schema"));
+    const QStringList tables = rowsOf(db,
+                                      "SELECT name FROM " + schemaName
+                                          + ".sqlite_master WHERE type = 'table' AND rootpage > 0 ORDER BY name",
+                                      QStringLiteral("Listing the tables"));
+    for (const QString &table : tables) {
+        const QString n = valueOf(db, "SELECT count(*) FROM " + schemaName + '.' + quotedName(table),
+                                  QStringLiteral("Counting the rows of %1").arg(table));
+        c.counts << table + QLatin1Char('=') + n;
+    }
+    return c;
+}
+
+QString absoluteClean(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// Whether two paths name the same file, by name or by identity.
+bool sameFile(const QString &a, const QString &b)
+{
+    if (absoluteClean(a) == absoluteClean(b))
+        return true;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    if (!ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath())
+        return true;
+    FileId ia, ib;
+    return fileIdOf(a, &ia) && fileIdOf(b, &ib) && ia == ib;
+}
+
+void removeWorkingFiles(const QString &working)
+{
+    removeFile(working, QStringLiteral("working file"));
+    // Journals of an interrupted earlier run would be played into the new
+    // working file.
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        removeFile(working + QLatin1String(suffix), QStringLiteral("working file"));
+}
+
+// Exports the locked source into the working file and checks the copy in
+// the same connection.
+void exportInto(sqlite3 *source, const QString &working, const QString &key)
+{
+    {
+        Statement attach(source, "ATTACH DATABASE ? AS compacted KEY ?");
+        if (!attach.prepared())
+            fail(QStringLiteral("Attaching the working file failed: %1").arg(messageOf(source)));
+        const QByteArray file = nativePath(working);
+        const QByteArray k = key.toUtf8();
+        sqlite3_bind_text(attach.get(), 1, file.constData(), file.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(attach.get(), 2, k.constData(), k.size(), SQLITE_TRANSIENT);
+        if (sqlite3_step(attach.get()) != SQLITE_DONE)
+            fail(QStringLiteral("Attaching the working file %1 failed: %2").arg(working, messageOf(source)));
+    }
+
+    // Values of the header that the export does not carry over.
+    const QString userVersion = valueOf(source, "PRAGMA main.user_version", QStringLiteral("Reading the version"));
+    const QString applicationId = valueOf(source, "PRAGMA main.application_id", QStringLiteral("Reading the version"));
+
+    exec(source, "BEGIN", QStringLiteral("Starting the copy"));
+    try {
+        exec(source, "SELECT sqlcipher_export('compacted')", QStringLiteral("Copying the database"));
+        exec(source, "PRAGMA compacted.user_version = " + QByteArray::number(userVersion.toLongLong()),
+             QStringLiteral("Copying the version"));
+        exec(source, "PRAGMA compacted.application_id = " + QByteArray::number(applicationId.toLongLong()),
+             QStringLiteral("Copying the version"));
+        exec(source, "COMMIT", QStringLiteral("Completing the copy"));
+    } catch (...) {
+        sqlite3_exec(source, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+
+    const Content original = contentOf(source, "main");
+    const Content copy = contentOf(source, "compacted");
+    if (original.schema != copy.schema)
+        fail(QStringLiteral("The compacted copy does not have the tables and indexes of the database."));
+    if (original.counts != copy.counts)
+        fail(QStringLiteral("The compacted copy does not hold all the rows of the database."));
+
+    exec(source, "DETACH DATABASE compacted", QStringLiteral("Closing the working file"));
+}
+
+// Opens the finished working file as a program would and checks it.
+void checkCopy(const QString &working, const QString &key)
+{
+    Database copy;
+    openWithKey(copy, working, key, SQLITE_OPEN_READONLY);
+    const QStringList result = rowsOf(copy.get(), "PRAGMA integrity_check", QStringLiteral("Checking the compacted copy"));
+    if (result != QStringList{QStringLiteral("ok")})
+        fail(QStringLiteral("The compacted copy in %1 did not pass the integrity check.").arg(working));
+    copy.close();
+    if (nameExists(working + QStringLiteral("-journal")) || nameExists(working + QStringLiteral("-wal")))
+        fail(QStringLiteral("The compacted copy in %1 was not completed.").arg(working));
+}
+
+}  // namespace
+
+QString defaultWorkingFile()
+{
+    return Platform::programFolder() + QLatin1Char('/') + kWorkingFileName;
+}
+
+void compactDatabase(const QString &sourcePath, const QString &workingFile, const QString &key)
+{
+    if (sourcePath.isEmpty())
+        fail(QStringLiteral("No database file was named."));
+    if (workingFile.isEmpty())
+        fail(QStringLiteral("No working file was named."));
+    if (key.isEmpty())
+        fail(QStringLiteral("The database password is empty; the compacted copy would not be encrypted."));
+
+    QString working = absoluteClean(workingFile);
+    if (QFileInfo(working).suffix().isEmpty())
+        working += QStringLiteral(".db");
+
+    // The first step deletes the working file: a database that is the
+    // working file itself would be lost.
+    if (sameFile(sourcePath, working))
+        fail(QStringLiteral("The database %1 is the working file of the compaction; it was left as it is.")
+                 .arg(sourcePath));
+
+    const QString workingFolder = QFileInfo(working).absolutePath();
+    FolderLock folderLock(workingFolder);
+
+    // 1. A working file of an earlier run goes.
+    removeWorkingFiles(working);
+
+    // The database: the file the path names, a link followed, so that the
+    // link stays and the file behind it is compacted.
+    const QFileInfo sourceInfo(sourcePath);
+    if (!sourceInfo.exists())
+        fail(QStringLiteral("Could not find file '%1'.").arg(sourcePath));
+    const QString target = sourceInfo.canonicalFilePath();
+    struct stat original {};
+    FileId targetId;
+    if (target.isEmpty() || !fileIdOf(target, &targetId, &original))
+        fail(QStringLiteral("Could not find file '%1'.").arg(sourcePath));
+    if (!S_ISREG(original.st_mode))
+        fail(QStringLiteral("'%1' is not a file.").arg(sourcePath));
+    if (original.st_size == 0)
+        fail(QStringLiteral("Not a valid password, or '%1' is not a database.").arg(sourcePath));
+    if (sameFile(target, working))
+        fail(QStringLiteral("The database %1 is the working file of the compaction; it was left as it is.")
+                 .arg(sourcePath));
+
+    // 2. The database, locked for the whole compaction: a connection that
+    // reads or writes it in a transaction makes the lock fail, and no
+    // connection can change it until the copy has taken its place.
+    Database source;
+    openWithKey(source, target, key, SQLITE_OPEN_READWRITE);
+    sqlite3_busy_timeout(source.get(), kLockWaitMs);
+    exec(source.get(), "PRAGMA main.locking_mode = EXCLUSIVE", QStringLiteral("Locking the database"));
+    {
+        char *error = nullptr;
+        const int rc = sqlite3_exec(source.get(), "BEGIN EXCLUSIVE", nullptr, nullptr, &error);
+        sqlite3_free(error);
+        if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+            fail(QStringLiteral("The database %1 is in use by another program.").arg(sourcePath));
+        if ((rc & 0xFF) == SQLITE_NOTADB)
+            fail(QStringLiteral("Not a valid password, or '%1' is not a database.").arg(sourcePath));
+        if (rc != SQLITE_OK)
+            fail(QStringLiteral("The database %1 cannot be locked: %2").arg(sourcePath, QString::fromUtf8(sqlite3_errstr(rc))));
+    }
+    try {
+        if (sqlite3_exec(source.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("Not a valid password, or '%1' is not a database.").arg(sourcePath));
+        if (valueOf(source.get(), "PRAGMA main.journal_mode", QStringLiteral("Reading the journal mode"))
+                .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+            fail(QStringLiteral("The database %1 is kept in write-ahead-log mode, which the compaction does not handle.")
+                     .arg(sourcePath));
+        // Ending the transaction keeps the lock: the connection is in
+        // exclusive locking mode. The copy needs a connection outside a
+        // transaction to attach the working file.
+        exec(source.get(), "COMMIT", QStringLiteral("Locking the database"));
+    } catch (...) {
+        sqlite3_exec(source.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+
+    FileId lockedId;
+    if (!fileIdOf(target, &lockedId) || lockedId != targetId)
+        fail(QStringLiteral("The database %1 was replaced during the compaction.").arg(sourcePath));
+    if (openInAnotherProcess(targetId))
+        fail(QStringLiteral("The database %1 is in use by another program.").arg(sourcePath));
+
+    // 3. The compacted copy in the working file, made by this process alone.
+    const int created = ::open(nativePath(working).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (created < 0)
+        fail(QStringLiteral("The working file %1 cannot be created: %2").arg(working, systemError(errno)));
+    ::close(created);
+
+    try {
+        exportInto(source.get(), working, key);
+        checkCopy(working, key);
+        syncFile(working);
+
+        // 4 and 5. The copy takes the place of the database in one step; the
+        // database is never missing from its path.
+        FileId nowId;
+        if (!fileIdOf(target, &nowId) || nowId != targetId)
+            fail(QStringLiteral("The database %1 was replaced during the compaction.").arg(sourcePath));
+        if (openInAnotherProcess(targetId))
+            fail(QStringLiteral("The database %1 is in use by another program.").arg(sourcePath));
+
+        takeOverAttributes(working, original);
+        if (::rename(nativePath(working).constData(), nativePath(target).constData()) != 0) {
+            const int error = errno;
+            if (error != EXDEV)
+                fail(QStringLiteral("The compacted database cannot be moved to %1: %2").arg(target, systemError(error)));
+            copyOver(working, target, original);
+            ::unlink(nativePath(working).constData());  // a copy is left over at worst
+        }
+        syncFolder(QFileInfo(target).absolutePath());
+    } catch (...) {
+        source.close();
+        ::unlink(nativePath(working).constData());
+        for (const char *suffix : {"-journal", "-wal", "-shm"})
+            ::unlink(nativePath(working + QLatin1String(suffix)).constData());
+        throw;
+    }
+    // The lock goes with the connection, now that the path names the copy.
+    source.close();
+}
+
+}  // namespace CompactDBKOVA
