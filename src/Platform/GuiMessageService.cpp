@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <utility>
@@ -58,7 +59,8 @@ std::size_t defaultIndexFor(int style, std::size_t count)
 
 int GuiMessageService::show(const QString &text, int style, const QString &title)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QPointer<QWidget> previous = QApplication::activeWindow();
+    QMessageBox box(previous);
     box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
     box.setTextFormat(Qt::PlainText);  // messages are shown as written, never as markup
     box.setText(text);
@@ -82,6 +84,10 @@ int GuiMessageService::show(const QString &text, int style, const QString &title
     box.setDefaultButton(pushButtons[defaultIndexFor(style, pushButtons.size())]);
 
     box.exec();
+    // Give the window back its activation (and so its focus), also where no
+    // window manager does it.
+    if (previous && previous->isVisible())
+        previous->activateWindow();
 
     QAbstractButton *clicked = box.clickedButton();
     for (std::size_t i = 0; i < pushButtons.size(); ++i) {

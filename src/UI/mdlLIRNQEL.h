@@ -1,0 +1,117 @@
+#pragma once
+
+// The main program's module: the SessionContext, which lives for the life of
+// the program, and the helpers that windows of every part of the program use.
+
+#include "DataAccess.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+class ClsKOVAQEL;
+
+namespace Forms {
+class Form;
+}
+
+namespace mdlLIRNQEL {
+
+// The shared data-and-rules object. Any use that finds it empty first makes
+// a new ClsKOVAQEL; release() lets it go (the next use makes another).
+class LibObject {
+public:
+    ClsKOVAQEL *operator->() { return &get(); }
+    ClsKOVAQEL &operator*() { return get(); }
+    ClsKOVAQEL &get();
+    void release() { obj_.reset(); }
+    bool isNothing() const { return !obj_; }
+
+private:
+    std::shared_ptr<ClsKOVAQEL> obj_;
+};
+
+// Program-wide state. At start the objects are absent, the texts empty, the
+// numbers 0 and the flag false; nothing saves it.
+struct SessionContext {
+    // The one connection to the database through the chosen data source,
+    // client-side cursor. Replaced by OpenConnection; never closed
+    // explicitly (releasing the last reference closes it).
+    Platform::ConnectionPtr gCon;
+    LibObject gLib;
+    // The taxpayer part: set at the choice of a data source and when the
+    // profile is saved; kept when a later choice finds no profile.
+    QString gNPWP;     // 15 digits without punctuation
+    QString gNamaWP;
+    qint16 gOptNomor = 0;  // invoice numbering: 0 automatic, 1 manual
+    qint16 gOptKPS = 0;    // taxpayer kind: 0 Non KPS, 1 KPS
+    // The open-return part: set by the return confirmation only.
+    qint16 gMsPjk = 0;
+    qint16 gThPjk = 0;
+    qint16 gCorrSeq = 0;
+    bool gSPTEditable = false;
+};
+
+SessionContext &session();
+
+// The members by their own names, as the windows use them.
+inline Platform::ConnectionPtr &gCon = session().gCon;
+inline LibObject &gLib = session().gLib;
+inline QString &gNPWP = session().gNPWP;
+inline QString &gNamaWP = session().gNamaWP;
+inline qint16 &gOptNomor = session().gOptNomor;
+inline qint16 &gOptKPS = session().gOptKPS;
+inline qint16 &gMsPjk = session().gMsPjk;
+inline qint16 &gThPjk = session().gThPjk;
+inline qint16 &gCorrSeq = session().gCorrSeq;
+inline bool &gSPTEditable = session().gSPTEditable;
+
+// Back to the state at start (the connection and the library object are let
+// go). For the end of the program and for tests.
+void resetSession();
+
+// The help files beside the program.
+QString HtmlHelpFile();  // "Help Zembra PPN KOVA.html", opened by ShowHtmlHelp
+QString HelpFile();      // "Online Help Zembra PPN KOVA QEL.html", ShowHelpContext and F1
+
+// Places a child window of the main window at
+//   left = (width of the main window - width of frm) / 2 - 100,
+//   top  = (height of the main window - height of frm) / 2 - 700
+// (twips, outer sizes, no rounding of the halves; the left first). Catches
+// nothing: a failure reaches the caller.
+void CenterForm(Forms::Form &frm);
+
+// Opens the HTML help file at the topic of lContext, owned by frm's window.
+// A failure shows its description in a plain message box.
+void ShowHtmlHelp(Forms::Form &frm, qint32 lContext);
+
+// Opens the program's help file: command 1 shows the topic of lContext, any
+// other command the contents. A failure shows its description in a plain
+// message box.
+void ShowHelpContext(qint16 iCommand, qint32 lContext);
+
+// True when sDate, "dd/MM/yyyy", splits at "/" into a second part that reads
+// as a number not above 12 and the whole text is a date.
+bool IsValidDate(const QString &sDate);
+
+// Opens a new connection on the data source sDSN with a client-side cursor
+// and the installation's database password, and stores it in gCon (the old
+// one is let go). False, with gCon holding the unopened connection, on any
+// failure; shows nothing.
+bool OpenConnection(const QString &sDSN);
+
+// True when sNPWP is 15 digits whose first nine begin with "24" and hold 0 to
+// 1520 in digits 5 to 8, or are "000000000", or are the first eight followed
+// by their check digit. Shows nothing; false after any failure.
+bool IsValidNPWP(const QString &sNPWP);
+
+// The text laid into a format of "@" places, as the platform's formatting
+// does: the places are filled from the right, missing characters show as
+// blanks, extra ones stand in front.
+QString FormatAt(const QString &text, const QString &format);
+// A taxpayer number as "@@.@@@.@@@.@-@@@.@@@".
+QString FormatNPWP(const QString &npwp);
+inline const QString kNPWPFormat = QStringLiteral("@@.@@@.@@@.@-@@@.@@@");
+
+}  // namespace mdlLIRNQEL

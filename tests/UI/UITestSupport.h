@@ -1,0 +1,118 @@
+#pragma once
+
+// Shared pieces of the main program's tests: a fresh database with its data
+// source, the scripted message service, the program's windows made anew for
+// each test, and event pumping without waiting on a clock.
+
+#include "TestSupport.h"
+
+#include "Forms.h"
+#include "Regional.h"
+#include "RegistryStore.h"
+#include "Twips.h"
+#include "frmMenuDASK.h"
+#include "mdlLIRNQEL.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMainWindow>
+#include <QTest>
+#include <QWidget>
+
+namespace UITest {
+
+// Delivers pending events, window activations and deferred deletions.
+inline void pump(int rounds = 5)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Makes a window the active one and delivers what follows from it.
+inline void activate(QWidget *w)
+{
+    if (!w)
+        return;
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    for (int i = 0; i < 20 && !w->isActiveWindow(); ++i)
+        pump(1);
+    pump();
+}
+
+inline QString messageSummary(const Platform::ScriptedMessages &m)
+{
+    return m.texts().join(QStringLiteral(" | "));
+}
+
+// A test with a fresh database registered as "DBKOVAQEL", its own registry
+// store and settings, the scripted messages, and the program's windows and
+// SessionContext made anew.
+class ShellTest : public TestSupport::DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        frmMenuDASK::shutdown();
+        Forms::resetEnded();
+        DatabaseTest::SetUp();
+    }
+    void TearDown() override
+    {
+        frmMenuDASK::shutdown();
+        Forms::resetEnded();
+        Platform::Regional::setClock(QDateTime());
+        DatabaseTest::TearDown();
+    }
+
+    // The messages shown so far, and the answers to come.
+    Platform::ScriptedMessages &scripted() { return **msgs; }
+
+    // Starts the program as main does and lets its first activation happen.
+    void startProgram()
+    {
+        frmMenuDASK &main = frmMenuDASK::instance();
+        main.Start();
+        if (main.window() && main.window()->isVisible())
+            activate(main.window());
+        pump();
+    }
+
+    void setShortDate(const QString &format)
+    {
+        ASSERT_TRUE(Platform::RegistryStore::createKey(Platform::Hive::CurrentUser,
+                                                       QStringLiteral("Control Panel\\International")));
+        ASSERT_TRUE(Platform::RegistryStore::setText(Platform::Hive::CurrentUser,
+                                                     QStringLiteral("Control Panel\\International"),
+                                                     QStringLiteral("sShortDate"), format));
+    }
+
+    // Registers another data source in the store.
+    void addDataSource(const QString &name, const QString &databaseFile,
+                       Platform::Hive hive = Platform::Hive::LocalMachine)
+    {
+        using Platform::RegistryStore;
+        const QString key = Platform::odbc::dataSourceKey(name);
+        ASSERT_TRUE(RegistryStore::createKey(hive, key));
+        ASSERT_TRUE(RegistryStore::setText(hive, key, QStringLiteral("DBQ"), databaseFile));
+        ASSERT_TRUE(RegistryStore::createKey(hive, Platform::odbc::kDataSourcesKey));
+        ASSERT_TRUE(RegistryStore::setText(hive, Platform::odbc::kDataSourcesKey, name,
+                                           QStringLiteral("ZembraDB (SQLCipher)")));
+    }
+
+    void insertProfile(const QString &npwp, const QString &name, const QVariant &optNomor)
+    {
+        con->Execute(QStringLiteral("INSERT INTO PROFILE (NPWP, NAMA_WP_PROFILE, OPTNOMOR) VALUES (?, ?, ?)"),
+                     {npwp, name, optNomor});
+    }
+
+    void click(QAbstractButton *b)
+    {
+        ASSERT_TRUE(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+        pump();
+    }
+};
+
+}  // namespace UITest

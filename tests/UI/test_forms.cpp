@@ -1,0 +1,361 @@
+// The forms framework, through a small window of its own inside a main
+// window with an MDI area.
+
+#include "UITestSupport.h"
+
+#include "HelpWindow.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+
+using UITest::pump;
+
+namespace {
+
+class frmProbe : public Forms::Form {
+public:
+    frmProbe() : Form(QStringLiteral("frmProbe"))
+    {
+        design_.width = 6000;
+        design_.height = 4000;
+        design_.caption = QStringLiteral("PROBE");
+    }
+
+    // Members outlive the window.
+    int loads = 0;
+    int changes = 0;
+    int validations = 0;
+    int goClicks = 0;
+    int closeClicks = 0;
+    int unloadAsks = 0;
+    bool refuseUnload = false;
+    bool withDefaultButton = false;
+    QString lastChange;
+
+    QPointer<QLineEdit> txtName;
+    QPointer<QLineEdit> txtCode;  // refuses "bad" when left
+    QPointer<QLineEdit> txtUpper;
+    QPointer<Forms::MaskedBox> mskDate;
+    QPointer<QPushButton> cmdGo;
+    QPointer<QPushButton> cmdClose;
+
+protected:
+    void build(Forms::FormWindow *me) override
+    {
+        txtName = new QLineEdit(me);
+        Forms::place(txtName, 120, 120, 3000, 315);
+        txtCode = new QLineEdit(me);
+        Forms::place(txtCode, 120, 540, 3000, 315);
+        txtUpper = new QLineEdit(me);
+        Forms::place(txtUpper, 120, 960, 3000, 315);
+        mskDate = new Forms::MaskedBox(me);
+        mskDate->setMask(QStringLiteral("##/##/####"));
+        Forms::place(mskDate, 120, 1380, 3000, 315);
+        cmdGo = new QPushButton(QStringLiteral("&Go"), me);
+        Forms::place(cmdGo, 120, 1800, 1200, 375);
+        cmdClose = new QPushButton(QStringLiteral("&Keluar"), me);
+        Forms::place(cmdClose, 1500, 1800, 1200, 375);
+
+        box(txtName);
+        box(txtCode);
+        box(txtUpper, Forms::RuledBox);
+        box(mskDate, Forms::RuledBox);
+        connect(txtName, &QLineEdit::textChanged, this, [this](const QString &t) {
+            ++changes;
+            lastChange = t;
+        });
+        onValidate(txtCode, [this](bool &cancel) {
+            ++validations;
+            cancel = txtCode->text() == QLatin1String("bad");
+        });
+        onKeyPress(txtUpper, [](int &key) {
+            if (key >= 'a' && key <= 'z')
+                key -= 32;  // turned to capitals
+            else if (key >= '0' && key <= '9')
+                key = 0;  // refused
+        });
+        onClick(cmdGo, [this] { ++goClicks; });
+        onClick(cmdClose, [this] { ++closeClicks; });
+        setCausesValidation(cmdClose, false);
+        if (withDefaultButton)
+            setDefaultButton(cmdGo);
+    }
+    void Form_Load() override
+    {
+        ++loads;
+        HelpContextID = 1012;
+        Forms::setHelpContext(txtCode, 1053);
+    }
+    void Form_QueryUnload(bool &cancel, int) override
+    {
+        ++unloadAsks;
+        cancel = refuseUnload;
+    }
+};
+
+class FormsTest : public UITest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        host = std::make_unique<QMainWindow>();
+        area = new QMdiArea(host.get());
+        host->setCentralWidget(area);
+        host->resize(900, 700);
+        Forms::setMdiHost(host.get(), area);
+        host->show();
+        UITest::activate(host.get());
+    }
+    void TearDown() override
+    {
+        probe.reset();
+        Forms::setMdiHost(nullptr, nullptr);
+        host.reset();
+        ShellTest::TearDown();
+    }
+    frmProbe &open()
+    {
+        if (!probe)
+            probe = std::make_unique<frmProbe>();
+        probe->Show();
+        UITest::activate(host.get());
+        pump();
+        return *probe;
+    }
+    void focus(QWidget *w)
+    {
+        w->setFocus(Qt::OtherFocusReason);
+        pump(1);
+        ASSERT_TRUE(w->hasFocus());
+    }
+
+    std::unique_ptr<QMainWindow> host;
+    QMdiArea *area = nullptr;
+    std::unique_ptr<frmProbe> probe;
+};
+
+TEST_F(FormsTest, EachLoadMakesTheControlsAsDesignedAndTheMembersStay)
+{
+    frmProbe &f = open();
+    ASSERT_TRUE(f.isLoaded());
+    EXPECT_EQ(f.Caption(), QStringLiteral("PROBE"));
+    EXPECT_EQ(f.frame()->parentWidget(), area->viewport());
+    f.txtName->setText(QStringLiteral("PT Sentosa"));
+    f.Tag = QStringLiteral("period");
+    EXPECT_TRUE(f.Unload());
+    pump();
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_FALSE(f.txtName);  // the window and its controls are gone
+    EXPECT_TRUE(f.Tag.isEmpty());
+
+    f.Show();
+    pump();
+    EXPECT_EQ(f.loads, 2);
+    EXPECT_TRUE(f.txtName->text().isEmpty());
+    EXPECT_EQ(f.changes, 1);  // counted by the first window
+}
+
+TEST_F(FormsTest, ShowingAnOpenWindowBringsItToTheFrontWithoutLoadingIt)
+{
+    frmProbe &f = open();
+    f.Show();
+    f.Show();
+    EXPECT_EQ(f.loads, 1);
+    EXPECT_EQ(area->activeSubWindow(), f.frame());
+}
+
+TEST_F(FormsTest, SettingABoxInCodeRunsItsChangeHandlingAtOnce)
+{
+    frmProbe &f = open();
+    f.txtName->setText(QStringLiteral("abc"));
+    EXPECT_EQ(f.changes, 1);
+    EXPECT_EQ(f.lastChange, QStringLiteral("abc"));
+}
+
+TEST_F(FormsTest, EnterMovesOnAndEnteringABoxSelectsItsText)
+{
+    frmProbe &f = open();
+    f.txtCode->setText(QStringLiteral("X-17"));
+    focus(f.txtName);
+    QTest::keyClick(f.txtName, Qt::Key_Return);
+    pump(1);
+    EXPECT_TRUE(f.txtCode->hasFocus());
+    EXPECT_EQ(f.txtCode->selectedText(), QStringLiteral("X-17"));
+    EXPECT_EQ(f.goClicks, 0);  // the box moves on; the default button waits
+}
+
+TEST_F(FormsTest, EnterOnAButtonClicksItAndElsewhereTheDefaultButton)
+{
+    probe = std::make_unique<frmProbe>();
+    probe->withDefaultButton = true;
+    frmProbe &f = open();
+    focus(f.cmdClose);
+    QTest::keyClick(f.cmdClose, Qt::Key_Return);
+    EXPECT_EQ(f.closeClicks, 1);
+    EXPECT_EQ(f.goClicks, 0);
+
+    // With a default button, Enter in a box runs it instead of moving on.
+    focus(f.txtName);
+    QTest::keyClick(f.txtName, Qt::Key_Return);
+    EXPECT_EQ(f.goClicks, 1);
+    EXPECT_TRUE(f.txtName->hasFocus());
+}
+
+TEST_F(FormsTest, TheApostropheIsRefusedTypedAndPasted)
+{
+    frmProbe &f = open();
+    focus(f.txtName);
+    QTest::keyClicks(f.txtName, QStringLiteral("O'Neil"));
+    EXPECT_EQ(f.txtName->text(), QStringLiteral("ONeil"));
+
+    QApplication::clipboard()->setText(QStringLiteral(" d'Arc's"));
+    QTest::keyClick(f.txtName, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.txtName->text(), QStringLiteral("ONeil dArcs"));
+
+    // Code may still store such a text (a value read from the database).
+    f.txtName->setText(QStringLiteral("Jum'at"));
+    EXPECT_EQ(f.txtName->text(), QStringLiteral("Jum'at"));
+}
+
+TEST_F(FormsTest, AKeyHandlerCanDropOrReplaceAKey)
+{
+    frmProbe &f = open();
+    focus(f.txtUpper);
+    QTest::keyClicks(f.txtUpper, QStringLiteral("ab1c'"));
+    EXPECT_EQ(f.txtUpper->text(), QStringLiteral("ABC'"));  // no apostrophe rule on this box
+}
+
+TEST_F(FormsTest, TheLeavingCheckKeepsTheFocusAndStopsTheClickOfAButton)
+{
+    frmProbe &f = open();
+    f.txtCode->setText(QStringLiteral("bad"));
+    focus(f.txtCode);
+
+    QTest::keyClick(f.txtCode, Qt::Key_Tab);
+    pump(1);
+    EXPECT_TRUE(f.txtCode->hasFocus());
+    EXPECT_EQ(f.validations, 1);
+
+    QTest::mouseClick(f.cmdGo, Qt::LeftButton);
+    pump(1);
+    EXPECT_EQ(f.goClicks, 0);
+    EXPECT_EQ(f.validations, 2);
+    EXPECT_TRUE(f.txtCode->hasFocus());
+
+    f.cmdGo->click();  // as a key or code would click it
+    EXPECT_EQ(f.goClicks, 0);
+    EXPECT_EQ(f.validations, 3);
+
+    // A button that causes no validation runs at once.
+    QTest::mouseClick(f.cmdClose, Qt::LeftButton);
+    pump(1);
+    EXPECT_EQ(f.closeClicks, 1);
+    EXPECT_EQ(f.validations, 3);
+
+    f.txtCode->setText(QStringLiteral("good"));
+    focus(f.txtCode);
+    QTest::mouseClick(f.cmdGo, Qt::LeftButton);
+    pump(1);
+    EXPECT_EQ(f.goClicks, 1);
+    EXPECT_EQ(f.validations, 4);
+    EXPECT_TRUE(f.cmdGo->hasFocus());
+}
+
+TEST_F(FormsTest, TheMaskedBoxShowsPromptsAndGivesTheTypedCharacters)
+{
+    frmProbe &f = open();
+    EXPECT_EQ(f.mskDate->Text(), QStringLiteral("__/__/____"));
+    EXPECT_TRUE(f.mskDate->ClipText().isEmpty());
+    focus(f.mskDate);
+    f.mskDate->home(false);
+    QTest::keyClicks(f.mskDate, QStringLiteral("0102200"));
+    EXPECT_EQ(f.mskDate->Text(), QStringLiteral("01/02/200_"));
+    EXPECT_EQ(f.mskDate->ClipText(), QStringLiteral("0102200"));
+    f.mskDate->setText(QStringLiteral("01022005"));  // entered as if typed
+    EXPECT_EQ(f.mskDate->Text(), QStringLiteral("01/02/2005"));
+    EXPECT_EQ(f.mskDate->ClipText(), QStringLiteral("01022005"));
+
+    Forms::MaskedBox serial;
+    serial.setMask(QStringLiteral("?????" "-###-#######"));
+    serial.setText(QStringLiteral("ABCDE1234567890"));
+    EXPECT_EQ(serial.Text(), QStringLiteral("ABCDE-123-4567890"));
+    serial.setMask(QString());
+    serial.setText(QStringLiteral("free"));
+    EXPECT_EQ(serial.ClipText(), QStringLiteral("free"));
+}
+
+TEST_F(FormsTest, LockingGivesTheReadOnlyLook)
+{
+    frmProbe &f = open();
+    const QColor system = f.txtName->palette().color(QPalette::Base);
+    Forms::lock(f.txtName, true);
+    EXPECT_TRUE(f.txtName->isReadOnly());
+    EXPECT_EQ(f.txtName->palette().color(QPalette::Base), Forms::kReadOnlyColour);
+    EXPECT_EQ(f.txtName->palette().color(QPalette::Disabled, QPalette::Base), Forms::kReadOnlyColour);
+    Forms::lock(f.txtName, false);
+    EXPECT_FALSE(f.txtName->isReadOnly());
+    EXPECT_EQ(f.txtName->palette().color(QPalette::Base), system);
+}
+
+TEST_F(FormsTest, F1OpensTheTopicOfTheControlOrOfTheForm)
+{
+    frmProbe &f = open();
+    focus(f.txtCode);
+    QTest::keyClick(f.txtCode, Qt::Key_F1);
+    EXPECT_EQ(Platform::HelpWindow::currentContext(), 1053);
+    UITest::activate(host.get());
+    focus(f.txtName);
+    QTest::keyClick(f.txtName, Qt::Key_F1);
+    EXPECT_EQ(Platform::HelpWindow::currentContext(), 1012);
+}
+
+TEST_F(FormsTest, ClosingAsksTheFormWhichMayRefuse)
+{
+    frmProbe &f = open();
+    f.refuseUnload = true;
+    f.frame()->close();
+    pump();
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(f.unloadAsks, 1);
+    f.refuseUnload = false;
+    f.frame()->close();
+    pump();
+    EXPECT_FALSE(f.isLoaded());
+}
+
+TEST_F(FormsTest, AModalShowReturnsWhenTheFormIsUnloaded)
+{
+    probe = std::make_unique<frmProbe>();
+    frmProbe &f = *probe;
+    bool wasModal = false;
+    bool helpAboveIt = false;
+    QTimer::singleShot(0, [&] {
+        wasModal = f.isModal() && f.frame()->isWindow() && f.frame()->windowModality() == Qt::ApplicationModal;
+        QTest::keyClick(f.txtName, Qt::Key_F1);  // help stays usable above a modal window
+        helpAboveIt = Platform::HelpWindow::isOpen()
+                      && Platform::HelpWindow::browser()->window()->parentWidget() == f.frame();
+        f.txtName->setText(QStringLiteral("typed"));
+        f.Unload();
+    });
+    f.ShowModal();
+    EXPECT_TRUE(wasModal);
+    EXPECT_TRUE(helpAboveIt);
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_EQ(f.lastChange, QStringLiteral("typed"));
+}
+
+TEST_F(FormsTest, ANegativeSizeIsRefused)
+{
+    frmProbe &f = open();
+    const double width = f.Width();
+    EXPECT_THROW(f.setWidth(-15), Platform::ComError);
+    EXPECT_THROW(Forms::setWidth(f.txtName, -1), Platform::ComError);
+    EXPECT_EQ(f.Width(), width);
+}
+
+}  // namespace

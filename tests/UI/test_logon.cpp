@@ -1,0 +1,244 @@
+// The data-source dialog: the list, connecting, the refused and failing
+// data sources, and the taxpayer part of the SessionContext from PROFILE.
+
+#include "UITestSupport.h"
+
+#include "DatabaseSetup.h"
+#include "Installation.h"
+#include "frmLogin.h"
+#include "frmODBCLogon.h"
+
+#include <QTreeWidget>
+
+using namespace mdlLIRNQEL;
+using Platform::Hive;
+using UITest::pump;
+namespace mb = Platform::mb;
+
+namespace {
+
+class LogonTest : public UITest::ShellTest {
+protected:
+    frmODBCLogon &dialog()
+    {
+        startProgram();
+        frmODBCLogon &d = frmODBCLogon::instance();
+        EXPECT_TRUE(d.isLoaded());
+        return d;
+    }
+    static void select(frmODBCLogon &d, const QString &name)
+    {
+        d.lvDSNList->clearSelection();
+        const auto found = d.lvDSNList->findItems(name, Qt::MatchExactly, 1);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        found.first()->setSelected(true);
+    }
+    void expectConnectFailed(size_t count = 1)
+    {
+        ASSERT_EQ(scripted().messages().size(), count) << UITest::messageSummary(scripted()).toStdString();
+        for (const auto &m : scripted().messages()) {
+            EXPECT_EQ(m.text, QStringLiteral("Koneksi ke Database Gagal, Silahkan Cek DSN Yang Dipilih!"));
+            EXPECT_EQ(m.icon(), mb::Critical);
+            EXPECT_EQ(m.title, QStringLiteral("ODBC ERRROR"));
+        }
+    }
+};
+
+TEST_F(LogonTest, ListsTheDataSourcesInTheStoresOrderWithItsOwnInBlueBold)
+{
+    addDataSource(QStringLiteral("Zeta Gudang"), db->databasePath());
+    addDataSource(QStringLiteral("Arsip 2006"), db->databasePath());
+    addDataSource(QStringLiteral("Pribadi"), db->databasePath(), Hive::CurrentUser);
+    frmODBCLogon &d = dialog();
+    QTreeWidget *list = d.lvDSNList;
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    const QStringList names = {"DBKOVAQEL", "Zeta Gudang", "Arsip 2006", "Pribadi"};
+    for (int i = 0; i < 4; ++i) {
+        QTreeWidgetItem *row = list->topLevelItem(i);
+        EXPECT_EQ(row->text(0), QString::number(i + 1));
+        EXPECT_EQ(row->text(1), names[i]);
+        const bool own = i == 0;
+        EXPECT_EQ(row->font(1).bold(), own) << i;
+        EXPECT_EQ(row->foreground(1).color() == QColor(0, 0, 255), own) << i;
+    }
+    EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("No."));
+    EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Nama DSN"));
+    EXPECT_EQ(d.cboDSNList->currentText(), QStringLiteral("(None)"));
+    EXPECT_TRUE(d.txtServer->isEnabled());
+    EXPECT_EQ(d.cboDrivers->count(), 1);  // each driver once
+    EXPECT_EQ(d.HelpContextID, 1012);
+    EXPECT_EQ(Forms::helpContextOf(d.lvDSNList), 1012);
+    EXPECT_EQ(d.frame()->windowTitle(), QString());
+}
+
+TEST_F(LogonTest, OkWithoutASelectedRowDoesNothing)
+{
+    frmODBCLogon &d = dialog();
+    d.lvDSNList->clearSelection();
+    click(d.cmdOK);
+    EXPECT_TRUE(d.isLoaded());
+    EXPECT_FALSE(frmLogin::instance().isLoaded());
+    EXPECT_TRUE(scripted().messages().empty());
+    EXPECT_FALSE(gCon);
+}
+
+TEST_F(LogonTest, EnterConnectsOnTheSelectedRowAndOpensTheLogin)
+{
+    frmODBCLogon &d = dialog();
+    select(d, QStringLiteral("DBKOVAQEL"));
+    d.lvDSNList->setFocus();
+    pump(1);
+    QTest::keyClick(d.lvDSNList, Qt::Key_Return);
+    pump();
+    EXPECT_FALSE(d.isLoaded());
+    ASSERT_TRUE(gCon);
+    EXPECT_TRUE(gCon->isOpen());
+    EXPECT_EQ(gCon->databasePath(), db->databasePath());
+    EXPECT_TRUE(frmLogin::instance().isLoaded());
+    EXPECT_TRUE(scripted().messages().empty());
+}
+
+TEST_F(LogonTest, ADoubleClickConnectsOnThatRow)
+{
+    const QString second = db->path(QStringLiteral("second/ZembraKOVAQEL.db"));
+    DatabaseSetup::createDatabase(second, db->key(), QStringLiteral("admin"), QStringLiteral("x"));
+    addDataSource(QStringLiteral("Cabang"), second);
+    frmODBCLogon &d = dialog();
+    QTreeWidgetItem *row = d.lvDSNList->topLevelItem(1);
+    ASSERT_EQ(row->text(1), QStringLiteral("Cabang"));
+    const QPoint at = d.lvDSNList->visualItemRect(row).center();
+    QTest::mouseDClick(d.lvDSNList->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    pump();
+    EXPECT_FALSE(d.isLoaded());
+    ASSERT_TRUE(gCon && gCon->isOpen());
+    EXPECT_EQ(gCon->databasePath(), second);
+}
+
+TEST_F(LogonTest, TheRefusedNamesStayInTheDialogWithOneMessage)
+{
+    for (const char *name : {"dbvorl", "dbvorlppn"}) {
+        SCOPED_TRACE(name);
+        addDataSource(QString::fromLatin1(name), db->databasePath());
+    }
+    addDataSource(QStringLiteral("DBVORL"), db->databasePath());
+    frmODBCLogon &d = dialog();
+    for (const char *name : {"dbvorl", "dbvorlppn"}) {
+        SCOPED_TRACE(name);
+        scripted().clear();
+        select(d, QString::fromLatin1(name));
+        click(d.cmdOK);
+        expectConnectFailed();
+        EXPECT_TRUE(d.isLoaded());
+        EXPECT_FALSE(frmLogin::instance().isLoaded());
+        ASSERT_TRUE(gCon);
+        EXPECT_TRUE(gCon->isOpen());  // the connection stays
+    }
+    // Letter case counts.
+    scripted().clear();
+    select(d, QStringLiteral("DBVORL"));
+    click(d.cmdOK);
+    EXPECT_TRUE(scripted().messages().empty());
+    EXPECT_TRUE(frmLogin::instance().isLoaded());
+}
+
+TEST_F(LogonTest, ADataSourceThatCannotBeOpenedKeepsTheDialogOpen)
+{
+    addDataSource(QStringLiteral("Hilang"), db->path(QStringLiteral("nowhere.db")));
+    frmODBCLogon &d = dialog();
+    select(d, QStringLiteral("Hilang"));
+    click(d.cmdOK);
+    expectConnectFailed();
+    EXPECT_TRUE(d.isLoaded());
+    ASSERT_TRUE(gCon);
+    EXPECT_FALSE(gCon->isOpen());
+    EXPECT_FALSE(frmLogin::instance().isLoaded());
+}
+
+TEST_F(LogonTest, AWrongDatabasePasswordIsAFailedConnection)
+{
+    const QString key = Platform::Installation::databasePassword();
+    Platform::Installation::setValue(QStringLiteral("DatabasePassword"), QStringLiteral("kunci-yang-salah"));
+    frmODBCLogon &d = dialog();
+    select(d, QStringLiteral("DBKOVAQEL"));
+    click(d.cmdOK);
+    expectConnectFailed();
+    for (const auto &m : scripted().messages())
+        EXPECT_FALSE(m.text.contains(QStringLiteral("kunci-yang-salah")));
+    EXPECT_TRUE(d.isLoaded());
+    EXPECT_FALSE(gCon->isOpen());
+    Platform::Installation::setValue(QStringLiteral("DatabasePassword"), key);
+}
+
+TEST_F(LogonTest, OptNomorGivesTheNumberingAndTheTaxpayerKind)
+{
+    struct Case {
+        QVariant optNomor;
+        qint16 nomor;
+        qint16 kps;
+    };
+    const Case cases[] = {
+        {QStringLiteral("10"), 1, 0}, {QStringLiteral("11"), 1, 1}, {QStringLiteral("1"), 1, 0},
+        {QStringLiteral("111"), 1, 0}, {QStringLiteral(""), 7, 0},  // empty: numbering as it was
+        {QStringLiteral("01"), 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.optNomor.toString().toStdString());
+        frmMenuDASK::shutdown();
+        con->Execute(QStringLiteral("DELETE FROM PROFILE"));
+        insertProfile(QStringLiteral("123456789012345"), QStringLiteral("PT Maju Jaya"), c.optNomor);
+        gOptNomor = 7;
+        gOptKPS = 7;
+        frmODBCLogon &d = dialog();
+        select(d, QStringLiteral("DBKOVAQEL"));
+        click(d.cmdOK);
+        EXPECT_EQ(gNPWP, QStringLiteral("123456789012345"));
+        EXPECT_EQ(gNamaWP, QStringLiteral("PT Maju Jaya"));
+        EXPECT_EQ(gOptNomor, c.nomor);
+        EXPECT_EQ(gOptKPS, c.kps);
+        EXPECT_TRUE(frmLogin::instance().isLoaded());
+        EXPECT_TRUE(scripted().messages().empty());
+    }
+}
+
+TEST_F(LogonTest, AFieldThatCannotBeReadLeavesItsMemberAndTheNextIsRead)
+{
+    con->Execute(QStringLiteral("INSERT INTO PROFILE (NPWP, NAMA_WP_PROFILE, OPTNOMOR) VALUES (NULL, 'CV Baru', '11')"));
+    gNPWP = QStringLiteral("999999999999999");
+    frmODBCLogon &d = dialog();
+    select(d, QStringLiteral("DBKOVAQEL"));
+    click(d.cmdOK);
+    EXPECT_EQ(gNPWP, QStringLiteral("999999999999999"));
+    EXPECT_EQ(gNamaWP, QStringLiteral("CV Baru"));
+    EXPECT_EQ(gOptNomor, 1);
+    EXPECT_EQ(gOptKPS, 1);
+    EXPECT_TRUE(frmLogin::instance().isLoaded());
+}
+
+TEST_F(LogonTest, WithoutAProfileTheTaxpayerPartKeepsItsValues)
+{
+    gNPWP = QStringLiteral("111111111111111");
+    gNamaWP = QStringLiteral("Sebelumnya");
+    gOptNomor = 1;
+    gOptKPS = 1;
+    frmODBCLogon &d = dialog();
+    select(d, QStringLiteral("DBKOVAQEL"));
+    click(d.cmdOK);
+    EXPECT_EQ(gNPWP, QStringLiteral("111111111111111"));
+    EXPECT_EQ(gNamaWP, QStringLiteral("Sebelumnya"));
+    EXPECT_EQ(gOptNomor, 1);
+    EXPECT_EQ(gOptKPS, 1);
+    EXPECT_FALSE(d.isLoaded());
+    EXPECT_TRUE(frmLogin::instance().isLoaded());
+}
+
+TEST_F(LogonTest, CancelClosesTheDialogAndChangesNothing)
+{
+    frmODBCLogon &d = dialog();
+    QTest::keyClick(d.lvDSNList, Qt::Key_Escape);
+    pump();
+    EXPECT_FALSE(d.isLoaded());
+    EXPECT_FALSE(gCon);
+    EXPECT_FALSE(frmLogin::instance().isLoaded());
+}
+
+}  // namespace
