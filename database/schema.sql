@@ -46,6 +46,13 @@ CREATE TABLE DAT_FAKTUR (
 CREATE INDEX IX_DAT_FAKTUR_Partner ON DAT_FAKTUR (NPWP, NPWP_PARTNER, NoSeriFaktur, ThPjk);
 CREATE INDEX IX_DAT_FAKTUR_Nomor ON DAT_FAKTUR (NoSeriFaktur, KodeCabang, JnsDokumen, MsPjk, ThPjk);
 CREATE INDEX IX_DAT_FAKTUR_Masa ON DAT_FAKTUR (NPWP, MsPjk, ThPjk, KdPmbtln);
+-- The versions of one document in its period: the version copy and removal
+-- and the import's supersede address them by number, counterparty, period,
+-- branch code, kind, taxpayer and correction. Number first: it picks a
+-- handful of rows out of a table of any size, and with every column of the
+-- supersede in it the planner prefers it to IX_DAT_FAKTUR_Masa there.
+CREATE INDEX IX_DAT_FAKTUR_Dokumen
+    ON DAT_FAKTUR (NoSeriFaktur, NPWP_PARTNER, MsPjk, ThPjk, KodeCabang, JnsDokumen, NPWP, KdPmbtln);
 
 -- Positional inserts bind invoice dates read from text files as text
 -- "dd/MM/yyyy". Keep every stored date in the form "yyyy-MM-dd", so that

@@ -2,6 +2,7 @@
 
 #include "ClsBuilder.h"
 #include "ComError.h"
+#include "LibSupport.h"
 #include "MessageService.h"
 
 using Platform::ComError;
@@ -11,30 +12,18 @@ namespace mb = Platform::mb;
 
 namespace {
 
-const QString kSource = QStringLiteral("CLibKOVAQEL");
-constexpr uint32_t kObjectNotSet = 0x800A005B;
-
-const QString kConnectionFailed = QStringLiteral(
-    "Koneksi ke Database Gagal, Silahkan Cek Kembali Koneksi / Database Yang Anda Gunakan !");
-const QString kConnectionTitle = QStringLiteral("CONNECTION ERRROR");
-const QString kChangeRefused = QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !");
-const QString kChangeRefusedTitle = QStringLiteral("Konfirmasi");
-
-void showPlain(const QString &description)
-{
-    Platform::MsgBox(description, mb::OKOnly, QString());
-}
+using LibSupport::kChangeRefused;
+using LibSupport::kChangeRefusedTitle;
+using LibSupport::kConnectionFailed;
+using LibSupport::kConnectionTitle;
+using LibSupport::kSource;
+using LibSupport::requireConnection;
+using LibSupport::showPlain;
 
 void requireObject(const RecordsetPtr &rs)
 {
     if (!rs)
-        throw ComError(kObjectNotSet, QStringLiteral("Object variable or With block variable not set"), kSource);
-}
-
-void requireConnection(const Platform::ConnectionPtr &con)
-{
-    if (!con)
-        throw ComError(kObjectNotSet, QStringLiteral("Object variable or With block variable not set"), kSource);
+        LibSupport::raise(LibSupport::err::ObjectNotSet);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "DataAccess.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -55,9 +56,86 @@ public:
     Platform::RecordsetPtr getDataForm(const Platform::ConnectionPtr &cCon, const QString &sKdSchm,
                                        const Platform::RecordsetPtr &rsHdr);
 
+    // ------------------------------------------------------------ corrections
+
+    // The latest correction of the period's return: the highest
+    // KD_PEMBETULAN_KE of its main sheets ("01") of tax kind sJnsPajak. When
+    // the period has no main sheet: -1 if bPosting, else 0. A failing query
+    // gives 0 (after getRecordset's message); nothing else is shown.
+    short pGetMaxCorr(const Platform::ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak, short iThPajak,
+                      const QString &sJnsPajak, bool bPosting = false);
+
+    // The highest KdPmbtln of the period's invoice rows, of every kind and
+    // mark; 0 when there are none or the query fails. sJnsPajak is not used.
+    short pGetMaxCorrFaktur(const Platform::ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak,
+                            short iThPajak, const QString &sJnsPajak);
+
+    // Copies the sheets (DS_FORM_INDUK) and attachment notes (Detail_Lampiran)
+    // of correction iPmbtln into iPmbtln + 1: the correction renumbered in the
+    // key columns and in the key fields of each DAT_FORM, TGL_REKAM today.
+    // All or nothing: inside a savepoint when the caller holds a transaction
+    // on cCon, else in a transaction of its own; the first statement that
+    // fails undoes the copy and is reported (a refused change with the
+    // message of exeQuery, anything else with its description in a plain
+    // box). True when the copy is complete.
+    bool CopySPTForCorr(const Platform::ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak, short iThPajak,
+                        short iPmbtln, const QString &sJnsPajak);
+
+    // Gives one document its version in correction iCorr (bDel false), or
+    // removes that version again (bDel true; a credit note gets a deletion
+    // marker instead), keeping the version marks of the other versions
+    // consistent. rsScr holds the document's versions, all columns of
+    // DAT_FAKTUR, newest first (KdPmbtln descending); it is left on the last
+    // record used. All or nothing as CopySPTForCorr. A document that already
+    // has its version in iCorr is not copied again. True when the versions
+    // are as asked; false when rsScr holds nothing to work on or the change
+    // failed (and was undone).
+    bool CopyFakturForCor(const Platform::ConnectionPtr &cCon, const Platform::RecordsetPtr &rsScr, short iCorr,
+                          bool bDel = false);
+
+    // ------------------------------------------------------------ import store
+
+    // Stores one invoice line (19 fields e0..e18 of the interchange file) as
+    // a new DAT_FAKTUR row of taxpayer sNPWP, marks the older active versions
+    // of the same number, kind, period, taxpayer and counterparty superseded
+    // in the line's correction, and adds an unknown counterparty. One
+    // transaction of its own, or a savepoint inside the caller's open one;
+    // a line that fails is stored not at all (a plain box with the error's
+    // description, or exeQuery's message for a refused change). True when the
+    // line is stored.
+    bool ImporDataFaktur(const Platform::ConnectionPtr &cCon, const QString &sNPWP, const QStringList &stemp);
+
+    // Stores one counterparty line (6 fields) as a PARTNER_INFO row, fields
+    // in the column order e0, e1, e3, 1, e2, e5, e4, empty text; a shorter
+    // line shows the error and stores nothing. True when the row is stored.
+    bool ImporDataPartner(const Platform::ConnectionPtr &cCon, const QStringList &stemp);
+
+    // The duplicate test of an invoice line: empty text when the number may
+    // be stored for correction iPembetulan of the month, else the reason
+    // "Data sudah pernah direkam pada masa : <month> <year> Pembetulan Ke-<n>".
+    // A blank sKodeCabang becomes "000" (in the caller's variable too). When
+    // the test cannot be made, its error is shown and the result is a reason
+    // as well, so that the line is not stored unchecked.
+    QString pCekFaktur(const Platform::ConnectionPtr &cCon, const QString &sNPWP, const QString &sNoSeri,
+                       short iMsPajak, short iThPajak, short iPembetulan, QString &sKodeCabang, short iDokumen,
+                       const QString &sNPWPLT);
+
+    // True when no PARTNER_INFO row has the number; false when one has, and
+    // when the look-up fails (after its message).
+    bool pCekPartner(const Platform::ConnectionPtr &cCon, const QString &sNPWP);
+
 private:
     // The one form-data builder of this object, made on first use.
     ClsBuilder &builder();
+
+    // DAT_FORM of correction iCorr with its key fields renumbered to
+    // iCorr + 1; only the key (taxpayer number, month, year, correction at the
+    // start of the text) is touched.
+    QString pIncCorrInDatForm(const QString &sDatForm, short iMsPajak, short iThPajak, short iCorr);
+
+    // The three-character invoice code: the status code formatted "00" and
+    // "1" when the document kind is the text "5", else "0".
+    static QString pKodeJnsFaktur(const QString &sStatus, const QString &sJnsDokumen);
 
     std::unique_ptr<ClsBuilder> mBuilder_;
 };

@@ -1,0 +1,350 @@
+// Correction numbers, the copy of a return into its next correction, and the
+// versions of one invoice across the corrections of its period.
+
+#include "ClsKOVAQEL.h"
+
+#include "FakturRules.h"
+#include "LibSupport.h"
+#include "Regional.h"
+
+#include <array>
+
+using Platform::ConnectionPtr;
+using Platform::Params;
+using Platform::RecordsetPtr;
+using Platform::Value;
+using namespace LibSupport;
+
+namespace {
+
+const QString kMainSheet = QStringLiteral("01");
+
+// The highest value of the one-row result of a MAX() query; nullopt for Null.
+std::optional<short> maxOf(const RecordsetPtr &rs)
+{
+    const Value v = rs->Fields(0).value();
+    if (Platform::isNull(v))
+        return std::nullopt;
+    return toShort(v);
+}
+
+// DAT_FAKTUR in physical order.
+constexpr int kFakturColumns = 24;
+const std::array<const char *, kFakturColumns> kFakturNames = {
+    "NPWP",        "NPWP_PARTNER", "Nama_Partner", "KodeCabang",    "NoSeriFaktur", "TglFaktur",
+    "NoRetur",     "NoFPDiganti",  "JnsLamp",      "JnsTransaksi",  "KodeJnsFaktur", "JnsDokumen",
+    "MsPjk",       "ThPjk",        "KdPmbtln",     "TglTagih",      "TglSetorPPN",  "TglSetorPPNBM",
+    "JmlDPP",      "JmlPPN",       "JmlPPnBM",     "SPTFlag",       "FlagSN",       "FlagMod"};
+enum Col {
+    cNPWP, cPartner, cNama, cCabang, cSeri, cTglFaktur, cNoRetur, cDiganti, cJnsLamp, cJnsTransaksi,
+    cKodeJns, cJnsDokumen, cMsPjk, cThPjk, cKdPmbtln, cTglTagih, cTglSetorPPN, cTglSetorPPNBM,
+    cDPP, cPPN, cPPnBM, cSPTFlag, cFlagSN, cFlagMod
+};
+constexpr bool isTextColumn(int i)
+{
+    return i == cNPWP || i == cPartner || i == cNama || i == cCabang || i == cSeri || i == cNoRetur ||
+           i == cDiganti || i == cKodeJns || i == cTglTagih || i == cTglSetorPPN || i == cTglSetorPPNBM;
+}
+
+// One version row of a document, read from the caller's record set by name.
+struct Version {
+    std::array<Value, kFakturColumns> v;
+
+    static Version read(const RecordsetPtr &rs)
+    {
+        Version r;
+        for (int i = 0; i < kFakturColumns; ++i)
+            r.v[i] = rs->Fields(QString::fromLatin1(kFakturNames[i])).value();
+        return r;
+    }
+    QString text(int i) const { return Platform::isNull(v[i]) ? QString() : v[i].toString(); }
+    short number(int i) const { return toShort(v[i]); }
+    int kind() const { return number(cJnsDokumen); }
+    short corr() const { return number(cKdPmbtln); }
+    // The period of the invoice date (the own-period row of a replacement).
+    QDate invoiceDate() const
+    {
+        const Value &d = v[cTglFaktur];
+        if (Platform::isNull(d))
+            raise(err::InvalidUseOfNull);
+        QDate date = d.toDate();
+        if (d.typeId() == QMetaType::QString) {
+            const auto parsed = Platform::Regional::parseDate(d.toString());
+            date = parsed ? *parsed : QDate::fromString(d.toString(), Qt::ISODate);
+        }
+        if (!date.isValid())
+            raise(err::TypeMismatch);
+        return date;
+    }
+};
+
+// Params with the values of a filter appended.
+Params &operator<<(Params &p, const FakturRules::SqlFilter &f)
+{
+    p += f.params;
+    return p;
+}
+
+}  // namespace
+
+short ClsKOVAQEL::pGetMaxCorr(const ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak, short iThPajak,
+                              const QString &sJnsPajak, bool bPosting)
+{
+    short result = 0;
+    try {
+        RecordsetPtr rs = getRecordset(cCon,
+                                       QStringLiteral("SELECT MAX(KD_PEMBETULAN_KE) AS MaxKoreksi FROM DS_FORM_INDUK "
+                                                      "WHERE NPWP = ? AND MS_PAJAK = ? AND TH_PAJAK = ? "
+                                                      "AND KD_JENIS_PAJAK = ? AND JENIS_DOKUMEN = ?"),
+                                       {sNPWP, iMsPajak, iThPajak, sJnsPajak, kMainSheet});
+        if (rs->RecordCount() == 0)
+            return 0;
+        const auto max = maxOf(rs);
+        result = max ? *max : (bPosting ? -1 : 0);
+    } catch (const std::exception &) {
+        // The failing query has shown its message; the result stands as it is.
+    }
+    return result;
+}
+
+short ClsKOVAQEL::pGetMaxCorrFaktur(const ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak,
+                                    short iThPajak, const QString & /*sJnsPajak*/)
+{
+    short result = 0;
+    try {
+        RecordsetPtr rs = getRecordset(cCon,
+                                       QStringLiteral("SELECT MAX(KdPmbtln) AS MaxKoreksi FROM DAT_FAKTUR "
+                                                      "WHERE NPWP = ? AND MsPjk = ? AND ThPjk = ?"),
+                                       {sNPWP, iMsPajak, iThPajak});
+        if (rs->RecordCount() == 0)
+            return 0;
+        result = maxOf(rs).value_or(0);
+    } catch (const std::exception &) {
+    }
+    return result;
+}
+
+QString ClsKOVAQEL::pIncCorrInDatForm(const QString &sDatForm, short iMsPajak, short iThPajak, short iCorr)
+{
+    // The text starts with its key fields: taxpayer number, month, year and
+    // correction. Only that key is renumbered; a run of the same numbers
+    // further on is a value of the sheet and stays as it is.
+    const QString oldKey = QStringLiteral(";%1;%2;%3").arg(iMsPajak).arg(iThPajak).arg(iCorr);
+    const QString newKey = QStringLiteral(";%1;%2;%3").arg(iMsPajak).arg(iThPajak).arg(iCorr + 1);
+    const qsizetype at = sDatForm.indexOf(QLatin1Char(';'));
+    if (at < 0)
+        return sDatForm;
+    const qsizetype end = at + oldKey.size();
+    const bool keyMatches = sDatForm.mid(at, oldKey.size()) == oldKey &&
+                            (end == sDatForm.size() || sDatForm.at(end) == QLatin1Char(';'));
+    if (!keyMatches)
+        return sDatForm;
+    return sDatForm.left(at) + newKey + sDatForm.mid(end);
+}
+
+bool ClsKOVAQEL::CopySPTForCorr(const ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak, short iThPajak,
+                                short iPmbtln, const QString &sJnsPajak)
+{
+    try {
+        WorkUnit unit(cCon, QStringLiteral("CopySPTForCorr"));
+        try {
+            RecordsetPtr sheets = getRecordset(cCon,
+                                               QStringLiteral("SELECT * FROM DS_FORM_INDUK WHERE NPWP = ? AND MS_PAJAK = ? "
+                                                              "AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ? "
+                                                              "AND KD_JENIS_PAJAK = ?"),
+                                               {sNPWP, iMsPajak, iThPajak, iPmbtln, sJnsPajak});
+            const long count = sheets->RecordCount();
+            if (count > 0)
+                sheets->MoveFirst();
+            for (long i = 0; i < count; ++i) {
+                const Value datForm = sheets->Fields(QStringLiteral("DAT_FORM")).value();
+                if (Platform::isNull(datForm))
+                    raise(err::InvalidUseOfNull);
+                const Params p = {sheets->Fields(QStringLiteral("NPWP")).value(),
+                                  sheets->Fields(QStringLiteral("KD_FORM")).value(),
+                                  sheets->Fields(QStringLiteral("JENIS_DOKUMEN")).value(),
+                                  sheets->Fields(QStringLiteral("MS_PAJAK")).value(),
+                                  sheets->Fields(QStringLiteral("TH_PAJAK")).value(),
+                                  toShort(sheets->Fields(QStringLiteral("KD_PEMBETULAN_KE")).value()) + 1,
+                                  sJnsPajak,
+                                  pIncCorrInDatForm(datForm.toString(), iMsPajak, iThPajak, iPmbtln),
+                                  Platform::Regional::formatDate(Platform::Regional::today()),
+                                  QString(),
+                                  QString()};
+                cCon->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK VALUES (?,?,?,?,?,?,?,?,?,?,?)"), p);
+                sheets->MoveNext();
+            }
+
+            RecordsetPtr notes = getRecordset(cCon,
+                                              QStringLiteral("SELECT * FROM Detail_Lampiran WHERE NPWP = ? AND ms_pajak = ? "
+                                                             "AND th_pajak = ? AND pembetulan = ?"),
+                                              {sNPWP, iMsPajak, iThPajak, iPmbtln});
+            const long noteCount = notes->RecordCount();
+            if (noteCount > 0)
+                notes->MoveFirst();
+            for (long i = 0; i < noteCount; ++i) {
+                const Params p = {notes->Fields(QStringLiteral("NPWP")).value(),
+                                  notes->Fields(QStringLiteral("ms_pajak")).value(),
+                                  notes->Fields(QStringLiteral("th_pajak")).value(),
+                                  toShort(notes->Fields(QStringLiteral("pembetulan")).value()) + 1,
+                                  notes->Fields(QStringLiteral("kode")).value(),
+                                  notes->Fields(QStringLiteral("Keterangan")).value()};
+                cCon->Execute(QStringLiteral("INSERT INTO Detail_Lampiran VALUES (?,?,?,?,?,?)"), p);
+                notes->MoveNext();
+            }
+            unit.commit();
+            return true;
+        } catch (const std::exception &e) {
+            unit.rollback();
+            reportFailure(e);
+        }
+    } catch (const std::exception &e) {
+        // The unit could not be begun.
+        showPlain(Platform::errorDescription(e));
+    }
+    return false;
+}
+
+bool ClsKOVAQEL::CopyFakturForCor(const ConnectionPtr &cCon, const RecordsetPtr &rsScr, short iCorr, bool bDel)
+{
+    using FakturRules::KindUse;
+    // Nothing to work on: an unopened record set (the caller's selection
+    // failed and has said so) or one without versions changes no row.
+    try {
+        if (!rsScr || !rsScr->isOpen() || rsScr->RecordCount() == 0)
+            return false;
+    } catch (const std::exception &) {
+        return false;
+    }
+
+    try {
+        WorkUnit unit(cCon, QStringLiteral("CopyFakturForCor"));
+        try {
+            rsScr->MoveFirst();
+            Version r = Version::read(rsScr);
+
+            // One correction holds at most one version of a document.
+            if (!bDel && r.corr() == iCorr) {
+                unit.commit();
+                return true;
+            }
+
+            if (bDel && r.corr() == iCorr) {
+                // Remove version iCorr.
+                const FakturRules::SqlFilter number =
+                    FakturRules::documentNumber(KindUse::VersionCopy, r.kind(), r.text(cCabang), r.text(cSeri));
+                Params p = {r.v[cNPWP], r.v[cPartner]};
+                p << number << r.v[cMsPjk] << r.v[cThPjk] << iCorr;
+                cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? AND ") +
+                                  number.sql + QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND KdPmbtln = ?"),
+                              p);
+
+                const QString replaced = r.text(cDiganti);
+                if (!replaced.isEmpty()) {
+                    // The document it replaced counts again from iCorr on, and
+                    // the replacement's own-period row goes with it.
+                    const QDate own = r.invoiceDate();
+                    if (FakturRules::byBranchAndSerial(KindUse::VersionCopy, r.kind())) {
+                        cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE KodeCabang = ? "
+                                                     "AND NoSeriFaktur = ? AND NPWP_PARTNER = ? AND MsPjk = ? "
+                                                     "AND ThPjk = ? AND FlagSN = ?"),
+                                      {replaced.mid(3, 3), replaced.right(10), r.v[cPartner], r.v[cMsPjk],
+                                       r.v[cThPjk], r.corr()});
+                        cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? "
+                                                     "AND KodeCabang = ? AND NoSeriFaktur = ? AND MsPjk = ? "
+                                                     "AND ThPjk = ? AND KdPmbtln = ? AND FlagMod = ?"),
+                                      {r.v[cNPWP], r.v[cPartner], r.v[cCabang], r.v[cSeri], own.month(),
+                                       own.year(), 0, 2});
+                    } else {
+                        cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE NoSeriFaktur = ? "
+                                                     "AND NPWP_PARTNER = ? AND MsPjk = ? AND ThPjk = ? "
+                                                     "AND FlagSN = ?"),
+                                      {replaced, r.v[cPartner], r.v[cMsPjk], r.v[cThPjk], r.corr()});
+                        cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? "
+                                                     "AND NoSeriFaktur = ? AND MsPjk = ? AND ThPjk = ? "
+                                                     "AND KdPmbtln = ? AND JnsDokumen = ? AND FlagMod = ?"),
+                                      {r.v[cNPWP], r.v[cPartner], r.v[cSeri], own.month(), own.year(), 0,
+                                       r.kind(), 2});
+                    }
+                }
+                if (rsScr->RecordCount() < 2) {
+                    unit.commit();
+                    return true;
+                }
+                // The version before the removed one takes its place.
+                rsScr->MoveNext();
+                r = Version::read(rsScr);
+            }
+
+            if (r.kind() == FakturRules::Kind::CreditNote || !bDel) {
+                // Copy r as the version of iCorr; for a removal that copy is
+                // the deletion marker of the credit note.
+                Params row;
+                for (int i = 0; i < kFakturColumns; ++i) {
+                    if (i == cKdPmbtln)
+                        row << iCorr;
+                    else if (i == cSPTFlag)
+                        row << (bDel ? Value(iCorr) : r.v[cSPTFlag]);
+                    else if (i == cFlagSN)
+                        row << 0;
+                    else if (isTextColumn(i))
+                        row << r.text(i);
+                    else
+                        row << r.v[i];
+                }
+                QString marks;
+                for (int i = 0; i < kFakturColumns; ++i)
+                    marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+                cCon->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR VALUES (") + marks + QLatin1Char(')'), row);
+
+                const QString noRetur = r.text(cNoRetur);
+                const bool byNumber = FakturRules::byBranchAndSerial(KindUse::VersionCopy, r.kind());
+
+                // A replacement carried into iCorr gives the invoice it
+                // replaces back its place until the replacement is saved.
+                const QString replaced = r.text(cDiganti);
+                if (noRetur.isEmpty() && replaced.size() == 16) {
+                    QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE KodeCabang = ? "
+                                                 "AND NoSeriFaktur = ? AND NPWP_PARTNER = ? AND MsPjk = ? "
+                                                 "AND ThPjk = ? AND FlagSN = ?");
+                    Params p = {replaced.mid(3, 3), replaced.right(10), r.v[cPartner], r.v[cMsPjk], r.v[cThPjk],
+                                r.corr()};
+                    if (!byNumber) {
+                        sql += QStringLiteral(" AND JnsDokumen = ?");
+                        p << r.kind();
+                    }
+                    cCon->Execute(sql, p);
+                }
+
+                // The copied version is superseded from iCorr on.
+                QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE KodeCabang = ? "
+                                             "AND NPWP_PARTNER = ? AND NoSeriFaktur = ? AND MsPjk = ? "
+                                             "AND ThPjk = ? AND KdPmbtln = ?");
+                Params p = {iCorr, r.v[cCabang], r.v[cPartner], r.v[cSeri], r.v[cMsPjk], r.v[cThPjk], r.corr()};
+                if (!noRetur.isEmpty()) {
+                    sql += QStringLiteral(" AND NoRetur = ?");
+                    p << noRetur;
+                }
+                if (!byNumber) {
+                    sql += QStringLiteral(" AND JnsDokumen = ?");
+                    p << r.kind();
+                }
+                cCon->Execute(sql, p);
+            } else {
+                // Make r active again.
+                cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE KodeCabang = ? "
+                                             "AND NPWP_PARTNER = ? AND NoSeriFaktur = ? AND MsPjk = ? "
+                                             "AND ThPjk = ? AND KdPmbtln = ?"),
+                              {r.v[cCabang], r.v[cPartner], r.v[cSeri], r.v[cMsPjk], r.v[cThPjk], r.corr()});
+            }
+            unit.commit();
+            return true;
+        } catch (const std::exception &e) {
+            unit.rollback();
+            reportFailure(e);
+        }
+    } catch (const std::exception &e) {
+        showPlain(Platform::errorDescription(e));
+    }
+    return false;
+}

@@ -1,0 +1,183 @@
+// The import store: imported invoice and counterparty lines stored with
+// their duplicate checks.
+
+#include "ClsKOVAQEL.h"
+
+#include "FakturRules.h"
+#include "LibSupport.h"
+#include "Regional.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
+using Platform::ConnectionPtr;
+using Platform::Params;
+using Platform::RecordsetPtr;
+using namespace LibSupport;
+
+namespace {
+
+constexpr int kFakturFields = 19;
+constexpr int kPartnerFields = 6;
+
+const QString kAlreadyStored = QStringLiteral("Data sudah pernah direkam pada masa : ");
+const QString kCannotCheck = QStringLiteral("Data tidak dapat diperiksa : ");
+
+QString insertAll(const QString &table, int columns)
+{
+    QString marks;
+    for (int i = 0; i < columns; ++i)
+        marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" VALUES (") + marks + QLatin1Char(')');
+}
+
+}  // namespace
+
+QString ClsKOVAQEL::pKodeJnsFaktur(const QString &sStatus, const QString &sJnsDokumen)
+{
+    QString code = sStatus;
+    if (const auto n = Platform::Regional::parseNumber(sStatus); n && std::isfinite(*n) && std::fabs(*n) < 1e15) {
+        const long long v = std::llround(*n);
+        code = QStringLiteral("%1").arg(std::llabs(v), 2, 10, QLatin1Char('0'));
+        if (v < 0)
+            code.prepend(QLatin1Char('-'));
+    }
+    return code + (sJnsDokumen == QLatin1String("5") ? QLatin1Char('1') : QLatin1Char('0'));
+}
+
+bool ClsKOVAQEL::ImporDataFaktur(const ConnectionPtr &cCon, const QString &sNPWP, const QStringList &stemp)
+{
+    try {
+        WorkUnit unit(cCon, QStringLiteral("ImporDataFaktur"));
+        try {
+            if (stemp.size() < kFakturFields)
+                raise(err::SubscriptOutOfRange);
+            const QStringList &e = stemp;
+
+            const short jnsLamp = toShort(e[0]);
+            const short jnsTransaksi = e[1].isEmpty() ? short(0) : toShort(e[1]);
+            const short jnsDokumen = toShort(e[3]);
+            const QString kodeCabang = trimBlanks(e[6]).size() == 3 ? e[6] : QStringLiteral("000");
+            const QString noSeri =
+                FakturRules::importStoresSerialOnly(jnsDokumen) ? e[8] : e[7] + e[8];
+            const auto tglFaktur = Platform::Regional::parseDate(e[9]);
+            if (!tglFaktur)
+                raise(err::TypeMismatch);
+            const short msPjk = toShort(e[10]);
+            const short thPjk = toShort(e[11]);
+            const short kdPmbtln = toShort(e[12]);
+            const auto lamp = Platform::Regional::parseNumber(e[0]);
+            const QString tglTagih = lamp && *lamp == 1 ? e[13] : QString();
+            const long long dpp = toWholeFloor(e[16]);
+            const long long ppn = toWholeFloor(e[17]);
+            const long long ppnbm = toWholeFloor(e[18]);
+
+            cCon->Execute(insertAll(QStringLiteral("DAT_FAKTUR"), 24),
+                          {sNPWP, e[4], e[5], kodeCabang, noSeri, *tglFaktur, QString(), QString(), jnsLamp,
+                           jnsTransaksi, pKodeJnsFaktur(e[2], e[3]), jnsDokumen, msPjk, thPjk, kdPmbtln, tglTagih,
+                           e[14], e[15], dpp, ppn, ppnbm, 0, 0, 0});
+
+            // The older active versions of this taxpayer's document with the
+            // counterparty are superseded by the new one. Stored together or
+            // not at all: a document must not count twice.
+            cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NoSeriFaktur = ? AND KodeCabang = ? "
+                                         "AND JnsDokumen = ? AND MsPjk = ? AND ThPjk = ? AND KdPmbtln < ? "
+                                         "AND FlagSN = ? AND NPWP = ? AND NPWP_PARTNER = ?"),
+                          {kdPmbtln, noSeri, kodeCabang, jnsDokumen, msPjk, thPjk, kdPmbtln, 0, sNPWP, e[4]});
+
+            // A counterparty that is not recorded yet; a refused insert is
+            // reported by exeQuery and does not stop the line.
+            if (pCekPartner(cCon, e[4]))
+                exeQuery(cCon,
+                         QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) "
+                                        "VALUES (?, ?, ?)"),
+                         {e[4], e[5], QStringLiteral("-")});
+
+            unit.commit();
+            return true;
+        } catch (const std::exception &ex) {
+            unit.rollback();
+            reportFailure(ex);
+        }
+    } catch (const std::exception &ex) {
+        showPlain(Platform::errorDescription(ex));
+    }
+    return false;
+}
+
+bool ClsKOVAQEL::ImporDataPartner(const ConnectionPtr &cCon, const QStringList &stemp)
+{
+    try {
+        if (stemp.size() < kPartnerFields)
+            raise(err::SubscriptOutOfRange);
+        const QStringList &e = stemp;
+        return exeQuery(cCon, insertAll(QStringLiteral("PARTNER_INFO"), 8),
+                        {e[0], e[1], e[3], 1, e[2], e[5], e[4], QString()});
+    } catch (const std::exception &ex) {
+        showPlain(Platform::errorDescription(ex));
+    }
+    return false;
+}
+
+QString ClsKOVAQEL::pCekFaktur(const ConnectionPtr &cCon, const QString &sNPWP, const QString &sNoSeri,
+                               short iMsPajak, short iThPajak, short iPembetulan, QString &sKodeCabang,
+                               short iDokumen, const QString &sNPWPLT)
+{
+    try {
+        if (trimBlanks(sKodeCabang).isEmpty())
+            sKodeCabang = QStringLiteral("000");
+
+        const FakturRules::SqlFilter number = FakturRules::documentNumber(FakturRules::KindUse::ImportCheck,
+                                                                          iDokumen, sKodeCabang, sNoSeri);
+        Params p = {sNPWP, sNPWPLT};
+        p += number.params;
+        p << iThPajak << 0;
+        RecordsetPtr rs = getRecordset(cCon,
+                                       QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? AND ") +
+                                           number.sql + QStringLiteral(" AND ThPjk = ? AND FlagSN = ?"),
+                                       p);
+        if (rs->RecordCount() == 0)
+            return QString();
+        // Any active version of the number in another month of the year, or
+        // in this month from this correction on, makes the line a duplicate;
+        // only versions of earlier corrections of the month may be followed.
+        // Of several, the reason names the earliest month and in it the
+        // latest correction.
+        std::optional<std::pair<short, short>> found;  // month, correction
+        short year = iThPajak;
+        rs->MoveFirst();
+        while (!rs->EOF_()) {
+            const short ms = toShort(rs->Fields(QStringLiteral("MsPjk")).value());
+            const short corr = toShort(rs->Fields(QStringLiteral("KdPmbtln")).value());
+            if ((ms != iMsPajak || corr >= iPembetulan) &&
+                (!found || ms < found->first || (ms == found->first && corr > found->second))) {
+                found = std::make_pair(ms, corr);
+                year = toShort(rs->Fields(QStringLiteral("ThPjk")).value());
+            }
+            rs->MoveNext();
+        }
+        if (!found)
+            return QString();
+        return kAlreadyStored + Platform::Regional::monthName(found->first) + QLatin1Char(' ') +
+               QString::number(year) + QStringLiteral(" Pembetulan Ke-") + QString::number(found->second);
+    } catch (const std::exception &ex) {
+        const QString description = Platform::errorDescription(ex);
+        showPlain(description);
+        return kCannotCheck + description;
+    }
+}
+
+bool ClsKOVAQEL::pCekPartner(const ConnectionPtr &cCon, const QString &sNPWP)
+{
+    try {
+        RecordsetPtr rs = getRecordset(cCon,
+                                       QStringLiteral("SELECT NPWP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"),
+                                       {sNPWP});
+        return rs->RecordCount() == 0;
+    } catch (const std::exception &ex) {
+        showPlain(Platform::errorDescription(ex));
+    }
+    return false;
+}

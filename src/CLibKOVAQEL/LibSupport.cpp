@@ -1,0 +1,137 @@
+#include "LibSupport.h"
+
+#include "MessageService.h"
+#include "Regional.h"
+
+#include <cmath>
+
+namespace LibSupport {
+
+namespace mb = Platform::mb;
+using Platform::ComError;
+
+void raise(uint32_t number)
+{
+    QString text;
+    switch (number) {
+    case err::Overflow: text = QStringLiteral("Overflow"); break;
+    case err::SubscriptOutOfRange: text = QStringLiteral("Subscript out of range"); break;
+    case err::TypeMismatch: text = QStringLiteral("Type mismatch"); break;
+    case err::ObjectNotSet: text = QStringLiteral("Object variable or With block variable not set"); break;
+    case err::InvalidUseOfNull: text = QStringLiteral("Invalid use of Null"); break;
+    default: text = QStringLiteral("Application-defined or object-defined error"); break;
+    }
+    throw ComError(number, text, kSource);
+}
+
+void showPlain(const QString &text)
+{
+    Platform::MsgBox(text, mb::OKOnly, QString());
+}
+
+void reportFailure(const std::exception &e)
+{
+    if (const auto *c = dynamic_cast<const ComError *>(&e); c && c->number() == Platform::hr::E_FAIL_)
+        Platform::MsgBox(kChangeRefused, mb::Critical, kChangeRefusedTitle);
+    else
+        showPlain(Platform::errorDescription(e));
+}
+
+void requireConnection(const Platform::ConnectionPtr &con)
+{
+    if (!con)
+        raise(err::ObjectNotSet);
+}
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+short toShort(const QString &text)
+{
+    const auto d = Platform::Regional::parseNumber(text);
+    if (!d || !std::isfinite(*d))
+        raise(err::TypeMismatch);
+    const double r = std::nearbyint(*d);  // the default rounding mode: half to even
+    if (r < -32768.0 || r > 32767.0)
+        raise(err::Overflow);
+    return static_cast<short>(r);
+}
+
+long long toWholeFloor(const QString &text)
+{
+    const auto d = Platform::Regional::parseNumber(text);
+    if (!d || !std::isfinite(*d))
+        raise(err::TypeMismatch);
+    const double r = std::floor(*d);
+    // Amounts are whole rupiah held exactly: beyond 2^53 a double has lost them.
+    if (std::fabs(r) > 9007199254740992.0)
+        raise(err::Overflow);
+    return static_cast<long long>(r);
+}
+
+short toShort(const Platform::Value &value)
+{
+    if (Platform::isNull(value))
+        raise(err::InvalidUseOfNull);
+    bool ok = false;
+    if (value.typeId() == QMetaType::QString)
+        return toShort(value.toString());
+    const double d = value.toDouble(&ok);
+    if (!ok)
+        raise(err::TypeMismatch);
+    const double r = std::nearbyint(d);
+    if (r < -32768.0 || r > 32767.0)
+        raise(err::Overflow);
+    return static_cast<short>(r);
+}
+
+WorkUnit::WorkUnit(const Platform::ConnectionPtr &con, const QString &name) : con_(con), name_(name)
+{
+    requireConnection(con_);
+    nested_ = con_->inTransaction();
+    if (nested_)
+        con_->Savepoint(name_);
+    else
+        con_->BeginTrans();
+    open_ = true;
+}
+
+WorkUnit::~WorkUnit()
+{
+    rollback();
+}
+
+void WorkUnit::commit()
+{
+    if (!open_)
+        return;
+    if (nested_)
+        con_->ReleaseSavepoint(name_);
+    else
+        con_->CommitTrans();
+    open_ = false;
+}
+
+void WorkUnit::rollback() noexcept
+{
+    if (!open_)
+        return;
+    open_ = false;
+    try {
+        if (nested_)
+            con_->RollbackToSavepoint(name_);
+        else
+            con_->RollbackTrans();
+    } catch (...) {
+        // The engine has ended the transaction itself; nothing is left to undo.
+    }
+}
+
+}  // namespace LibSupport

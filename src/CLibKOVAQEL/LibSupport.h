@@ -1,0 +1,75 @@
+#pragma once
+
+// Internal helpers of the data library: its fixed messages, the run-time
+// errors it raises for itself, value conversions as the import files need
+// them, and the all-or-nothing unit of work on the caller's connection.
+
+#include "ComError.h"
+#include "DataAccess.h"
+
+#include <QString>
+
+namespace LibSupport {
+
+inline const QString kSource = QStringLiteral("CLibKOVAQEL");
+
+inline const QString kConnectionFailed = QStringLiteral(
+    "Koneksi ke Database Gagal, Silahkan Cek Kembali Koneksi / Database Yang Anda Gunakan !");
+inline const QString kConnectionTitle = QStringLiteral("CONNECTION ERRROR");
+inline const QString kChangeRefused =
+    QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !");
+inline const QString kChangeRefusedTitle = QStringLiteral("Konfirmasi");
+
+// Run-time error numbers the library raises for itself.
+namespace err {
+constexpr uint32_t Overflow = 0x800A0006;
+constexpr uint32_t SubscriptOutOfRange = 0x800A0009;
+constexpr uint32_t TypeMismatch = 0x800A000D;
+constexpr uint32_t ObjectNotSet = 0x800A005B;
+constexpr uint32_t InvalidUseOfNull = 0x800A005E;
+}  // namespace err
+
+[[noreturn]] void raise(uint32_t number);
+
+// A plain message box: OK only, no icon, no title of its own.
+void showPlain(const QString &text);
+
+// Shows what a failed operation tells the user: a refused change (generic
+// failure) with the message of exeQuery, anything else with its description
+// in a plain box.
+void reportFailure(const std::exception &e);
+
+void requireConnection(const Platform::ConnectionPtr &con);
+
+// The text with leading and trailing blanks (spaces) removed.
+QString trimBlanks(const QString &text);
+
+// A text read as a 16-bit whole number, rounded half to even; Type mismatch
+// when it is no number, Overflow beyond the 16-bit range.
+short toShort(const QString &text);
+// A text read as a number under the regional rules and rounded down to a
+// whole number (toward minus infinity); Type mismatch, Overflow as above.
+long long toWholeFloor(const QString &text);
+// A field value as a 16-bit whole number; Null gives Invalid use of Null.
+short toShort(const Platform::Value &value);
+
+// All or nothing on the caller's connection: a savepoint when the caller
+// holds a transaction (the work then stays part of it), else a transaction of
+// its own. Rolled back when destroyed without commit().
+class WorkUnit {
+public:
+    WorkUnit(const Platform::ConnectionPtr &con, const QString &name);
+    ~WorkUnit();
+    WorkUnit(const WorkUnit &) = delete;
+    WorkUnit &operator=(const WorkUnit &) = delete;
+    void commit();
+    void rollback() noexcept;
+
+private:
+    Platform::ConnectionPtr con_;
+    QString name_;
+    bool nested_ = false;
+    bool open_ = false;
+};
+
+}  // namespace LibSupport

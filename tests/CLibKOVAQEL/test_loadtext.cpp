@@ -1,0 +1,225 @@
+// The text loader on real files.
+
+#include "ClsLoadText.h"
+
+#include "ComError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LoadTextTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ClsLoadText txt;
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        return path;
+    }
+    QByteArray read(const QString &path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+    QStringList lines(int from, int to)
+    {
+        QStringList out;
+        for (int i = from; i <= to; ++i)
+            out << txt.Line(i);
+        return out;
+    }
+};
+
+TEST_F(LoadTextTest, LinesOfAFileSplitAtCrLf)
+{
+    struct Case {
+        QByteArray bytes;
+        int lines;
+        QStringList text;  // lines 0 to Lines
+    };
+    const std::vector<Case> cases = {
+        {"H\r\nA\r\nB\r\n", 3, {"H", "A", "B", ""}},
+        {"H\r\nA\r\nB", 2, {"H", "A", "B"}},
+        {"H\nA\nB\n", 0, {"H\nA\nB\n"}},
+        {"H\rA\r\n\r\nB;;\r\n", 3, {"H\rA", "", "B;;", ""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        txt.LoadFR(write(QStringLiteral("f.csv"), c.bytes));
+        EXPECT_EQ(txt.ErrorNum(), 0);
+        EXPECT_TRUE(txt.ErrorMsg().isEmpty());
+        EXPECT_EQ(txt.Lines(), c.lines);
+        EXPECT_EQ(lines(0, c.lines), c.text);
+        EXPECT_EQ(txt.Line(-1), QString());
+        EXPECT_EQ(txt.Line(c.lines + 1), QString());
+    }
+}
+
+TEST_F(LoadTextTest, BytesAreWindows1252Characters)
+{
+    txt.LoadFR(write(QStringLiteral("f.csv"), QByteArray("Caf\xe9 \x80 10\r\nx")));
+    EXPECT_EQ(txt.Line(0), QStringLiteral("Caf\u00e9 \u20ac 10"));
+}
+
+TEST_F(LoadTextTest, MissingOrEmptyFileKeepsTheLines)
+{
+    txt.LoadFR(write(QStringLiteral("good.csv"), "H\r\nA\r\n"));
+    ASSERT_EQ(txt.Lines(), 2);
+    for (const QString &path : {write(QStringLiteral("empty.csv"), QByteArray()), dir.filePath(QStringLiteral("none.csv")),
+                                dir.path(), QString()}) {
+        SCOPED_TRACE(path.toStdString());
+        txt.LoadFR(path);
+        EXPECT_EQ(txt.ErrorNum(), static_cast<int32_t>(0x80040001));
+        EXPECT_EQ(txt.ErrorNum(), -2147221503);
+        EXPECT_EQ(txt.ErrorMsg(), QStringLiteral("File Does Not Exist"));
+        EXPECT_EQ(txt.Lines(), 2);
+        EXPECT_EQ(txt.Line(1), QStringLiteral("A"));
+        EXPECT_FALSE(txt.Load1(path).isValid());
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.csv"))));
+    // A new object starts with no lines.
+    ClsLoadText fresh;
+    fresh.LoadFR(dir.filePath(QStringLiteral("none.csv")));
+    EXPECT_EQ(fresh.Lines(), 0);
+}
+
+TEST_F(LoadTextTest, LoadFRRaisesPercentDoneOnceAndLetsEventsRun)
+{
+    std::vector<std::pair<int32_t, int32_t>> calls;
+    txt.PercentDone = [&](int32_t percent, int32_t maxIdx, bool &) { calls.emplace_back(percent, maxIdx); };
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    txt.LoadFR(write(QStringLiteral("f.csv"), "H\r\nA\r\nB\r\n"));
+    EXPECT_EQ(calls, (std::vector<std::pair<int32_t, int32_t>>{{2, 0}}));
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(LoadTextTest, Load1ReturnsTheWholeTextWhateverTheBlockSize)
+{
+    txt.LoadFR(write(QStringLiteral("f.csv"), "H\r\nA\r\n"));
+    QByteArray bytes;
+    for (int i = 0; i < 1000; ++i)
+        bytes += "line " + QByteArray::number(i) + " \xe9\r\n";
+    const QString path = write(QStringLiteral("big.csv"), bytes);
+    EXPECT_EQ(txt.BlockSize(), 524288000);
+    const QVariant whole = txt.Load1(path);
+    EXPECT_EQ(whole.toString().size(), bytes.size());
+    EXPECT_EQ(txt.Lines(), 0);
+    EXPECT_EQ(txt.Line(0), QString());
+
+    txt.setBlockSize(100);
+    EXPECT_EQ(txt.Load1(path).toString(), whole.toString());
+    EXPECT_TRUE(whole.toString().endsWith(QStringLiteral("line 999 \u00e9\r\n")));
+    // Out-of-range block sizes are corrected and stored back.
+    txt.setBlockSize(0);
+    txt.Load1(path);
+    EXPECT_EQ(txt.BlockSize(), 327680000);
+    txt.setBlockSize(700000000);
+    txt.Load1(path);
+    EXPECT_EQ(txt.BlockSize(), 655350000);
+}
+
+TEST_F(LoadTextTest, LoadCutsEachBlockIntoLinesNumberedFromOne)
+{
+    // A line ends at a CR (with the LF after it); the rest from ";;" on is dropped.
+    txt.Load(write(QStringLiteral("f.txt"), "H\r\nA\rB\r\n  ;;dropped\r\nand this\r\n"));
+    EXPECT_EQ(txt.ErrorNum(), 0);
+    EXPECT_EQ(txt.Lines(), 3);
+    EXPECT_EQ(lines(0, 4), (QStringList{"", "H", "A", "B", ""}));
+    // Without any CR, at a LF.
+    txt.Load(write(QStringLiteral("f.txt"), "C\nD\nE"));
+    EXPECT_EQ(lines(1, txt.Lines()), (QStringList{"C", "D", "E"}));
+
+    // Blocks of 4 bytes: a line across a block boundary becomes two lines.
+    std::vector<std::pair<int32_t, int32_t>> calls;
+    txt.PercentDone = [&](int32_t percent, int32_t maxIdx, bool &) { calls.emplace_back(percent, maxIdx); };
+    txt.setBlockSize(4);
+    txt.Load(write(QStringLiteral("g.txt"), "abcdef\r\ngh"));
+    EXPECT_EQ(lines(1, txt.Lines()), (QStringList{"abcd", "ef", "gh"}));
+    EXPECT_EQ(calls, (std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {2, 2}}));
+
+    // A handler may stop the load.
+    txt.PercentDone = [&](int32_t, int32_t, bool &cancel) { cancel = true; };
+    txt.Load(write(QStringLiteral("g.txt"), "abcdef\r\ngh"));
+    EXPECT_EQ(lines(1, txt.Lines()), QStringList{"abcd"});
+}
+
+TEST_F(LoadTextTest, SaveReplacesTheFile)
+{
+    const QString path = write(QStringLiteral("out.txt"), QByteArray(500, 'x'));
+    int32_t n = 2;
+    txt.CreateNew(n);
+    EXPECT_EQ(txt.Lines(), 2);
+    txt.setLine(1, QStringLiteral("satu \u20ac\r\n"));
+    txt.setLine(2, QStringLiteral("dua\n"));
+    txt.Save(path);
+    EXPECT_EQ(txt.ErrorNum(), 0);
+    EXPECT_EQ(read(path), QByteArray("satu \x80\r\ndua\r\n"));
+    EXPECT_EQ(txt.BlockSize(), 52428800);
+
+    // Read back, the same lines.
+    ClsLoadText back;
+    back.Load(path);
+    EXPECT_EQ(back.Lines(), 2);
+    EXPECT_EQ(back.Line(1), QStringLiteral("satu \u20ac"));
+}
+
+TEST_F(LoadTextTest, SaveAndCreateNewErrors)
+{
+    txt.Save(dir.filePath(QStringLiteral("a.txt")));
+    EXPECT_EQ(txt.ErrorNum(), -2147221502);
+    EXPECT_EQ(txt.ErrorMsg(), QStringLiteral("Save: There is nothing to save"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.txt"))));
+
+    txt.CreateNew(1);
+    txt.Save(QString());
+    EXPECT_EQ(txt.ErrorNum(), -2147221501);
+    EXPECT_EQ(txt.ErrorMsg(), QStringLiteral("Save: No File Specified"));
+
+    const QString folder = dir.filePath(QStringLiteral("no/such/folder/a.txt"));
+    txt.Save(folder);
+    EXPECT_EQ(txt.ErrorNum(), -2147221500);
+    EXPECT_EQ(txt.ErrorMsg(), QStringLiteral("Save: Could Not Write File ") + folder);
+
+    txt.CreateNew(0);
+    EXPECT_EQ(txt.ErrorNum(), -2147221499);
+    EXPECT_FALSE(txt.ErrorMsg().isEmpty());
+    EXPECT_EQ(txt.Lines(), 1);
+
+    try {
+        txt.setLine(2, QStringLiteral("x"));
+        ADD_FAILURE() << "a line outside the buffer was stored";
+    } catch (const Platform::ComError &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Subscript out of range"));
+    }
+}
+
+TEST_F(LoadTextTest, FindFirstAndFindNext)
+{
+    txt.Load(write(QStringLiteral("f.txt"), "Alpha\r\nbeta gamma\r\n\r\nGAMMA ray\r\ngamma\r\n"));
+    ASSERT_EQ(txt.Lines(), 5);
+    EXPECT_EQ(txt.FindFirst(QStringLiteral("Gamma"), 0), 2);
+    EXPECT_EQ(txt.FoundPos(), 6);
+    EXPECT_EQ(txt.FindNext(), 4);
+    EXPECT_EQ(txt.FoundPos(), 1);
+    EXPECT_EQ(txt.FindNext(), 5);
+    EXPECT_EQ(txt.FindNext(), 0);
+    EXPECT_EQ(txt.FoundPos(), 0);
+
+    EXPECT_EQ(txt.FindFirst(QStringLiteral("GAMMA"), 1), 4);
+    EXPECT_EQ(txt.FindNext(), 0);
+    EXPECT_EQ(txt.FindFirst(QStringLiteral("delta"), 0), 0);
+}
+
+}  // namespace
