@@ -1,11 +1,14 @@
 // Zembra PPN KOVA QEL: the main program.
 
+#include "ComError.h"
 #include "Forms.h"
 #include "GuiMessageService.h"
+#include "Installation.h"
 #include "MessageService.h"
 #include "frmMenuDASK.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +27,18 @@ int main(int argc, char **argv)
         std::fflush(nullptr);
         std::_Exit(0);
     });
+
+    // A settings file that others can read is refused before anything is
+    // opened with the database password it holds. A missing file is left to
+    // the connection, which then fails as a data source that cannot open.
+    if (QFileInfo::exists(Platform::Installation::settingsFile())) {
+        try {
+            Platform::Installation::databasePassword();
+        } catch (const Platform::ComError &e) {
+            Platform::MsgBox(e.description(), Platform::mb::Critical, QString());
+            return 1;
+        }
+    }
 
     frmMenuDASK::instance().Start();
     if (Forms::hasEnded())
