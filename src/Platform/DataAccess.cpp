@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace Platform {
 
@@ -63,9 +65,41 @@ DataType typeFromDeclared(const QString &decl, int *size)
     return DataType::Text;
 }
 
-Value readColumn(sqlite3_stmt *st, int i, DataType type)
+// "yyyy-MM-dd" read straight from the stored bytes; invalid when it is not a date.
+QDate isoDate(const char *p)
 {
-    switch (sqlite3_column_type(st, i)) {
+    for (int k : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (p[k] < '0' || p[k] > '9')
+            return QDate();
+    const auto num = [p](int from, int count) {
+        int v = 0;
+        for (int k = from; k < from + count; ++k)
+            v = v * 10 + (p[k] - '0');
+        return v;
+    };
+    return QDate(num(0, 4), num(5, 2), num(8, 2));
+}
+
+Value textValue(const char *p, int n, DataType type)
+{
+    if (type == DataType::Date) {
+        if (n == 10 && p[4] == '-' && p[7] == '-') {
+            const QDate d = isoDate(p);
+            if (d.isValid())
+                return Value(d);
+        } else if (n == 19 && p[4] == '-' && p[10] == ' ') {
+            const QDateTime dt = QDateTime::fromString(QString::fromLatin1(p, n), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (dt.isValid())
+                return dt.time() == QTime(0, 0) ? Value(dt.date()) : Value(dt);
+        }
+    }
+    return Value(QString::fromUtf8(p, n));
+}
+
+// A column of the current result row whose storage class is `storage`.
+Value storedValue(sqlite3_stmt *st, int i, int storage, DataType type)
+{
+    switch (storage) {
     case SQLITE_NULL:
         return Value();
     case SQLITE_INTEGER:
@@ -78,25 +112,18 @@ Value readColumn(sqlite3_stmt *st, int i, DataType type)
         return Value(sqlite3_column_double(st, i));
     case SQLITE_TEXT: {
         const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-        const int n = sqlite3_column_bytes(st, i);
-        if (type == DataType::Date) {
-            if (n == 10 && p[4] == '-' && p[7] == '-') {
-                const QDate d = QDate::fromString(QString::fromLatin1(p, n), Qt::ISODate);
-                if (d.isValid())
-                    return Value(d);
-            } else if (n == 19 && p[4] == '-' && p[10] == ' ') {
-                const QDateTime dt = QDateTime::fromString(QString::fromLatin1(p, n), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                if (dt.isValid())
-                    return dt.time() == QTime(0, 0) ? Value(dt.date()) : Value(dt);
-            }
-        }
-        return Value(QString::fromUtf8(p, n));
+        return textValue(p, sqlite3_column_bytes(st, i), type);
     }
     default: {
         const void *p = sqlite3_column_blob(st, i);
         return Value(QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(st, i)));
     }
     }
+}
+
+Value readColumn(sqlite3_stmt *st, int i, DataType type)
+{
+    return storedValue(st, i, sqlite3_column_type(st, i), type);
 }
 
 // Storage kind of a value, for columns without a declared type.
@@ -212,6 +239,41 @@ QHash<QString, QString> tableAliases(const QString &sql)
 }
 
 const QString kRowidPrefix = QStringLiteral("__rowid_");
+
+// Texts repeat down a column: the own tax number, branch and document codes,
+// runs of one date. While a record set is read, a text equal to the column's
+// text in the row before, or a short one met recently, shares that value
+// instead of being converted and allocated again.
+class ColumnTexts {
+public:
+    Value value(const char *p, int n, DataType type)
+    {
+        if (n < 8) {
+            quint64 key = static_cast<quint64>(n + 1) << 56;
+            for (int k = 0; k < n; ++k)
+                key |= static_cast<quint64>(static_cast<unsigned char>(p[k])) << (8 * k);
+            const unsigned slot = static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> 60);
+            if (shortKey_[slot] != key) {
+                shortKey_[slot] = key;
+                shortValue_[slot] = textValue(p, n, type);
+            }
+            return shortValue_[slot];
+        }
+        if (hasLast_ && last_.size() == static_cast<size_t>(n) && std::memcmp(last_.data(), p, n) == 0)
+            return lastValue_;
+        lastValue_ = textValue(p, n, type);
+        last_.assign(p, n);
+        hasLast_ = true;
+        return lastValue_;
+    }
+
+private:
+    quint64 shortKey_[16] = {};
+    Value shortValue_[16];
+    std::string last_;
+    Value lastValue_;
+    bool hasLast_ = false;
+};
 
 }  // namespace
 
@@ -558,7 +620,7 @@ QString Field::Name() const { return rs_->column(index_).name; }
 DataType Field::Type() const { return rs_->column(index_).type; }
 QString Field::DeclaredType() const { return rs_->column(index_).declType; }
 int Field::DefinedSize() const { return rs_->column(index_).definedSize; }
-Value Field::value() const { return rs_->valueAt(index_); }
+const Value &Field::value() const { return rs_->valueAt(index_); }
 Value Field::OriginalValue() const { return rs_->originalAt(index_); }
 void Field::setValue(const Value &v) const { rs_->setValueAt(index_, v); }
 QString Field::toString() const { return valueText(value(), QString()); }
@@ -745,11 +807,23 @@ void Recordset::load(const Params &params)
     std::vector<DataType> types(shown);
     for (int i = 0; i < shown; ++i)
         types[i] = columns_[i].type;
+    std::vector<ColumnTexts> texts(shown);
+    sqlite3_stmt *const s = st.get();
     while (st.step()) {
         Row row;
         row.values.resize(shown);
-        for (int i = 0; i < shown; ++i)
-            row.values[i] = readColumn(st.get(), i, types[i]);
+        Value *out = row.values.data();
+        for (int i = 0; i < shown; ++i) {
+            const int storage = sqlite3_column_type(s, i);
+            if (storage == SQLITE_NULL)
+                continue;
+            if (storage != SQLITE_TEXT) {
+                out[i] = storedValue(s, i, storage, types[i]);
+                continue;
+            }
+            const char *p = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
+            out[i] = texts[i].value(p, sqlite3_column_bytes(s, i), types[i]);
+        }
         if (nt) {
             row.rowids.resize(nt);
             for (int t = 0; t < nt; ++t)
@@ -821,7 +895,8 @@ int Recordset::fieldIndex(const QString &name) const
 
 Field Recordset::Fields(int index)
 {
-    column(index);
+    if (!open_ || index < 0 || index >= static_cast<int>(columns_.size()))
+        column(index);  // throws
     return Field(this, index);
 }
 
@@ -984,10 +1059,13 @@ void Recordset::setAbsolutePage(long page)
     currentDeleted_ = false;
 }
 
-Value Recordset::valueAt(int index) const
+const Value &Recordset::valueAt(int index) const
 {
-    checkCurrent();
-    column(index);
+    if (!open_ || currentDeleted_ || pos_ < 0 || pos_ >= static_cast<long>(rows_.size()) || index < 0 ||
+        index >= static_cast<int>(columns_.size())) {
+        checkCurrent();
+        column(index);  // throws
+    }
     return rows_[pos_].values[index];
 }
 

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <QVector>
 
@@ -107,7 +108,7 @@ public:
     DataType Type() const;
     QString DeclaredType() const;
     int DefinedSize() const;
-    Value value() const;
+    const Value &value() const;
     Value OriginalValue() const;
     void setValue(const Value &v) const;
     // Convenience readers; Null gives the empty text / 0.
@@ -184,7 +185,7 @@ public:
     ConnectionPtr activeConnection() const { return con_; }
 
     // Internal use of Field.
-    Value valueAt(int index) const;
+    const Value &valueAt(int index) const;
     Value originalAt(int index) const;
     void setValueAt(int index, const Value &v);
 
@@ -203,7 +204,7 @@ private:
     struct Row {
         QVector<Value> values;
         std::unique_ptr<QVector<Value>> original;  // kept from the first change until written
-        QVector<long long> rowids;                 // one per base table, 0 when unknown
+        QVarLengthArray<long long, 2> rowids;      // one per base table, 0 when unknown
     };
     struct BaseTable {
         QString name;
