@@ -700,14 +700,20 @@ void Form::closeRequested()
 
 void Form::resized()
 {
-    if (loaded_ && !loading_)
-        Form_Resize();
+    if (!loaded_ || loading_)
+        return;
+    Form_Resize();
+    if (loaded_)
+        emit Resized();
 }
 
 void Form::activated()
 {
-    if (loaded_ && !loading_)
-        Form_Activate();
+    if (!loaded_ || loading_)
+        return;
+    Form_Activate();
+    if (loaded_)
+        emit Activated();
 }
 
 // ------------------------------------------------------------------ geometry

@@ -255,6 +255,13 @@ public:
     void resized();
     void activated();
 
+signals:
+    // The window was activated or resized (after Form_Activate and
+    // Form_Resize), for helpers that follow a window, such as a layout
+    // manager. Not raised while the form loads.
+    void Activated();
+    void Resized();
+
 protected:
     // How the window is made; set in the constructor of the form.
     struct Design {

@@ -144,6 +144,23 @@ QPixmap texture(const QSize &size)
     return pm;
 }
 
+QCursor pointer()
+{
+    // An arrow with a small gold sheet beside its tip; the hot spot is the tip.
+    const int s = 32;
+    QPixmap pm = blank(QSize(s, s));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPolygonF arrow({QPointF(1, 1), QPointF(1, 22), QPointF(6.5, 17), QPointF(10.5, 26), QPointF(14, 24.5),
+                           QPointF(10, 15.5), QPointF(17, 15.5)});
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(kNavy);
+    p.drawPolygon(arrow);
+    drawSheet(p, QRectF(18, 16, 11, 14), kGold);
+    p.end();
+    return QCursor(pm, 1, 1);
+}
+
 QIcon icon(Icon which)
 {
     const int s = 32;

@@ -4,6 +4,7 @@
 // banner of the menu strip, the icons of the dialogs' top bands and of the
 // menu strip's picture buttons.
 
+#include <QCursor>
 #include <QIcon>
 #include <QPixmap>
 #include <QSize>
@@ -15,6 +16,7 @@ QPixmap banner(const QSize &size);   // menu strip, on its dark band
 QPixmap database(int side);          // data-source dialog
 QPixmap padlock(int side);           // login dialog
 QPixmap texture(const QSize &size);  // the strip's hidden texture
+QCursor pointer();                   // the strip's mouse pointer over its pictures and links
 
 enum class Icon { Program, Spt, Input, Tools, Utility, Help, Exit };
 QIcon icon(Icon which);

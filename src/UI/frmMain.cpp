@@ -2,12 +2,66 @@
 
 #include "MessageService.h"
 #include "Pictures.h"
+#include "PopupMenu.h"
 #include "Twips.h"
+#include "frmAbout.h"
 #include "frmLogin.h"
 #include "frmMenuDASK.h"
 #include "frmODBCLogon.h"
+#include "frmProfile.h"
+#include "frmUbahPWD.h"
+#include "mdlLIRNQEL.h"
+
+#include <QMenu>
 
 namespace mb = Platform::mb;
+
+namespace {
+
+// The top of the link band, where the menus open.
+constexpr double kMenuTop = 1785;
+
+struct MenuEntry {
+    const char *caption;
+    int parent;  // index of the sub-menu header, 0 for a top-level entry
+};
+
+struct MenuDefinition {
+    QString name;
+    std::vector<MenuEntry> entries;  // in the order they are added: index 1, 2, ...
+};
+
+const std::vector<MenuDefinition> &menuDefinitions()
+{
+    static const std::vector<MenuDefinition> menus = {
+        {frmMain::kMenuFile, {{"Setting SPT", 0}}},
+        {frmMain::kMenuSPT,
+         {{"Lampiran KOVA QEL 1", 0}, {"Lampiran KOVA QEL 2", 0}, {"-", 0}, {"SPT Induk KOVA QEL", 0}}},
+        {frmMain::kMenuInput,
+         {{"Daftar Faktur KOVA QEL", 0}, {"-", 0}, {"SPT Non Transaksi", 0}, {"-", 0}, {"Posting Data", 0}}},
+        {frmMain::kMenuTools,
+         {{"Hapus SPT", 0}, {"-", 0}, {"Menu Cetakan", 0}, {"-", 0}, {"Lapor Data SPT Ke KPP", 0}}},
+        {frmMain::kMenuUtility,
+         {{"Informasi Profile", 0},
+          {"-", 0},
+          {"Referensi", 0},
+          {"Lawan Transaksi", 3},
+          {"Lampiran KOVA QEL", 3},
+          {"Nomor Faktur", 3},
+          {"Impor Data", 0},
+          {"Data Faktur", 7},
+          {"Lawan Transaksi", 7},
+          {"-", 0},
+          {"Ekspor Data Faktur", 0},
+          {"Set User Name - Password", 0}}},
+        {frmMain::kMenuHelp, {{"Content", 0}, {"Search For Help On ...", 0}, {"-", 0}, {"About My App", 0}}},
+    };
+    return menus;
+}
+
+}  // namespace
+
+frmMain::~frmMain() = default;
 
 frmMain::frmMain() : Form(QStringLiteral("frmMain"))
 {
@@ -45,7 +99,7 @@ void frmMain::build(Forms::FormWindow *me)
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);  // pictures take no focus
         b->setFont(Forms::font(QStringLiteral("Tahoma"), 8.25, true));
-        b->setCursor(Qt::PointingHandCursor);
+        b->setCursor(Pictures::pointer());  // shown only while the picture is enabled
         b->setEnabled(enabled);
         Forms::place(b, left, 1080, width, height);
         return b;
@@ -68,7 +122,7 @@ void frmMain::build(Forms::FormWindow *me)
         l->setStyleSheet(QStringLiteral("QLabel { color: rgb(128, 0, 0); } QLabel:disabled { color: rgb(128, 128, 128); }"));
         l->adjustSize();
         Forms::move(l, left, 1800);
-        l->setCursor(Qt::PointingHandCursor);
+        l->setCursor(Pictures::pointer());
         return l;
     };
     auto line = [&](double from, double to) {
@@ -91,11 +145,104 @@ void frmMain::build(Forms::FormWindow *me)
     Gambar->setPicture(Pictures::texture(QSize(Platform::twipsToPixels(2325), Platform::twipsToPixels(225))));
     Gambar->hide();
 
+    // The strip's own background shows the system's arrow.
+    me->setCursor(Qt::ArrowCursor);
+    for (QWidget *band : {static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label2),
+                          static_cast<QWidget *>(Label3), static_cast<QWidget *>(imglogo)})
+        band->setCursor(Qt::ArrowCursor);
+
+    onClick(imgPrg, [this] { imgPrg_Click(); });
+    onClick(imgSPT, [this] { imgSPT_Click(); });
+    onClick(imgData, [this] { imgData_Click(); });
+    onClick(imgSPT_Tools, [this] { imgSPT_Tools_Click(); });
+    onClick(imgUtility, [this] { imgUtility_Click(); });
+    onClick(imgHelp, [this] { imgHelp_Click(); });
     onClick(imgOut, [this] { imgOut_Click(); });
     onClick(lblConDB, [this] { lblConDB_Click(); });
     onClick(lblLogin, [this] { lblLogin_Click(); });
     onClick(lblLogout, [this] { lblLogout_Click(); });
 }
+
+void frmMain::Form_Load()
+{
+    // One pop-up object for the life of the program, made at the first load.
+    if (!popup_) {
+        popup_ = std::make_unique<PopupMenu>();
+        popup_->setColours(QColor(204, 204, 153), QColor(51, 51, 51));
+        popup_->setFont(Forms::font(QStringLiteral("Tahoma"), 9, true));
+    }
+    popup_->setOwner(me());
+    BuildMenus();
+}
+
+void frmMain::BuildMenus()
+{
+    for (const MenuDefinition &menu : menuDefinitions()) {
+        popup_->Clear();
+        int index = 0;
+        for (const MenuEntry &e : menu.entries) {
+            ++index;
+            const QString caption = QString::fromUtf8(e.caption);
+            const int added = popup_->AddItem(caption, e.parent, menu.name + QLatin1Char('/') + caption);
+            // An entry whose window the program does not have yet cannot be chosen.
+            popup_->setItemEnabled(added, static_cast<bool>(menuAction(menu.name, index)));
+        }
+        popup_->Store(menu.name);
+    }
+}
+
+std::function<void()> frmMain::menuAction(const QString &menu, int index)
+{
+    if (menu == kMenuUtility) {
+        switch (index) {
+        case 1: return [] { frmProfile::instance().Show(); };
+        case 12: return [] { frmUbahPWD::instance().Show(); };
+        default: return {};
+        }
+    }
+    if (menu == kMenuHelp) {
+        switch (index) {
+        case 1: return [] { mdlLIRNQEL::ShowHelpContext(1, 1084); };
+        case 2: return [] { mdlLIRNQEL::ShowHelpContext(1, 1000); };
+        case 4: return [] { frmAbout::instance().Show(); };
+        default: return {};
+        }
+    }
+    // "Menu File": 1 the return chooser. "Menu SPT": 1 and 2 the two
+    // attachments, 4 the main sheet. "Menu Input": 1 the invoice list, 3 the
+    // empty return, 5 posting. "Menu Tools": 1 the return deletion, 3
+    // printing, 5 the package for the tax office. "Menu Utility": 4 to 6 the
+    // references, 8 and 9 the imports, 11 the export. Their windows are not
+    // part of the program yet.
+    return {};
+}
+
+void frmMain::showMenu(const QString &menu, double left)
+{
+    if (!popup_ || !isLoaded())
+        return;
+    popup_->Restore(menu);
+    popup_->ShowPopupMenu(left, kMenuTop, [this, menu](int index) {
+        if (index > 0) {
+            if (const std::function<void()> action = menuAction(menu, index))
+                action();
+        }
+        if (popup_)
+            popup_->Store(menu);
+    });
+}
+
+void frmMain::imgPrg_Click() { showMenu(kMenuFile, 0); }
+
+void frmMain::imgSPT_Click() { showMenu(kMenuSPT, 1980); }
+
+void frmMain::imgData_Click() { showMenu(kMenuInput, 4080); }
+
+void frmMain::imgSPT_Tools_Click() { showMenu(kMenuTools, 6360); }
+
+void frmMain::imgUtility_Click() { showMenu(kMenuUtility, 8085); }
+
+void frmMain::imgHelp_Click() { showMenu(kMenuHelp, 9675); }
 
 void frmMain::imgOut_Click() { Forms::End(); }
 
@@ -112,6 +259,19 @@ void frmMain::lblConDB_Click()
     Line3->hide();
     lblLogin->setEnabled(false);
     frmODBCLogon::instance().Show();
+}
+
+void frmMain::ShowConnected()
+{
+    if (!isLoaded())
+        Load();
+    for (QToolButton *b : {imgPrg.data(), imgSPT.data(), imgData.data(), imgSPT_Tools.data(), imgUtility.data()})
+        b->setEnabled(false);
+    lblLogout->hide();
+    Line3->hide();
+    lblLogin->show();
+    Line2->show();
+    lblLogin->setEnabled(false);
 }
 
 void frmMain::lblLogin_Click()

@@ -6,6 +6,7 @@
 #include "Pictures.h"
 #include "RegistryStore.h"
 #include "frmLogin.h"
+#include "frmMain.h"
 #include "mdlLIRNQEL.h"
 
 #include <QHeaderView>
@@ -226,7 +227,14 @@ void frmODBCLogon::cmdOK_Click()
             }
         };
 
-        if (!OpenConnection(dsn)) {
+        const bool opened = OpenConnection(dsn);
+        // The earlier connection is gone: the strip waits for a login to the
+        // database connected now, whatever state it was in.
+        try {
+            frmMain::instance().ShowConnected();
+        } catch (...) {
+        }
+        if (!opened) {
             Platform::MsgBox(kConnectFailed, mb::Critical, QStringLiteral("ODBC ERRROR"));
             continue;  // stays in the dialog
         }

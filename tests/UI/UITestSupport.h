@@ -14,7 +14,9 @@
 #include "mdlLIRNQEL.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMainWindow>
 #include <QTest>
 #include <QWidget>
@@ -113,6 +115,19 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton);
         pump();
     }
+
+    // Started, connected on the first data source (DBKOVAQEL) and logged in
+    // with the test account; true when the strip is in its logged-in state.
+    bool logIn(const QString &user = QStringLiteral("admin"), const QString &password = QStringLiteral("admin123"));
+
+    // Clicks a picture of the menu strip and gives the menu it shows (null
+    // when none opened).
+    QMenu *openMenu(QAbstractButton *picture);
+    // Chooses an entry of an open menu by its captions, through the
+    // sub-menu headers first ("Referensi", "Lawan Transaksi"), with the
+    // mouse as a user does. False when an entry is missing.
+    bool choose(QMenu *menu, const QStringList &captions);
+    static QAction *entry(QMenu *menu, const QString &caption);
 };
 
 }  // namespace UITest

@@ -1,0 +1,43 @@
+#include "clsControl.h"
+
+#include "Forms.h"
+#include "clsLayoutSupport.h"
+
+using LayoutSupport::to16;
+
+void clsControl::UpdateUIComponentStatus()
+{
+    if (!parent_ || !parent_->isLoaded())
+        return;
+    auto step = [](auto &&body) {
+        try {
+            body();
+        } catch (...) {
+            // a value that cannot be set is skipped
+        }
+    };
+    step([&] {
+        if (anchor_.Left() || !control_)
+            return;
+        const qint16 left = to16(parent_->Width() - Forms::widthOf(control_) - right_);
+        left_ = left;
+        Forms::setLeft(control_, left);
+    });
+    step([&] {
+        if (anchor_.Top() || !control_)
+            return;
+        const qint16 top = to16(parent_->Height() - Forms::heightOf(control_) - bottom_);
+        top_ = top;
+        Forms::setTop(control_, top);
+    });
+    step([&] {
+        if (!anchor_.Right() || !control_)
+            return;
+        Forms::setWidth(control_, to16(parent_->Width() - Forms::leftOf(control_) - right_));
+    });
+    step([&] {
+        if (!anchor_.Bottom() || !control_)
+            return;
+        Forms::setHeight(control_, to16(parent_->Height() - Forms::topOf(control_) - bottom_));
+    });
+}
