@@ -25,15 +25,14 @@
 //       --benchmark_enable_random_interleaving=true
 // (the ratios then use every iteration of every repetition).
 
+#include "BenchSupport.h"
 #include "DataAccess.h"
 #include "TestSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
-#include <QCoreApplication>
 #include <QDate>
-#include <QFile>
 #include <QString>
 #include <QVariant>
 
@@ -47,7 +46,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <numeric>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -56,12 +54,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace BenchSupport;
 using Cell = std::variant<std::monostate, int64_t, double, std::string>;
 using RawRow = std::vector<Cell>;
 
 int gRows = 100000;
-constexpr int kIterations = 3;
 constexpr long kPageSize = 50;
 constexpr int kColumns = 24;
 constexpr int kDateColumn = 5;  // TglFaktur
@@ -227,37 +224,6 @@ const std::vector<Platform::Params> &paramRows()
 
 // ---------------------------------------------------------------- direct C API
 
-[[noreturn]] void sqlFail(sqlite3 *db, const char *what)
-{
-    throw std::runtime_error(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
-}
-
-// Opens an existing file as the layer does: read-write, keyed, and the key
-// checked (the key derivation happens here, outside any timed part).
-sqlite3 *openDirect(const QString &path, const QString &key)
-{
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        const std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close(db);
-        throw std::runtime_error("open: " + msg);
-    }
-    const QByteArray k = key.toUtf8();
-    sqlite3_key(db, k.constData(), k.size());
-    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const std::string msg = sqlite3_errmsg(db);
-        sqlite3_close(db);
-        throw std::runtime_error("key check: " + msg);
-    }
-    return db;
-}
-
-void execDirect(sqlite3 *db, const char *sql)
-{
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        sqlFail(db, sql);
-}
-
 void insertDirect(sqlite3 *db, const std::vector<RawRow> &rows)
 {
     execDirect(db, "BEGIN");
@@ -289,17 +255,7 @@ void insertDirect(sqlite3 *db, const std::vector<RawRow> &rows)
     execDirect(db, "COMMIT");
 }
 
-long long countDirect(sqlite3 *db)
-{
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM DAT_FAKTUR", -1, &st, nullptr) != SQLITE_OK)
-        sqlFail(db, "prepare count");
-    long long n = -1;
-    if (sqlite3_step(st) == SQLITE_ROW)
-        n = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return n;
-}
+long long countRows(sqlite3 *db) { return countDirect(db, "SELECT count(*) FROM DAT_FAKTUR"); }
 
 // ---------------------------------------------------------------- reading
 
@@ -489,17 +445,10 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-double mean(const std::vector<double> &v)
-{
-    return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
-}
-
 // Every timed iteration starts on a heap given back to the system: what one
 // benchmark leaves in the allocator (long free lists, a fragmented heap) must
 // not slow or speed up the next one.
 void settleHeap() { malloc_trim(0); }
-
-double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 // The iterations of one run of a benchmark.
 struct Run {
@@ -593,7 +542,7 @@ void InsertLayer(benchmark::State &state)
             finish(state, run, since(t0));
             con->Close();
             sqlite3 *check = openDirect(db.databasePath(), db.key());
-            const long long n = countDirect(check);
+            const long long n = countRows(check);
             sqlite3_close(check);
             if (n != gRows) {
                 state.SkipWithError("the layer did not insert every row");
@@ -623,7 +572,7 @@ void InsertDirect(benchmark::State &state)
                 throw;
             }
             finish(state, run, since(t0));
-            const long long n = countDirect(direct);
+            const long long n = countRows(direct);
             sqlite3_close(direct);
             if (n != gRows) {
                 state.SkipWithError("the direct insert did not insert every row");
@@ -656,41 +605,28 @@ void printRatio(const char *what, const char *layer, const char *direct)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-
-    // Our own option, taken out before the benchmark library sees the rest.
-    std::vector<char *> args;
-    for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strncmp(argv[i], "--rows=", 7) == 0) {
-            gRows = std::atoi(argv[i] + 7);
+    return runMain(
+        argc, argv,
+        [](const char *arg) {
+            if (std::strncmp(arg, "--rows=", 7) != 0)
+                return Option::NotOurs;
+            gRows = std::atoi(arg + 7);
             if (gRows < 1) {
                 std::fprintf(stderr, "--rows must be a positive number\n");
-                return 1;
+                return Option::Refused;
             }
-            continue;
-        }
-        args.push_back(argv[i]);
-    }
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 1;
-
-    for (const auto &[name, fn] : {std::pair{"Read/Layer", &ReadLayer}, std::pair{"Read/Direct", &ReadDirect},
-                                   std::pair{"Insert/Layer", &InsertLayer}, std::pair{"Insert/Direct", &InsertDirect}})
-        benchmark::RegisterBenchmark(name, fn)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(kIterations)
-            ->UseManualTime();
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    std::printf("\nrows: %d, page size %ld\n", gRows, kPageSize);
-    printRatio("read", "Read/Layer", "Read/Direct");
-    printRatio("insert", "Insert/Layer", "Insert/Direct");
-
-    gRead.reset();
-    return 0;
+            return Option::Taken;
+        },
+        [] {
+            for (const auto &[name, fn] :
+                 {std::pair{"Read/Layer", &ReadLayer}, std::pair{"Read/Direct", &ReadDirect},
+                  std::pair{"Insert/Layer", &InsertLayer}, std::pair{"Insert/Direct", &InsertDirect}})
+                timed(benchmark::RegisterBenchmark(name, fn));
+        },
+        [] {
+            std::printf("\nrows: %d, page size %ld\n", gRows, kPageSize);
+            printRatio("read", "Read/Layer", "Read/Direct");
+            printRatio("insert", "Insert/Layer", "Insert/Direct");
+            gRead.reset();
+        });
 }

@@ -21,6 +21,7 @@
 // cost from the smallest to the largest table, are printed, with the query
 // plans of the store's look-ups.
 
+#include "BenchSupport.h"
 #include "ClsKOVAQEL.h"
 #include "DataAccess.h"
 #include "MessageService.h"
@@ -29,7 +30,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QString>
@@ -43,7 +43,6 @@
 #include <ctime>
 #include <map>
 #include <memory>
-#include <numeric>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -51,11 +50,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace BenchSupport;
 
 int gLines = 10000;
 std::vector<int> gBases = {100000, 10000};
-constexpr int kIterations = 3;
 constexpr int kPartners = 2000;
 constexpr int kMonth = 3;
 constexpr int kYear = 2007;
@@ -74,47 +72,6 @@ bool isNewPartner(int i) { return i % 10 == 7; }
 int newVersionCount() { return (gLines + 14) / 20; }
 
 // ---------------------------------------------------------------- direct C API
-
-[[noreturn]] void sqlFail(sqlite3 *db, const char *what)
-{
-    throw std::runtime_error(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
-}
-
-sqlite3 *openDirect(const QString &path, const QString &key)
-{
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        const std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close(db);
-        throw std::runtime_error("open: " + msg);
-    }
-    const QByteArray k = key.toUtf8();
-    sqlite3_key(db, k.constData(), k.size());
-    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const std::string msg = sqlite3_errmsg(db);
-        sqlite3_close(db);
-        throw std::runtime_error("key check: " + msg);
-    }
-    return db;
-}
-
-void execDirect(sqlite3 *db, const char *sql)
-{
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        sqlFail(db, sql);
-}
-
-long long countDirect(sqlite3 *db, const char *sql)
-{
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-        sqlFail(db, "prepare count");
-    long long n = -1;
-    if (sqlite3_step(st) == SQLITE_ROW)
-        n = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return n;
-}
 
 // One DAT_FAKTUR row as bound values: texts, or whole numbers.
 struct Cell {
@@ -299,8 +256,6 @@ BaseFile &baseFile(int count)
 std::map<std::string, std::vector<double>> gTimes;  // wall seconds per iteration
 std::map<std::string, std::vector<double>> gCpu;    // processor seconds of this thread per iteration
 
-double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
 double cpuNow()
 {
     timespec ts{};
@@ -313,11 +268,6 @@ struct Timer {
     Clock::time_point wall = Clock::now();
     double cpu = cpuNow();
 };
-
-double mean(const std::vector<double> &v)
-{
-    return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
-}
 
 void finish(benchmark::State &state, const std::string &name, const Timer &t)
 {
@@ -491,61 +441,51 @@ void printRatio(const std::string &what, const std::string &a, const std::string
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-
-    std::vector<char *> args;
-    for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strncmp(argv[i], "--lines=", 8) == 0) {
-            gLines = std::atoi(argv[i] + 8);
-            if (gLines < 10) {
-                std::fprintf(stderr, "--lines must be at least 10\n");
-                return 1;
+    return runMain(
+        argc, argv,
+        [](const char *arg) {
+            if (std::strncmp(arg, "--lines=", 8) == 0) {
+                gLines = std::atoi(arg + 8);
+                if (gLines < 10) {
+                    std::fprintf(stderr, "--lines must be at least 10\n");
+                    return Option::Refused;
+                }
+                return Option::Taken;
             }
-            continue;
-        }
-        if (i > 0 && std::strncmp(argv[i], "--base=", 7) == 0) {
-            gBases.clear();
-            for (const QString &s : QString::fromLocal8Bit(argv[i] + 7).split(QLatin1Char(','), Qt::SkipEmptyParts))
-                gBases.push_back(s.toInt());
-            if (gBases.empty() || std::any_of(gBases.begin(), gBases.end(), [](int b) { return b < 12; })) {
-                std::fprintf(stderr, "--base takes table sizes of at least 12, separated by commas\n");
-                return 1;
+            if (std::strncmp(arg, "--base=", 7) == 0) {
+                gBases.clear();
+                for (const QString &s : QString::fromLocal8Bit(arg + 7).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                    gBases.push_back(s.toInt());
+                if (gBases.empty() || std::any_of(gBases.begin(), gBases.end(), [](int b) { return b < 12; })) {
+                    std::fprintf(stderr, "--base takes table sizes of at least 12, separated by commas\n");
+                    return Option::Refused;
+                }
+                return Option::Taken;
             }
-            continue;
-        }
-        args.push_back(argv[i]);
-    }
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 1;
-
-    for (int base : gBases) {
-        for (const auto &[kind, fn] : {std::pair{"Store/", &Store}, std::pair{"Direct/", &Direct}})
-            benchmark::RegisterBenchmark((kind + std::to_string(base)).c_str(), fn, base)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(kIterations)
-                ->UseManualTime();
-    }
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    std::printf("\nlines: %d\n", gLines);
-    for (int base : gBases)
-        printRatio("store/direct, " + std::to_string(base) + " invoices", "Store/" + std::to_string(base),
-                   "Direct/" + std::to_string(base), "");
-    const int smallest = *std::min_element(gBases.begin(), gBases.end());
-    const int largest = *std::max_element(gBases.begin(), gBases.end());
-    if (smallest != largest) {
-        printRatio("store per-line growth " + std::to_string(smallest) + " -> " + std::to_string(largest),
-                   "Store/" + std::to_string(largest), "Store/" + std::to_string(smallest), "(flat: about 1)");
-        printRatio("direct per-line growth " + std::to_string(smallest) + " -> " + std::to_string(largest),
-                   "Direct/" + std::to_string(largest), "Direct/" + std::to_string(smallest), "(flat: about 1)");
-    }
-    printPlans(largest);
-
-    gFiles.clear();
-    return 0;
+            return Option::NotOurs;
+        },
+        [] {
+            for (int base : gBases) {
+                for (const auto &[kind, fn] : {std::pair{"Store/", &Store}, std::pair{"Direct/", &Direct}})
+                    timed(benchmark::RegisterBenchmark((kind + std::to_string(base)).c_str(), fn, base));
+            }
+        },
+        [] {
+            std::printf("\nlines: %d\n", gLines);
+            for (int base : gBases)
+                printRatio("store/direct, " + std::to_string(base) + " invoices", "Store/" + std::to_string(base),
+                           "Direct/" + std::to_string(base), "");
+            const int smallest = *std::min_element(gBases.begin(), gBases.end());
+            const int largest = *std::max_element(gBases.begin(), gBases.end());
+            if (smallest != largest) {
+                printRatio("store per-line growth " + std::to_string(smallest) + " -> " + std::to_string(largest),
+                           "Store/" + std::to_string(largest), "Store/" + std::to_string(smallest),
+                           "(flat: about 1)");
+                printRatio("direct per-line growth " + std::to_string(smallest) + " -> " + std::to_string(largest),
+                           "Direct/" + std::to_string(largest), "Direct/" + std::to_string(smallest),
+                           "(flat: about 1)");
+            }
+            printPlans(largest);
+            gFiles.clear();
+        });
 }

@@ -2,6 +2,7 @@
 
 #include "ComError.h"
 #include "PasswordHash.h"
+#include "RawSqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,9 @@ static void initDatabaseResources()
 namespace DatabaseSetup {
 
 namespace {
+
+using Platform::RawSqlite::messageOf;
+using Platform::RawSqlite::Statement;
 
 const QString kSource = QStringLiteral("DatabaseSetup");
 
@@ -99,38 +103,17 @@ private:
     sqlite3 *db_ = nullptr;
 };
 
-class Statement {
-public:
-    ~Statement() { sqlite3_finalize(stmt_); }
-    sqlite3_stmt **out() { return &stmt_; }
-    sqlite3_stmt *get() const { return stmt_; }
-
-private:
-    sqlite3_stmt *stmt_ = nullptr;
-};
-
-QString messageOf(sqlite3 *db)
-{
-    return QString::fromUtf8(sqlite3_errmsg(db));
-}
-
 void exec(sqlite3 *db, const QByteArray &sql, const QString &what)
 {
-    char *error = nullptr;
-    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
-        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_free(error);
-        fail(QStringLiteral("%1 failed: %2").arg(what, message));
-    }
+    Platform::RawSqlite::exec(db, sql, what, Platform::hr::E_FAIL_, kSource);
 }
 
 // Refuses to go on unless the library really encrypts: a build against a
 // plain SQLite would otherwise write the data in the clear.
 void requireEncryption(sqlite3 *db)
 {
-    Statement stmt;
-    if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, stmt.out(), nullptr) != SQLITE_OK)
+    Statement stmt(db, "PRAGMA cipher_version");
+    if (!stmt.prepared())
         fail(QStringLiteral("The database library cannot encrypt: %1").arg(messageOf(db)));
     if (sqlite3_step(stmt.get()) != SQLITE_ROW)
         fail(QStringLiteral("The database library cannot encrypt."));
@@ -138,9 +121,8 @@ void requireEncryption(sqlite3 *db)
 
 void insertAccount(sqlite3 *db, const QString &userName, const QString &storedPassword)
 {
-    Statement stmt;
-    if (sqlite3_prepare_v2(db, "INSERT INTO tUSER (UNAME, UPWD) VALUES (?, ?)", -1, stmt.out(), nullptr)
-        != SQLITE_OK)
+    Statement stmt(db, "INSERT INTO tUSER (UNAME, UPWD) VALUES (?, ?)");
+    if (!stmt.prepared())
         fail(QStringLiteral("Adding the login account failed: %1").arg(messageOf(db)));
     const QByteArray name = userName.toUtf8();
     const QByteArray stored = storedPassword.toUtf8();
@@ -156,8 +138,7 @@ void build(const QByteArray &file, const QString &key, const QString &userName, 
     Handle db;
     int rc = sqlite3_open_v2(file.constData(), db.out(), SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = db.get() ? messageOf(db.get()) : QString::fromUtf8(sqlite3_errstr(rc));
-        fail(QStringLiteral("Opening the new database file failed: %1").arg(message));
+        fail(QStringLiteral("Opening the new database file failed: %1").arg(messageOf(db.get(), rc)));
     }
     const QByteArray keyBytes = key.toUtf8();
     if (sqlite3_key(db.get(), keyBytes.constData(), keyBytes.size()) != SQLITE_OK)

@@ -145,64 +145,52 @@ QString ClsKOVAQEL::pIncCorrInDatForm(const QString &sDatForm, short iMsPajak, s
 bool ClsKOVAQEL::CopySPTForCorr(const ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak, short iThPajak,
                                 short iPmbtln, const QString &sJnsPajak)
 {
-    try {
-        WorkUnit unit(cCon, QStringLiteral("CopySPTForCorr"));
-        try {
-            RecordsetPtr sheets = getRecordset(cCon,
-                                               QStringLiteral("SELECT * FROM DS_FORM_INDUK WHERE NPWP = ? AND MS_PAJAK = ? "
-                                                              "AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ? "
-                                                              "AND KD_JENIS_PAJAK = ?"),
-                                               {sNPWP, iMsPajak, iThPajak, iPmbtln, sJnsPajak});
-            const long count = sheets->RecordCount();
-            if (count > 0)
-                sheets->MoveFirst();
-            for (long i = 0; i < count; ++i) {
-                const Value datForm = sheets->Fields(QStringLiteral("DAT_FORM")).value();
-                if (Platform::isNull(datForm))
-                    raise(err::InvalidUseOfNull);
-                const Params p = {sheets->Fields(QStringLiteral("NPWP")).value(),
-                                  sheets->Fields(QStringLiteral("KD_FORM")).value(),
-                                  sheets->Fields(QStringLiteral("JENIS_DOKUMEN")).value(),
-                                  sheets->Fields(QStringLiteral("MS_PAJAK")).value(),
-                                  sheets->Fields(QStringLiteral("TH_PAJAK")).value(),
-                                  toShort(sheets->Fields(QStringLiteral("KD_PEMBETULAN_KE")).value()) + 1,
-                                  sJnsPajak,
-                                  pIncCorrInDatForm(datForm.toString(), iMsPajak, iThPajak, iPmbtln),
-                                  Platform::Regional::formatDate(Platform::Regional::today()),
-                                  QString(),
-                                  QString()};
-                cCon->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK VALUES (?,?,?,?,?,?,?,?,?,?,?)"), p);
-                sheets->MoveNext();
-            }
-
-            RecordsetPtr notes = getRecordset(cCon,
-                                              QStringLiteral("SELECT * FROM Detail_Lampiran WHERE NPWP = ? AND ms_pajak = ? "
-                                                             "AND th_pajak = ? AND pembetulan = ?"),
-                                              {sNPWP, iMsPajak, iThPajak, iPmbtln});
-            const long noteCount = notes->RecordCount();
-            if (noteCount > 0)
-                notes->MoveFirst();
-            for (long i = 0; i < noteCount; ++i) {
-                const Params p = {notes->Fields(QStringLiteral("NPWP")).value(),
-                                  notes->Fields(QStringLiteral("ms_pajak")).value(),
-                                  notes->Fields(QStringLiteral("th_pajak")).value(),
-                                  toShort(notes->Fields(QStringLiteral("pembetulan")).value()) + 1,
-                                  notes->Fields(QStringLiteral("kode")).value(),
-                                  notes->Fields(QStringLiteral("Keterangan")).value()};
-                cCon->Execute(QStringLiteral("INSERT INTO Detail_Lampiran VALUES (?,?,?,?,?,?)"), p);
-                notes->MoveNext();
-            }
-            unit.commit();
-            return true;
-        } catch (const std::exception &e) {
-            unit.rollback();
-            reportFailure(e);
+    return inWorkUnit(cCon, QStringLiteral("CopySPTForCorr"), [&] {
+        RecordsetPtr sheets = getRecordset(cCon,
+                                           QStringLiteral("SELECT * FROM DS_FORM_INDUK WHERE NPWP = ? AND MS_PAJAK = ? "
+                                                          "AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ? "
+                                                          "AND KD_JENIS_PAJAK = ?"),
+                                           {sNPWP, iMsPajak, iThPajak, iPmbtln, sJnsPajak});
+        const long count = sheets->RecordCount();
+        if (count > 0)
+            sheets->MoveFirst();
+        for (long i = 0; i < count; ++i) {
+            const Value datForm = sheets->Fields(QStringLiteral("DAT_FORM")).value();
+            if (Platform::isNull(datForm))
+                raise(err::InvalidUseOfNull);
+            const Params p = {sheets->Fields(QStringLiteral("NPWP")).value(),
+                              sheets->Fields(QStringLiteral("KD_FORM")).value(),
+                              sheets->Fields(QStringLiteral("JENIS_DOKUMEN")).value(),
+                              sheets->Fields(QStringLiteral("MS_PAJAK")).value(),
+                              sheets->Fields(QStringLiteral("TH_PAJAK")).value(),
+                              toShort(sheets->Fields(QStringLiteral("KD_PEMBETULAN_KE")).value()) + 1,
+                              sJnsPajak,
+                              pIncCorrInDatForm(datForm.toString(), iMsPajak, iThPajak, iPmbtln),
+                              Platform::Regional::formatDate(Platform::Regional::today()),
+                              QString(),
+                              QString()};
+            cCon->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK VALUES (?,?,?,?,?,?,?,?,?,?,?)"), p);
+            sheets->MoveNext();
         }
-    } catch (const std::exception &e) {
-        // The unit could not be begun.
-        showPlain(Platform::errorDescription(e));
-    }
-    return false;
+
+        RecordsetPtr notes = getRecordset(cCon,
+                                          QStringLiteral("SELECT * FROM Detail_Lampiran WHERE NPWP = ? AND ms_pajak = ? "
+                                                         "AND th_pajak = ? AND pembetulan = ?"),
+                                          {sNPWP, iMsPajak, iThPajak, iPmbtln});
+        const long noteCount = notes->RecordCount();
+        if (noteCount > 0)
+            notes->MoveFirst();
+        for (long i = 0; i < noteCount; ++i) {
+            const Params p = {notes->Fields(QStringLiteral("NPWP")).value(),
+                              notes->Fields(QStringLiteral("ms_pajak")).value(),
+                              notes->Fields(QStringLiteral("th_pajak")).value(),
+                              toShort(notes->Fields(QStringLiteral("pembetulan")).value()) + 1,
+                              notes->Fields(QStringLiteral("kode")).value(),
+                              notes->Fields(QStringLiteral("Keterangan")).value()};
+            cCon->Execute(QStringLiteral("INSERT INTO Detail_Lampiran VALUES (?,?,?,?,?,?)"), p);
+            notes->MoveNext();
+        }
+    });
 }
 
 bool ClsKOVAQEL::CopyFakturForCor(const ConnectionPtr &cCon, const RecordsetPtr &rsScr, short iCorr, bool bDel)
@@ -217,134 +205,119 @@ bool ClsKOVAQEL::CopyFakturForCor(const ConnectionPtr &cCon, const RecordsetPtr 
         return false;
     }
 
-    try {
-        WorkUnit unit(cCon, QStringLiteral("CopyFakturForCor"));
-        try {
-            rsScr->MoveFirst();
-            Version r = Version::read(rsScr);
+    return inWorkUnit(cCon, QStringLiteral("CopyFakturForCor"), [&] {
+        rsScr->MoveFirst();
+        Version r = Version::read(rsScr);
 
-            // One correction holds at most one version of a document.
-            if (!bDel && r.corr() == iCorr) {
-                unit.commit();
-                return true;
-            }
+        // One correction holds at most one version of a document.
+        if (!bDel && r.corr() == iCorr)
+            return;
 
-            if (bDel && r.corr() == iCorr) {
-                // Remove version iCorr.
-                const FakturRules::SqlFilter number =
-                    FakturRules::documentNumber(KindUse::VersionCopy, r.kind(), r.text(cCabang), r.text(cSeri));
-                Params p = {r.v[cNPWP], r.v[cPartner]};
-                p << number << r.v[cMsPjk] << r.v[cThPjk] << iCorr;
-                cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? AND ") +
-                                  number.sql + QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND KdPmbtln = ?"),
-                              p);
+        if (bDel && r.corr() == iCorr) {
+            // Remove version iCorr.
+            const FakturRules::SqlFilter number =
+                FakturRules::documentNumber(KindUse::VersionCopy, r.kind(), r.text(cCabang), r.text(cSeri));
+            Params p = {r.v[cNPWP], r.v[cPartner]};
+            p << number << r.v[cMsPjk] << r.v[cThPjk] << iCorr;
+            cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? AND ") +
+                              number.sql + QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND KdPmbtln = ?"),
+                          p);
 
-                const QString replaced = r.text(cDiganti);
-                if (!replaced.isEmpty()) {
-                    // The document it replaced counts again from iCorr on, and
-                    // the replacement's own-period row goes with it.
-                    const QDate own = r.invoiceDate();
-                    if (FakturRules::byBranchAndSerial(KindUse::VersionCopy, r.kind())) {
-                        cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE KodeCabang = ? "
-                                                     "AND NoSeriFaktur = ? AND NPWP_PARTNER = ? AND MsPjk = ? "
-                                                     "AND ThPjk = ? AND FlagSN = ?"),
-                                      {replaced.mid(3, 3), replaced.right(10), r.v[cPartner], r.v[cMsPjk],
-                                       r.v[cThPjk], r.corr()});
-                        cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? "
-                                                     "AND KodeCabang = ? AND NoSeriFaktur = ? AND MsPjk = ? "
-                                                     "AND ThPjk = ? AND KdPmbtln = ? AND FlagMod = ?"),
-                                      {r.v[cNPWP], r.v[cPartner], r.v[cCabang], r.v[cSeri], own.month(),
-                                       own.year(), 0, 2});
-                    } else {
-                        cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE NoSeriFaktur = ? "
-                                                     "AND NPWP_PARTNER = ? AND MsPjk = ? AND ThPjk = ? "
-                                                     "AND FlagSN = ?"),
-                                      {replaced, r.v[cPartner], r.v[cMsPjk], r.v[cThPjk], r.corr()});
-                        cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? "
-                                                     "AND NoSeriFaktur = ? AND MsPjk = ? AND ThPjk = ? "
-                                                     "AND KdPmbtln = ? AND JnsDokumen = ? AND FlagMod = ?"),
-                                      {r.v[cNPWP], r.v[cPartner], r.v[cSeri], own.month(), own.year(), 0,
-                                       r.kind(), 2});
-                    }
-                }
-                if (rsScr->RecordCount() < 2) {
-                    unit.commit();
-                    return true;
-                }
-                // The version before the removed one takes its place.
-                rsScr->MoveNext();
-                r = Version::read(rsScr);
-            }
-
-            if (r.kind() == FakturRules::Kind::CreditNote || !bDel) {
-                // Copy r as the version of iCorr; for a removal that copy is
-                // the deletion marker of the credit note.
-                Params row;
-                for (int i = 0; i < kFakturColumns; ++i) {
-                    if (i == cKdPmbtln)
-                        row << iCorr;
-                    else if (i == cSPTFlag)
-                        row << (bDel ? Value(iCorr) : r.v[cSPTFlag]);
-                    else if (i == cFlagSN)
-                        row << 0;
-                    else if (isTextColumn(i))
-                        row << r.text(i);
-                    else
-                        row << r.v[i];
-                }
-                QString marks;
-                for (int i = 0; i < kFakturColumns; ++i)
-                    marks += i ? QStringLiteral(",?") : QStringLiteral("?");
-                cCon->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR VALUES (") + marks + QLatin1Char(')'), row);
-
-                const QString noRetur = r.text(cNoRetur);
-                const bool byNumber = FakturRules::byBranchAndSerial(KindUse::VersionCopy, r.kind());
-
-                // A replacement carried into iCorr gives the invoice it
-                // replaces back its place until the replacement is saved.
-                const QString replaced = r.text(cDiganti);
-                if (noRetur.isEmpty() && replaced.size() == 16) {
-                    QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE KodeCabang = ? "
+            const QString replaced = r.text(cDiganti);
+            if (!replaced.isEmpty()) {
+                // The document it replaced counts again from iCorr on, and
+                // the replacement's own-period row goes with it.
+                const QDate own = r.invoiceDate();
+                if (FakturRules::byBranchAndSerial(KindUse::VersionCopy, r.kind())) {
+                    cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE KodeCabang = ? "
                                                  "AND NoSeriFaktur = ? AND NPWP_PARTNER = ? AND MsPjk = ? "
-                                                 "AND ThPjk = ? AND FlagSN = ?");
-                    Params p = {replaced.mid(3, 3), replaced.right(10), r.v[cPartner], r.v[cMsPjk], r.v[cThPjk],
-                                r.corr()};
-                    if (!byNumber) {
-                        sql += QStringLiteral(" AND JnsDokumen = ?");
-                        p << r.kind();
-                    }
-                    cCon->Execute(sql, p);
+                                                 "AND ThPjk = ? AND FlagSN = ?"),
+                                  {replaced.mid(3, 3), replaced.right(10), r.v[cPartner], r.v[cMsPjk],
+                                   r.v[cThPjk], r.corr()});
+                    cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? "
+                                                 "AND KodeCabang = ? AND NoSeriFaktur = ? AND MsPjk = ? "
+                                                 "AND ThPjk = ? AND KdPmbtln = ? AND FlagMod = ?"),
+                                  {r.v[cNPWP], r.v[cPartner], r.v[cCabang], r.v[cSeri], own.month(),
+                                   own.year(), 0, 2});
+                } else {
+                    cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE NoSeriFaktur = ? "
+                                                 "AND NPWP_PARTNER = ? AND MsPjk = ? AND ThPjk = ? "
+                                                 "AND FlagSN = ?"),
+                                  {replaced, r.v[cPartner], r.v[cMsPjk], r.v[cThPjk], r.corr()});
+                    cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? "
+                                                 "AND NoSeriFaktur = ? AND MsPjk = ? AND ThPjk = ? "
+                                                 "AND KdPmbtln = ? AND JnsDokumen = ? AND FlagMod = ?"),
+                                  {r.v[cNPWP], r.v[cPartner], r.v[cSeri], own.month(), own.year(), 0,
+                                   r.kind(), 2});
                 }
+            }
+            if (rsScr->RecordCount() < 2)
+                return;
+            // The version before the removed one takes its place.
+            rsScr->MoveNext();
+            r = Version::read(rsScr);
+        }
 
-                // The copied version is superseded from iCorr on.
-                QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE KodeCabang = ? "
-                                             "AND NPWP_PARTNER = ? AND NoSeriFaktur = ? AND MsPjk = ? "
-                                             "AND ThPjk = ? AND KdPmbtln = ?");
-                Params p = {iCorr, r.v[cCabang], r.v[cPartner], r.v[cSeri], r.v[cMsPjk], r.v[cThPjk], r.corr()};
-                if (!noRetur.isEmpty()) {
-                    sql += QStringLiteral(" AND NoRetur = ?");
-                    p << noRetur;
-                }
+        if (r.kind() == FakturRules::Kind::CreditNote || !bDel) {
+            // Copy r as the version of iCorr; for a removal that copy is
+            // the deletion marker of the credit note.
+            Params row;
+            for (int i = 0; i < kFakturColumns; ++i) {
+                if (i == cKdPmbtln)
+                    row << iCorr;
+                else if (i == cSPTFlag)
+                    row << (bDel ? Value(iCorr) : r.v[cSPTFlag]);
+                else if (i == cFlagSN)
+                    row << 0;
+                else if (isTextColumn(i))
+                    row << r.text(i);
+                else
+                    row << r.v[i];
+            }
+            QString marks;
+            for (int i = 0; i < kFakturColumns; ++i)
+                marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+            cCon->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR VALUES (") + marks + QLatin1Char(')'), row);
+
+            const QString noRetur = r.text(cNoRetur);
+            const bool byNumber = FakturRules::byBranchAndSerial(KindUse::VersionCopy, r.kind());
+
+            // A replacement carried into iCorr gives the invoice it
+            // replaces back its place until the replacement is saved.
+            const QString replaced = r.text(cDiganti);
+            if (noRetur.isEmpty() && replaced.size() == 16) {
+                QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE KodeCabang = ? "
+                                             "AND NoSeriFaktur = ? AND NPWP_PARTNER = ? AND MsPjk = ? "
+                                             "AND ThPjk = ? AND FlagSN = ?");
+                Params p = {replaced.mid(3, 3), replaced.right(10), r.v[cPartner], r.v[cMsPjk], r.v[cThPjk],
+                            r.corr()};
                 if (!byNumber) {
                     sql += QStringLiteral(" AND JnsDokumen = ?");
                     p << r.kind();
                 }
                 cCon->Execute(sql, p);
-            } else {
-                // Make r active again.
-                cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE KodeCabang = ? "
-                                             "AND NPWP_PARTNER = ? AND NoSeriFaktur = ? AND MsPjk = ? "
-                                             "AND ThPjk = ? AND KdPmbtln = ?"),
-                              {r.v[cCabang], r.v[cPartner], r.v[cSeri], r.v[cMsPjk], r.v[cThPjk], r.corr()});
             }
-            unit.commit();
-            return true;
-        } catch (const std::exception &e) {
-            unit.rollback();
-            reportFailure(e);
+
+            // The copied version is superseded from iCorr on.
+            QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE KodeCabang = ? "
+                                         "AND NPWP_PARTNER = ? AND NoSeriFaktur = ? AND MsPjk = ? "
+                                         "AND ThPjk = ? AND KdPmbtln = ?");
+            Params p = {iCorr, r.v[cCabang], r.v[cPartner], r.v[cSeri], r.v[cMsPjk], r.v[cThPjk], r.corr()};
+            if (!noRetur.isEmpty()) {
+                sql += QStringLiteral(" AND NoRetur = ?");
+                p << noRetur;
+            }
+            if (!byNumber) {
+                sql += QStringLiteral(" AND JnsDokumen = ?");
+                p << r.kind();
+            }
+            cCon->Execute(sql, p);
+        } else {
+            // Make r active again.
+            cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE KodeCabang = ? "
+                                         "AND NPWP_PARTNER = ? AND NoSeriFaktur = ? AND MsPjk = ? "
+                                         "AND ThPjk = ? AND KdPmbtln = ?"),
+                          {r.v[cCabang], r.v[cPartner], r.v[cSeri], r.v[cMsPjk], r.v[cThPjk], r.corr()});
         }
-    } catch (const std::exception &e) {
-        showPlain(Platform::errorDescription(e));
-    }
-    return false;
+    });
 }

@@ -49,62 +49,51 @@ QString ClsKOVAQEL::pKodeJnsFaktur(const QString &sStatus, const QString &sJnsDo
 
 bool ClsKOVAQEL::ImporDataFaktur(const ConnectionPtr &cCon, const QString &sNPWP, const QStringList &stemp)
 {
-    try {
-        WorkUnit unit(cCon, QStringLiteral("ImporDataFaktur"));
-        try {
-            if (stemp.size() < kFakturFields)
-                raise(err::SubscriptOutOfRange);
-            const QStringList &e = stemp;
+    return inWorkUnit(cCon, QStringLiteral("ImporDataFaktur"), [&] {
+        if (stemp.size() < kFakturFields)
+            raise(err::SubscriptOutOfRange);
+        const QStringList &e = stemp;
 
-            const short jnsLamp = toShort(e[0]);
-            const short jnsTransaksi = e[1].isEmpty() ? short(0) : toShort(e[1]);
-            const short jnsDokumen = toShort(e[3]);
-            const QString kodeCabang = trimBlanks(e[6]).size() == 3 ? e[6] : QStringLiteral("000");
-            const QString noSeri =
-                FakturRules::importStoresSerialOnly(jnsDokumen) ? e[8] : e[7] + e[8];
-            const auto tglFaktur = Platform::Regional::parseDate(e[9]);
-            if (!tglFaktur)
-                raise(err::TypeMismatch);
-            const short msPjk = toShort(e[10]);
-            const short thPjk = toShort(e[11]);
-            const short kdPmbtln = toShort(e[12]);
-            const auto lamp = Platform::Regional::parseNumber(e[0]);
-            const QString tglTagih = lamp && *lamp == 1 ? e[13] : QString();
-            const long long dpp = toWholeFloor(e[16]);
-            const long long ppn = toWholeFloor(e[17]);
-            const long long ppnbm = toWholeFloor(e[18]);
+        const short jnsLamp = toShort(e[0]);
+        const short jnsTransaksi = e[1].isEmpty() ? short(0) : toShort(e[1]);
+        const short jnsDokumen = toShort(e[3]);
+        const QString kodeCabang = trimBlanks(e[6]).size() == 3 ? e[6] : QStringLiteral("000");
+        const QString noSeri =
+            FakturRules::importStoresSerialOnly(jnsDokumen) ? e[8] : e[7] + e[8];
+        const auto tglFaktur = Platform::Regional::parseDate(e[9]);
+        if (!tglFaktur)
+            raise(err::TypeMismatch);
+        const short msPjk = toShort(e[10]);
+        const short thPjk = toShort(e[11]);
+        const short kdPmbtln = toShort(e[12]);
+        const auto lamp = Platform::Regional::parseNumber(e[0]);
+        const QString tglTagih = lamp && *lamp == 1 ? e[13] : QString();
+        const long long dpp = toWholeFloor(e[16]);
+        const long long ppn = toWholeFloor(e[17]);
+        const long long ppnbm = toWholeFloor(e[18]);
 
-            cCon->Execute(insertAll(QStringLiteral("DAT_FAKTUR"), 24),
-                          {sNPWP, e[4], e[5], kodeCabang, noSeri, *tglFaktur, QString(), QString(), jnsLamp,
-                           jnsTransaksi, pKodeJnsFaktur(e[2], e[3]), jnsDokumen, msPjk, thPjk, kdPmbtln, tglTagih,
-                           e[14], e[15], dpp, ppn, ppnbm, 0, 0, 0});
+        cCon->Execute(insertAll(QStringLiteral("DAT_FAKTUR"), 24),
+                      {sNPWP, e[4], e[5], kodeCabang, noSeri, *tglFaktur, QString(), QString(), jnsLamp,
+                       jnsTransaksi, pKodeJnsFaktur(e[2], e[3]), jnsDokumen, msPjk, thPjk, kdPmbtln, tglTagih,
+                       e[14], e[15], dpp, ppn, ppnbm, 0, 0, 0});
 
-            // The older active versions of this taxpayer's document with the
-            // counterparty are superseded by the new one. Stored together or
-            // not at all: a document must not count twice.
-            cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NoSeriFaktur = ? AND KodeCabang = ? "
-                                         "AND JnsDokumen = ? AND MsPjk = ? AND ThPjk = ? AND KdPmbtln < ? "
-                                         "AND FlagSN = ? AND NPWP = ? AND NPWP_PARTNER = ?"),
-                          {kdPmbtln, noSeri, kodeCabang, jnsDokumen, msPjk, thPjk, kdPmbtln, 0, sNPWP, e[4]});
+        // The older active versions of this taxpayer's document with the
+        // counterparty are superseded by the new one. Stored together or
+        // not at all: a document must not count twice.
+        cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NoSeriFaktur = ? AND KodeCabang = ? "
+                                     "AND JnsDokumen = ? AND MsPjk = ? AND ThPjk = ? AND KdPmbtln < ? "
+                                     "AND FlagSN = ? AND NPWP = ? AND NPWP_PARTNER = ?"),
+                      {kdPmbtln, noSeri, kodeCabang, jnsDokumen, msPjk, thPjk, kdPmbtln, 0, sNPWP, e[4]});
 
-            // A counterparty that is not recorded yet; a refused insert is
-            // reported by exeQuery and does not stop the line.
-            if (pCekPartner(cCon, e[4]))
-                exeQuery(cCon,
-                         QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) "
-                                        "VALUES (?, ?, ?)"),
-                         {e[4], e[5], QStringLiteral("-")});
+        // A counterparty that is not recorded yet; a refused insert is
+        // reported by exeQuery and does not stop the line.
+        if (pCekPartner(cCon, e[4]))
+            exeQuery(cCon,
+                     QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) "
+                                    "VALUES (?, ?, ?)"),
+                     {e[4], e[5], QStringLiteral("-")});
 
-            unit.commit();
-            return true;
-        } catch (const std::exception &ex) {
-            unit.rollback();
-            reportFailure(ex);
-        }
-    } catch (const std::exception &ex) {
-        showPlain(Platform::errorDescription(ex));
-    }
-    return false;
+    });
 }
 
 bool ClsKOVAQEL::ImporDataPartner(const ConnectionPtr &cCon, const QStringList &stemp)

@@ -67,6 +67,19 @@ void ClsLoadText::raisePercentDone(int32_t percent, int32_t maxIdx, bool &cancel
         PercentDone(percent, maxIdx, cancel);
 }
 
+bool ClsLoadText::startLoad(QFile &file, int32_t base)
+{
+    resetError();
+    if (!openForReading(file)) {
+        setError(kFileDoesNotExist, kFileDoesNotExistText);
+        return false;
+    }
+    buffer_.clear();
+    lines_ = 0;
+    base_ = base;
+    return true;
+}
+
 int32_t ClsLoadText::readBlockSize()
 {
     if (blockSize_ <= 0)
@@ -78,15 +91,9 @@ int32_t ClsLoadText::readBlockSize()
 
 void ClsLoadText::LoadFR(const QString &szFileName)
 {
-    resetError();
     QFile file(szFileName);
-    if (!openForReading(file)) {
-        setError(kFileDoesNotExist, kFileDoesNotExistText);
+    if (!startLoad(file, 0))
         return;
-    }
-    buffer_.clear();
-    lines_ = 0;
-    base_ = 0;
 
     const QString text = Platform::Cp1252::decode(file.readAll());
     file.close();
@@ -112,15 +119,9 @@ void ClsLoadText::LoadFR(const QString &szFileName)
 
 QVariant ClsLoadText::Load1(const QString &szFileName)
 {
-    resetError();
     QFile file(szFileName);
-    if (!openForReading(file)) {
-        setError(kFileDoesNotExist, kFileDoesNotExistText);
+    if (!startLoad(file, 0))
         return QVariant();
-    }
-    buffer_.clear();
-    lines_ = 0;
-    base_ = 0;
 
     // Read in blocks, but hand back the whole text.
     const int32_t block = readBlockSize();
@@ -138,15 +139,9 @@ QVariant ClsLoadText::Load1(const QString &szFileName)
 
 void ClsLoadText::Load(const QString &szFileName)
 {
-    resetError();
     QFile file(szFileName);
-    if (!openForReading(file)) {
-        setError(kFileDoesNotExist, kFileDoesNotExistText);
+    if (!startLoad(file, 1))
         return;
-    }
-    buffer_.clear();
-    lines_ = 0;
-    base_ = 1;
 
     const int32_t block = readBlockSize();
     const qint64 size = file.size();

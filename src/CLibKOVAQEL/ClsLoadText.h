@@ -20,6 +20,8 @@
 #include <functional>
 #include <vector>
 
+class QFile;
+
 class ClsLoadText {
 public:
     // Error numbers: the base for an object's own errors plus 1 to 5.
@@ -84,6 +86,10 @@ private:
     void resetError();
     void setError(int32_t number, const QString &text);
     void raisePercentDone(int32_t percent, int32_t maxIdx, bool &cancel);
+    // The start of every load: clears the error and opens `file`; when it can
+    // be read, empties the buffer, its lines to be numbered from `base`, else
+    // sets File Does Not Exist and gives false.
+    bool startLoad(QFile &file, int32_t base);
     // Corrects BlockSize for reading as Load and Load1 do and returns it.
     int32_t readBlockSize();
     int32_t searchFrom(int32_t first);

@@ -134,4 +134,23 @@ void WorkUnit::rollback() noexcept
     }
 }
 
+bool inWorkUnit(const Platform::ConnectionPtr &con, const QString &name, const std::function<void()> &work)
+{
+    try {
+        WorkUnit unit(con, name);
+        try {
+            work();
+            unit.commit();
+            return true;
+        } catch (const std::exception &e) {
+            unit.rollback();
+            reportFailure(e);
+        }
+    } catch (const std::exception &e) {
+        // The unit could not be begun.
+        showPlain(Platform::errorDescription(e));
+    }
+    return false;
+}
+
 }  // namespace LibSupport

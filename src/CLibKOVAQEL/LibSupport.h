@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace LibSupport {
 
 inline const QString kSource = QStringLiteral("CLibKOVAQEL");
@@ -71,5 +73,11 @@ private:
     bool nested_ = false;
     bool open_ = false;
 };
+
+// Runs `work` as one WorkUnit named `name` on `con` and commits it; true
+// when all of it was done. A failure of the work or of the commit is rolled
+// back and shown by reportFailure; one that keeps the unit from beginning is
+// shown in a plain box. Either way nothing is left half done.
+bool inWorkUnit(const Platform::ConnectionPtr &con, const QString &name, const std::function<void()> &work);
 
 }  // namespace LibSupport

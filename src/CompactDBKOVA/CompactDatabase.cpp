@@ -2,6 +2,7 @@
 
 #include "ComError.h"
 #include "Installation.h"
+#include "RawSqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,8 @@ namespace CompactDBKOVA {
 namespace {
 
 using Platform::ComError;
+using Platform::RawSqlite::messageOf;
+using Platform::RawSqlite::Statement;
 
 const QString kSource = QStringLiteral("CompactDatabase");
 
@@ -275,37 +278,9 @@ private:
     sqlite3 *db_ = nullptr;
 };
 
-class Statement {
-public:
-    Statement(sqlite3 *db, const char *sql)
-    {
-        rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-    bool prepared() const { return rc_ == SQLITE_OK && stmt_; }
-    sqlite3_stmt *get() const { return stmt_; }
-
-private:
-    sqlite3_stmt *stmt_ = nullptr;
-    int rc_ = SQLITE_OK;
-};
-
-QString messageOf(sqlite3 *db)
-{
-    return QString::fromUtf8(sqlite3_errmsg(db));
-}
-
 void exec(sqlite3 *db, const QByteArray &sql, const QString &what)
 {
-    char *error = nullptr;
-    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
-        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_free(error);
-        fail(QStringLiteral("%1 failed: %2").arg(what, message));
-    }
+    Platform::RawSqlite::exec(db, sql, what, Platform::hr::E_FAIL_, kSource);
 }
 
 // Every row of a query, its columns joined by a unit separator.
@@ -348,8 +323,7 @@ void openWithKey(Database &db, const QString &path, const QString &key, int flag
 {
     const int rc = sqlite3_open_v2(nativePath(path).constData(), db.out(), flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = db.get() ? messageOf(db.get()) : QString::fromUtf8(sqlite3_errstr(rc));
-        fail(QStringLiteral("Could not open file '%1': %2").arg(path, message));
+        fail(QStringLiteral("Could not open file '%1': %2").arg(path, messageOf(db.get(), rc)));
     }
     const QByteArray k = key.toUtf8();
     if (sqlite3_key(db.get(), k.constData(), k.size()) != SQLITE_OK)

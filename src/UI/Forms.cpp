@@ -718,44 +718,47 @@ void Form::activated()
 
 // ------------------------------------------------------------------ geometry
 
+namespace {
+
+// The outer rectangle of a form's window in pixels: a sub-window as it stands
+// in the main window, a window of its own with its frame.
+QRect outerRect(const QWidget &frame, bool sub)
+{
+    return sub ? QRect(frame.x(), frame.y(), frame.width(), frame.height()) : frame.frameGeometry();
+}
+
+}  // namespace
+
 double Form::Left() const
 {
-    if (!frame_)
-        return design_.left;
-    return twipsOf(sub_ ? frame_->x() : frame_->frameGeometry().x());
+    return frame_ ? twipsOf(outerRect(*frame_, sub_).x()) : design_.left;
 }
 
 double Form::Top() const
 {
-    if (!frame_)
-        return design_.top;
-    return twipsOf(sub_ ? frame_->y() : frame_->frameGeometry().y());
+    return frame_ ? twipsOf(outerRect(*frame_, sub_).y()) : design_.top;
 }
 
 double Form::Width() const
 {
-    if (!frame_)
-        return design_.width;
-    return twipsOf(sub_ ? frame_->width() : frame_->frameGeometry().width());
+    return frame_ ? twipsOf(outerRect(*frame_, sub_).width()) : design_.width;
 }
 
 double Form::Height() const
 {
-    if (!frame_)
-        return design_.height;
-    return twipsOf(sub_ ? frame_->height() : frame_->frameGeometry().height());
+    return frame_ ? twipsOf(outerRect(*frame_, sub_).height()) : design_.height;
 }
 
 void Form::setLeft(double twips)
 {
     if (frame_)
-        frame_->move(px(twips), sub_ ? frame_->y() : frame_->frameGeometry().y());
+        frame_->move(px(twips), outerRect(*frame_, sub_).y());
 }
 
 void Form::setTop(double twips)
 {
     if (frame_)
-        frame_->move(sub_ ? frame_->x() : frame_->frameGeometry().x(), px(twips));
+        frame_->move(outerRect(*frame_, sub_).x(), px(twips));
 }
 
 void Form::setWidth(double twips)

@@ -11,6 +11,7 @@ using Platform::Params;
 using Platform::Recordset;
 using Platform::RecordsetPtr;
 using Platform::Value;
+using TestSupport::errorOf;
 namespace mb = Platform::mb;
 namespace hr = Platform::hr;
 
@@ -71,16 +72,6 @@ protected:
         EXPECT_TRUE(messages().front().title.isEmpty());
     }
 };
-
-uint32_t errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const ComError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // The stored text of a new main sheet of correction `corr`.
 QString initialMainSheet(int corr)

@@ -16,19 +16,10 @@
 
 using namespace Platform;
 using TestSupport::DatabaseTest;
+using TestSupport::errorOf;
 using TestSupport::FreshDatabase;
 
 namespace {
-
-uint32_t errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const ComError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // One DAT_FAKTUR row by position; the serial and the amount vary.
 Params fakturRow(const QString &serial, long long dpp, int corr = 0)

@@ -1,0 +1,45 @@
+#include "RawSqlite.h"
+
+#include "ComError.h"
+
+#include <sqlcipher/sqlite3.h>
+
+namespace Platform::RawSqlite {
+
+Statement::Statement(sqlite3 *db, const char *sql)
+{
+    rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(stmt_);
+}
+
+bool Statement::prepared() const
+{
+    return rc_ == SQLITE_OK && stmt_;
+}
+
+QString messageOf(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+QString messageOf(sqlite3 *db, int rc)
+{
+    return db ? messageOf(db) : QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+void exec(sqlite3 *db, const QByteArray &sql, const QString &what, uint32_t number, const QString &source)
+{
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(error);
+        throw ComError(number, QStringLiteral("%1 failed: %2").arg(what, message), source);
+    }
+}
+
+}  // namespace Platform::RawSqlite
