@@ -16,10 +16,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMainWindow>
 #include <QTest>
 #include <QWidget>
+
+#include <memory>
 
 namespace UITest {
 
@@ -128,6 +131,36 @@ protected:
     // mouse as a user does. False when an entry is missing.
     bool choose(QMenu *menu, const QStringList &captions);
     static QAction *entry(QMenu *menu, const QString &caption);
+};
+
+// A shell test whose forms live in a bare MDI host window of the given size
+// instead of the program's main window.
+class MdiHostTest : public ShellTest {
+protected:
+    explicit MdiHostTest(int width, int height) : width_(width), height_(height) {}
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        host = std::make_unique<QMainWindow>();
+        area = new QMdiArea(host.get());
+        host->setCentralWidget(area);
+        host->resize(width_, height_);
+        Forms::setMdiHost(host.get(), area);
+        host->show();
+        activate(host.get());
+    }
+    void TearDown() override
+    {
+        Forms::setMdiHost(nullptr, nullptr);
+        host.reset();
+        ShellTest::TearDown();
+    }
+    std::unique_ptr<QMainWindow> host;
+    QMdiArea *area = nullptr;
+
+private:
+    int width_;
+    int height_;
 };
 
 }  // namespace UITest

@@ -98,25 +98,13 @@ protected:
     }
 };
 
-class FormsTest : public UITest::ShellTest {
+class FormsTest : public UITest::MdiHostTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        host = std::make_unique<QMainWindow>();
-        area = new QMdiArea(host.get());
-        host->setCentralWidget(area);
-        host->resize(900, 700);
-        Forms::setMdiHost(host.get(), area);
-        host->show();
-        UITest::activate(host.get());
-    }
+    FormsTest() : MdiHostTest(900, 700) {}
     void TearDown() override
     {
         probe.reset();
-        Forms::setMdiHost(nullptr, nullptr);
-        host.reset();
-        ShellTest::TearDown();
+        MdiHostTest::TearDown();
     }
     frmProbe &open()
     {
@@ -134,8 +122,6 @@ protected:
         ASSERT_TRUE(w->hasFocus());
     }
 
-    std::unique_ptr<QMainWindow> host;
-    QMdiArea *area = nullptr;
     std::unique_ptr<frmProbe> probe;
 };
 

@@ -66,25 +66,13 @@ protected:
     void Form_Unload(bool &) override { layout.reset(); }
 };
 
-class LayoutTest : public UITest::ShellTest {
+class LayoutTest : public UITest::MdiHostTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        host = std::make_unique<QMainWindow>();
-        area = new QMdiArea(host.get());
-        host->setCentralWidget(area);
-        host->resize(1000, 800);
-        Forms::setMdiHost(host.get(), area);
-        host->show();
-        UITest::activate(host.get());
-    }
+    LayoutTest() : MdiHostTest(1000, 800) {}
     void TearDown() override
     {
         probe.reset();
-        Forms::setMdiHost(nullptr, nullptr);
-        host.reset();
-        ShellTest::TearDown();
+        MdiHostTest::TearDown();
     }
     frmAnchorProbe &open(std::function<void(frmAnchorProbe &)> setUp = {})
     {
@@ -111,8 +99,6 @@ protected:
         return f.Height() - Forms::topOf(w) - Forms::heightOf(w);
     }
 
-    std::unique_ptr<QMainWindow> host;
-    QMdiArea *area = nullptr;
     std::unique_ptr<frmAnchorProbe> probe;
 };
 
