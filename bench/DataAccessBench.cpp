@@ -26,7 +26,7 @@
 // (the ratios then use every iteration of every repetition).
 
 #include "BenchSupport.h"
-#include "DataAccess.h"
+#include "Platform/DataAccess.h"
 #include "TestSupport.h"
 
 #include <benchmark/benchmark.h>

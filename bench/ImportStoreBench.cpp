@@ -22,9 +22,9 @@
 // plans of the store's look-ups.
 
 #include "BenchSupport.h"
-#include "ClsKOVAQEL.h"
-#include "DataAccess.h"
-#include "MessageService.h"
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/DataAccess.h"
+#include "Platform/MessageService.h"
 #include "TestSupport.h"
 
 #include <benchmark/benchmark.h>

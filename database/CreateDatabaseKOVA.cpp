@@ -2,9 +2,9 @@
 // encrypted with the installation's database password, with one login
 // account.
 
-#include "ComError.h"
+#include "Platform/ComError.h"
 #include "DatabaseSetup.h"
-#include "Installation.h"
+#include "Platform/Installation.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,8 +1,8 @@
 #include "DatabaseSetup.h"
 
-#include "ComError.h"
-#include "PasswordHash.h"
-#include "RawSqlite.h"
+#include "Platform/ComError.h"
+#include "Platform/PasswordHash.h"
+#include "Platform/RawSqlite.h"
 
 #include <QDir>
 #include <QFile>

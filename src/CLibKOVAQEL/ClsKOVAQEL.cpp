@@ -1,9 +1,9 @@
-#include "ClsKOVAQEL.h"
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
 
-#include "ClsBuilder.h"
-#include "ComError.h"
-#include "LibSupport.h"
-#include "MessageService.h"
+#include "FormShaper/ClsBuilder.h"
+#include "Platform/ComError.h"
+#include "CLibKOVAQEL/LibSupport.h"
+#include "Platform/MessageService.h"
 
 using Platform::ComError;
 using Platform::RecordsetPtr;

@@ -12,7 +12,7 @@
 // through the message service and return an empty, closed or false result;
 // no error reaches the caller.
 
-#include "DataAccess.h"
+#include "Platform/DataAccess.h"
 
 #include <QString>
 #include <QStringList>

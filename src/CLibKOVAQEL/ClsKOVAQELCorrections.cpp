@@ -1,11 +1,11 @@
 // Correction numbers, the copy of a return into its next correction, and the
 // versions of one invoice across the corrections of its period.
 
-#include "ClsKOVAQEL.h"
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
 
-#include "FakturRules.h"
-#include "LibSupport.h"
-#include "Regional.h"
+#include "CLibKOVAQEL/FakturRules.h"
+#include "CLibKOVAQEL/LibSupport.h"
+#include "Platform/Regional.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
 // The import store: imported invoice and counterparty lines stored with
 // their duplicate checks.
 
-#include "ClsKOVAQEL.h"
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
 
-#include "FakturRules.h"
-#include "LibSupport.h"
-#include "Regional.h"
+#include "CLibKOVAQEL/FakturRules.h"
+#include "CLibKOVAQEL/LibSupport.h"
+#include "Platform/Regional.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "ClsLoadText.h"
+#include "CLibKOVAQEL/ClsLoadText.h"
 
-#include "LibSupport.h"
-#include "TextFile.h"
+#include "CLibKOVAQEL/LibSupport.h"
+#include "Platform/TextFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "FakturRules.h"
+#include "CLibKOVAQEL/FakturRules.h"
 
 #include <QRegularExpression>
 

@@ -30,7 +30,7 @@
 // and the package take the rule alone. isVisibleInCorrection() is the same
 // rule for a row already in memory.
 
-#include "DataAccess.h"
+#include "Platform/DataAccess.h"
 
 #include <QString>
 

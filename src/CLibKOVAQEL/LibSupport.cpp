@@ -1,7 +1,7 @@
-#include "LibSupport.h"
+#include "CLibKOVAQEL/LibSupport.h"
 
-#include "MessageService.h"
-#include "Regional.h"
+#include "Platform/MessageService.h"
+#include "Platform/Regional.h"
 
 #include <cmath>
 
@@ -43,16 +43,6 @@ void requireConnection(const Platform::ConnectionPtr &con)
         raise(err::ObjectNotSet);
 }
 
-QString trimBlanks(const QString &text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 short toShort(const QString &text)
 {
     const auto d = Platform::Regional::parseNumber(text);
@@ -92,47 +82,17 @@ short toShort(const Platform::Value &value)
     return static_cast<short>(r);
 }
 
-WorkUnit::WorkUnit(const Platform::ConnectionPtr &con, const QString &name) : con_(con), name_(name)
+namespace {
+
+const Platform::ConnectionPtr &required(const Platform::ConnectionPtr &con)
 {
-    requireConnection(con_);
-    nested_ = con_->inTransaction();
-    if (nested_)
-        con_->Savepoint(name_);
-    else
-        con_->BeginTrans();
-    open_ = true;
+    requireConnection(con);
+    return con;
 }
 
-WorkUnit::~WorkUnit()
-{
-    rollback();
-}
+}  // namespace
 
-void WorkUnit::commit()
-{
-    if (!open_)
-        return;
-    if (nested_)
-        con_->ReleaseSavepoint(name_);
-    else
-        con_->CommitTrans();
-    open_ = false;
-}
-
-void WorkUnit::rollback() noexcept
-{
-    if (!open_)
-        return;
-    open_ = false;
-    try {
-        if (nested_)
-            con_->RollbackToSavepoint(name_);
-        else
-            con_->RollbackTrans();
-    } catch (...) {
-        // The engine has ended the transaction itself; nothing is left to undo.
-    }
-}
+WorkUnit::WorkUnit(const Platform::ConnectionPtr &con, const QString &name) : Transaction(required(con), name) {}
 
 bool inWorkUnit(const Platform::ConnectionPtr &con, const QString &name, const std::function<void()> &work)
 {

@@ -4,8 +4,10 @@
 // errors it raises for itself, value conversions as the import files need
 // them, and the all-or-nothing unit of work on the caller's connection.
 
-#include "ComError.h"
-#include "DataAccess.h"
+#include "Platform/ComError.h"
+#include "Platform/DataAccess.h"
+#include "Platform/Text.h"
+#include "Platform/Transaction.h"
 
 #include <QString>
 
@@ -43,8 +45,7 @@ void reportFailure(const std::exception &e);
 
 void requireConnection(const Platform::ConnectionPtr &con);
 
-// The text with leading and trailing blanks (spaces) removed.
-QString trimBlanks(const QString &text);
+using Platform::trimBlanks;
 
 // A text read as a 16-bit whole number, rounded half to even; Type mismatch
 // when it is no number, Overflow beyond the 16-bit range.
@@ -58,20 +59,11 @@ short toShort(const Platform::Value &value);
 // All or nothing on the caller's connection: a savepoint when the caller
 // holds a transaction (the work then stays part of it), else a transaction of
 // its own. Rolled back when destroyed without commit().
-class WorkUnit {
+// A null connection is the library's own run-time error (Object variable not
+// set), raised before anything begins.
+class WorkUnit : public Platform::Transaction {
 public:
     WorkUnit(const Platform::ConnectionPtr &con, const QString &name);
-    ~WorkUnit();
-    WorkUnit(const WorkUnit &) = delete;
-    WorkUnit &operator=(const WorkUnit &) = delete;
-    void commit();
-    void rollback() noexcept;
-
-private:
-    Platform::ConnectionPtr con_;
-    QString name_;
-    bool nested_ = false;
-    bool open_ = false;
 };
 
 // Runs `work` as one WorkUnit named `name` on `con` and commits it; true

@@ -1,4 +1,4 @@
-#include "mdlCetak.h"
+#include "CReportKOVAQEL/mdlCetak.h"
 
 namespace mdlCetak {
 

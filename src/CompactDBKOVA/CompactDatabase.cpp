@@ -1,8 +1,8 @@
-#include "CompactDatabase.h"
+#include "CompactDBKOVA/CompactDatabase.h"
 
-#include "ComError.h"
-#include "Installation.h"
-#include "RawSqlite.h"
+#include "Platform/ComError.h"
+#include "Platform/Installation.h"
+#include "Platform/RawSqlite.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "FrmMain.h"
+#include "CompactDBKOVA/FrmMain.h"
 
-#include "CompactDatabase.h"
-#include "Installation.h"
-#include "MessageService.h"
-#include "Twips.h"
+#include "CompactDBKOVA/CompactDatabase.h"
+#include "Platform/Installation.h"
+#include "Platform/MessageService.h"
+#include "Platform/Twips.h"
 
 #include <QCoreApplication>
 #include <QEvent>

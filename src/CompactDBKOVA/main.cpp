@@ -1,10 +1,10 @@
 // Compact DB KOVA: compacts and repairs the database file in place while the
 // main program is not running.
 
-#include "FrmMain.h"
+#include "CompactDBKOVA/FrmMain.h"
 
-#include "GuiMessageService.h"
-#include "MessageService.h"
+#include "Platform/GuiMessageService.h"
+#include "Platform/MessageService.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "ClsBuilder.h"
+#include "FormShaper/ClsBuilder.h"
 
-#include "ComError.h"
-#include "Regional.h"
-#include "ShapeSchema.h"
+#include "Platform/ComError.h"
+#include "Platform/Regional.h"
+#include "FormShaper/ShapeSchema.h"
 
 #include <QDateTime>
 

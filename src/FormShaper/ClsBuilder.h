@@ -9,7 +9,7 @@
 // Values are read and written under the fixed regional rules: "," decimal,
 // "." grouping, dates "dd/MM/yyyy"; an empty value is Null.
 
-#include "DataAccess.h"
+#include "Platform/DataAccess.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,6 +1,6 @@
-#include "ShapeSchema.h"
+#include "FormShaper/ShapeSchema.h"
 
-#include "ComError.h"
+#include "Platform/ComError.h"
 
 #include <QSet>
 

@@ -11,7 +11,7 @@
 // the other types take none. From such a text comes an empty, unconnected
 // record set with those fields.
 
-#include "DataAccess.h"
+#include "Platform/DataAccess.h"
 
 #include <QString>
 

@@ -1,7 +1,8 @@
-#include "cIdCheck.h"
+#include "IdCheck/cIdCheck.h"
 
-#include "ComError.h"
-#include "MessageService.h"
+#include "Platform/ComError.h"
+#include "Platform/MessageService.h"
+#include "Platform/Text.h"
 
 namespace {
 
@@ -35,24 +36,13 @@ qint16 digitAt(const QString &text, int index)
     return static_cast<qint16>(c.unicode() - u'0');
 }
 
-// Leading and trailing blanks (spaces only) removed.
-QString trimBlanks(const QString &text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 }  // namespace
 
 QString cIdCheck::NPCD(const QString &NP)
 {
     try {
         const QString base = NP.left(8);
-        return trimBlanks(base) + QString::number(CD(base));
+        return Platform::trimBlanks(base) + QString::number(CD(base));
     } catch (const std::exception &e) {
         report(Platform::errorDescription(e));
     } catch (...) {

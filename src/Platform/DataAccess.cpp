@@ -1,7 +1,7 @@
-#include "DataAccess.h"
+#include "Platform/DataAccess.h"
 
-#include "Regional.h"
-#include "RegistryStore.h"
+#include "Platform/Regional.h"
+#include "Platform/RegistryStore.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -5,7 +5,7 @@
 // client-side record sets written back row by row to their base tables, and
 // bound parameters. Failures are ComError exceptions.
 
-#include "ComError.h"
+#include "Platform/ComError.h"
 
 #include <QDate>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ComError.h"
+#include "Platform/ComError.h"
 
 namespace Platform {
 

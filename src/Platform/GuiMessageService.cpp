@@ -1,4 +1,4 @@
-#include "GuiMessageService.h"
+#include "Platform/GuiMessageService.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessageService.h"
+#include "Platform/MessageService.h"
 
 namespace Platform {
 

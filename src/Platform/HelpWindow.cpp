@@ -1,6 +1,6 @@
-#include "HelpWindow.h"
+#include "Platform/HelpWindow.h"
 
-#include "ComError.h"
+#include "Platform/ComError.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "Installation.h"
+#include "Platform/Installation.h"
 
-#include "ComError.h"
+#include "Platform/ComError.h"
 
 #include <QCoreApplication>
 #include <QDir>

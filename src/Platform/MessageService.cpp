@@ -1,4 +1,4 @@
-#include "MessageService.h"
+#include "Platform/MessageService.h"
 
 #include <QCoreApplication>
 #include <QMutex>

@@ -1,6 +1,6 @@
-#include "PasswordHash.h"
+#include "Platform/PasswordHash.h"
 
-#include "ComError.h"
+#include "Platform/ComError.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "RawSqlite.h"
+#include "Platform/RawSqlite.h"
 
-#include "ComError.h"
+#include "Platform/ComError.h"
 
 #include <sqlcipher/sqlite3.h>
 

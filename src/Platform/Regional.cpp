@@ -1,4 +1,6 @@
-#include "Regional.h"
+#include "Platform/Regional.h"
+
+#include "Platform/Text.h"
 
 #include <QLocale>
 #include <QMutex>
@@ -46,8 +48,6 @@ QString magnitudeDigits(long long value)
 }
 
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // Reads the body of a number (no sign, no blanks): digits, each "." between
 // two digits of the whole part, and an optional "," with the fraction.

@@ -1,6 +1,6 @@
-#include "RegistryStore.h"
+#include "Platform/RegistryStore.h"
 
-#include "Installation.h"
+#include "Platform/Installation.h"
 
 #include <QMutex>
 #include <QMutexLocker>

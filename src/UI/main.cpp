@@ -1,11 +1,11 @@
 // Zembra PPN KOVA QEL: the main program.
 
-#include "ComError.h"
-#include "Forms.h"
-#include "GuiMessageService.h"
-#include "Installation.h"
-#include "MessageService.h"
-#include "frmMenuDASK.h"
+#include "Platform/ComError.h"
+#include "UI/forms/Forms.h"
+#include "Platform/GuiMessageService.h"
+#include "Platform/Installation.h"
+#include "Platform/MessageService.h"
+#include "UI/shell/frmMenuDASK.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,13 +1,12 @@
-#include "mdlLIRNQEL.h"
+#include "UI/mdlLIRNQEL.h"
 
-#include "ClsKOVAQEL.h"
-#include "ComError.h"
-#include "Forms.h"
-#include "HelpWindow.h"
-#include "Installation.h"
-#include "MessageService.h"
-#include "Regional.h"
-#include "cIdCheck.h"
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/ComError.h"
+#include "UI/forms/Forms.h"
+#include "Platform/HelpWindow.h"
+#include "Platform/Installation.h"
+#include "Platform/MessageService.h"
+#include "UI/core/Rules.h"
 
 #include <QMainWindow>
 
@@ -27,8 +26,6 @@ QString connectionValue(const QString &value)
     escaped.replace(QLatin1Char('}'), QStringLiteral("}}"));
     return QLatin1Char('{') + escaped + QLatin1Char('}');
 }
-
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 }  // namespace
 
@@ -83,20 +80,7 @@ void ShowHelpContext(qint16 iCommand, qint32 lContext)
     }
 }
 
-bool IsValidDate(const QString &sDate)
-{
-    try {
-        const QStringList parts = sDate.split(QLatin1Char('/'));
-        if (parts.size() < 2)
-            return false;
-        const std::optional<double> month = Platform::Regional::parseNumber(parts.at(1));
-        if (!month || *month > 12)
-            return false;
-        return Platform::Regional::parseDate(sDate).has_value();
-    } catch (...) {
-        return false;
-    }
-}
+bool IsValidDate(const QString &sDate) { return Core::IsValidDate(sDate); }
 
 bool OpenConnection(const QString &sDSN)
 {
@@ -113,44 +97,10 @@ bool OpenConnection(const QString &sDSN)
     }
 }
 
-bool IsValidNPWP(const QString &sNPWP)
-{
-    try {
-        cIdCheck check;
-        if (sNPWP.size() != 15 || !Platform::Regional::isNumeric(sNPWP))
-            return false;
-        for (QChar c : sNPWP) {
-            if (!isDigit(c))
-                return false;
-        }
-        const QString base = sNPWP.left(9);
-        if (base.startsWith(QLatin1String("24"))) {
-            const int middle = base.mid(4, 4).toInt();
-            if (middle >= 0 && middle <= 1520)
-                return true;
-        }
-        return base == check.NPCD(base) || base == QLatin1String("000000000");
-    } catch (...) {
-        return false;
-    }
-}
+bool IsValidNPWP(const QString &sNPWP) { return Core::IsValidNPWP(sNPWP); }
 
-QString FormatAt(const QString &text, const QString &format)
-{
-    QString out;
-    qsizetype next = text.size() - 1;
-    for (qsizetype i = format.size() - 1; i >= 0; --i) {
-        const QChar f = format.at(i);
-        if (f == QLatin1Char('@'))
-            out.prepend(next >= 0 ? text.at(next--) : QLatin1Char(' '));
-        else
-            out.prepend(f);
-    }
-    if (next >= 0)
-        out.prepend(text.left(next + 1));
-    return out;
-}
+QString FormatAt(const QString &text, const QString &format) { return Core::FormatAt(text, format); }
 
-QString FormatNPWP(const QString &npwp) { return FormatAt(npwp, kNPWPFormat); }
+QString FormatNPWP(const QString &npwp) { return Core::FormatNPWP(npwp); }
 
 }  // namespace mdlLIRNQEL

@@ -3,7 +3,8 @@
 // The main program's module: the SessionContext, which lives for the life of
 // the program, and the helpers that windows of every part of the program use.
 
-#include "DataAccess.h"
+#include "Platform/DataAccess.h"
+#include "UI/core/Rules.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -112,6 +113,6 @@ bool IsValidNPWP(const QString &sNPWP);
 QString FormatAt(const QString &text, const QString &format);
 // A taxpayer number as "@@.@@@.@@@.@-@@@.@@@".
 QString FormatNPWP(const QString &npwp);
-inline const QString kNPWPFormat = QStringLiteral("@@.@@@.@@@.@-@@@.@@@");
+inline const QString kNPWPFormat = Core::kNPWPFormat;
 
 }  // namespace mdlLIRNQEL

@@ -4,7 +4,7 @@
 // values that a test changes where it matters, written by position as the
 // library writes them, and read back by rowid.
 
-#include "ClsKOVAQEL.h"
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "TestSupport.h"
 
 #include <QDate>

@@ -1,9 +1,9 @@
 // The statement runner and the sheet values of the data library, on a real
 // database.
 
-#include "ClsKOVAQEL.h"
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
 
-#include "ComError.h"
+#include "Platform/ComError.h"
 #include "TestSupport.h"
 
 using Platform::ComError;

@@ -1,7 +1,7 @@
 // Which invoice versions belong to a correction, and how the uses group the
 // document kinds, on a real database.
 
-#include "FakturRules.h"
+#include "CLibKOVAQEL/FakturRules.h"
 
 #include "FakturFixture.h"
 

@@ -2,7 +2,7 @@
 // checks, on a real database.
 
 #include "FakturFixture.h"
-#include "LibSupport.h"
+#include "CLibKOVAQEL/LibSupport.h"
 
 using namespace FakturFixture;
 using Platform::Params;

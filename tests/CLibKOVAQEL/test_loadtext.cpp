@@ -1,8 +1,8 @@
 // The text loader on real files.
 
-#include "ClsLoadText.h"
+#include "CLibKOVAQEL/ClsLoadText.h"
 
-#include "ComError.h"
+#include "Platform/ComError.h"
 
 #include <QCoreApplication>
 #include <QDir>

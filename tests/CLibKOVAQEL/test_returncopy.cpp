@@ -2,8 +2,8 @@
 // correction, on a real database.
 
 #include "FakturFixture.h"
-#include "LibSupport.h"
-#include "Regional.h"
+#include "CLibKOVAQEL/LibSupport.h"
+#include "Platform/Regional.h"
 
 using namespace FakturFixture;
 using Platform::Params;

@@ -2,8 +2,8 @@
 // real database.
 
 #include "FakturFixture.h"
-#include "FakturRules.h"
-#include "LibSupport.h"
+#include "CLibKOVAQEL/FakturRules.h"
+#include "CLibKOVAQEL/LibSupport.h"
 
 using namespace FakturFixture;
 using Platform::Value;

@@ -1,6 +1,6 @@
 // Correction numbers in words, as the printed sheets show them.
 
-#include "mdlCetak.h"
+#include "CReportKOVAQEL/mdlCetak.h"
 
 #include <gtest/gtest.h>
 

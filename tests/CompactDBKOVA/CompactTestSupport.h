@@ -4,7 +4,7 @@
 // grow and leave free pages, the contents of a file, and a summary of every
 // table that a compaction must keep.
 
-#include "DataAccess.h"
+#include "Platform/DataAccess.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The compaction on real database files: what it keeps, what it refuses,
 // and that a failure leaves the database exactly as it was.
 
-#include "CompactDatabase.h"
+#include "CompactDBKOVA/CompactDatabase.h"
 #include "CompactTestSupport.h"
 #include "TestSupport.h"
 

@@ -2,8 +2,8 @@
 // platform, with a real database and the scripted message service.
 
 #include "CompactTestSupport.h"
-#include "FrmMain.h"
-#include "Installation.h"
+#include "CompactDBKOVA/FrmMain.h"
+#include "Platform/Installation.h"
 #include "TestSupport.h"
 
 #include <QFileDialog>

@@ -1,9 +1,9 @@
 // The form-data builder on a real database: sheet values read into the field
 // record of the sheet's schema and written back.
 
-#include "ClsBuilder.h"
+#include "FormShaper/ClsBuilder.h"
 
-#include "ComError.h"
+#include "Platform/ComError.h"
 #include "TestSupport.h"
 
 #include <QDate>

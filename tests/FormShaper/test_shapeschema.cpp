@@ -1,8 +1,8 @@
 // The schema texts of refschForm: what the parser reads and what it refuses.
 
-#include "ShapeSchema.h"
+#include "FormShaper/ShapeSchema.h"
 
-#include "ComError.h"
+#include "Platform/ComError.h"
 
 #include <gtest/gtest.h>
 

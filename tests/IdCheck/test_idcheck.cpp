@@ -1,8 +1,8 @@
 // The taxpayer-number check digit.
 
-#include "cIdCheck.h"
+#include "IdCheck/cIdCheck.h"
 
-#include "MessageService.h"
+#include "Platform/MessageService.h"
 
 #include <gtest/gtest.h>
 

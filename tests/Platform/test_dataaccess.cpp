@@ -1,7 +1,7 @@
 // The data access layer against a real SQLCipher database file.
 
-#include "DataAccess.h"
-#include "RegistryStore.h"
+#include "Platform/DataAccess.h"
+#include "Platform/RegistryStore.h"
 #include "TestSupport.h"
 
 #include <QFile>

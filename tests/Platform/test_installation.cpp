@@ -1,5 +1,5 @@
-#include "ComError.h"
-#include "Installation.h"
+#include "Platform/ComError.h"
+#include "Platform/Installation.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "GuiMessageService.h"
-#include "MessageService.h"
+#include "Platform/GuiMessageService.h"
+#include "Platform/MessageService.h"
 
 #include <gtest/gtest.h>
 

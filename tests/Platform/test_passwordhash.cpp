@@ -1,4 +1,4 @@
-#include "PasswordHash.h"
+#include "Platform/PasswordHash.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

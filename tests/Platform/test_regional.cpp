@@ -1,4 +1,4 @@
-#include "Regional.h"
+#include "Platform/Regional.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Installation.h"
-#include "RegistryStore.h"
+#include "Platform/Installation.h"
+#include "Platform/RegistryStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

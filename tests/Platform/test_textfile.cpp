@@ -1,4 +1,4 @@
-#include "TextFile.h"
+#include "Platform/TextFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "UITestSupport.h"
 
-#include "PopupMenu.h"
-#include "frmLogin.h"
-#include "frmMain.h"
-#include "frmODBCLogon.h"
+#include "UI/forms/PopupMenu.h"
+#include "UI/shell/frmLogin.h"
+#include "UI/shell/frmMain.h"
+#include "UI/shell/frmODBCLogon.h"
 
 namespace UITest {
 

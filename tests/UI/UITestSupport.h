@@ -6,12 +6,12 @@
 
 #include "TestSupport.h"
 
-#include "Forms.h"
-#include "Regional.h"
-#include "RegistryStore.h"
-#include "Twips.h"
-#include "frmMenuDASK.h"
-#include "mdlLIRNQEL.h"
+#include "UI/forms/Forms.h"
+#include "Platform/Regional.h"
+#include "Platform/RegistryStore.h"
+#include "Platform/Twips.h"
+#include "UI/shell/frmMenuDASK.h"
+#include "UI/mdlLIRNQEL.h"
 
 #include <QAbstractButton>
 #include <QAction>

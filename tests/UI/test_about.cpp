@@ -3,8 +3,8 @@
 
 #include "UITestSupport.h"
 
-#include "frmAbout.h"
-#include "frmMain.h"
+#include "UI/shell/frmAbout.h"
+#include "UI/shell/frmMain.h"
 
 #include <QDir>
 #include <QFile>

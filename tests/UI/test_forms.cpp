@@ -3,7 +3,7 @@
 
 #include "UITestSupport.h"
 
-#include "HelpWindow.h"
+#include "Platform/HelpWindow.h"
 
 #include <QClipboard>
 #include <QLineEdit>

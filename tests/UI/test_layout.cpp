@@ -3,7 +3,7 @@
 
 #include "UITestSupport.h"
 
-#include "clsLayoutManager.h"
+#include "UI/shell/clsLayoutManager.h"
 
 #include <QLabel>
 #include <QMdiArea>

@@ -3,11 +3,11 @@
 #include "UITestSupport.h"
 
 #include "DatabaseSetup.h"
-#include "HelpWindow.h"
-#include "PasswordHash.h"
-#include "frmLogin.h"
-#include "frmMain.h"
-#include "frmODBCLogon.h"
+#include "Platform/HelpWindow.h"
+#include "Platform/PasswordHash.h"
+#include "UI/shell/frmLogin.h"
+#include "UI/shell/frmMain.h"
+#include "UI/shell/frmODBCLogon.h"
 
 #include <QTreeWidget>
 

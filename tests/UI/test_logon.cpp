@@ -4,9 +4,9 @@
 #include "UITestSupport.h"
 
 #include "DatabaseSetup.h"
-#include "Installation.h"
-#include "frmLogin.h"
-#include "frmODBCLogon.h"
+#include "Platform/Installation.h"
+#include "UI/shell/frmLogin.h"
+#include "UI/shell/frmODBCLogon.h"
 
 #include <QTreeWidget>
 

@@ -3,9 +3,9 @@
 
 #include "UITestSupport.h"
 
-#include "ComError.h"
-#include "HelpWindow.h"
-#include "Installation.h"
+#include "Platform/ComError.h"
+#include "Platform/HelpWindow.h"
+#include "Platform/Installation.h"
 
 #include <QMdiArea>
 #include <QTextBrowser>

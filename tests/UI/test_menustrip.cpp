@@ -4,15 +4,15 @@
 #include "UITestSupport.h"
 
 #include "DatabaseSetup.h"
-#include "HelpWindow.h"
-#include "Pictures.h"
-#include "PopupMenu.h"
-#include "frmAbout.h"
-#include "frmLogin.h"
-#include "frmMain.h"
-#include "frmODBCLogon.h"
-#include "frmProfile.h"
-#include "frmUbahPWD.h"
+#include "Platform/HelpWindow.h"
+#include "UI/forms/Pictures.h"
+#include "UI/forms/PopupMenu.h"
+#include "UI/shell/frmAbout.h"
+#include "UI/shell/frmLogin.h"
+#include "UI/shell/frmMain.h"
+#include "UI/shell/frmODBCLogon.h"
+#include "UI/shell/frmProfile.h"
+#include "UI/shell/frmUbahPWD.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

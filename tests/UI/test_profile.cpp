@@ -3,13 +3,13 @@
 
 #include "UITestSupport.h"
 
-#include "ClsKOVAQEL.h"
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "DatabaseSetup.h"
-#include "HelpWindow.h"
-#include "frmLogin.h"
-#include "frmMain.h"
-#include "frmODBCLogon.h"
-#include "frmProfile.h"
+#include "Platform/HelpWindow.h"
+#include "UI/shell/frmLogin.h"
+#include "UI/shell/frmMain.h"
+#include "UI/shell/frmODBCLogon.h"
+#include "UI/shell/frmProfile.h"
 
 #include <QComboBox>
 

@@ -3,10 +3,10 @@
 
 #include "UITestSupport.h"
 
-#include "Installation.h"
-#include "frmLogo.h"
-#include "frmMain.h"
-#include "frmODBCLogon.h"
+#include "Platform/Installation.h"
+#include "UI/shell/frmLogo.h"
+#include "UI/shell/frmMain.h"
+#include "UI/shell/frmODBCLogon.h"
 
 #include <QFileInfo>
 #include <QMdiArea>

@@ -3,10 +3,10 @@
 
 #include "UITestSupport.h"
 
-#include "PasswordHash.h"
-#include "frmLogin.h"
-#include "frmMain.h"
-#include "frmUbahPWD.h"
+#include "Platform/PasswordHash.h"
+#include "UI/shell/frmLogin.h"
+#include "UI/shell/frmMain.h"
+#include "UI/shell/frmUbahPWD.h"
 
 using namespace mdlLIRNQEL;
 using UITest::pump;

@@ -4,9 +4,9 @@
 #include "QtPrinting.h"
 #include "TestSupport.h"
 
-#include "DataAccess.h"
-#include "Installation.h"
-#include "PasswordHash.h"
+#include "Platform/DataAccess.h"
+#include "Platform/Installation.h"
+#include "Platform/PasswordHash.h"
 
 #include <QCoreApplication>
 #include <QDir>

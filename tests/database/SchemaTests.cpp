@@ -5,8 +5,8 @@
 #include "QtPrinting.h"
 #include "TestSupport.h"
 
-#include "ComError.h"
-#include "DataAccess.h"
+#include "Platform/ComError.h"
+#include "Platform/DataAccess.h"
 
 #include <QDate>
 #include <QStringList>

@@ -4,8 +4,8 @@
 #include "QtPrinting.h"
 #include "TestSupport.h"
 
-#include "DataAccess.h"
-#include "PasswordHash.h"
+#include "Platform/DataAccess.h"
+#include "Platform/PasswordHash.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -4,10 +4,10 @@
 #include "QtPrinting.h"
 #include "TestSupport.h"
 
-#include "ComError.h"
-#include "DataAccess.h"
+#include "Platform/ComError.h"
+#include "Platform/DataAccess.h"
 #include "DatabaseSetup.h"
-#include "Installation.h"
+#include "Platform/Installation.h"
 
 #include <QDir>
 #include <QFile>

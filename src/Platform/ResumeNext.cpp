@@ -1,0 +1,40 @@
+#include "Platform/ResumeNext.h"
+
+#include "Platform/ComError.h"
+#include "Platform/MessageService.h"
+
+#include <stdexcept>
+
+namespace Platform {
+
+namespace {
+
+void handle(const StepErrorHandler &onError, const std::exception &e)
+{
+    if (!onError)
+        return;
+    try {
+        onError(e);
+    } catch (...) {
+        // a handler that fails ends only itself, like the step
+    }
+}
+
+}  // namespace
+
+bool resumeNext(const std::function<void()> &step, const StepErrorHandler &onError)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception &e) {
+        handle(onError, e);
+    } catch (...) {
+        handle(onError, std::runtime_error("Unknown error"));
+    }
+    return false;
+}
+
+void showStepError(const std::exception &e) { MsgBox(errorDescription(e), mb::OKOnly); }
+
+}  // namespace Platform

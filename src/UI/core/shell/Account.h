@@ -1,0 +1,41 @@
+#pragma once
+
+// The login account: the first row of tUSER. Read each time it is needed (a
+// login compares with the account of the database connected now), changed
+// field by field; a new password is stored in its salted, hashed form.
+
+#include "Platform/DataAccessFwd.h"
+
+#include <QString>
+
+#include <optional>
+
+class ClsKOVAQEL;
+
+namespace Core {
+
+struct Account {
+    std::optional<QString> userName;  // UNAME; empty when Null
+    std::optional<QString> password;  // UPWD as stored; empty when Null
+};
+
+// The first tUSER row of `con`; nothing when the table has no row or cannot
+// be read (the library has shown its own message for a failed query).
+std::optional<Account> readAccount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
+
+// The account a login compares with: both values present. Nothing without
+// a row or with a Null user name or password, so nobody logs in then.
+std::optional<Account> loginAccount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
+
+// Whether a typed password matches a stored UPWD value: the stored (salted,
+// hashed) form, or a password in plain form compared exactly.
+bool passwordMatches(const QString &typed, const QString &stored);
+
+enum class AccountPart { UserName = 1, Password = 2 };
+
+// Writes a new user name, or a new password in its stored form, into the
+// account. True when it was stored; false when no stored form could be made
+// or the statement failed (the library has shown its own message then).
+bool changeAccount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, AccountPart part, const QString &newValue);
+
+}  // namespace Core

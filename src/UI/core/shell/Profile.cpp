@@ -1,0 +1,160 @@
+#include "UI/core/shell/Profile.h"
+
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/ComError.h"
+#include "Platform/DataAccess.h"
+#include "Platform/Text.h"
+#include "Platform/Transaction.h"
+#include "UI/core/Rules.h"
+
+namespace Core::profile {
+
+namespace mb = Platform::mb;
+
+const std::array<const char *, kColumnBoxes> kColumns = {
+    "NPWP",    "NAMA_WP_PROFILE", "NPPKP",       "ALAMAT",       "TELEPON",        "NoFax",     "KODE_POS",
+    "KOTA_WP", "NAMAPEJABAT",     "MEREK_USAHA", "JABATANKUASA", "JABATANPEJABAT", "NAMAKUASA", "KLU",
+};
+
+const std::array<int, kBoxes> kMaxLength = {0, 50, 0, 255, 12, 12, 5, 50, 50, 30, 50, 50, 50, 5, 5, 3};
+
+namespace {
+
+const QString kConfirm = QStringLiteral("Konfirmasi");
+
+QString textOf(Platform::Recordset &rs, const char *column)
+{
+    const Platform::Value v = rs.Fields(QString::fromLatin1(column)).value();
+    return Platform::isNull(v) ? QString() : v.toString();
+}
+
+[[noreturn]] void closedRecordset()
+{
+    throw Platform::ComError(Platform::hr::ADO_OBJECT_CLOSED,
+                             QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+Refusal refuse(const QString &text, int focus) { return {text, mb::Critical, kCaption, focus}; }
+
+}  // namespace
+
+Stored load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const std::function<void(bool)> &counted)
+{
+    Stored out;
+    Platform::RecordsetPtr rs = lib.getRecordset(con, QStringLiteral("select * from PROFILE"));
+    if (!rs)
+        closedRecordset();
+    out.hasRow = rs->RecordCount() > 0;
+    if (counted)
+        counted(out.hasRow);
+    if (out.hasRow) {
+        rs->MoveFirst();
+        for (int i = 0; i < kColumnBoxes; ++i)
+            out.columns[static_cast<std::size_t>(i)] = textOf(*rs, kColumns[static_cast<std::size_t>(i)]);
+        out.kodeFaktur = textOf(*rs, "KODE_FAKTUR");
+        out.tglPengukuhan = textOf(*rs, "TGL_PENGUKUHAN");
+        out.optNomor = textOf(*rs, "OPTNOMOR");
+        const Platform::Value v = rs->Fields(QStringLiteral("SENTRAL")).value();
+        out.sentral = Platform::isNull(v) ? 0 : v.toInt();
+    }
+    rs->Close();
+    return out;
+}
+
+Verdict validate(const Draft &d, bool npwpTyped)
+{
+    if (npwpTyped) {
+        const QString number = withoutPunctuation(d.boxes[Npwp]);
+        if (!isFifteenDigits(number))
+            return refuse(kNpwpLength, Npwp);
+        if (!IsValidNPWP(number))
+            return refuse(kNpwpInvalid, Npwp);
+    }
+    struct Required {
+        Box box;
+        const char *message;
+    };
+    static const Required required[] = {
+        {Nama, "Kolom Nama Wajib Pajak Belum Terisi"},
+        {Alamat, "Kolom Alamat Belum Terisi"},
+        {Telepon, "Kolom Telepon Belum Terisi"},
+        {Kota, "Kolom Kota Belum Terisi"},
+        {NamaPejabat, "Kolom Nama Penandatangan Belum Terisi"},
+        {Usaha, "Kolom Usaha Belum Terisi"},
+        {JabatanPejabat, "Kolom Jabatan Penandatangan Belum Terisi"},
+        {Klu, "Kolom KLU Belum Terisi"},
+    };
+    for (const Required &r : required) {
+        if (d.boxes[r.box].isEmpty())  // blanks count as content
+            return refuse(QString::fromUtf8(r.message), r.box);
+    }
+    if (d.boxes[Klu].trimmed().size() != 5)
+        return refuse(QStringLiteral("KLU Harus 5 Digit"), Klu);
+    if (!d.boxes[KodeFaktur].isEmpty() && d.boxes[KodeFaktur].trimmed().size() != 5)
+        return refuse(QStringLiteral("Kode Faktur Harus 5 Digit"), KodeFaktur);
+    return std::nullopt;
+}
+
+Verdict validatePengukuhan(const QString &shown)
+{
+    bool anyDigit = false;
+    for (QChar c : shown) {
+        if (Platform::isDigit(c))
+            anyDigit = true;
+    }
+    if (!anyDigit || IsValidDate(shown))
+        return std::nullopt;
+    return Refusal{kWrongDate, mb::Critical, QStringLiteral("Profil Perusahaan"), Pengukuhan};
+}
+
+Verdict save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Draft &d)
+{
+    const QString npwp = withoutPunctuation(d.boxes[Npwp]);
+    const QString nppkp = withoutPunctuation(d.boxes[Nppkp]);
+    QString detail;
+    try {
+        if (!con)
+            throw Platform::ComError(Platform::hr::ADO_CONNECTION_CLOSED,
+                                     QStringLiteral("Operation is not allowed when the object is closed."));
+        Platform::Transaction unit(con, QStringLiteral("profile_save"));
+
+        // The library reports its own failures; they end the save here.
+        const auto reported = [] { return Platform::ComError(Platform::hr::E_FAIL_, QString()); };
+        Platform::RecordsetPtr rs = lib.getRecordset(con, QStringLiteral("select * from PROFILE"));
+        if (!rs || !rs->isOpen())
+            throw reported();
+        if (rs->RecordCount() == 0) {
+            if (!lib.exeQuery(con, QStringLiteral("INSERT INTO PROFILE (NPWP, NPPKP) VALUES (?, ?)"), {npwp, npwp}))
+                throw reported();
+            rs = lib.getRecordset(con, QStringLiteral("select * from PROFILE"));
+            if (!rs || !rs->isOpen() || rs->RecordCount() == 0)
+                throw reported();
+        }
+        rs->MoveFirst();
+        for (int i = 0; i < kColumnBoxes; ++i) {
+            QString value = d.boxes[static_cast<std::size_t>(i)];
+            if (i == Npwp)
+                value = npwp;
+            else if (i == Nppkp)
+                value = nppkp;
+            rs->Fields(QString::fromLatin1(kColumns[static_cast<std::size_t>(i)])).setValue(value);
+        }
+        if (!d.boxes[KodeFaktur].trimmed().isEmpty())
+            rs->Fields(QStringLiteral("KODE_FAKTUR")).setValue(d.boxes[KodeFaktur] + QLatin1Char('-') + d.boxes[KodeFakturAngka]);
+        rs->Fields(QStringLiteral("TGL_PENGUKUHAN")).setValue(d.pengukuhan);
+        rs->Fields(QStringLiteral("OPTNOMOR")).setValue(QString::number(d.nomor) + QString::number(d.kps));
+        rs->Fields(QStringLiteral("SENTRAL")).setValue(d.sentral);
+        rs->Update();
+        rs->Close();
+        unit.commit();
+        return std::nullopt;
+    } catch (const Platform::ComError &e) {
+        detail = e.description();
+    } catch (const std::exception &e) {
+        detail = Platform::errorDescription(e);
+    }
+    return Refusal{detail.isEmpty() ? kNotSaved : kNotSaved + QStringLiteral("\n\n") + detail, mb::Critical, kConfirm,
+                   -1};
+}
+
+}  // namespace Core::profile

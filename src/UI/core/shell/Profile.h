@@ -1,0 +1,79 @@
+#pragma once
+
+// The taxpayer profile: the single PROFILE row (the taxpayer's own data, the
+// signer and the proxy, the numbering and KPS options and the
+// centralisation), its checks and its save.
+//
+// The window keeps its values to itself; the save checks them and writes the
+// whole row in one short transaction on the window's connection (a savepoint
+// when another window holds one), creating the row when the table has none.
+
+#include "Platform/DataAccessFwd.h"
+#include "UI/core/Refusal.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class ClsKOVAQEL;
+
+namespace Core::profile {
+
+// The window's boxes by their index, and the date box after them.
+enum Box : int {
+    Npwp = 0, Nama = 1, Nppkp = 2, Alamat = 3, Telepon = 4, Fax = 5, KodePos = 6, Kota = 7, NamaPejabat = 8,
+    Usaha = 9, JabatanKuasa = 10, JabatanPejabat = 11, NamaKuasa = 12, Klu = 13, KodeFaktur = 14,
+    KodeFakturAngka = 15, Pengukuhan = 16,
+};
+constexpr int kBoxes = 16;
+constexpr int kColumnBoxes = 14;  // boxes 0 to 13 are columns of PROFILE
+
+// The PROFILE column of each of the boxes 0 to 13.
+extern const std::array<const char *, kColumnBoxes> kColumns;
+// The longest text each box takes (0: no limit).
+extern const std::array<int, kBoxes> kMaxLength;
+
+inline const QString kCaption = QStringLiteral("INFORMASI PROFILE");
+inline const QString kSaved = QStringLiteral("Data Berhasil Disimpan");
+inline const QString kNotSaved = QStringLiteral("Data Gagal Disimpan");
+inline const QString kWrongDate = QStringLiteral("Pengisian Tanggal Pengukuhan Salah !");
+inline const QString kNpwpLength = QStringLiteral("Pengisian NPWP Harus 15 Digit");
+inline const QString kNpwpInvalid = QStringLiteral("NPWP Yang Anda Masukkan Tidak Valid !");
+
+// The row as stored.
+struct Stored {
+    bool hasRow = false;
+    std::array<QString, kColumnBoxes> columns;  // by box index; Null reads as ""
+    QString kodeFaktur;                         // KODE_FAKTUR, e.g. "ABCDE-123"
+    QString tglPengukuhan;
+    QString optNomor;  // numbering digit, then the KPS digit
+    int sentral = 0;
+};
+
+// Reads the row. `counted` is told whether there is one as soon as that is
+// known, before the values are read. Throws when the rows cannot be read.
+Stored load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const std::function<void(bool hasRow)> &counted = {});
+
+// The window's values as typed.
+struct Draft {
+    std::array<QString, kBoxes> boxes;
+    QString pengukuhan;  // the date's typed characters, without the mask's literals
+    int nomor = 1;       // 0 "Auto", 1 "Manual"
+    int kps = 0;         // 0 "Non KPS", 1 "KPS"
+    int sentral = 0;     // 0 "Desentralisasi", 1 "Sentralisasi"
+};
+
+// The checks of a save in their order; npwpTyped: the number is typed in the
+// window (a first profile). The refusal names the box to focus.
+Verdict validate(const Draft &draft, bool npwpTyped);
+
+// The check of the date box as shown ("dd/MM/yyyy" with prompt characters):
+// a box without any digit is accepted as empty.
+Verdict validatePengukuhan(const QString &shown);
+
+// Writes the row, all of it or nothing. Empty when stored; otherwise what to
+// tell the user ("Data Gagal Disimpan" with the error's description).
+Verdict save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Draft &draft);
+
+}  // namespace Core::profile

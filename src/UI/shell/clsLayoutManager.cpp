@@ -1,0 +1,140 @@
+#include "UI/shell/clsLayoutManager.h"
+
+#include "UI/forms/Forms.h"
+#include "UI/shell/clsLayoutSupport.h"
+
+using LayoutSupport::to16;
+
+namespace {
+
+// A step that fails is skipped; nothing is reported.
+template <class Body>
+void step(Body &&body)
+{
+    try {
+        body();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+clsLayoutManager::clsLayoutManager(QObject *parent) : QObject(parent) {}
+
+clsLayoutManager::~clsLayoutManager() = default;
+
+bool clsLayoutManager::resizable() const
+{
+    if (!form_ || !form_->isLoaded() || !form_->frame())
+        return false;
+    const QWidget *frame = form_->frame();
+    return !(frame->isMinimized() || frame->isMaximized());
+}
+
+void clsLayoutManager::setForm(Forms::Form *form)
+{
+    if (activated_)
+        disconnect(activated_);
+    if (resized_)
+        disconnect(resized_);
+    form_ = form;
+    if (!form)
+        return;
+    activated_ = connect(form, &Forms::Form::Activated, this, &clsLayoutManager::formActivated);
+    resized_ = connect(form, &Forms::Form::Resized, this, &clsLayoutManager::formResized);
+    if (minWidth_ != -1) {
+        step([&] {
+            if (resizable())
+                form->setWidth(minWidth_);
+        });
+        UpdateUIComponent();
+    }
+    if (minHeight_ != -1) {
+        step([&] {
+            if (resizable())
+                form->setHeight(minHeight_);
+        });
+        UpdateUIComponent();
+    }
+}
+
+void clsLayoutManager::Add(Forms::Form *parent, QWidget *control, bool left, bool top, bool right, bool bottom)
+{
+    auto entry = std::make_unique<clsControl>();
+    entry->setParent(parent);
+    entry->setControl(control);
+    step([&] { entry->setLeft(to16(Forms::leftOf(control))); });
+    step([&] { entry->setTop(to16(Forms::topOf(control))); });
+    step([&] {
+        if (parent && control)
+            entry->setRight(to16(parent->Width() - Forms::leftOf(control) - Forms::widthOf(control)));
+    });
+    step([&] {
+        if (parent && control)
+            entry->setBottom(to16(parent->Height() - Forms::topOf(control) - Forms::heightOf(control)));
+    });
+    entry->Anchor().setLeft(left);
+    entry->Anchor().setTop(top);
+    entry->Anchor().setRight(right);
+    entry->Anchor().setBottom(bottom);
+    entry->UpdateUIComponentStatus();
+    controls_.push_back(std::move(entry));
+}
+
+void clsLayoutManager::UpdateUIComponent()
+{
+    for (const auto &c : controls_)
+        c->UpdateUIComponentStatus();
+}
+
+void clsLayoutManager::formActivated()
+{
+    if (!form_)
+        return;
+    Forms::Form *form = form_;
+    // A size changed here raises a resize, which lays the controls out.
+    step([&] {
+        if (resizable() && form->Width() < minWidth_)
+            form->setWidth(minWidth_);
+    });
+    step([&] {
+        if (resizable() && form->Height() < minHeight_)
+            form->setHeight(minHeight_);
+    });
+    step([&] {
+        if (resizable() && maxWidth_ != -1 && form->Width() > maxWidth_)
+            form->setWidth(maxWidth_);
+    });
+    step([&] {
+        if (resizable() && maxHeight_ != -1 && form->Height() > maxHeight_)
+            form->setHeight(maxHeight_);
+    });
+}
+
+void clsLayoutManager::formResized()
+{
+    if (!form_ || adjusting_)
+        return;
+    Forms::Form *form = form_;
+    // The size is corrected first (its own resizes are not followed again),
+    // then the controls are laid out once for the final size.
+    adjusting_ = true;
+    step([&] {
+        if (resizable() && minWidth_ != -1 && form->Width() < minWidth_)
+            form->setWidth(minWidth_);
+    });
+    step([&] {
+        if (resizable() && minHeight_ != -1 && form->Height() < minHeight_)
+            form->setHeight(minHeight_);
+    });
+    step([&] {
+        if (resizable() && maxWidth_ != -1 && form->Width() > maxWidth_)
+            form->setWidth(maxWidth_);
+    });
+    step([&] {
+        if (resizable() && maxHeight_ != -1 && form->Height() > maxHeight_)
+            form->setHeight(maxHeight_);
+    });
+    adjusting_ = false;
+    UpdateUIComponent();
+}

@@ -1,0 +1,231 @@
+#include "UI/shell/frmODBCLogon.h"
+
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/ComError.h"
+#include "Platform/MessageService.h"
+#include "UI/forms/Pictures.h"
+#include "Platform/RegistryStore.h"
+#include "Platform/ResumeNext.h"
+#include "UI/core/shell/Taxpayer.h"
+#include "UI/shell/frmLogin.h"
+#include "UI/shell/frmMain.h"
+#include "UI/mdlLIRNQEL.h"
+
+#include <QHeaderView>
+
+#include <algorithm>
+
+namespace mb = Platform::mb;
+using namespace mdlLIRNQEL;
+
+namespace {
+
+constexpr long kHelp = 1012;
+
+}  // namespace
+
+frmODBCLogon::frmODBCLogon() : Form(QStringLiteral("frmODBCLogon"))
+{
+    design_.mdiChild = true;
+    design_.border = Forms::Border::FixedSingle;
+    design_.caption = QString();
+    design_.width = 4620;
+    design_.height = 5205;
+    setDesignFont(Forms::font(QStringLiteral("Verdana"), 8.25));
+}
+
+void frmODBCLogon::build(Forms::FormWindow *me)
+{
+    auto *band = new QLabel(me);
+    Forms::setBackColor(band, Qt::white);
+    Forms::place(band, 0, 0, 4620, 615);
+    imgTop = new Forms::PictureBox(me);
+    Forms::place(imgTop, 120, 75, 465, 465);
+    imgTop->setPicture(Pictures::database(31));
+    lblHeading = new QLabel(QStringLiteral("CONNECT TO DATABASE"), me);
+    lblHeading->setFont(Forms::font(QStringLiteral("Verdana"), 9.75, true));
+    Forms::setForeColor(lblHeading, QColor(53, 73, 142));
+    Forms::place(lblHeading, 720, 150, 3700, 315);
+
+    lblDSN = new QLabel(QStringLiteral("Data Source Name (DSN) :"), me);
+    Forms::place(lblDSN, 120, 750, 4200, 255);
+
+    lvDSNList = new QTreeWidget(me);
+    lvDSNList->setColumnCount(2);
+    lvDSNList->setHeaderLabels({QStringLiteral("No."), QStringLiteral("Nama DSN")});
+    lvDSNList->setRootIsDecorated(false);
+    lvDSNList->setUniformRowHeights(true);
+    lvDSNList->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvDSNList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvDSNList->setAllColumnsShowFocus(true);
+    lvDSNList->header()->setStretchLastSection(true);
+    lvDSNList->setColumnWidth(0, 45);
+    Forms::place(lvDSNList, 120, 1020, 4260, 3120);
+
+    cmdOK = new QPushButton(QStringLiteral("&OK"), me);
+    Forms::place(cmdOK, 1785, 4245, 1215, 375);
+    cmdCancel = new QPushButton(QStringLiteral("Ba&tal"), me);
+    Forms::place(cmdCancel, 3165, 4245, 1215, 375);
+    setDefaultButton(cmdOK);
+    setCancelButton(cmdCancel);
+
+    // Below the visible area.
+    const double hiddenTop = 5600;
+    cboDSNList = new QComboBox(me);
+    Forms::place(cboDSNList, 1200, hiddenTop, 3000, 315);
+    cboDrivers = new QComboBox(me);
+    Forms::place(cboDrivers, 1200, hiddenTop + 400, 3000, 315);
+    auto hiddenBox = [&](int row, const QString &caption) {
+        auto *label = new QLabel(caption, me);
+        Forms::place(label, 120, hiddenTop + 800 + row * 400, 1000, 255);
+        auto *box = new QLineEdit(me);
+        Forms::place(box, 1200, hiddenTop + 800 + row * 400, 3000, 315);
+        box->setFocusPolicy(Qt::NoFocus);
+        return box;
+    };
+    txtServer = hiddenBox(0, QStringLiteral("Server :"));
+    txtUID = hiddenBox(1, QStringLiteral("User ID :"));
+    txtPWD = hiddenBox(2, QStringLiteral("Password :"));
+    txtPWD->setEchoMode(QLineEdit::Password);
+    txtDatabase = hiddenBox(3, QStringLiteral("Database :"));
+    txtJmlData = hiddenBox(4, QStringLiteral("Jumlah :"));
+    cboDSNList->setFocusPolicy(Qt::NoFocus);
+    cboDrivers->setFocusPolicy(Qt::NoFocus);
+
+    onClick(cmdOK, [this] { cmdOK_Click(); });
+    onClick(cmdCancel, [this] { cmdCancel_Click(); });
+    onDblClick(lvDSNList, [this] { lvDSNList_DblClick(); });
+    connect(cboDSNList, &QComboBox::currentIndexChanged, this, [this](int) { cboDSNList_Click(); });
+}
+
+void frmODBCLogon::Form_Load()
+{
+    SetHelpContext();
+    CenterForm(*this);
+    GetDSNsAndDrivers();
+}
+
+void frmODBCLogon::SetHelpContext()
+{
+    HelpContextID = kHelp;
+    for (QWidget *w : {static_cast<QWidget *>(lvDSNList), static_cast<QWidget *>(cmdCancel),
+                       static_cast<QWidget *>(cmdOK)})
+        Forms::setHelpContext(w, kHelp);
+}
+
+void frmODBCLogon::GetDSNsAndDrivers()
+{
+    using Platform::Hive;
+    using Platform::RegistryStore;
+    Platform::resumeNext([this] { cboDSNList->addItem(QStringLiteral("(None)")); });
+    Platform::resumeNext([this] { lvDSNList->clear(); });
+
+    // The data sources in the store's order, system ones before user ones.
+    QStringList names;
+    const bool listed = Platform::resumeNext([&] { names = Platform::odbc::dataSourceNames(); });
+    int number = 0;
+    for (const QString &name : listed ? names : QStringList()) {
+        if (name.trimmed().isEmpty())
+            continue;
+        QString driver;
+        Platform::resumeNext([&] {
+            QVariant v = RegistryStore::value(Hive::LocalMachine, Platform::odbc::kDataSourcesKey, name);
+            if (!v.isValid())
+                v = RegistryStore::value(Hive::CurrentUser, Platform::odbc::kDataSourcesKey, name);
+            driver = v.toString();
+        });
+        ++number;
+        auto *item = new QTreeWidgetItem(lvDSNList, {QString::number(number), name});
+        if (name == kOwnDsn) {
+            item->setForeground(1, QColor(0, 0, 255));
+            QFont bold = item->font(1);
+            bold.setBold(true);
+            item->setFont(1, bold);
+        }
+        cboDrivers->addItem(driver);
+    }
+
+    // Each driver once, in sorted order.
+    if (cboDSNList->count() >= 1 && cboDrivers->count() >= 2) {
+        QStringList drivers;
+        for (int i = 0; i < cboDrivers->count(); ++i)
+            drivers << cboDrivers->itemText(i);
+        std::stable_sort(drivers.begin(), drivers.end(),
+                         [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        drivers.erase(std::unique(drivers.begin(), drivers.end()), drivers.end());
+        cboDrivers->clear();
+        cboDrivers->addItems(drivers);
+    }
+    cboDSNList->setCurrentIndex(0);
+    cboDSNList_Click();
+
+    // The list starts with its first row selected, as the list control does
+    // when it is filled.
+    if (QTreeWidgetItem *first = lvDSNList->topLevelItem(0)) {
+        lvDSNList->setCurrentItem(first);
+        first->setSelected(true);
+    }
+}
+
+void frmODBCLogon::cboDSNList_Click()
+{
+    Platform::resumeNext([this] {
+        const bool none = cboDSNList->currentText() == QLatin1String("(None)");
+        txtServer->setEnabled(none);
+        cboDrivers->setEnabled(none);
+    });
+}
+
+void frmODBCLogon::lvDSNList_DblClick() { cmdOK_Click(); }
+
+void frmODBCLogon::cmdCancel_Click() { Unload(); }
+
+void frmODBCLogon::cmdOK_Click()
+{
+    if (!lvDSNList)
+        return;
+    const int rows = lvDSNList->topLevelItemCount();
+    for (int i = 0; i < rows && isLoaded(); ++i) {
+        QTreeWidgetItem *row = lvDSNList->topLevelItem(i);
+        if (!row || !row->isSelected())
+            continue;
+        const QString dsn = row->text(1);
+        const bool refused = dsn == QLatin1String("dbvorlppn") || dsn == QLatin1String("dbvorl");
+
+        // A failing step is reported as a failed connection when the engine
+        // calls it a generic failure or the name is a refused one; any other
+        // failure passes without a message, and the next step runs.
+        const Platform::StepErrorHandler report = [refused](const std::exception &e) {
+            const auto *com = dynamic_cast<const Platform::ComError *>(&e);
+            if ((com && com->number() == Platform::hr::E_FAIL_) || refused)
+                Platform::MsgBox(kConnectFailed, mb::Critical, QStringLiteral("ODBC ERRROR"));
+        };
+
+        const bool opened = OpenConnection(dsn);
+        // The earlier connection is gone: the strip waits for a login to the
+        // database connected now, whatever state it was in.
+        Platform::resumeNext([] { frmMain::instance().ShowConnected(); });
+        if (!opened) {
+            Platform::MsgBox(kConnectFailed, mb::Critical, QStringLiteral("ODBC ERRROR"));
+            continue;  // stays in the dialog
+        }
+        const Platform::RecordsetPtr rs = Core::openProfile(gCon, *gLib, report);
+        if (refused) {
+            Platform::MsgBox(kConnectFailed, mb::Critical, QStringLiteral("ODBC ERRROR"));
+            return;
+        }
+        // Value by value: one that cannot be read leaves its member as it was.
+        const Core::Taxpayer taxpayer = Core::readTaxpayer(rs, report);
+        if (taxpayer.npwp)
+            gNPWP = *taxpayer.npwp;
+        if (taxpayer.namaWP)
+            gNamaWP = *taxpayer.namaWP;
+        if (taxpayer.optNomor)
+            gOptNomor = *taxpayer.optNomor;
+        if (taxpayer.optKps)
+            gOptKPS = *taxpayer.optKps;
+        Platform::resumeNext([] { frmLogin::instance().Show(); }, report);
+        Platform::resumeNext([this] { Unload(); }, report);
+        return;
+    }
+}

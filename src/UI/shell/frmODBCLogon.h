@@ -1,0 +1,50 @@
+#pragma once
+
+// The data-source dialog: lists the data sources of the registry store,
+// opens the connection on the one chosen, fills the taxpayer part of the
+// SessionContext from PROFILE and opens the login dialog.
+
+#include "UI/forms/Forms.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+class frmODBCLogon : public Forms::Form {
+    Q_OBJECT
+public:
+    frmODBCLogon();
+    static frmODBCLogon &instance() { return Forms::instance<frmODBCLogon>(); }
+
+    QPointer<Forms::PictureBox> imgTop;
+    QPointer<QLabel> lblHeading;
+    QPointer<QLabel> lblDSN;
+    QPointer<QTreeWidget> lvDSNList;
+    QPointer<QPushButton> cmdOK;
+    QPointer<QPushButton> cmdCancel;
+    // Below the visible area; nothing reads them.
+    QPointer<QComboBox> cboDSNList;
+    QPointer<QComboBox> cboDrivers;
+    QPointer<QLineEdit> txtServer;
+    QPointer<QLineEdit> txtUID;
+    QPointer<QLineEdit> txtPWD;
+    QPointer<QLineEdit> txtDatabase;
+    QPointer<QLineEdit> txtJmlData;
+
+    void GetDSNsAndDrivers();
+    void SetHelpContext();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void lvDSNList_DblClick();
+    void cboDSNList_Click();
+
+    static inline const QString kConnectFailed =
+        QStringLiteral("Koneksi ke Database Gagal, Silahkan Cek DSN Yang Dipilih!");
+    static inline const QString kOwnDsn = QStringLiteral("DBKOVAQEL");
+
+protected:
+    void build(Forms::FormWindow *me) override;
+    void Form_Load() override;
+};
