@@ -5,6 +5,7 @@
 #include "Platform/GuiMessageService.h"
 #include "Platform/Installation.h"
 #include "Platform/MessageService.h"
+#include "UI/mdlLIRNQEL.h"
 #include "UI/shell/frmMenuDASK.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ int main(int argc, char **argv)
         }
     }
 
+    mdlLIRNQEL::InstallFormsHelp();
     frmMenuDASK::instance().Start();
     if (Forms::hasEnded())
         return 0;

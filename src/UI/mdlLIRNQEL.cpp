@@ -80,6 +80,11 @@ void ShowHelpContext(qint16 iCommand, qint32 lContext)
     }
 }
 
+void InstallFormsHelp()
+{
+    Forms::setHelpHandler([](long context) { ShowHelpContext(1, static_cast<qint32>(context)); });
+}
+
 bool IsValidDate(const QString &sDate) { return Core::IsValidDate(sDate); }
 
 bool OpenConnection(const QString &sDSN)

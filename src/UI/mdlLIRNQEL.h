@@ -92,6 +92,10 @@ void ShowHtmlHelp(Forms::Form &frm, qint32 lContext);
 // message box.
 void ShowHelpContext(qint16 iCommand, qint32 lContext);
 
+// Lets F1 in every form open the program's help file at the topic of the
+// focused control (ShowHelpContext with command 1).
+void InstallFormsHelp();
+
 // True when sDate, "dd/MM/yyyy", splits at "/" into a second part that reads
 // as a number not above 12 and the whole text is a date.
 bool IsValidDate(const QString &sDate);

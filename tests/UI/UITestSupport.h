@@ -61,12 +61,14 @@ protected:
     {
         frmMenuDASK::shutdown();
         Forms::resetEnded();
+        mdlLIRNQEL::InstallFormsHelp();  // as main does
         DatabaseTest::SetUp();
     }
     void TearDown() override
     {
         frmMenuDASK::shutdown();
         Forms::resetEnded();
+        Forms::setHelpHandler({});
         Platform::Regional::setClock(QDateTime());
         DatabaseTest::TearDown();
     }

@@ -2,7 +2,6 @@
 
 #include "Platform/ComError.h"
 #include "Platform/Twips.h"
-#include "UI/mdlLIRNQEL.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -43,6 +42,7 @@ struct Globals {
     std::vector<Form *> forms;
     std::map<std::type_index, Form *> instances;
     std::function<void()> endAction;
+    std::function<void(long)> helpHandler;
     bool ended = false;
 };
 
@@ -964,7 +964,8 @@ void Form::helpKey(QWidget *w)
         context = helpContextOf(p);
     if (context == 0)
         context = HelpContextID;
-    mdlLIRNQEL::ShowHelpContext(1, context);
+    if (const auto &handler = globals().helpHandler)
+        handler(context);
 }
 
 void Form::pasteClean(QLineEdit *le, bool selection)
@@ -1215,6 +1216,8 @@ bool hasEnded() { return globals().ended; }
 void setEndAction(std::function<void()> action) { globals().endAction = std::move(action); }
 
 void resetEnded() { globals().ended = false; }
+
+void setHelpHandler(std::function<void(long context)> handler) { globals().helpHandler = std::move(handler); }
 
 namespace detail {
 

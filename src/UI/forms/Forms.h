@@ -383,6 +383,12 @@ bool hasEnded();
 void setEndAction(std::function<void()> action);
 void resetEnded();
 
+// What F1 in a form opens: the handler is given the help context number of
+// the focused control (or of its nearest parent that has one, else of the
+// form). The program installs one that opens its help file; without one F1
+// does nothing.
+void setHelpHandler(std::function<void(long context)> handler);
+
 namespace detail {
 Form *findInstance(std::type_index type);
 void addInstance(std::type_index type, Form *form);
