@@ -1,5 +1,6 @@
 #include "UI/shell/clsLayoutManager.h"
 
+#include "Platform/ResumeNext.h"
 #include "UI/forms/Forms.h"
 #include "UI/shell/clsLayoutSupport.h"
 
@@ -8,14 +9,7 @@ using LayoutSupport::to16;
 namespace {
 
 // A step that fails is skipped; nothing is reported.
-template <class Body>
-void step(Body &&body)
-{
-    try {
-        body();
-    } catch (...) {
-    }
-}
+void step(const std::function<void()> &body) { Platform::resumeNext(body); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "UI/shell/frmMain.h"
 
 #include "Platform/MessageService.h"
+#include "Platform/ResumeNext.h"
 #include "UI/forms/Pictures.h"
 #include "UI/forms/PopupMenu.h"
 #include "Platform/Twips.h"
@@ -264,6 +265,27 @@ void frmMain::setFunctionPictures(bool enabled, bool returnChosen)
     imgData->setEnabled(enabled);
     imgSPT_Tools->setEnabled(enabled);
     imgUtility->setEnabled(enabled);
+}
+
+void frmMain::FitToWidth(double width)
+{
+    Platform::resumeNext([&] {
+        Load();
+        setLeft(0);
+        setTop(0);
+        setWidth(width);
+    });
+    for (QWidget *band : {static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label2),
+                          static_cast<QWidget *>(Label3)})
+        Platform::resumeNext([&] { Forms::setWidth(band, width); });
+    Platform::resumeNext([&] { Forms::setLeft(imgOut, width - Forms::widthOf(imgOut)); });
+}
+
+void frmMain::ShowNotConnected()
+{
+    if (!isLoaded())
+        Load();
+    lblLogin->setEnabled(false);
 }
 
 void frmMain::ShowConnected()

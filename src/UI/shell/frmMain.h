@@ -87,7 +87,14 @@ public:
     // Asks, and on Yes disables the function pictures and shows "Login".
     void lblLogout_Click();
 
+    // Places the strip at the top left of the main window, `width` twips
+    // wide, with its bands as wide and the exit picture at its right end.
+    // Each step goes on after a failure of the one before.
+    void FitToWidth(double width);
+
     // The states (the strip is loaded first when it is not).
+    // Not connected, at the start: as designed, "Login" shown but disabled.
+    void ShowNotConnected();
     // Connected, which the data-source dialog sets when it opens a new
     // connection: the function pictures disabled and "Login" shown but
     // disabled until a login to that database succeeds.

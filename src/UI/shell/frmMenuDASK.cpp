@@ -7,6 +7,7 @@
 #include "UI/forms/Pictures.h"
 #include "Platform/Regional.h"
 #include "Platform/RegistryStore.h"
+#include "Platform/ResumeNext.h"
 #include "Platform/Twips.h"
 #include "UI/shell/frmLogo.h"
 #include "UI/shell/frmMain.h"
@@ -327,9 +328,7 @@ void frmMenuDASK::MDIForm_Load()
         if (Forms::hasEnded())
             return;
         firstActivation_ = true;
-        frmMain &strip = frmMain::instance();
-        strip.Load();
-        strip.lblLogin->setEnabled(false);
+        frmMain::instance().ShowNotConnected();
     } catch (...) {
         // loading stops at its first failure, without a message
     }
@@ -339,10 +338,7 @@ void frmMenuDASK::MDIForm_Activate()
 {
     Layout();
     if (firstActivation_) {
-        try {
-            frmODBCLogon::instance().Show();
-        } catch (...) {
-        }
+        Platform::resumeNext([] { frmODBCLogon::instance().Show(); });
         firstActivation_ = false;
     }
 }
@@ -362,32 +358,13 @@ void frmMenuDASK::Layout()
 {
     const double width = Width();
     const double height = Height();
-    frmMain &strip = frmMain::instance();
-    try {
-        strip.Load();
-        strip.setLeft(0);
-        strip.setTop(0);
-        strip.setWidth(width - 200);
-    } catch (...) {
-    }
-    for (QWidget *band : {static_cast<QWidget *>(strip.Label1), static_cast<QWidget *>(strip.Label2),
-                          static_cast<QWidget *>(strip.Label3)}) {
-        try {
-            Forms::setWidth(band, width - 200);
-        } catch (...) {
-        }
-    }
-    try {
-        Forms::setLeft(strip.imgOut, width - Forms::widthOf(strip.imgOut) - 200);
-    } catch (...) {
-    }
+    frmMain::instance().FitToWidth(width - 200);
     frmLogo &logo = frmLogo::instance();
-    try {
+    Platform::resumeNext([&] {
         logo.Load();
         logo.setLeft((width - logo.Width()) / 2);
         logo.setTop((height - logo.Height()) / 2 - 200);
-    } catch (...) {
-    }
+    });
 }
 
 void frmMenuDASK::CheckDateFormat()
@@ -409,10 +386,7 @@ void frmMenuDASK::CheckDateFormat()
     if (format.toUpper() == QLatin1String("DD/MM/YYYY"))
         return;
     Platform::MsgBox(kDateFormatMessage, mb::OKOnly);
-    try {
-        OpenRegionalSettings();
-    } catch (...) {
-    }
+    Platform::resumeNext([this] { OpenRegionalSettings(); });
     Forms::End();
 }
 
