@@ -1,0 +1,516 @@
+// The behaviour of controls that every window shares: input boxes (box()),
+// key handlers, the check when the focus leaves a control (validation),
+// clicks and double clicks, default and cancel buttons, F1, and keeping the
+// apostrophe out of boxes that refuse it (typed, pasted or dropped).
+
+#include "UI/forms/Forms.h"
+#include "UI/forms/FormsInternal.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTextEdit>
+
+namespace Forms {
+
+using detail::globals;
+using detail::selectWholeText;
+
+namespace {
+
+// Widgets that take input as one control (not containers, not the inner
+// parts of a control).
+bool isControl(const QWidget *w)
+{
+    if (qobject_cast<const QLineEdit *>(w)) {
+        const QWidget *p = w->parentWidget();
+        return !(qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QComboBox *>(p));
+    }
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QComboBox *>(w)
+           || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QAbstractItemView *>(w)
+           || qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w)
+           || qobject_cast<const QAbstractSlider *>(w) || qobject_cast<const QTabBar *>(w);
+}
+
+int shiftOf(Qt::KeyboardModifiers m)
+{
+    int s = 0;
+    if (m & Qt::ShiftModifier)
+        s |= vk::ShiftMask;
+    if (m & Qt::ControlModifier)
+        s |= vk::CtrlMask;
+    if (m & Qt::AltModifier)
+        s |= vk::AltMask;
+    return s;
+}
+
+// The virtual key code of a key, 0 when it has none here.
+int vkOf(const QKeyEvent *e)
+{
+    const int k = e->key();
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return 'A' + (k - Qt::Key_A);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return '0' + (k - Qt::Key_0);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return vk::F1 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Backspace: return vk::Back;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return vk::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vk::Return;
+    case Qt::Key_Shift: return vk::Shift;
+    case Qt::Key_Control: return vk::Control;
+    case Qt::Key_Escape: return vk::Escape;
+    case Qt::Key_Space: return vk::Space;
+    case Qt::Key_PageUp: return vk::PageUp;
+    case Qt::Key_PageDown: return vk::PageDown;
+    case Qt::Key_End: return vk::End;
+    case Qt::Key_Home: return vk::Home;
+    case Qt::Key_Left: return vk::Left;
+    case Qt::Key_Up: return vk::Up;
+    case Qt::Key_Right: return vk::Right;
+    case Qt::Key_Down: return vk::Down;
+    case Qt::Key_Insert: return vk::Insert;
+    case Qt::Key_Delete: return vk::Delete;
+    default: return 0;
+    }
+}
+
+// The character of a key press as the form's key handling sees it; 0 for
+// keys that type nothing.
+int asciiOf(const QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete: return 0;
+    default: break;
+    }
+    const QString t = e->text();
+    if (t.isEmpty())
+        return 0;
+    return t.at(0).unicode();
+}
+
+int keyOfChar(int c)
+{
+    if (c >= 'a' && c <= 'z')
+        return Qt::Key_A + (c - 'a');
+    if (c >= 'A' && c <= 'Z')
+        return Qt::Key_A + (c - 'A');
+    if (c == 13)
+        return Qt::Key_Return;
+    if (c == 8)
+        return Qt::Key_Backspace;
+    if (c == 27)
+        return Qt::Key_Escape;
+    return c < 0x7f ? c : Qt::Key_unknown;
+}
+
+QString withoutApostrophes(QString text)
+{
+    text.remove(QLatin1Char('\''));
+    return text;
+}
+
+}  // namespace
+
+namespace detail {
+
+void selectWholeText(QWidget *w)
+{
+    if (auto *le = qobject_cast<QLineEdit *>(w))
+        le->selectAll();
+    else if (auto *sb = qobject_cast<QAbstractSpinBox *>(w))
+        sb->selectAll();
+    else if (auto *cb = qobject_cast<QComboBox *>(w)) {
+        if (cb->lineEdit())
+            cb->lineEdit()->selectAll();
+    } else if (auto *te = qobject_cast<QTextEdit *>(w))
+        te->selectAll();
+    else if (auto *pe = qobject_cast<QPlainTextEdit *>(w))
+        pe->selectAll();
+}
+
+}  // namespace detail
+
+// ------------------------------------------------------------------ behaviour
+
+Form::ControlInfo &Form::info(QWidget *w) { return controls_[w]; }
+
+const Form::ControlInfo *Form::findInfo(const QWidget *w) const
+{
+    const auto it = controls_.find(w);
+    return it == controls_.end() ? nullptr : &it->second;
+}
+
+bool Form::owns(const QObject *o) const
+{
+    if (!loaded_ || !me_ || !o || !o->isWidgetType())
+        return false;
+    const auto *w = static_cast<const QWidget *>(o);
+    return w == me_ || me_->isAncestorOf(w);
+}
+
+bool Form::causesValidation(const QWidget *w) const
+{
+    const ControlInfo *i = findInfo(w);
+    return !i || i->causesValidation;
+}
+
+void Form::adopt(QWidget *w)
+{
+    if (!w)
+        return;
+    w->installEventFilter(this);
+    for (QWidget *c : w->findChildren<QWidget *>())
+        c->installEventFilter(this);
+}
+
+void Form::box(QWidget *w, unsigned flags)
+{
+    if (!w)
+        return;
+    info(w).flags = flags;
+    if (auto *cb = qobject_cast<QComboBox *>(w)) {
+        if (cb->lineEdit())
+            info(cb->lineEdit()).flags = flags;
+    }
+    if (flags & NoApostrophe)
+        w->setAcceptDrops(false);  // a dropped text never brings an apostrophe in
+}
+
+void Form::onKeyPress(QWidget *w, std::function<void(int &)> handler) { info(w).keyPress = std::move(handler); }
+
+void Form::onKeyDown(QWidget *w, std::function<void(int &, int)> handler) { info(w).keyDown = std::move(handler); }
+
+void Form::onValidate(QWidget *w, std::function<void(bool &)> handler) { info(w).validate = std::move(handler); }
+
+void Form::setCausesValidation(QWidget *w, bool causes) { info(w).causesValidation = causes; }
+
+void Form::onClick(QAbstractButton *b, std::function<void()> handler)
+{
+    if (!b)
+        return;
+    QPointer<QAbstractButton> button(b);
+    connect(b, &QAbstractButton::clicked, this, [this, button, handler = std::move(handler)]() {
+        if (!loaded_ || !button || !owns(button))
+            return;
+        if (blocked_ == button) {
+            blocked_ = nullptr;
+            return;
+        }
+        if (!validateBefore(button))
+            return;
+        handler();
+    });
+}
+
+void Form::onClick(QWidget *w, std::function<void()> handler)
+{
+    if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+        onClick(b, std::move(handler));
+        return;
+    }
+    info(w).click = std::move(handler);
+}
+
+void Form::onDblClick(QWidget *w, std::function<void()> handler)
+{
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
+        info(area->viewport()).dblClick = handler;
+    info(w).dblClick = std::move(handler);
+}
+
+void Form::setDefaultButton(QAbstractButton *b)
+{
+    defaultButton_ = b;
+    if (auto *pb = qobject_cast<QPushButton *>(b))
+        pb->setDefault(true);
+}
+
+void Form::setCancelButton(QAbstractButton *b) { cancelButton_ = b; }
+
+bool Form::validateBefore(QWidget *target)
+{
+    if (!loaded_ || validating_ || !pending_)
+        return true;
+    if (target == pending_ || (target && !causesValidation(target)))
+        return true;
+    const ControlInfo *i = findInfo(pending_);
+    if (!i || !i->validate) {
+        pending_ = nullptr;
+        return true;
+    }
+    QPointer<QWidget> control = pending_;
+    bool cancel = false;
+    validating_ = true;
+    try {
+        i->validate(cancel);
+    } catch (...) {
+        validating_ = false;
+        throw;
+    }
+    validating_ = false;
+    if (!loaded_)
+        return false;
+    if (cancel) {
+        if (control)
+            control->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (pending_ == control)
+        pending_ = nullptr;
+    return true;
+}
+
+void Form::clickButton(QAbstractButton *b)
+{
+    if (b && b->isEnabled())
+        b->click();
+}
+
+void Form::helpKey(QWidget *w)
+{
+    long context = 0;
+    for (QWidget *p = w; p && context == 0; p = (p == me_ ? nullptr : p->parentWidget()))
+        context = helpContextOf(p);
+    if (context == 0)
+        context = HelpContextID;
+    if (const auto &handler = globals().helpHandler)
+        handler(context);
+}
+
+void Form::pasteClean(QLineEdit *le, bool selection)
+{
+    if (!le || le->isReadOnly())
+        return;
+    QString text = QApplication::clipboard()->text(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    text = withoutApostrophes(text);
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    le->insert(text);
+}
+
+void Form::showCleanContextMenu(QLineEdit *le, const QPoint &globalPos)
+{
+    QMenu *menu = le->createStandardContextMenu();
+    const QString paste = QLineEdit::tr("&Paste");
+    for (QAction *a : menu->actions()) {
+        if (a->text().section(QLatin1Char('\t'), 0, 0) == paste) {
+            disconnect(a, &QAction::triggered, le, nullptr);
+            QPointer<QLineEdit> box(le);
+            connect(a, &QAction::triggered, this, [this, box]() { pasteClean(box, false); });
+        }
+    }
+    menu->exec(globalPos);
+    delete menu;
+}
+
+bool Form::handleKey(QWidget *w, QKeyEvent *e)
+{
+    QPointer<QWidget> guard(w);
+    auto gone = [&]() { return !loaded_ || !guard || !owns(guard); };
+    const ControlInfo *found = findInfo(w);
+    const ControlInfo i = found ? *found : ControlInfo{};
+
+    // KeyDown
+    if (i.keyDown) {
+        int code = vkOf(e);
+        if (code != 0) {
+            i.keyDown(code, shiftOf(e->modifiers()));
+            if (gone() || code == 0)
+                return true;
+        }
+    }
+
+    // F1: the help of the control, or of the form
+    if (e->key() == Qt::Key_F1 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        helpKey(w);
+        return true;
+    }
+
+    // Enter and Escape: the focused button, the default and the cancel buttons
+    const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+                       && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (enter) {
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            clickButton(b);
+            return true;
+        }
+        if (defaultButton_ && defaultButton_->isEnabled() && defaultButton_->isVisible()) {
+            clickButton(defaultButton_);
+            return true;
+        }
+    }
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && cancelButton_
+        && cancelButton_->isEnabled() && cancelButton_->isVisible()) {
+        clickButton(cancelButton_);
+        return true;
+    }
+
+    // KeyPress
+    const int ascii = asciiOf(e);
+    if (ascii != 0) {
+        int key = ascii;
+        if ((i.flags & NoApostrophe) && key == '\'')
+            return true;  // refused without a message
+        if (i.keyPress) {
+            i.keyPress(key);
+            if (gone() || key == 0)
+                return true;
+        }
+        if (key == 13 && (i.flags & EnterMovesOn)) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            synthesizing_ = true;
+            QCoreApplication::sendEvent(w, &tab);
+            synthesizing_ = false;
+            return true;
+        }
+        if (key != ascii) {
+            QKeyEvent typed(QEvent::KeyPress, keyOfChar(key), Qt::NoModifier, QString(QChar(key)));
+            synthesizing_ = true;
+            QCoreApplication::sendEvent(w, &typed);
+            synthesizing_ = false;
+            return true;
+        }
+    }
+
+    // Pasting into a box that refuses the apostrophe
+    if ((i.flags & NoApostrophe) && e->matches(QKeySequence::Paste)) {
+        if (auto *le = qobject_cast<QLineEdit *>(w)) {
+            pasteClean(le, false);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!loaded_ || !watched->isWidgetType())
+        return false;
+    auto *w = static_cast<QWidget *>(watched);
+
+    switch (event->type()) {
+    case QEvent::ChildAdded: {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+        break;
+    }
+    case QEvent::KeyPress:
+        if (!synthesizing_ && owns(w) && isControl(w))
+            return handleKey(w, static_cast<QKeyEvent *>(event));
+        break;
+    case QEvent::FocusIn: {
+        if (!owns(w))
+            break;
+        const ControlInfo *i = findInfo(w);
+        if (i && i->validate && !validating_)
+            pending_ = w;
+        if (i && (i->flags & SelectAllOnEntry)) {
+            QPointer<QWidget> guard(w);
+            w->removeEventFilter(this);
+            QCoreApplication::sendEvent(w, event);
+            if (guard) {
+                w->installEventFilter(this);
+                selectWholeText(w);
+            }
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusOut: {
+        if (!owns(w) || !pending_ || validating_)
+            break;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::NoFocusReason)
+            break;
+        QWidget *target = QApplication::focusWidget();
+        if (!target || target == pending_ || !owns(target))
+            break;
+        if (!validateBefore(target)) {
+            auto *button = qobject_cast<QAbstractButton *>(target);
+            if (button && (reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason))
+                blocked_ = button;  // its press and click are refused as well
+            return w == pending_;
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (blocked_ && w == blocked_)
+            return true;
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            const ControlInfo *i = findInfo(w);
+            if (i && i->dblClick && w->isEnabled() && owns(w)) {
+                auto handler = i->dblClick;
+                QPointer<QWidget> guard(w);
+                w->removeEventFilter(this);
+                QCoreApplication::sendEvent(w, event);
+                if (guard && loaded_)
+                    w->installEventFilter(this);
+                handler();
+                return true;
+            }
+        }
+        break;
+    case QEvent::MouseButtonRelease: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (blocked_ && w == blocked_) {
+            blocked_ = nullptr;
+            return true;
+        }
+        const ControlInfo *i = findInfo(w);
+        if (!i)
+            break;
+        if (me->button() == Qt::MiddleButton && (i->flags & NoApostrophe)) {
+            if (auto *le = qobject_cast<QLineEdit *>(w)) {
+                le->setCursorPosition(le->cursorPositionAt(me->position().toPoint()));
+                pasteClean(le, true);
+                return true;
+            }
+        }
+        if (i->click && me->button() == Qt::LeftButton && w->isEnabled() && w->rect().contains(me->position().toPoint())) {
+            auto handler = i->click;
+            if (validateBefore(w))
+                handler();
+            return true;
+        }
+        break;
+    }
+    case QEvent::ContextMenu: {
+        const ControlInfo *i = findInfo(w);
+        auto *le = qobject_cast<QLineEdit *>(w);
+        if (i && le && (i->flags & NoApostrophe)) {
+            showCleanContextMenu(le, static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+}  // namespace Forms

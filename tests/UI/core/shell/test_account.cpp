@@ -1,0 +1,85 @@
+// The login account: reading it, the login's view of it, changing it.
+
+#include "TestSupport.h"
+
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/PasswordHash.h"
+#include "UI/core/shell/Account.h"
+
+namespace {
+
+class CoreAccountTest : public TestSupport::DatabaseTest {
+protected:
+    ClsKOVAQEL lib;
+    void set(const char *sql, const Platform::Params &params = {}) { con->Execute(QString::fromLatin1(sql), params); }
+};
+
+TEST_F(CoreAccountTest, TheLoginComparesWithTheFirstRowWhenBothValuesArePresent)
+{
+    const std::optional<Core::Account> seeded = Core::loginAccount(con, lib);
+    ASSERT_TRUE(seeded);
+    EXPECT_EQ(seeded->userName, QStringLiteral("admin"));
+    EXPECT_TRUE(Core::passwordMatches(QStringLiteral("admin123"), *seeded->password));
+    EXPECT_FALSE(Core::passwordMatches(QStringLiteral("Admin123"), *seeded->password));
+
+    // A Null password: the row reads, but nobody logs in with it.
+    set("UPDATE tUSER SET UPWD = NULL");
+    const std::optional<Core::Account> nullPassword = Core::readAccount(con, lib);
+    ASSERT_TRUE(nullPassword);
+    EXPECT_EQ(nullPassword->userName, QStringLiteral("admin"));
+    EXPECT_FALSE(nullPassword->password);
+    EXPECT_FALSE(Core::loginAccount(con, lib));
+
+    set("DELETE FROM tUSER");
+    EXPECT_FALSE(Core::readAccount(con, lib));
+    EXPECT_FALSE(Core::loginAccount(con, lib));
+    EXPECT_TRUE((**msgs).messages().empty());
+}
+
+TEST_F(CoreAccountTest, APasswordStoredInPlainFormIsComparedExactly)
+{
+    struct Case {
+        const char *typed;
+        const char *stored;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"rahasia", "rahasia", true},
+        {"Rahasia", "rahasia", false},
+        {"rahasia ", "rahasia", false},
+        {"", "", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Core::passwordMatches(QString::fromLatin1(c.typed), QString::fromLatin1(c.stored)), c.matches)
+            << c.typed << " / " << c.stored;
+}
+
+TEST_F(CoreAccountTest, ANewPasswordIsStoredHashedAndANewNameAsTyped)
+{
+    ASSERT_TRUE(Core::changeAccount(con, lib, Core::AccountPart::Password, QStringLiteral("baru;'x")));
+    std::optional<Core::Account> account = Core::loginAccount(con, lib);
+    ASSERT_TRUE(account);
+    EXPECT_NE(*account->password, QStringLiteral("baru;'x"));
+    EXPECT_TRUE(Platform::PasswordHash::isHashed(*account->password));
+    EXPECT_TRUE(Core::passwordMatches(QStringLiteral("baru;'x"), *account->password));
+    EXPECT_FALSE(Core::passwordMatches(QStringLiteral("admin123"), *account->password));
+
+    ASSERT_TRUE(Core::changeAccount(con, lib, Core::AccountPart::UserName, QStringLiteral("kasir")));
+    account = Core::loginAccount(con, lib);
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->userName, QStringLiteral("kasir"));
+    EXPECT_TRUE(Core::passwordMatches(QStringLiteral("baru;'x"), *account->password));
+}
+
+TEST_F(CoreAccountTest, AChangeThatCannotBeStoredSaysSo)
+{
+    set("CREATE TRIGGER refuse_account BEFORE UPDATE ON tUSER BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_FALSE(Core::changeAccount(con, lib, Core::AccountPart::UserName, QStringLiteral("kasir")));
+    EXPECT_FALSE(Core::changeAccount(con, lib, Core::AccountPart::Password, QStringLiteral("baru")));
+    const std::optional<Core::Account> account = Core::loginAccount(con, lib);
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->userName, QStringLiteral("admin"));
+    EXPECT_TRUE(Core::passwordMatches(QStringLiteral("admin123"), *account->password));
+}
+
+}  // namespace
