@@ -34,9 +34,9 @@ ClsKOVAQEL::~ClsKOVAQEL() = default;
 
 ClsBuilder &ClsKOVAQEL::builder()
 {
-    if (!mBuilder_)
-        mBuilder_ = std::make_unique<ClsBuilder>();
-    return *mBuilder_;
+    if (!builder_)
+        builder_ = std::make_unique<ClsBuilder>();
+    return *builder_;
 }
 
 RecordsetPtr ClsKOVAQEL::getRecordset(const Platform::ConnectionPtr &cCon, const QString &sQry,

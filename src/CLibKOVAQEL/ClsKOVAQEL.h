@@ -137,5 +137,5 @@ private:
     // "1" when the document kind is the text "5", else "0".
     static QString pKodeJnsFaktur(const QString &sStatus, const QString &sJnsDokumen);
 
-    std::unique_ptr<ClsBuilder> mBuilder_;
+    std::unique_ptr<ClsBuilder> builder_;
 };
