@@ -9,6 +9,7 @@
 #include "UI/shell/frmMain.h"
 #include "UI/shell/frmODBCLogon.h"
 
+#include <QFile>
 #include <QTreeWidget>
 
 using namespace mdlLIRNQEL;
@@ -137,6 +138,32 @@ TEST_F(LoginTest, WithoutAnAccountNobodyLogsIn)
     type(login, QString(), QString());
     click(login.cmdOK);
     expectMessage(QStringLiteral("User Name Salah, Silahkan Cek Kembali !"));
+    EXPECT_TRUE(login.isLoaded());
+    EXPECT_FALSE(frmMain::instance().imgPrg->isEnabled());
+}
+
+TEST_F(LoginTest, ABrokenDatabaseIsSaidToBeUnreadableOnceAndNoUserNameIsCalledWrong)
+{
+    // An empty file opens as an empty database with none of the tables.
+    QFile broken(db->databasePath());
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.close();
+    startProgram();
+    frmODBCLogon &d = frmODBCLogon::instance();
+    ASSERT_TRUE(d.isLoaded());
+    click(d.cmdOK);
+    frmLogin &login = frmLogin::instance();
+    ASSERT_TRUE(login.isLoaded());
+    scripted().clear();  // what the data-source dialog said of the profile
+
+    type(login, QStringLiteral("admin"), QStringLiteral("admin123"));
+    click(login.cmdOK);
+    ASSERT_EQ(scripted().messages().size(), 1u) << UITest::messageSummary(scripted()).toStdString();
+    const auto &m = scripted().messages()[0];
+    EXPECT_EQ(m.text, QStringLiteral(
+                          "Koneksi ke Database Gagal, Silahkan Cek Kembali Koneksi / Database Yang Anda Gunakan !"));
+    EXPECT_EQ(m.icon(), mb::Critical);
+    EXPECT_EQ(m.title, QStringLiteral("CONNECTION ERRROR"));
     EXPECT_TRUE(login.isLoaded());
     EXPECT_FALSE(frmMain::instance().imgPrg->isEnabled());
 }

@@ -96,8 +96,9 @@ void frmLogin::Form_Load()
         CenterForm(*this);
         // The user name is kept with its box; the stored password value is
         // not kept: the check reads the account when it runs.
-        if (const std::optional<Core::Account> account = Core::loginAccount(gCon, *gLib))
-            txtUser->setProperty(kTag, *account->userName);
+        const Core::LoginAccount account = Core::lookUpLoginAccount(gCon);
+        if (account.state == Core::LoginAccount::Found)
+            txtUser->setProperty(kTag, account.userName);
     } catch (...) {
         // ends the loading silently, with what was read so far
     }
@@ -114,16 +115,24 @@ void frmLogin::cmdOK_Click()
         return;
     // The account of the database connected now: a dialog left open from an
     // earlier data source never compares with that database's account.
-    const std::optional<Core::Account> account = Core::loginAccount(gCon, *gLib);
-    txtUser->setProperty(kTag, account ? QVariant(*account->userName) : QVariant());
+    const Core::LoginAccount account = Core::lookUpLoginAccount(gCon);
+    const bool found = account.state == Core::LoginAccount::Found;
+    txtUser->setProperty(kTag, found ? QVariant(account.userName) : QVariant());
 
+    // A database whose account cannot be read is said to be so, and no user
+    // name is called wrong.
+    if (account.state == Core::LoginAccount::Unreadable) {
+        const Core::Refusal r = Core::databaseUnreadable();
+        Platform::MsgBox(r.text, r.style, r.title);
+        return;
+    }
     // Without an account nobody logs in.
-    if (!account || txtUser->text() != *account->userName) {
+    if (!found || txtUser->text() != account.userName) {
         Platform::MsgBox(kWrongUser, mb::Information, QStringLiteral("Konfirmasi"));
         SetFocus(txtUser);
         return;
     }
-    if (!PasswordMatches(txtPwd->text(), *account->password)) {
+    if (!PasswordMatches(txtPwd->text(), account.password)) {
         Platform::MsgBox(kWrongPassword, mb::Information, QStringLiteral("Konfirmasi"));
         SetFocus(txtPwd);
         return;

@@ -1,6 +1,8 @@
 #include "UI/core/shell/Account.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "CLibKOVAQEL/LibSupport.h"
+#include "Platform/MessageService.h"
 #include "Platform/DataAccess.h"
 #include "Platform/PasswordHash.h"
 
@@ -34,12 +36,32 @@ std::optional<Account> readAccount(const Platform::ConnectionPtr &con, ClsKOVAQE
     }
 }
 
-std::optional<Account> loginAccount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
+LoginAccount lookUpLoginAccount(const Platform::ConnectionPtr &con)
 {
-    std::optional<Account> account = readAccount(con, lib);
-    if (!account || !account->userName || !account->password)
-        return std::nullopt;
-    return account;
+    LoginAccount out;
+    try {
+        Platform::RecordsetPtr rs = Platform::Recordset::create();
+        rs->Open(QStringLiteral("select * from tUSER"), con);
+        if (rs->RecordCount() <= 0)
+            return out;
+        rs->MoveFirst();
+        const Platform::Value name = rs->Fields(QStringLiteral("UNAME")).value();
+        const Platform::Value password = rs->Fields(QStringLiteral("UPWD")).value();
+        rs->Close();
+        if (Platform::isNull(name) || Platform::isNull(password))
+            return out;
+        out.state = LoginAccount::Found;
+        out.userName = name.toString();
+        out.password = password.toString();
+    } catch (...) {
+        out.state = LoginAccount::Unreadable;
+    }
+    return out;
+}
+
+Refusal databaseUnreadable()
+{
+    return {LibSupport::kConnectionFailed, Platform::mb::Critical, LibSupport::kConnectionTitle, -1};
 }
 
 bool passwordMatches(const QString &typed, const QString &stored)

@@ -5,6 +5,7 @@
 // field by field; a new password is stored in its salted, hashed form.
 
 #include "Platform/DataAccessFwd.h"
+#include "UI/core/Refusal.h"
 
 #include <QString>
 
@@ -23,9 +24,22 @@ struct Account {
 // be read (the library has shown its own message for a failed query).
 std::optional<Account> readAccount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
 
-// The account a login compares with: both values present. Nothing without
-// a row or with a Null user name or password, so nobody logs in then.
-std::optional<Account> loginAccount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
+// The account a login compares with, read without showing anything.
+struct LoginAccount {
+    enum State {
+        Found,       // a row with both values: userName and password are set
+        Missing,     // no row, or a Null user name or password: nobody logs in
+        Unreadable,  // the database cannot be read (a broken or foreign file)
+    };
+    State state = Missing;
+    QString userName;
+    QString password;
+};
+LoginAccount lookUpLoginAccount(const Platform::ConnectionPtr &con);
+
+// What the login says when the account cannot be read: the library's own
+// message for a database that cannot be reached, with its icon and title.
+Refusal databaseUnreadable();
 
 // Whether a typed password matches a stored UPWD value: the stored (salted,
 // hashed) form, or a password in plain form compared exactly.

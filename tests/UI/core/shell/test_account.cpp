@@ -16,11 +16,11 @@ protected:
 
 TEST_F(CoreAccountTest, TheLoginComparesWithTheFirstRowWhenBothValuesArePresent)
 {
-    const std::optional<Core::Account> seeded = Core::loginAccount(con, lib);
-    ASSERT_TRUE(seeded);
-    EXPECT_EQ(seeded->userName, QStringLiteral("admin"));
-    EXPECT_TRUE(Core::passwordMatches(QStringLiteral("admin123"), *seeded->password));
-    EXPECT_FALSE(Core::passwordMatches(QStringLiteral("Admin123"), *seeded->password));
+    const Core::LoginAccount seeded = Core::lookUpLoginAccount(con);
+    ASSERT_EQ(seeded.state, Core::LoginAccount::Found);
+    EXPECT_EQ(seeded.userName, QStringLiteral("admin"));
+    EXPECT_TRUE(Core::passwordMatches(QStringLiteral("admin123"), seeded.password));
+    EXPECT_FALSE(Core::passwordMatches(QStringLiteral("Admin123"), seeded.password));
 
     // A Null password: the row reads, but nobody logs in with it.
     set("UPDATE tUSER SET UPWD = NULL");
@@ -28,11 +28,18 @@ TEST_F(CoreAccountTest, TheLoginComparesWithTheFirstRowWhenBothValuesArePresent)
     ASSERT_TRUE(nullPassword);
     EXPECT_EQ(nullPassword->userName, QStringLiteral("admin"));
     EXPECT_FALSE(nullPassword->password);
-    EXPECT_FALSE(Core::loginAccount(con, lib));
+    EXPECT_EQ(Core::lookUpLoginAccount(con).state, Core::LoginAccount::Missing);
 
     set("DELETE FROM tUSER");
     EXPECT_FALSE(Core::readAccount(con, lib));
-    EXPECT_FALSE(Core::loginAccount(con, lib));
+    EXPECT_EQ(Core::lookUpLoginAccount(con).state, Core::LoginAccount::Missing);
+    EXPECT_TRUE((**msgs).messages().empty());
+
+    // A database without the table cannot be read: the look-up says so and
+    // shows nothing itself.
+    set("DROP TABLE tUSER");
+    EXPECT_EQ(Core::lookUpLoginAccount(con).state, Core::LoginAccount::Unreadable);
+    EXPECT_EQ(Core::lookUpLoginAccount(nullptr).state, Core::LoginAccount::Unreadable);
     EXPECT_TRUE((**msgs).messages().empty());
 }
 
@@ -57,18 +64,17 @@ TEST_F(CoreAccountTest, APasswordStoredInPlainFormIsComparedExactly)
 TEST_F(CoreAccountTest, ANewPasswordIsStoredHashedAndANewNameAsTyped)
 {
     ASSERT_TRUE(Core::changeAccount(con, lib, Core::AccountPart::Password, QStringLiteral("baru;'x")));
-    std::optional<Core::Account> account = Core::loginAccount(con, lib);
-    ASSERT_TRUE(account);
-    EXPECT_NE(*account->password, QStringLiteral("baru;'x"));
-    EXPECT_TRUE(Platform::PasswordHash::isHashed(*account->password));
-    EXPECT_TRUE(Core::passwordMatches(QStringLiteral("baru;'x"), *account->password));
-    EXPECT_FALSE(Core::passwordMatches(QStringLiteral("admin123"), *account->password));
+    Core::LoginAccount account = Core::lookUpLoginAccount(con);
+    ASSERT_EQ(account.state, Core::LoginAccount::Found);
+    EXPECT_NE(account.password, QStringLiteral("baru;'x"));
+    EXPECT_TRUE(Platform::PasswordHash::isHashed(account.password));
+    EXPECT_TRUE(Core::passwordMatches(QStringLiteral("baru;'x"), account.password));
+    EXPECT_FALSE(Core::passwordMatches(QStringLiteral("admin123"), account.password));
 
     ASSERT_TRUE(Core::changeAccount(con, lib, Core::AccountPart::UserName, QStringLiteral("kasir")));
-    account = Core::loginAccount(con, lib);
-    ASSERT_TRUE(account);
-    EXPECT_EQ(account->userName, QStringLiteral("kasir"));
-    EXPECT_TRUE(Core::passwordMatches(QStringLiteral("baru;'x"), *account->password));
+    account = Core::lookUpLoginAccount(con);
+    EXPECT_EQ(account.userName, QStringLiteral("kasir"));
+    EXPECT_TRUE(Core::passwordMatches(QStringLiteral("baru;'x"), account.password));
 }
 
 TEST_F(CoreAccountTest, AChangeThatCannotBeStoredSaysSo)
@@ -76,10 +82,9 @@ TEST_F(CoreAccountTest, AChangeThatCannotBeStoredSaysSo)
     set("CREATE TRIGGER refuse_account BEFORE UPDATE ON tUSER BEGIN SELECT RAISE(ABORT, 'refused'); END");
     EXPECT_FALSE(Core::changeAccount(con, lib, Core::AccountPart::UserName, QStringLiteral("kasir")));
     EXPECT_FALSE(Core::changeAccount(con, lib, Core::AccountPart::Password, QStringLiteral("baru")));
-    const std::optional<Core::Account> account = Core::loginAccount(con, lib);
-    ASSERT_TRUE(account);
-    EXPECT_EQ(account->userName, QStringLiteral("admin"));
-    EXPECT_TRUE(Core::passwordMatches(QStringLiteral("admin123"), *account->password));
+    const Core::LoginAccount account = Core::lookUpLoginAccount(con);
+    EXPECT_EQ(account.userName, QStringLiteral("admin"));
+    EXPECT_TRUE(Core::passwordMatches(QStringLiteral("admin123"), account.password));
 }
 
 }  // namespace
