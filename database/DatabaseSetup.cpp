@@ -1,6 +1,7 @@
 #include "DatabaseSetup.h"
 
 #include "Platform/ComError.h"
+#include "Platform/Installation.h"
 #include "Platform/PasswordHash.h"
 #include "Platform/RawSqlite.h"
 
@@ -197,7 +198,7 @@ void createDatabase(const QString &path, const QString &key, const QString &user
         fail(QStringLiteral("The database file %1 exists already; it was left as it is.").arg(target));
 
     const QString folder = info.absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!Platform::makePrivateFolders(folder))
         fail(QStringLiteral("The folder %1 cannot be created.").arg(folder));
 
     const QString storedPassword = Platform::PasswordHash::make(password);

@@ -50,8 +50,11 @@ QString &explicitSettingsFolder()
 
 [[noreturn]] void failOpenToOthers(const QString &path)
 {
-    fail(QStringLiteral("The settings file %1 can be read by other users; allow only its owner (chmod 600).")
-             .arg(path));
+    // Told in the program's language, naming the file but not the machine's
+    // folders.
+    fail(QStringLiteral("Berkas pengaturan %1 dapat dibaca oleh pengguna lain. Batasi aksesnya hanya untuk "
+                        "pemiliknya (chmod 600 %1).")
+             .arg(QFileInfo(path).fileName()));
 }
 
 // Whether the file exists; refuses one that is not a plain file or that
@@ -192,6 +195,24 @@ void Installation::setValue(const QString &name, const QString &value)
         checkedExists(path);
     }
     writeSetting(path, name, value);
+}
+
+bool makePrivateFolders(const QString &folder)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QFileInfo info(absolute);
+    if (info.isDir())
+        return true;
+    if (info.exists())
+        return false;  // a file stands where the folder should be
+    const QString parent = info.absolutePath();
+    if (parent != absolute && !makePrivateFolders(parent))
+        return false;
+    const QByteArray path = QFile::encodeName(absolute);
+    if (::mkdir(path.constData(), 0700) != 0)
+        return errno == EEXIST && QFileInfo(absolute).isDir();
+    // The mode given to mkdir() is narrowed by the umask only, never widened.
+    return ::chmod(path.constData(), 0700) == 0;
 }
 
 QString randomSecret(int bytes)

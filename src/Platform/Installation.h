@@ -35,6 +35,11 @@ public:
     static void setValue(const QString &name, const QString &value);
 };
 
+// Makes a folder and any missing folders above it, each owner-only (mode
+// 0700) whatever the umask; folders that exist already are left as they
+// are. False when one cannot be made.
+bool makePrivateFolders(const QString &folder);
+
 // Random text for passwords and keys: n random bytes, base64url without padding.
 QString randomSecret(int bytes = 24);
 

@@ -24,9 +24,9 @@ int main(int argc, char **argv)
     Platform::setMessageService(std::make_shared<Platform::GuiMessageService>());
 
     // The program ends at once where it ends: no window's closing steps run.
-    Forms::setEndAction([] {
+    Forms::setEndAction([](int exitCode) {
         std::fflush(nullptr);
-        std::_Exit(0);
+        std::_Exit(exitCode);
     });
 
     // A settings file that others can read is refused before anything is
@@ -44,7 +44,7 @@ int main(int argc, char **argv)
     mdlLIRNQEL::InstallFormsHelp();
     frmMenuDASK::instance().Start();
     if (Forms::hasEnded())
-        return 0;
+        return Forms::exitCode();
     const int rc = app.exec();
     frmMenuDASK::shutdown();
     return rc;

@@ -111,8 +111,9 @@ TEST_F(InstallationTest, AFileOthersCanReadOrWriteIsRefusedAndLeftAsItIs)
         SCOPED_TRACE(mode);
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0);
         const QString message = refusal();
-        EXPECT_EQ(message, QStringLiteral("The settings file %1 can be read by other users; allow only its owner (chmod 600).")
-                               .arg(file));
+        EXPECT_EQ(message, QStringLiteral("Berkas pengaturan installation.ini dapat dibaca oleh pengguna lain. "
+                                          "Batasi aksesnya hanya untuk pemiliknya (chmod 600 installation.ini)."));
+        EXPECT_FALSE(message.contains(QFileInfo(file).absolutePath()));
         EXPECT_EQ(message.indexOf(password), -1);
         EXPECT_THROW(Installation::ensureDatabasePassword(), Platform::ComError);
         EXPECT_THROW(Installation::setValue(QStringLiteral("Other"), QStringLiteral("x")), Platform::ComError);

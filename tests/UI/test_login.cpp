@@ -335,6 +335,7 @@ TEST_F(LoginTest, TheExitPictureEndsTheProgram)
     startProgram();
     QTest::mouseClick(frmMain::instance().imgOut, Qt::LeftButton);
     EXPECT_TRUE(Forms::hasEnded());
+    EXPECT_EQ(Forms::exitCode(), 0);
     EXPECT_TRUE(frmODBCLogon::instance().isLoaded());  // no window was closed first
 }
 

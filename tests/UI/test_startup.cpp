@@ -54,6 +54,7 @@ TEST_F(StartupTest, AnAcceptedShortDateLetsTheProgramStart)
             setShortDate(QString::fromLatin1(format));
         startProgram();
         EXPECT_FALSE(Forms::hasEnded());
+        EXPECT_EQ(Forms::exitCode(), 0);
         EXPECT_TRUE(mainWindowShown());
         EXPECT_EQ(frmMenuDASK::instance().window()->windowTitle(), QStringLiteral("SPT Pajak Pertambahan Nilai KOVA QEL"));
         EXPECT_TRUE(frmMenuDASK::instance().window()->isMaximized());
@@ -72,6 +73,7 @@ TEST_F(StartupTest, ARefusedShortDateEndsTheProgramAfterItsMessage)
         setShortDate(QString::fromLatin1(format));
         startProgram();
         EXPECT_TRUE(Forms::hasEnded());
+        EXPECT_EQ(Forms::exitCode(), 1);  // a refused start is not a success
         EXPECT_FALSE(mainWindowShown());
         EXPECT_FALSE(frmODBCLogon::instance().isLoaded());
         ASSERT_EQ(scripted().messages().size(), 1u);
@@ -161,6 +163,7 @@ TEST_F(StartupTest, AStoreThatRefusesTheDataSourceEndsTheProgram)
     EXPECT_EQ(m.icon(), mb::Critical);
     EXPECT_EQ(m.title, QStringLiteral("Error"));
     EXPECT_TRUE(Forms::hasEnded());
+    EXPECT_EQ(Forms::exitCode(), 1);
     EXPECT_FALSE(mainWindowShown());
 }
 

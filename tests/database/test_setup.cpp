@@ -17,6 +17,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -79,6 +80,26 @@ TEST(DatabaseSetup, CreatesFoldersAndLeavesOnlyTheFile)
     rs->Open(QStringLiteral("SELECT UNAME FROM tUSER"), con);
     ASSERT_EQ(rs->RecordCount(), 1);
     EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("kasir"));
+}
+
+TEST(DatabaseSetup, TheFoldersItMakesAreOwnerOnlyWhateverTheUmask)
+{
+    TestSupport::TempEnvironment env;
+    const QString key = Platform::Installation::databasePassword();
+    ASSERT_TRUE(QDir().mkpath(env.path(QStringLiteral("shared"))));
+    ::chmod(QFile::encodeName(env.path(QStringLiteral("shared"))).constData(), 0755);
+    const mode_t previous = ::umask(0);
+    DatabaseSetup::createDatabase(env.path(QStringLiteral("shared/x/Database/New.db")), key, QStringLiteral("kasir"),
+                                  QStringLiteral("Rahasia-1"));
+    ::umask(previous);
+    const auto modeOf = [&](const char *name) {
+        struct stat st {};
+        ::stat(QFile::encodeName(env.path(QString::fromLatin1(name))).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    EXPECT_EQ(modeOf("shared/x/Database"), 0700u);
+    EXPECT_EQ(modeOf("shared/x"), 0700u);
+    EXPECT_EQ(modeOf("shared"), 0755u);  // a folder that was there is left as it is
 }
 
 TEST(DatabaseSetup, RefusesAnExistingNameAndLeavesItAlone)

@@ -445,18 +445,25 @@ void destroyAll()
         delete entry.second;
 }
 
-void End()
+void End(int exitCode)
 {
     globals().ended = true;
+    globals().exitCode = exitCode;
     if (globals().endAction)
-        globals().endAction();
+        globals().endAction(exitCode);
 }
+
+int exitCode() { return globals().exitCode; }
 
 bool hasEnded() { return globals().ended; }
 
-void setEndAction(std::function<void()> action) { globals().endAction = std::move(action); }
+void setEndAction(std::function<void(int exitCode)> action) { globals().endAction = std::move(action); }
 
-void resetEnded() { globals().ended = false; }
+void resetEnded()
+{
+    globals().ended = false;
+    globals().exitCode = 0;
+}
 
 void setHelpHandler(std::function<void(long context)> handler) { globals().helpHandler = std::move(handler); }
 

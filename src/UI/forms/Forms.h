@@ -377,10 +377,12 @@ void destroyAll();
 
 // Ends the program at once: no window's closing steps run. The action is the
 // program's (main installs one that leaves the process); without one the
-// program only notes that it has ended and leaves its event loop.
-void End();
+// program only notes that it has ended and leaves its event loop. A start
+// that is refused ends with a non-zero exit code.
+void End(int exitCode = 0);
 bool hasEnded();
-void setEndAction(std::function<void()> action);
+int exitCode();  // the code End was given; 0 until then
+void setEndAction(std::function<void(int exitCode)> action);
 void resetEnded();
 
 // What F1 in a form opens: the handler is given the help context number of

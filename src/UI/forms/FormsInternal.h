@@ -36,9 +36,10 @@ struct Globals {
     QPointer<QMdiArea> area;
     std::vector<Form *> forms;
     std::map<std::type_index, Form *> instances;
-    std::function<void()> endAction;
+    std::function<void(int)> endAction;
     std::function<void(long)> helpHandler;
     bool ended = false;
+    int exitCode = 0;
 };
 
 // The one Globals of the program (defined in Form.cpp).

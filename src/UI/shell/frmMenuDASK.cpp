@@ -387,7 +387,7 @@ void frmMenuDASK::CheckDateFormat()
         return;
     Platform::MsgBox(kDateFormatMessage, mb::OKOnly);
     Platform::resumeNext([this] { OpenRegionalSettings(); });
-    Forms::End();
+    Forms::End(1);  // a refused start
 }
 
 void frmMenuDASK::OpenRegionalSettings()

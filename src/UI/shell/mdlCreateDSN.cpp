@@ -55,7 +55,7 @@ void CreateDSN()
     } catch (...) {
     }
     Platform::MsgBox(QStringLiteral("Unable to create DSN"), mb::Critical, QStringLiteral("Error"));
-    Forms::End();
+    Forms::End(1);  // a refused start
 }
 
 }  // namespace mdlCreateDSN
