@@ -12,6 +12,10 @@
 #include "UI/shell/frmProfile.h"
 
 #include <QComboBox>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace mdlLIRNQEL;
 using UITest::pump;
@@ -257,6 +261,51 @@ TEST_F(ProfileTest, AnExistingProfileOpensInViewModeAndSavesItsChanges)
     EXPECT_EQ(frmMenuDASK::instance().panelText(3), QStringLiteral("12.345.678.2-012.000"));
     EXPECT_EQ(gOptNomor, 1);
     EXPECT_EQ(gOptKPS, 1);
+}
+
+// Contrast of two colours as the accessibility guidelines measure it (1 to 21).
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast between the box's background and any pixel drawn
+// inside it: the text, when it has one.
+double textContrast(QWidget *box)
+{
+    const QImage image = box->grab().toImage();
+    const QColor background = box->palette().color(box->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                                   QPalette::Base);
+    double best = 1;
+    for (int y = 4; y < image.height() - 4; ++y)
+        for (int x = 4; x < image.width() - 4; ++x)
+            best = std::max(best, contrast(image.pixelColor(x, y), background));
+    return best;
+}
+
+TEST_F(ProfileTest, LockedBoxesStayReadableAndTrulyDisabledOnesLookDisabled)
+{
+    insertFullProfile();
+    frmProfile &p = open();
+    ASSERT_FALSE(p.isEditMode());
+    QLineEdit *name = p.txtProfile[1];
+    ASSERT_FALSE(name->isEnabled());
+    EXPECT_EQ(name->palette().color(QPalette::Disabled, QPalette::Base), Forms::kReadOnlyColour);
+    EXPECT_EQ(name->palette().color(QPalette::Disabled, QPalette::Text),
+              name->palette().color(QPalette::Active, QPalette::Text));
+    EXPECT_GE(textContrast(name), 4.5);
+
+    // Unlocked, and then disabled without the look: the platform's disabled text.
+    click(p.cmdSave);
+    ASSERT_TRUE(p.isEditMode());
+    name->setEnabled(false);
+    EXPECT_EQ(name->palette().color(QPalette::Disabled, QPalette::Text),
+              QApplication::palette(name).color(QPalette::Disabled, QPalette::Text));
 }
 
 TEST_F(ProfileTest, StoredOptionsChooseTheListsAndAreWrittenAsTwoDigits)

@@ -21,6 +21,7 @@ using detail::px;
 namespace {
 
 const char *const kHelpProperty = "HelpContextID";
+const char *const kSavedDisabledText = "zembraDisabledText";
 
 void setRole(QWidget *w, QPalette::ColorRole role, const QColor &colour)
 {
@@ -77,7 +78,34 @@ void setForeColor(QWidget *w, const QColor &colour)
 
 void setReadOnlyLook(QWidget *w, bool readOnly)
 {
+    if (!w)
+        return;
     setBackColor(w, readOnly ? kReadOnlyColour : QColor());
+    // A box that is locked, or disabled under the read-only look, is read as
+    // it is shown: its text keeps the colour it has while enabled. The
+    // colours it had while disabled come back with the look's end, so that
+    // a truly disabled control still looks disabled.
+    static const QPalette::ColorRole roles[] = {QPalette::Text, QPalette::WindowText, QPalette::ButtonText};
+    QPalette p = w->palette();
+    const QVariant saved = w->property(kSavedDisabledText);
+    if (readOnly) {
+        if (!saved.isValid()) {
+            QVariantList colours;
+            for (QPalette::ColorRole role : roles)
+                colours << p.color(QPalette::Disabled, role);
+            w->setProperty(kSavedDisabledText, colours);
+        }
+        for (QPalette::ColorRole role : roles)
+            p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
+    } else if (saved.isValid()) {
+        const QVariantList colours = saved.toList();
+        for (int i = 0; i < colours.size() && i < 3; ++i)
+            p.setColor(QPalette::Disabled, roles[i], colours[i].value<QColor>());
+        w->setProperty(kSavedDisabledText, QVariant());
+    } else {
+        return;
+    }
+    w->setPalette(p);
 }
 
 void lock(QWidget *w, bool locked)
