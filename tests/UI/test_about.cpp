@@ -68,6 +68,18 @@ TEST_F(AboutTest, TheWindowNamesTheProgramAndClosesOnlyThroughOk)
     const double mainHeight = frmMenuDASK::instance().Height();
     EXPECT_NEAR(a.Left(), (mainWidth - a.Width()) / 2 - 100, 15);
     EXPECT_NEAR(a.Top(), (mainHeight - a.Height()) / 2 - 700, 15);
+    // 5685 x 5505 as designed; the status bar along the bottom edge covers
+    // neither button.
+    EXPECT_NEAR(a.Width(), 5685, 15);
+    EXPECT_NEAR(a.Height(), 5505, 15);
+    EXPECT_EQ(a.StatusBar1->geometry().bottom(), a.me()->height() - 1);
+    EXPECT_TRUE(a.StatusBar1->isVisible());
+    for (QPushButton *b : {a.cmdOK.data(), a.cmdSystem.data()}) {
+        for (const QPoint corner : {b->rect().topLeft(), b->rect().bottomRight(), b->rect().bottomLeft()}) {
+            const QPoint at = b->mapTo(a.me(), corner);
+            EXPECT_EQ(a.me()->childAt(at), b) << b->text().toStdString();
+        }
+    }
 
     a.frame()->close();  // no close box
     pump();

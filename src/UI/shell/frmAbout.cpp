@@ -27,8 +27,7 @@ frmAbout::frmAbout() : Form(QStringLiteral("frmAbout"))
     design_.maxButton = false;
     design_.caption = QStringLiteral(" ABOUT MyApp");
     design_.width = 5685;
-    // Tall enough for the status bar below the two buttons.
-    design_.height = 5805;
+    design_.height = 5505;
     design_.backColor = QColor(183, 193, 192);
 }
 
@@ -108,9 +107,13 @@ void frmAbout::Form_Load()
 
 void frmAbout::Form_Resize()
 {
-    // The status bar along the bottom edge.
+    // The status bar along the bottom edge, beneath the buttons where the
+    // window is too low for both: its text at the left stays readable and
+    // nothing covers "&System Info..".
     const double height = 285;
     Forms::place(StatusBar1, 0, ScaleHeight() - height, ScaleWidth(), height);
+    StatusBar1->lower();
+    Label4->lower();
 }
 
 void frmAbout::cmdOK_Click() { Unload(); }
