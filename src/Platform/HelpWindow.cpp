@@ -23,12 +23,31 @@ struct State {
     QPointer<QTextBrowser> browser;
     QString file;
     long context = 0;
+    std::function<QRect()> freeArea;
 };
 
 State &state()
 {
     static State s;
     return s;
+}
+
+// The window's first place: its designed size, narrowed to the free area,
+// centred in it.
+void place(QWidget *w)
+{
+    const std::function<QRect()> &areaOf = state().freeArea;
+    const QRect area = areaOf ? areaOf() : QRect();
+    if (area.isEmpty())
+        return;
+    QSize size = w->size().boundedTo(area.size());
+    w->resize(size);
+    // The frame (title bar and borders) comes on top of the size.
+    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    size = (size + frame).boundedTo(area.size()) - frame;
+    w->resize(size);
+    const QRect outer(QPoint(0, 0), size + frame);
+    w->move(area.center() - outer.center());
 }
 
 // Reads the help file; throws when it cannot.
@@ -71,6 +90,7 @@ void ensureWindow(QWidget *owner)
         });
         s.window = w;
         s.browser = browser;
+        place(w);
     } else if (owner && s.window->parentWidget() != owner->window()) {
         const bool visible = s.window->isVisible();
         s.window->setParent(owner->window(), Qt::Window);
@@ -124,6 +144,8 @@ long HelpWindow::currentContext() { return state().window ? state().context : 0;
 bool HelpWindow::isOpen() { return state().window && state().window->isVisible(); }
 
 QTextBrowser *HelpWindow::browser() { return state().browser; }
+
+void HelpWindow::setFreeArea(std::function<QRect()> area) { state().freeArea = std::move(area); }
 
 void HelpWindow::close()
 {

@@ -4,7 +4,10 @@
 // help file in HTML at the topic of a help context number. A topic is an
 // anchor named by the number in decimal (<a name="1012"></a> or id="1012").
 
+#include <QRect>
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 class QTextBrowser;
@@ -32,6 +35,12 @@ public:
 
     // Closes and destroys the window.
     static void close();
+
+    // Where the window opens: the program gives the part of the screen it
+    // may cover (global coordinates; an empty rectangle: anywhere). The
+    // window is made to fit that part and centred in it when it is made;
+    // afterwards it stays where the user puts it.
+    static void setFreeArea(std::function<QRect()> area);
 };
 
 }  // namespace Platform

@@ -5,6 +5,7 @@
 #include "Platform/ComError.h"
 #include "Platform/HelpWindow.h"
 #include "Platform/Installation.h"
+#include "UI/shell/frmMain.h"
 
 #include <QMdiArea>
 #include <QTextBrowser>
@@ -109,6 +110,23 @@ TEST_F(HelpTest, ShowsTheTopicOfTheLastContextNumber)
     ShowHelpContext(1, 4242);
     EXPECT_EQ(Platform::HelpWindow::currentContext(), 0);
     EXPECT_TRUE(scripted().messages().empty());
+}
+
+TEST_F(HelpTest, TheHelpWindowOpensInTheFreeAreaAndCoversNoPartOfTheStrip)
+{
+    startProgram();
+    QWidget *strip = frmMain::instance().frame();
+    ASSERT_TRUE(strip && strip->isVisible());
+    ShowHelpContext(1, 1084);
+    pump();
+    ASSERT_TRUE(Platform::HelpWindow::isOpen());
+    QWidget *help = Platform::HelpWindow::browser()->window();
+    const QRect stripOnScreen(strip->mapToGlobal(QPoint(0, 0)), strip->size());
+    const QRect free = frmMenuDASK::instance().FreeArea();
+    ASSERT_FALSE(free.isEmpty());
+    EXPECT_FALSE(help->frameGeometry().intersects(stripOnScreen));
+    EXPECT_TRUE(free.contains(help->frameGeometry())) << free.width() << "x" << free.height();
+    EXPECT_LE(std::abs(help->frameGeometry().center().x() - free.center().x()), 8);  // the frame is known once shown
 }
 
 TEST_F(HelpTest, HtmlHelpOpensItsOwnFileOwnedByTheWindow)

@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 
 namespace mb = Platform::mb;
@@ -254,6 +255,21 @@ void frmMenuDASK::makeWindow()
     area_ = area;
     status_ = status;
     Forms::setMdiHost(w, area);
+    Platform::HelpWindow::setFreeArea([this] { return FreeArea(); });
+}
+
+QRect frmMenuDASK::FreeArea() const
+{
+    if (!area_ || !area_->isVisible())
+        return QRect();
+    QWidget *view = area_->viewport();
+    QRect free(view->mapToGlobal(QPoint(0, 0)), view->size());
+    const frmMain &strip = frmMain::instance();
+    if (strip.isLoaded() && strip.frame() && strip.frame()->isVisible()) {
+        const QWidget *f = strip.frame();
+        free.setTop(std::max(free.top(), f->mapToGlobal(QPoint(0, f->height())).y()));
+    }
+    return free;
 }
 
 QMainWindow *frmMenuDASK::window() const { return window_; }

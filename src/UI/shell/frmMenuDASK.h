@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QStatusBar>
 
 #include <vector>
@@ -62,6 +63,11 @@ public:
     void ShowTaxpayer(const QString &name, const QString &npwp);
     // Empties both taxpayer panels.
     void ClearTaxpayer();
+
+    // The part of the screen that other windows may cover without hiding
+    // the menu strip: the MDI area below it (global coordinates; empty while
+    // the main window is not shown). The help window opens there.
+    QRect FreeArea() const;
 
     // Outer size in twips.
     double Width() const;
