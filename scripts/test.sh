@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# What scripts/run.sh builds must build on its own, without the tests.
+bash scripts/build.sh --program
 bash scripts/build.sh
 bash scripts/check-links.sh build/bin
 export QT_QPA_PLATFORM=offscreen

@@ -86,6 +86,49 @@ TEST_F(StartupTest, ARefusedShortDateEndsTheProgramAfterItsMessage)
     }
 }
 
+// The registry lines the README gives for the short date.
+QString readmeShortDateLines()
+{
+    QFile readme(QStringLiteral(ZEMBRA_SOURCE_DIR "/README.md"));
+    if (!readme.open(QIODevice::ReadOnly))
+        return QString();
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype marker = text.indexOf(QStringLiteral("<!-- registry-short-date -->"));
+    const qsizetype begin = text.indexOf(QStringLiteral("```ini\n"), marker);
+    const qsizetype end = text.indexOf(QStringLiteral("```"), begin + 7);
+    if (marker < 0 || begin < 0 || end < 0)
+        return QString();
+    QStringList lines = text.mid(begin + 7, end - begin - 7).split(QLatin1Char('\n'));
+    for (QString &l : lines)
+        l = l.trimmed();
+    return lines.join(QLatin1Char('\n'));
+}
+
+TEST_F(StartupTest, TheReadmesRegistryLinesAreTheShortDateTheCheckReads)
+{
+    const QString lines = readmeShortDateLines();
+    ASSERT_TRUE(lines.contains(QStringLiteral("sShortDate=dd/MM/yyyy"))) << lines.toStdString();
+    for (const auto &[format, refused] : {std::pair{"dd/MM/yyyy", false}, std::pair{"MM/dd/yyyy", true}}) {
+        SCOPED_TRACE(format);
+        frmMenuDASK::shutdown();
+        Forms::resetEnded();
+        scripted().clear();
+        RegistryStore::flush();
+        QFile store(RegistryStore::location());
+        ASSERT_TRUE(store.open(QIODevice::Append));
+        store.write("\n" + QString(lines).replace(QStringLiteral("dd/MM/yyyy"), QString::fromLatin1(format)).toUtf8()
+                    + "\n");
+        store.close();
+        RegistryStore::setLocation(RegistryStore::location());  // read the file afresh
+        ASSERT_EQ(RegistryStore::value(Hive::CurrentUser, QStringLiteral("Control Panel\\International"),
+                                       QStringLiteral("sShortDate"))
+                      .toString(),
+                  QString::fromLatin1(format));
+        startProgram();
+        EXPECT_EQ(Forms::hasEnded(), refused);
+    }
+}
+
 TEST_F(StartupTest, WithoutARegionalSettingsCommandNothingIsStarted)
 {
     setShortDate(QStringLiteral("dd-MM-yyyy"));
