@@ -6,6 +6,7 @@
 // bound parameters. Failures are ComError exceptions.
 
 #include "Platform/ComError.h"
+#include "Platform/DataAccessFwd.h"
 
 #include <QDate>
 #include <QString>
@@ -23,18 +24,9 @@ struct sqlite3_stmt;
 
 namespace Platform {
 
-// A bound value or a field value. A default-constructed QVariant is Null.
-using Value = QVariant;
-using Params = QVector<QVariant>;
-
 inline bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
 enum class DataType { Empty, Text, LongText, Integer, BigInt, Double, Date, Boolean, Binary };
-
-class Connection;
-class Recordset;
-using ConnectionPtr = std::shared_ptr<Connection>;
-using RecordsetPtr = std::shared_ptr<Recordset>;
 
 enum class CursorLocation { Server = 2, Client = 3 };
 

@@ -1,0 +1,272 @@
+// The data access layer's connections: opening a database by its connection
+// text or file and key, the statement cache, transactions and savepoints.
+
+#include "Platform/DataAccessInternal.h"
+
+#include "Platform/RegistryStore.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace Platform {
+
+using namespace detail;
+
+namespace {
+
+bool isIdentifier(const QString &s)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(s).hasMatch();
+}
+
+}  // namespace
+
+QString connectionTextValue(const QString &text, const QString &key)
+{
+    int i = 0;
+    const int n = text.size();
+    while (i < n) {
+        int eq = text.indexOf(QLatin1Char('='), i);
+        if (eq < 0)
+            break;
+        const QString k = text.mid(i, eq - i).trimmed();
+        int j = eq + 1;
+        QString value;
+        if (j < n && text[j] == QLatin1Char('{')) {
+            // Braced value: "}}" stands for "}".
+            ++j;
+            while (j < n) {
+                if (text[j] == QLatin1Char('}')) {
+                    if (j + 1 < n && text[j + 1] == QLatin1Char('}')) {
+                        value += QLatin1Char('}');
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                value += text[j++];
+            }
+            const int semi = text.indexOf(QLatin1Char(';'), j);
+            i = semi < 0 ? n : semi + 1;
+        } else {
+            const int semi = text.indexOf(QLatin1Char(';'), j);
+            value = text.mid(j, (semi < 0 ? n : semi) - j);
+            i = semi < 0 ? n : semi + 1;
+        }
+        if (k.compare(key, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return QString();
+}
+
+// ---------------------------------------------------------------- connection
+
+ConnectionPtr Connection::create() { return ConnectionPtr(new Connection()); }
+
+Connection::Connection() = default;
+
+Connection::~Connection() { Close(); }
+
+void Connection::Open(const QString &connectionText)
+{
+    if (db_)
+        fail(hr::ADO_OBJECT_OPEN, QStringLiteral("Operation is not allowed when the object is open."));
+    const QString dsn = connectionTextValue(connectionText, QStringLiteral("DSN"));
+    QString path = connectionTextValue(connectionText, QStringLiteral("DBQ"));
+    if (!dsn.isEmpty()) {
+        path = odbc::databaseFileOf(dsn);
+        if (path.isEmpty())
+            fail(hr::E_FAIL_, QStringLiteral("Data source name not found: \"%1\".").arg(dsn));
+    }
+    if (path.isEmpty())
+        fail(hr::E_FAIL_, QStringLiteral("No data source or database file is named in the connection text."));
+    OpenFile(path, connectionTextValue(connectionText, QStringLiteral("PWD")));
+}
+
+void Connection::OpenFile(const QString &path, const QString &key)
+{
+    if (db_)
+        fail(hr::ADO_OBJECT_OPEN, QStringLiteral("Operation is not allowed when the object is open."));
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile())
+        fail(hr::E_FAIL_, QStringLiteral("Could not find file '%1'.").arg(path));
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        fail(hr::E_FAIL_, QStringLiteral("Could not open file '%1': %2").arg(path, msg));
+    }
+    if (!key.isEmpty()) {
+        const QByteArray k = key.toUtf8();
+        sqlite3_key(db, k.constData(), k.size());
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        fail(hr::E_FAIL_, QStringLiteral("Not a valid password, or '%1' is not a database.").arg(path));
+    }
+    db_ = db;
+    path_ = path;
+    transOpen_ = false;
+}
+
+void Connection::Close()
+{
+    clearCache();
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    transOpen_ = false;
+}
+
+void Connection::clearCache()
+{
+    for (auto &e : cache_)
+        sqlite3_finalize(e.stmt);
+    cache_.clear();
+}
+
+sqlite3 *Connection::handle() const
+{
+    if (!db_)
+        fail(hr::ADO_CONNECTION_CLOSED,
+             QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
+    return db_;
+}
+
+void Connection::raise(int rc, const QString &context) const
+{
+    const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("The connection is closed.");
+    const int primary = rc & 0xFF;
+    uint32_t number = hr::E_FAIL_;
+    if (primary == SQLITE_ERROR) {
+        if (msg.startsWith(QLatin1String("no such table")))
+            number = hr::DB_E_NOTABLE;
+        else
+            number = hr::DB_E_ERRORSINCOMMAND;
+    } else if (primary == SQLITE_RANGE) {
+        number = hr::DB_E_PARAMCOUNT;
+    }
+    throw ComError(number, context.isEmpty() ? msg : context + QStringLiteral(": ") + msg, kSource);
+}
+
+sqlite3_stmt *Connection::prepare(const QString &sql)
+{
+    sqlite3 *db = handle();
+    for (auto &e : cache_) {
+        if (!e.inUse && e.sql == sql) {
+            e.inUse = true;
+            return e.stmt;
+        }
+    }
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    const int rc = sqlite3_prepare_v2(db, text.constData(), text.size(), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        raise(rc);
+    }
+    if (!st)
+        fail(hr::DB_E_ERRORSINCOMMAND, QStringLiteral("The statement is empty."));
+    constexpr size_t kCacheSize = 48;
+    if (cache_.size() >= kCacheSize) {
+        // Drop the oldest statement that is not in use.
+        auto it = std::find_if(cache_.begin(), cache_.end(), [](const CacheEntry &e) { return !e.inUse; });
+        if (it != cache_.end()) {
+            sqlite3_finalize(it->stmt);
+            cache_.erase(it);
+        }
+    }
+    cache_.push_back({sql, st, true});
+    return st;
+}
+
+void Connection::release(sqlite3_stmt *stmt)
+{
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+        if (it->stmt == stmt) {
+            it->inUse = false;
+            // Most recently used statements go to the back.
+            if (it + 1 != cache_.end())
+                std::rotate(it, it + 1, cache_.end());
+            return;
+        }
+    }
+    sqlite3_finalize(stmt);
+}
+
+long long Connection::Execute(const QString &sql, const Params &params)
+{
+    Statement st(*this, sql);
+    st.bind(params);
+    while (st.step()) {
+    }
+    return sqlite3_changes(db_);
+}
+
+void Connection::BeginTrans()
+{
+    handle();
+    if (transOpen_ && sqlite3_get_autocommit(db_) == 0)
+        fail(hr::XACT_E_XTIONEXISTS, QStringLiteral("Only one transaction can be active on this session."));
+    Execute(QStringLiteral("BEGIN"));
+    transOpen_ = true;
+}
+
+void Connection::CommitTrans()
+{
+    handle();
+    if (!transOpen_)
+        fail(hr::XACT_E_NOTRANSACTION, QStringLiteral("No transaction is active."));
+    if (sqlite3_get_autocommit(db_) != 0) {
+        // The engine ended the transaction itself after a failure.
+        transOpen_ = false;
+        fail(hr::E_FAIL_, QStringLiteral("The transaction was rolled back by the database after an error."));
+    }
+    Execute(QStringLiteral("COMMIT"));
+    transOpen_ = false;
+}
+
+void Connection::RollbackTrans()
+{
+    handle();
+    if (!transOpen_)
+        fail(hr::XACT_E_NOTRANSACTION, QStringLiteral("No transaction is active."));
+    transOpen_ = false;
+    if (sqlite3_get_autocommit(db_) == 0)
+        Execute(QStringLiteral("ROLLBACK"));
+}
+
+void Connection::Savepoint(const QString &name)
+{
+    if (!isIdentifier(name))
+        fail(hr::ADO_ARGUMENT, QStringLiteral("Invalid savepoint name."));
+    Execute(QStringLiteral("SAVEPOINT ") + name);
+}
+
+void Connection::ReleaseSavepoint(const QString &name)
+{
+    if (!isIdentifier(name))
+        fail(hr::ADO_ARGUMENT, QStringLiteral("Invalid savepoint name."));
+    Execute(QStringLiteral("RELEASE SAVEPOINT ") + name);
+}
+
+void Connection::RollbackToSavepoint(const QString &name)
+{
+    if (!isIdentifier(name))
+        fail(hr::ADO_ARGUMENT, QStringLiteral("Invalid savepoint name."));
+    // Undo the work since the savepoint and end it.
+    Execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+    Execute(QStringLiteral("RELEASE SAVEPOINT ") + name);
+}
+
+}  // namespace Platform

@@ -1,0 +1,741 @@
+// The data access layer's record sets and their fields: a query's result read
+// at once into rows, moved through, and changes written back row by row to
+// the base tables through the rowids read with them.
+
+#include "Platform/DataAccessInternal.h"
+
+#include "Platform/Regional.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform {
+
+using namespace detail;
+
+// ---------------------------------------------------------------- fields
+
+QString Field::Name() const { return rs_->column(index_).name; }
+DataType Field::Type() const { return rs_->column(index_).type; }
+QString Field::DeclaredType() const { return rs_->column(index_).declType; }
+int Field::DefinedSize() const { return rs_->column(index_).definedSize; }
+const Value &Field::value() const { return rs_->valueAt(index_); }
+Value Field::OriginalValue() const { return rs_->originalAt(index_); }
+void Field::setValue(const Value &v) const { rs_->setValueAt(index_, v); }
+QString Field::toString() const { return valueText(value(), QString()); }
+
+long long Field::toLongLong() const
+{
+    const Value v = value();
+    if (Platform::isNull(v))
+        return 0;
+    if (v.typeId() == QMetaType::Double)
+        return std::llround(v.toDouble());
+    if (v.typeId() == QMetaType::QString) {
+        const auto d = Regional::parseNumber(v.toString());
+        if (!d)
+            fail(hr::ADO_ARGUMENT, QStringLiteral("Type mismatch"));
+        return std::llround(*d);
+    }
+    return v.toLongLong();
+}
+
+double Field::toDouble() const
+{
+    const Value v = value();
+    if (Platform::isNull(v))
+        return 0;
+    if (v.typeId() == QMetaType::QString) {
+        const auto d = Regional::parseNumber(v.toString());
+        if (!d)
+            fail(hr::ADO_ARGUMENT, QStringLiteral("Type mismatch"));
+        return *d;
+    }
+    return v.toDouble();
+}
+
+// ---------------------------------------------------------------- record sets
+
+RecordsetPtr Recordset::create() { return RecordsetPtr(new Recordset()); }
+
+Recordset::~Recordset() = default;
+
+void Recordset::checkOpen() const
+{
+    if (!open_)
+        fail(hr::ADO_OBJECT_CLOSED, QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+void Recordset::checkCurrent() const
+{
+    checkOpen();
+    if (currentDeleted_ || pos_ < 0 || pos_ >= static_cast<long>(rows_.size()))
+        fail(hr::ADO_BOF_EOF, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                             "Requested operation requires a current record."));
+}
+
+void Recordset::AppendField(const QString &name, DataType type, int definedSize)
+{
+    if (open_)
+        fail(hr::ADO_OBJECT_OPEN, QStringLiteral("Operation is not allowed when the object is open."));
+    Column c;
+    c.name = name;
+    c.type = type;
+    c.definedSize = definedSize;
+    columns_.push_back(c);
+    fabricated_ = true;
+}
+
+void Recordset::Open()
+{
+    if (open_)
+        fail(hr::ADO_OBJECT_OPEN, QStringLiteral("Operation is not allowed when the object is open."));
+    if (!fabricated_ || columns_.empty())
+        fail(hr::ADO_ARGUMENT, QStringLiteral("A record set without a source needs its fields appended first."));
+    rows_.clear();
+    pos_ = -1;
+    currentDeleted_ = false;
+    edit_ = EditMode::None;
+    open_ = true;
+}
+
+void Recordset::Open(const QString &sql, const ConnectionPtr &con, const Params &params)
+{
+    if (open_)
+        fail(hr::ADO_OBJECT_OPEN, QStringLiteral("Operation is not allowed when the object is open."));
+    if (!con || !con->isOpen())
+        fail(hr::ADO_CONNECTION_CLOSED,
+             QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
+    con_ = con;
+    sql_ = sql;
+    params_ = params;
+    fabricated_ = false;
+    load(params);
+    open_ = true;
+}
+
+void Recordset::load(const Params &params)
+{
+    Connection &con = *con_;
+    columns_.clear();
+    tables_.clear();
+    rows_.clear();
+    pos_ = -1;
+    currentDeleted_ = false;
+    edit_ = EditMode::None;
+
+    // Columns and their base tables, from the statement as written.
+    int shown = 0;
+    {
+        Statement st(con, sql_);
+        shown = sqlite3_column_count(st.get());
+        for (int i = 0; i < shown; ++i) {
+            Column c;
+            c.name = QString::fromUtf8(sqlite3_column_name(st.get(), i));
+            c.declType = QString::fromUtf8(sqlite3_column_decltype(st.get(), i));
+            c.type = typeFromDeclared(c.declType, &c.definedSize);
+            const char *table = sqlite3_column_table_name(st.get(), i);
+            const char *origin = sqlite3_column_origin_name(st.get(), i);
+            if (table && origin) {
+                const QString t = QString::fromUtf8(table);
+                c.baseColumn = QString::fromUtf8(origin);
+                auto it = std::find_if(tables_.begin(), tables_.end(),
+                                       [&](const BaseTable &b) { return b.name.compare(t, Qt::CaseInsensitive) == 0; });
+                if (it == tables_.end()) {
+                    tables_.push_back({t, QString(), -1});
+                    c.table = static_cast<int>(tables_.size()) - 1;
+                } else {
+                    c.table = static_cast<int>(it - tables_.begin());
+                }
+            }
+            columns_.push_back(c);
+        }
+    }
+
+    // Select the rowid of each base table too, so that changes go to exactly
+    // the row that was read. A statement that does not allow it (a union,
+    // DISTINCT, a table behind a sub-query) stays read-only.
+    QString query = sql_;
+    if (!tables_.empty()) {
+        QStringList names;
+        for (const auto &t : tables_)
+            names << t.name;
+        if (const auto r = sql::selectWithRowids(sql_, names)) {
+            for (size_t i = 0; i < tables_.size(); ++i) {
+                tables_[i].alias = r->tables[i].alias;
+                if (r->tables[i].added >= 0)
+                    tables_[i].rowidColumn = shown + r->tables[i].added;
+            }
+            const int k = r->addedCount;
+            const QString &rewritten = r->sql;
+            bool usable = false;
+            try {
+                Statement probe(con, rewritten);
+                usable = sqlite3_column_count(probe.get()) == shown + k;
+                for (const auto &t : tables_) {
+                    if (!usable || t.rowidColumn < 0)
+                        continue;
+                    const char *tn = sqlite3_column_table_name(probe.get(), t.rowidColumn);
+                    usable = tn && t.name.compare(QString::fromUtf8(tn), Qt::CaseInsensitive) == 0;
+                }
+            } catch (const ComError &) {
+                usable = false;
+            }
+            if (usable) {
+                query = rewritten;
+            } else {
+                for (auto &t : tables_)
+                    t.rowidColumn = -1;
+            }
+        }
+    }
+
+    Statement st(con, query);
+    st.bind(params);
+    const int nt = static_cast<int>(tables_.size());
+    std::vector<DataType> types(shown);
+    for (int i = 0; i < shown; ++i)
+        types[i] = columns_[i].type;
+    std::vector<ColumnTexts> texts(shown);
+    sqlite3_stmt *const s = st.get();
+    while (st.step()) {
+        Row row;
+        row.values.resize(shown);
+        Value *out = row.values.data();
+        for (int i = 0; i < shown; ++i) {
+            const int storage = sqlite3_column_type(s, i);
+            if (storage == SQLITE_NULL)
+                continue;
+            if (storage != SQLITE_TEXT) {
+                out[i] = storedValue(s, i, storage, types[i]);
+                continue;
+            }
+            const char *p = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
+            out[i] = texts[i].value(p, sqlite3_column_bytes(s, i), types[i]);
+        }
+        if (nt) {
+            row.rowids.resize(nt);
+            for (int t = 0; t < nt; ++t)
+                row.rowids[t] = tables_[t].rowidColumn >= 0 ? sqlite3_column_int64(st.get(), tables_[t].rowidColumn) : 0;
+        }
+        rows_.push_back(std::move(row));
+    }
+    // Expressions have no declared type: take the kind of their first value.
+    for (int i = 0; i < shown; ++i) {
+        if (columns_[i].type != DataType::Empty)
+            continue;
+        for (const auto &r : rows_) {
+            if (!isNull(r.values[i])) {
+                columns_[i].type = typeOfValue(r.values[i]);
+                break;
+            }
+        }
+    }
+    pos_ = rows_.empty() ? -1 : 0;
+}
+
+void Recordset::Close()
+{
+    checkOpen();
+    open_ = false;
+    rows_.clear();
+    if (!fabricated_) {
+        columns_.clear();
+        tables_.clear();
+    }
+    pos_ = -1;
+    currentDeleted_ = false;
+    edit_ = EditMode::None;
+}
+
+void Recordset::Requery()
+{
+    checkOpen();
+    finishEdit();
+    if (fabricated_) {
+        pos_ = rows_.empty() ? -1 : 0;
+        currentDeleted_ = false;
+        return;
+    }
+    load(params_);
+}
+
+const Recordset::Column &Recordset::column(int index) const
+{
+    checkOpen();
+    if (index < 0 || index >= static_cast<int>(columns_.size()))
+        fail(hr::ADO_NOT_FOUND, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+    return columns_[index];
+}
+
+int Recordset::FieldCount() const
+{
+    checkOpen();
+    return static_cast<int>(columns_.size());
+}
+
+int Recordset::fieldIndex(const QString &name) const
+{
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+Field Recordset::Fields(int index)
+{
+    if (!open_ || index < 0 || index >= static_cast<int>(columns_.size()))
+        column(index);  // throws
+    return Field(this, index);
+}
+
+Field Recordset::Fields(const QString &name)
+{
+    checkOpen();
+    const int i = fieldIndex(name);
+    if (i < 0)
+        fail(hr::ADO_NOT_FOUND, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+    return Field(this, i);
+}
+
+long Recordset::RecordCount() const
+{
+    checkOpen();
+    return static_cast<long>(rows_.size());
+}
+
+bool Recordset::BOF() const
+{
+    checkOpen();
+    if (rows_.empty() && !currentDeleted_)
+        return true;
+    return !currentDeleted_ && pos_ < 0;
+}
+
+bool Recordset::EOF_() const
+{
+    checkOpen();
+    if (rows_.empty() && !currentDeleted_)
+        return true;
+    return !currentDeleted_ && pos_ >= static_cast<long>(rows_.size());
+}
+
+void Recordset::finishEdit()
+{
+    if (edit_ != EditMode::None)
+        Update();
+}
+
+void Recordset::MoveFirst()
+{
+    checkOpen();
+    finishEdit();
+    if (rows_.empty())
+        fail(hr::ADO_BOF_EOF, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                             "Requested operation requires a current record."));
+    pos_ = 0;
+    currentDeleted_ = false;
+}
+
+void Recordset::MoveLast()
+{
+    checkOpen();
+    finishEdit();
+    if (rows_.empty())
+        fail(hr::ADO_BOF_EOF, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                             "Requested operation requires a current record."));
+    pos_ = static_cast<long>(rows_.size()) - 1;
+    currentDeleted_ = false;
+}
+
+void Recordset::MoveNext()
+{
+    checkOpen();
+    if (EOF_())
+        fail(hr::ADO_BOF_EOF, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                             "Requested operation requires a current record."));
+    finishEdit();
+    if (currentDeleted_)
+        currentDeleted_ = false;  // the next row has moved into the deleted one's place
+    else
+        ++pos_;
+}
+
+void Recordset::MovePrevious()
+{
+    checkOpen();
+    if (BOF())
+        fail(hr::ADO_BOF_EOF, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                             "Requested operation requires a current record."));
+    finishEdit();
+    currentDeleted_ = false;
+    --pos_;
+}
+
+void Recordset::Move(long n)
+{
+    checkOpen();
+    if (n == 0)
+        return;
+    if ((n > 0 && EOF_()) || (n < 0 && BOF()))
+        fail(hr::ADO_BOF_EOF, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                             "Requested operation requires a current record."));
+    finishEdit();
+    long target = pos_ + n;
+    if (currentDeleted_ && n > 0)
+        --target;
+    currentDeleted_ = false;
+    pos_ = std::clamp<long>(target, -1, static_cast<long>(rows_.size()));
+}
+
+long Recordset::AbsolutePosition() const
+{
+    checkOpen();
+    if (rows_.empty())
+        return -1;
+    if (BOF())
+        return -2;
+    if (EOF_())
+        return -3;
+    return pos_ + 1;
+}
+
+void Recordset::setAbsolutePosition(long p)
+{
+    checkOpen();
+    if (p < 1 || p > static_cast<long>(rows_.size()))
+        fail(hr::ADO_ARGUMENT, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
+    finishEdit();
+    pos_ = p - 1;
+    currentDeleted_ = false;
+}
+
+long Recordset::PageSize() const
+{
+    checkOpen();
+    return pageSize_;
+}
+
+void Recordset::setPageSize(long size)
+{
+    if (size < 1)
+        fail(hr::ADO_ARGUMENT, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
+    pageSize_ = size;
+}
+
+long Recordset::PageCount() const
+{
+    checkOpen();
+    const long n = static_cast<long>(rows_.size());
+    return (n + pageSize_ - 1) / pageSize_;
+}
+
+long Recordset::AbsolutePage() const
+{
+    const long p = AbsolutePosition();
+    if (p < 0)
+        return p;
+    return (p - 1) / pageSize_ + 1;
+}
+
+void Recordset::setAbsolutePage(long page)
+{
+    checkOpen();
+    if (page < 1 || page > PageCount())
+        fail(hr::ADO_ARGUMENT, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
+    finishEdit();
+    pos_ = (page - 1) * pageSize_;
+    currentDeleted_ = false;
+}
+
+const Value &Recordset::valueAt(int index) const
+{
+    if (!open_ || currentDeleted_ || pos_ < 0 || pos_ >= static_cast<long>(rows_.size()) || index < 0 ||
+        index >= static_cast<int>(columns_.size())) {
+        checkCurrent();
+        column(index);  // throws
+    }
+    return rows_[pos_].values[index];
+}
+
+Value Recordset::originalAt(int index) const
+{
+    checkCurrent();
+    column(index);
+    const Row &r = rows_[pos_];
+    return r.original ? (*r.original)[index] : r.values[index];
+}
+
+void Recordset::setValueAt(int index, const Value &input)
+{
+    checkCurrent();
+    const Column &c = column(index);
+    Value v = input;
+    if (!isNull(v)) {
+        const bool isText = v.typeId() == QMetaType::QString;
+        switch (c.type) {
+        case DataType::Integer:
+        case DataType::BigInt:
+        case DataType::Double:
+            if (isText) {
+                const auto d = Regional::parseNumber(v.toString());
+                if (!d)
+                    fail(0x80040E21, QStringLiteral("Multiple-step operation generated errors. Check each status value."));
+                if (c.type == DataType::Double)
+                    v = *d;
+                else
+                    v = static_cast<qlonglong>(std::llround(*d));
+            } else if (v.typeId() == QMetaType::Bool) {
+                v = static_cast<qlonglong>(v.toBool() ? 1 : 0);
+            } else if (c.type != DataType::Double && v.typeId() != QMetaType::Double) {
+                v = v.toLongLong();
+            }
+            break;
+        case DataType::Date:
+            if (isText) {
+                const QString t = v.toString().trimmed();
+                const auto d = Regional::parseDate(t);
+                QDate iso;
+                if (d)
+                    v = *d;
+                else if ((iso = QDate::fromString(t, Qt::ISODate)).isValid())
+                    v = iso;
+                else
+                    fail(0x80040E21, QStringLiteral("Multiple-step operation generated errors. Check each status value."));
+            }
+            break;
+        case DataType::Text:
+        case DataType::LongText:
+            if (!isText && v.typeId() != QMetaType::QByteArray)
+                v = valueText(v, QString());
+            break;
+        default:
+            break;
+        }
+    }
+    Row &row = rows_[pos_];
+    if (edit_ == EditMode::None) {
+        if (!row.original)
+            row.original = std::make_unique<QVector<Value>>(row.values);
+        edit_ = EditMode::InProgress;
+    }
+    row.values[index] = v;
+}
+
+EditMode Recordset::editMode() const
+{
+    checkOpen();
+    return edit_;
+}
+
+void Recordset::AddNew()
+{
+    checkOpen();
+    finishEdit();
+    Row row;
+    row.values.resize(static_cast<int>(columns_.size()));
+    row.original = std::make_unique<QVector<Value>>(row.values);
+    row.rowids.resize(static_cast<int>(tables_.size()));
+    rows_.push_back(std::move(row));
+    pos_ = static_cast<long>(rows_.size()) - 1;
+    currentDeleted_ = false;
+    edit_ = EditMode::Add;
+}
+
+int Recordset::tableForWrite() const
+{
+    for (const auto &c : columns_)
+        if (c.table >= 0)
+            return c.table;
+    return -1;
+}
+
+void Recordset::reloadRow(Row &row, int table)
+{
+    QStringList names;
+    QVector<int> idx;
+    for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
+        if (columns_[i].table == table) {
+            names << quoteIdent(columns_[i].baseColumn);
+            idx << i;
+        }
+    }
+    if (names.isEmpty())
+        return;
+    Statement st(*con_, QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                            quoteIdent(tables_[table].name) + QStringLiteral(" WHERE rowid = ?"));
+    st.bind({static_cast<qlonglong>(row.rowids[table])});
+    if (st.step())
+        for (int k = 0; k < idx.size(); ++k)
+            row.values[idx[k]] = readColumn(st.get(), k, columns_[idx[k]].type);
+}
+
+void Recordset::writeRow(Row &row, bool isNew)
+{
+    Connection &con = *con_;
+    const int n = static_cast<int>(columns_.size());
+    const QVector<Value> &orig = *row.original;
+    if (isNew) {
+        const int t = tableForWrite();
+        if (t < 0)
+            fail(hr::ADO_NOT_UPDATABLE, QStringLiteral("Current Recordset does not support updating. This may be a limitation of the provider, or of the selected locktype."));
+        QStringList names;
+        Params values;
+        for (int i = 0; i < n; ++i) {
+            if (isNull(row.values[i]))
+                continue;
+            if (columns_[i].table != t)
+                fail(hr::ADO_NOT_UPDATABLE, QStringLiteral("A new row can only give values to the columns of one table."));
+            names << quoteIdent(columns_[i].baseColumn);
+            values << row.values[i];
+        }
+        QString sql = QStringLiteral("INSERT INTO ") + quoteIdent(tables_[t].name);
+        if (names.isEmpty()) {
+            sql += QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QStringList marks;
+            for (int i = 0; i < names.size(); ++i)
+                marks << QStringLiteral("?");
+            sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                   marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+        }
+        con.Execute(sql, values);
+        row.rowids[t] = sqlite3_last_insert_rowid(con.handle());
+        reloadRow(row, t);
+        return;
+    }
+
+    // Changed columns, grouped by their table.
+    std::vector<std::vector<int>> changed(tables_.size());
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        if (sameValue(row.values[i], orig[i]))
+            continue;
+        if (columns_[i].table < 0)
+            fail(hr::ADO_NOT_UPDATABLE, QStringLiteral("The field '%1' is not a column of a table and cannot be changed.").arg(columns_[i].name));
+        if (row.rowids[columns_[i].table] == 0)
+            fail(hr::ADO_NOT_UPDATABLE, QStringLiteral("Current Recordset does not support updating. This may be a limitation of the provider, or of the selected locktype."));
+        changed[columns_[i].table].push_back(i);
+        any = true;
+    }
+    if (!any)
+        return;
+    int tablesChanged = 0;
+    for (const auto &c : changed)
+        tablesChanged += c.empty() ? 0 : 1;
+    const bool unit = tablesChanged > 1;
+    if (unit)
+        con.Savepoint(QStringLiteral("rs_update"));
+    try {
+        for (size_t t = 0; t < changed.size(); ++t) {
+            if (changed[t].empty())
+                continue;
+            QStringList sets, checks;
+            Params values, originals;
+            for (int i : changed[t]) {
+                sets << quoteIdent(columns_[i].baseColumn) + QStringLiteral(" = ?");
+                values << row.values[i];
+                checks << quoteIdent(columns_[i].baseColumn) + QStringLiteral(" IS ?");
+                originals << orig[i];
+            }
+            // Optimistic check: the changed columns still hold what was read.
+            const QString sql = QStringLiteral("UPDATE ") + quoteIdent(tables_[t].name) + QStringLiteral(" SET ") +
+                                sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ? AND ") +
+                                checks.join(QStringLiteral(" AND "));
+            Params all = values;
+            all << static_cast<qlonglong>(row.rowids[t]);
+            all += originals;
+            if (con.Execute(sql, all) != 1)
+                fail(hr::E_FAIL_, QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
+        }
+        if (unit)
+            con.ReleaseSavepoint(QStringLiteral("rs_update"));
+    } catch (...) {
+        if (unit)
+            con.RollbackToSavepoint(QStringLiteral("rs_update"));
+        throw;
+    }
+}
+
+void Recordset::Update()
+{
+    checkOpen();
+    if (edit_ == EditMode::None)
+        return;
+    checkCurrent();
+    Row &row = rows_[pos_];
+    if (!fabricated_)
+        writeRow(row, edit_ == EditMode::Add);
+    row.original.reset();
+    edit_ = EditMode::None;
+}
+
+void Recordset::UpdateBatch()
+{
+    checkOpen();
+    // Changes are written row by row as they are made; what is left pending
+    // is the current row's.
+    finishEdit();
+}
+
+void Recordset::CancelUpdate()
+{
+    checkOpen();
+    if (edit_ == EditMode::Add) {
+        rows_.pop_back();
+        pos_ = rows_.empty() ? -1 : std::min<long>(pos_, static_cast<long>(rows_.size()) - 1);
+    } else if (edit_ == EditMode::InProgress && pos_ >= 0 && pos_ < static_cast<long>(rows_.size())) {
+        Row &row = rows_[pos_];
+        if (row.original) {
+            row.values = *row.original;
+            row.original.reset();
+        }
+    }
+    edit_ = EditMode::None;
+}
+
+void Recordset::Delete()
+{
+    checkCurrent();
+    if (edit_ == EditMode::Add) {
+        CancelUpdate();
+        return;
+    }
+    if (edit_ == EditMode::InProgress)
+        CancelUpdate();
+    Row &row = rows_[pos_];
+    if (!fabricated_) {
+        const int t = tableForWrite();
+        if (t < 0 || row.rowids[t] == 0)
+            fail(hr::ADO_NOT_UPDATABLE, QStringLiteral("Current Recordset does not support updating. This may be a limitation of the provider, or of the selected locktype."));
+        const long long done = con_->Execute(QStringLiteral("DELETE FROM ") + quoteIdent(tables_[t].name) + QStringLiteral(" WHERE rowid = ?"),
+                                             {static_cast<qlonglong>(row.rowids[t])});
+        if (done != 1)
+            fail(hr::E_FAIL_, QStringLiteral("Row cannot be located for deleting. Some values may have been changed since it was last read."));
+    }
+    rows_.erase(rows_.begin() + pos_);
+    currentDeleted_ = true;
+}
+
+QString Recordset::GetString(long numRows, const QString &columnDelimiter, const QString &rowDelimiter, const QString &nullExpr)
+{
+    checkCurrent();
+    finishEdit();
+    QString out;
+    const long total = static_cast<long>(rows_.size());
+    long count = 0;
+    while (pos_ < total && (numRows < 0 || count < numRows)) {
+        const Row &r = rows_[pos_];
+        for (int i = 0; i < r.values.size(); ++i) {
+            if (i)
+                out += columnDelimiter;
+            out += valueText(r.values[i], nullExpr);
+        }
+        out += rowDelimiter;
+        ++pos_;
+        ++count;
+    }
+    return out;
+}
+
+}  // namespace Platform
