@@ -1,0 +1,59 @@
+// Paged lists: the page label, the page buttons and the rows of a page.
+
+#include "TestSupport.h"
+
+#include "UI/core/lists/Paging.h"
+
+namespace {
+
+TEST(Paging, TheLabelAndThePageButtons)
+{
+    EXPECT_EQ(Core::pageLabel(Core::kPageLabelBase, 2, 3), QStringLiteral("Halaman :      2  dari  3"));
+    EXPECT_EQ(Core::pageLabel(Core::kPageLabelBase, 1, 0), QStringLiteral("Halaman :      "));
+    EXPECT_EQ(Core::pageCount(0, 14), 0);
+    EXPECT_EQ(Core::pageCount(14, 14), 1);
+    EXPECT_EQ(Core::pageCount(15, 14), 2);
+
+    using Core::PageStep;
+    struct Case {
+        PageStep step;
+        long current, count, expected;
+    };
+    const Case cases[] = {
+        {PageStep::First, 3, 4, 1},    {PageStep::Last, 1, 4, 4},     {PageStep::Previous, 1, 4, 0},
+        {PageStep::Previous, 2, 4, 1}, {PageStep::Next, 3, 4, 4},     {PageStep::Next, 4, 4, 0},
+        {PageStep::First, 1, 0, 0},    {PageStep::Last, 1, 0, 0},     {PageStep::Next, 1, 0, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Core::pageAfter(c.step, c.current, c.count), c.expected)
+            << static_cast<int>(c.step) << " from " << c.current << " of " << c.count;
+}
+
+class PagingTest : public TestSupport::DatabaseTest {};
+
+TEST_F(PagingTest, APageHoldsItsRowsNumberedAcrossPagesAndReadFieldByField)
+{
+    con->Execute(QStringLiteral("CREATE TABLE t (k TEXT, name TEXT)"));
+    for (int i = 1; i <= 15; ++i)
+        con->Execute(QStringLiteral("INSERT INTO t VALUES (?, ?)"),
+                     {QString::number(i), i == 15 ? QStringLiteral("a;b") : QString()});
+    Platform::RecordsetPtr rs = Platform::Recordset::create();
+    rs->Open(QStringLiteral("SELECT k, name FROM t ORDER BY rowid"), con);
+    const Core::RowMaker make = [](Platform::Recordset &r, long position) {
+        return Core::ListRow{{QString::number(position), Core::fieldText(r, 1)}, Core::fieldText(r, 0)};
+    };
+    const std::vector<Core::ListRow> first = Core::pageRows(*rs, 1, 14, make);
+    ASSERT_EQ(first.size(), 14u);
+    EXPECT_EQ(first.front().texts, (QStringList{QStringLiteral("1"), QString()}));
+    EXPECT_EQ(first.back().key, QStringLiteral("14"));
+    const std::vector<Core::ListRow> second = Core::pageRows(*rs, 2, 14, make);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].texts, (QStringList{QStringLiteral("15"), QStringLiteral("a;b")}));
+    EXPECT_TRUE(Core::pageRows(*rs, 3, 14, make).empty());
+
+    con->Execute(QStringLiteral("DELETE FROM t"));
+    rs->Requery();
+    EXPECT_TRUE(Core::pageRows(*rs, 1, 14, make).empty());
+}
+
+}  // namespace
