@@ -7,7 +7,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
 #include <new>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -15,6 +23,9 @@ const QString kFileDoesNotExistText = QStringLiteral("File Does Not Exist");
 constexpr int32_t kZeroBlockSize = 327680000;
 constexpr int32_t kMaxBlockSize = 655350000;
 constexpr int32_t kSaveBlockSize = 52428800;
+// Bytes read from the file at a time: a file is never held whole, neither as
+// bytes nor as text beside its lines.
+constexpr qsizetype kReadSize = 256 * 1024;
 
 // Lets pending window events run, when there is an application to run them.
 void processPendingEvents()
@@ -29,7 +40,7 @@ bool openForReading(QFile &file)
     const QFileInfo info(file.fileName());
     if (file.fileName().isEmpty() || !info.isFile())
         return false;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     if (file.size() <= 0) {
         file.close();
@@ -38,11 +49,212 @@ bool openForReading(QFile &file)
     return true;
 }
 
-// Up to n bytes from the file's current position (fewer at its end).
-QByteArray readBlock(QFile &file, qint64 n)
+// ---------------------------------------------------------------- decoding
+
+// The characters of the bytes 0x80 to 0x9F, taken from the platform's
+// Windows-1252 table. Every other byte is the character of the same number.
+const char16_t *highCharacters()
 {
-    const qint64 left = file.size() - file.pos();
-    return file.read(std::min(n, std::max<qint64>(left, 0)));
+    static const std::array<char16_t, 32> table = [] {
+        QByteArray bytes(32, Qt::Uninitialized);
+        for (int i = 0; i < 32; ++i)
+            bytes[i] = static_cast<char>(0x80 + i);
+        const QString text = Platform::Cp1252::decode(bytes);
+        std::array<char16_t, 32> t{};
+        for (int i = 0; i < 32; ++i)
+            t[static_cast<size_t>(i)] = text.at(i).unicode();
+        return t;
+    }();
+    return table.data();
+}
+
+bool isHighByte(unsigned char b) { return (b & 0xE0) == 0x80; }  // 0x80 to 0x9F
+
+// `dst` holds the n bytes at p widened one to one (as Latin-1); puts the
+// characters of the bytes 0x80 to 0x9F in their places.
+void fixHighBytes(const char *p, qsizetype n, char16_t *dst)
+{
+    const char16_t *high = highCharacters();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i top3 = _mm_set1_epi8(static_cast<char>(0xE0));
+    const __m128i c1 = _mm_set1_epi8(static_cast<char>(0x80));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, top3), c1)));
+        while (hits) {
+            const qsizetype k = i + __builtin_ctz(hits);
+            hits &= hits - 1;
+            dst[k] = high[static_cast<unsigned char>(p[k]) - 0x80];
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(p[i]);
+        if (isHighByte(b))
+            dst[i] = high[b - 0x80];
+    }
+}
+
+bool hasHighByte(const char *p, qsizetype n)
+{
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i top3 = _mm_set1_epi8(static_cast<char>(0xE0));
+    const __m128i c1 = _mm_set1_epi8(static_cast<char>(0x80));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, top3), c1)))
+            return true;
+    }
+#endif
+    for (; i < n; ++i)
+        if (isHighByte(static_cast<unsigned char>(p[i])))
+            return true;
+    return false;
+}
+
+// The text of n Windows-1252 bytes, allocated at its exact size.
+QString decodeLine(const char *p, qsizetype n)
+{
+    QString text = QString::fromLatin1(p, n);
+    if (hasHighByte(p, n))
+        fixHighBytes(p, n, reinterpret_cast<char16_t *>(text.data()));
+    return text;
+}
+
+// Appends the text of n Windows-1252 bytes to `text`.
+void appendDecoded(QString &text, const char *p, qsizetype n)
+{
+    const qsizetype at = text.size();
+    text.append(QLatin1String(p, n));
+    if (hasHighByte(p, n))
+        fixHighBytes(p, n, reinterpret_cast<char16_t *>(text.data()) + at);
+}
+
+// ---------------------------------------------------------------- reading
+
+// The bytes of a file from its current position up to `limit`, read a piece
+// at a time into `store` and held from the current position on: what has
+// been consumed is dropped before more is read. The store grows only for a
+// piece of text longer than itself.
+class ByteWindow {
+public:
+    ByteWindow(QFile &file, qint64 limit, std::vector<char> &store)
+        : file_(file), buf_(store), next_(file.pos()), limit_(limit)
+    {
+        if (buf_.empty())
+            buf_.resize(static_cast<size_t>(kReadSize));
+    }
+
+    const char *data() const { return buf_.data() + begin_; }
+    qsizetype size() const { return len_ - begin_; }
+    // The file offset of data().
+    qint64 pos() const { return next_ - size(); }
+    void consume(qsizetype n) { begin_ += n; }
+
+    // Reads more bytes after those held; false at the limit or the end of the file.
+    bool more()
+    {
+        if (next_ >= limit_)
+            return false;
+        if (begin_ > 0) {
+            std::memmove(buf_.data(), buf_.data() + begin_, static_cast<size_t>(len_ - begin_));
+            len_ -= begin_;
+            begin_ = 0;
+        }
+        if (len_ == static_cast<qsizetype>(buf_.size()))
+            buf_.resize(buf_.size() * 2);
+        const qint64 room = static_cast<qint64>(buf_.size()) - len_;
+        const qint64 got = file_.read(buf_.data() + len_, std::min(room, limit_ - next_));
+        if (got <= 0) {
+            limit_ = next_;
+            return false;
+        }
+        len_ += got;
+        next_ += got;
+        return true;
+    }
+
+    // At least n bytes held, unless the limit comes first.
+    bool hold(qsizetype n)
+    {
+        while (size() < n)
+            if (!more())
+                return false;
+        return true;
+    }
+
+    // The offset (from data()) of the first byte c at or after `from`,
+    // reading on as far as needed; -1 when there is none before the limit.
+    qsizetype find(char c, qsizetype from)
+    {
+        for (;;) {
+            if (from < size()) {
+                const void *hit = std::memchr(data() + from, c, static_cast<size_t>(size() - from));
+                if (hit)
+                    return static_cast<const char *>(hit) - data();
+                from = size();
+            }
+            if (!more())
+                return -1;
+        }
+    }
+
+private:
+    QFile &file_;
+    std::vector<char> &buf_;
+    qsizetype begin_ = 0;  // offset in buf_ of the first byte held
+    qsizetype len_ = 0;    // bytes of buf_ in use
+    qint64 next_;          // file offset of the next byte to read
+    qint64 limit_;
+};
+
+// The file offset of the last CR in [from, to), -1 when there is none; read
+// from the end backwards, so that a file of CR LF lines costs one piece.
+qint64 lastCrIn(QFile &file, qint64 from, qint64 to, std::vector<char> &store)
+{
+    if (store.empty())
+        store.resize(static_cast<size_t>(kReadSize));
+    qint64 end = to;
+    while (end > from) {
+        const qint64 start = std::max(from, end - static_cast<qint64>(store.size()));
+        if (!file.seek(start))
+            return -1;
+        const qint64 got = file.read(store.data(), end - start);
+        if (got <= 0)
+            return -1;
+        if (const void *hit = memrchr(store.data(), '\r', static_cast<size_t>(got)))
+            return start + (static_cast<const char *>(hit) - store.data());
+        end = start;
+    }
+    return -1;
+}
+
+// How many lines a file of `fileSize` bytes holds, from the `ends` line ends
+// among its first `sample` bytes (a little more, so that the estimate is
+// seldom short).
+size_t estimatedLines(qint64 fileSize, qsizetype sample, qsizetype ends)
+{
+    if (sample <= 0)
+        return 1;
+    const double perByte = static_cast<double>(ends) / static_cast<double>(sample);
+    return static_cast<size_t>(perByte * static_cast<double>(fileSize) * 1.1) + 16;
+}
+
+qsizetype countCrLf(const char *p, qsizetype n)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 1; i < n; ++i)
+        count += (p[i] == '\n' && p[i - 1] == '\r');
+    return count;
+}
+
+// Gives back what a line list reserved well beyond its lines.
+void trimReserve(std::vector<QString> &lines)
+{
+    if (lines.capacity() - lines.size() > lines.size() / 4 + 1024)
+        lines.shrink_to_fit();
 }
 
 }  // namespace
@@ -95,21 +307,28 @@ void ClsLoadText::LoadFR(const QString &szFileName)
     if (!startLoad(file, 0))
         return;
 
-    const QString text = Platform::Cp1252::decode(file.readAll());
-    file.close();
-
-    // Split at every CR LF; CR or LF alone separates nothing.
-    const QStringView view(text);
+    // Split at every CR LF; CR or LF alone separates nothing. Each line is
+    // decoded from the bytes as soon as its CR LF is read.
+    std::vector<char> store;
+    ByteWindow bytes(file, std::numeric_limits<qint64>::max(), store);
+    if (bytes.more())
+        buffer_.reserve(estimatedLines(file.size(), bytes.size(), countCrLf(bytes.data(), bytes.size())));
     qsizetype from = 0;
     for (;;) {
-        const qsizetype at = view.indexOf(QLatin1String("\r\n"), from);
-        if (at < 0) {
-            buffer_.push_back(view.mid(from).toString());
+        const qsizetype lf = bytes.find('\n', from);
+        if (lf < 0)
             break;
+        if (lf > 0 && bytes.data()[lf - 1] == '\r') {
+            buffer_.push_back(decodeLine(bytes.data(), lf - 1));
+            bytes.consume(lf + 1);
+            from = 0;
+        } else {
+            from = lf + 1;
         }
-        buffer_.push_back(view.mid(from, at - from).toString());
-        from = at + 2;
     }
+    buffer_.push_back(decodeLine(bytes.data(), bytes.size()));
+    file.close();
+    trimReserve(buffer_);
     lines_ = static_cast<int32_t>(buffer_.size()) - 1;
 
     bool cancel = false;
@@ -123,18 +342,19 @@ QVariant ClsLoadText::Load1(const QString &szFileName)
     if (!startLoad(file, 0))
         return QVariant();
 
-    // Read in blocks, but hand back the whole text.
-    const int32_t block = readBlockSize();
-    QByteArray bytes;
-    bytes.reserve(file.size());
-    while (!file.atEnd()) {
-        const QByteArray part = readBlock(file, block);
-        if (part.isEmpty())
+    // Read in blocks, but hand back the whole text, decoded as it is read.
+    readBlockSize();
+    QString text;
+    text.reserve(file.size());
+    std::vector<char> store(static_cast<size_t>(kReadSize));
+    for (;;) {
+        const qint64 got = file.read(store.data(), static_cast<qint64>(store.size()));
+        if (got <= 0)
             break;
-        bytes += part;
+        appendDecoded(text, store.data(), got);
     }
     file.close();
-    return QVariant(Platform::Cp1252::decode(bytes));
+    return QVariant(text);
 }
 
 void ClsLoadText::Load(const QString &szFileName)
@@ -146,53 +366,73 @@ void ClsLoadText::Load(const QString &szFileName)
     const int32_t block = readBlockSize();
     const qint64 size = file.size();
     const auto fullBlocks = static_cast<int32_t>(size / block);
+    std::vector<char> store;
+    bool reserved = false;
 
-    // Each block is cut into lines on its own.
-    const auto cut = [this](const QString &text) {
-        QStringView rest(text);
-        while (!rest.isEmpty()) {
+    // Each block, [from, to) of the file, is cut into lines on its own.
+    const auto cut = [&](qint64 from, qint64 to) {
+        // Whether the rest of the block holds a CR decides where a line ends.
+        const qint64 lastCr = lastCrIn(file, from, to, store);
+        if (!file.seek(from))
+            return;
+        ByteWindow rest(file, to, store);
+        if (!reserved && rest.more()) {
+            reserved = true;
+            const char end = lastCr >= 0 ? '\r' : '\n';
+            buffer_.reserve(estimatedLines(size, rest.size(), std::count(rest.data(), rest.data() + rest.size(), end)) +
+                            static_cast<size_t>(fullBlocks));
+        }
+        while (rest.hold(1)) {
             // The rest of the block, without its leading blanks, begins
             // with ";;": drop it.
             qsizetype lead = 0;
-            while (lead < rest.size() && rest.at(lead) == QLatin1Char(' '))
-                ++lead;
-            if (rest.mid(lead).startsWith(QLatin1String(";;")))
+            for (;;) {
+                while (lead < rest.size() && rest.data()[lead] == ' ')
+                    ++lead;
+                if (lead < rest.size() || !rest.more())
+                    break;
+            }
+            if (rest.hold(lead + 2) && rest.data()[lead] == ';' && rest.data()[lead + 1] == ';')
                 break;
-            qsizetype end = rest.indexOf(QLatin1Char('\r'));
-            qsizetype next;
-            if (end >= 0) {
-                next = end + 1;
-                if (next < rest.size() && rest.at(next) == QLatin1Char('\n'))
-                    ++next;
-            } else {
-                end = rest.indexOf(QLatin1Char('\n'));
+            qsizetype end = -1;
+            qsizetype next = 0;
+            if (rest.pos() <= lastCr) {
+                end = rest.find('\r', 0);
                 if (end >= 0) {
                     next = end + 1;
-                } else {
-                    end = rest.size();
-                    next = end;
+                    if (rest.hold(next + 1) && rest.data()[next] == '\n')
+                        ++next;
                 }
+            } else {
+                end = rest.find('\n', 0);
+                if (end >= 0)
+                    next = end + 1;
             }
-            buffer_.push_back(rest.left(end).toString());
+            if (end < 0)
+                end = next = rest.size();
+            buffer_.push_back(decodeLine(rest.data(), end));
             lines_ = static_cast<int32_t>(buffer_.size());
-            rest = rest.mid(next);
+            rest.consume(next);
             processPendingEvents();
         }
     };
 
     for (int32_t k = 1; k <= fullBlocks; ++k) {
-        cut(Platform::Cp1252::decode(readBlock(file, block)));
+        cut(static_cast<qint64>(k - 1) * block, static_cast<qint64>(k) * block);
         bool cancel = false;
         raisePercentDone(k, fullBlocks, cancel);
         if (cancel) {
             file.close();
+            trimReserve(buffer_);
             return;
         }
     }
-    const QByteArray tail = readBlock(file, size);
-    if (!tail.isEmpty())
-        cut(Platform::Cp1252::decode(tail));
+    const qint64 tailFrom = static_cast<qint64>(fullBlocks) * block;
+    const qint64 tailTo = file.size();
+    if (tailTo > tailFrom)
+        cut(tailFrom, tailTo);
     file.close();
+    trimReserve(buffer_);
 }
 
 void ClsLoadText::Save(const QString &szFileName)

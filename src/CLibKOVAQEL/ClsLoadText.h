@@ -9,6 +9,10 @@
 // line). Load1 returns a whole file as one text. Load, CreateNew and Save
 // work on lines numbered from 1.
 //
+// The loads read a file a piece at a time and decode each line straight from
+// its bytes into the buffer, which they reserve from an estimate of the line
+// count: neither the file's bytes nor its whole text are held beside the lines.
+//
 // No member raises an error except Line's Let form (an index outside the
 // buffer) and FoundPos (a position beyond 16 bits); the others report through
 // ErrorNum and ErrorMsg and show nothing.

@@ -5,7 +5,9 @@
 #include "FormShaper/ShapeSchema.h"
 
 #include <QDateTime>
+#include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -200,11 +202,98 @@ RecordsetPtr fill(const RecordsetPtr &fieldSet, const std::vector<FormShaper::Sh
     return fieldSet;
 }
 
+// ---------------------------------------------------------------- writing
+
+[[noreturn]] void refuse(const QString &field, const QString &why)
+{
+    throw ComError(ClsBuilder::kValueNotStorable,
+                   QStringLiteral("The value of the field \"%1\" cannot be stored in the sheet: %2.").arg(field, why),
+                   kSource);
+}
+
+// A number in the plain form the regional reader takes: digits, a leading
+// "-", "," before the decimals, no grouping and no exponent; the shortest
+// such text that reads back as the same double.
+QString plainNumber(const QString &field, double v)
+{
+    if (!std::isfinite(v))
+        refuse(field, QStringLiteral("it is not a finite number"));
+    if (v == 0)
+        return QStringLiteral("0");
+    if (v == std::trunc(v) && std::fabs(v) < 9223372036854775808.0)
+        return QString::number(static_cast<qlonglong>(v));
+
+    // "d.ddde+xx": the significant digits and the power of ten of the first.
+    const QString e = QString::number(std::fabs(v), 'e', QLocale::FloatingPointShortest);
+    const qsizetype at = e.indexOf(QLatin1Char('e'));
+    QString digits = e.left(at);
+    digits.remove(QLatin1Char('.'));
+    const qsizetype whole = e.mid(at + 1).toInt() + 1;  // digits before the decimal point
+
+    QString out;
+    out.reserve(digits.size() + std::abs(static_cast<int>(whole)) + 3);
+    if (v < 0)
+        out += QLatin1Char('-');
+    if (whole <= 0) {
+        out += QLatin1Char('0');
+        out += Platform::Regional::kDecimal;
+        out += QString(-whole, QLatin1Char('0'));
+        out += digits;
+    } else if (whole >= digits.size()) {
+        out += digits;
+        out += QString(whole - digits.size(), QLatin1Char('0'));
+    } else {
+        out += QStringView(digits).left(whole);
+        out += Platform::Regional::kDecimal;
+        out += QStringView(digits).mid(whole);
+    }
+    return out;
+}
+
+// A day as "dd/MM/yyyy", which the reader takes for the years 1 to 9999.
+QString dateText(const QString &field, const QDate &d)
+{
+    if (!d.isValid())
+        return QString();
+    if (d.year() < 1 || d.year() > 9999)
+        refuse(field, QStringLiteral("the date lies outside the years 1 to 9999"));
+    return Platform::Regional::formatDate(d);
+}
+
+// The stored text of one value, `text` its text as the record set gives it.
+QString storedText(const QString &field, const Value &v, const QString &text)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return plainNumber(field, v.toDouble());
+    case QMetaType::QDate:
+        return dateText(field, v.toDate());
+    case QMetaType::QDateTime: {
+        // A sheet keeps days: a time of day would be lost or make the
+        // text unreadable as a date.
+        const QDateTime dt = v.toDateTime();
+        if (!dt.isValid())
+            return QString();
+        if (dt.time() != QTime(0, 0))
+            refuse(field, QStringLiteral("the date has a time of day (%1), but the sheet keeps days only")
+                              .arg(dt.time().toString(QStringLiteral("HH:mm:ss.zzz"))));
+        return dateText(field, dt.date());
+    }
+    default:
+        // A ";" would split the value in two when the sheet is read again,
+        // and shift every value after it.
+        if (text.contains(QLatin1Char(';')))
+            refuse(field, QStringLiteral("it holds \";\", which separates the values of the sheet"));
+        return text;
+    }
+}
+
 }  // namespace
 
 QVariant ClsBuilder::ClassDebugID() const
 {
-    return QVariant(mlClassDebugID_);
+    return QVariant(classDebugId_);
 }
 
 RecordsetPtr ClsBuilder::pBuildSPT(const Platform::ConnectionPtr &adoCn, const QString &sNmFrm, RecordsetPtr rsSrcFld)
@@ -223,29 +312,63 @@ RecordsetPtr ClsBuilder::pBuildSPT(const Platform::ConnectionPtr &adoCn, const Q
     if (!found)
         throw ComError(kNoCommand, QStringLiteral("No form schema is stored for \"%1\".").arg(sNmFrm), kSource);
 
-    const std::vector<FormShaper::ShapeField> fields = FormShaper::parseShapeSchema(schema);
+    const std::vector<FormShaper::ShapeField> &fields = schemaFields(schema);
     RecordsetPtr fieldSet = FormShaper::createFieldSet(fields);
     if (!rsSrcFld)
         return fieldSet;
     return fill(fieldSet, fields, rsSrcFld);
 }
 
+const std::vector<FormShaper::ShapeField> &ClsBuilder::schemaFields(const QString &schema)
+{
+    auto hit = std::find_if(schemas_.begin(), schemas_.end(), [&](const ParsedSchema &p) { return p.text == schema; });
+    if (hit == schemas_.end()) {
+        ParsedSchema parsed{schema, FormShaper::parseShapeSchema(schema)};  // throws for a text it cannot read
+        if (schemas_.size() >= kSchemaCacheSize)
+            schemas_.pop_back();
+        schemas_.insert(schemas_.begin(), std::move(parsed));
+    } else if (hit != schemas_.begin()) {
+        std::rotate(schemas_.begin(), hit, hit + 1);
+    }
+    return schemas_.front().fields;
+}
+
 QString ClsBuilder::pConvertToString(const RecordsetPtr &rsSrc)
 {
+    struct Item {
+        QString name;
+        Value value;
+        QString text;  // the record set's text of a value the builder does not write itself
+    };
+    std::vector<Item> items;
     try {
         if (!rsSrc)
             return QString();
         const int count = rsSrc->FieldCount();
-        QString text;
+        items.reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
             const Platform::Field f = rsSrc->Fields(i);
-            if (!f.isNull())
-                text += f.toString();
-            if (i < count - 1)
-                text += QLatin1Char(';');
+            Item item{f.Name(), f.value(), QString()};
+            if (!f.isNull()) {
+                const int type = item.value.typeId();
+                if (type != QMetaType::Double && type != QMetaType::Float && type != QMetaType::QDate &&
+                    type != QMetaType::QDateTime)
+                    item.text = f.toString();
+            }
+            items.push_back(std::move(item));
         }
-        return text;
     } catch (const std::exception &) {
         return QString();
     }
+
+    // Refusals of a value go to the caller, so that nothing is stored.
+    QString text;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item &item = items[i];
+        if (!Platform::isNull(item.value))
+            text += storedText(item.name, item.value, item.text);
+        if (i + 1 < items.size())
+            text += QLatin1Char(';');
+    }
+    return text;
 }

@@ -3,6 +3,7 @@
 #include "CLibKOVAQEL/ClsLoadText.h"
 
 #include "Platform/ComError.h"
+#include "Platform/TextFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -153,6 +154,100 @@ TEST_F(LoadTextTest, LoadCutsEachBlockIntoLinesNumberedFromOne)
     txt.PercentDone = [&](int32_t, int32_t, bool &cancel) { cancel = true; };
     txt.Load(write(QStringLiteral("g.txt"), "abcdef\r\ngh"));
     EXPECT_EQ(lines(1, txt.Lines()), QStringList{"abcd"});
+}
+
+TEST_F(LoadTextTest, LargeFilesGiveEveryLineWhole)
+{
+    // Files larger than the loader reads at a time: line ends and line
+    // contents fall on every offset of its reads, one line is longer than
+    // a read, and every byte value occurs.
+    QByteArray all(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        all[b] = static_cast<char>(b);
+    all.replace('\r', 'r').replace('\n', 'n');
+    QList<QByteArray> rows;
+    for (int i = 0; rows.size() < 9000; ++i) {
+        QByteArray row = "1;" + QByteArray::number(i) + ";PT Maju \x80\x8a\x9f\xe9;";
+        row += all.mid(i % 256, i % 97);
+        rows << row;
+        if (i == 4000)
+            rows << QByteArray(700 * 1024, 'x') + "\x93" + QByteArray(3, ' ');
+        if (i % 50 == 0)
+            rows << QByteArray();
+    }
+
+    struct Case {
+        const char *name;
+        QByteArray end;     // between two lines
+        bool finalEnd;      // the file ends with one
+    };
+    const std::vector<Case> cases = {{"CR LF", "\r\n", true}, {"CR LF, last line open", "\r\n", false},
+                                     {"LF", "\n", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = rows.join(c.end);
+        if (c.finalEnd)
+            bytes += c.end;
+        const QString path = write(QStringLiteral("large.csv"), bytes);
+        QStringList expected;
+        for (const QByteArray &row : rows)
+            expected << Platform::Cp1252::decode(row);
+
+        txt.LoadFR(path);
+        if (c.end == "\r\n") {
+            QStringList fr = expected;
+            if (c.finalEnd)
+                fr << QString();
+            ASSERT_EQ(txt.Lines(), fr.size() - 1);
+            EXPECT_EQ(lines(0, txt.Lines()), fr);
+        } else {
+            ASSERT_EQ(txt.Lines(), 0);
+            EXPECT_EQ(txt.Line(0), Platform::Cp1252::decode(bytes));
+        }
+
+        txt.Load(path);
+        ASSERT_EQ(txt.Lines(), expected.size());
+        EXPECT_EQ(lines(1, txt.Lines()), expected);
+        EXPECT_EQ(txt.Load1(path).toString(), Platform::Cp1252::decode(bytes));
+    }
+}
+
+TEST_F(LoadTextTest, ALineEndOnEitherSideOfAPowerOfTwoOffset)
+{
+    // Wherever a file is read in pieces, a CR LF may fall across two of them.
+    for (int k = 12; k <= 20; ++k) {
+        for (int d = -2; d <= 0; ++d) {
+            const QByteArray first((1 << k) + d, '\xe9');
+            SCOPED_TRACE(first.size());
+            const QString path = write(QStringLiteral("f.csv"), first + "\r\nb\x80\r\nc");
+            const QStringList expected = {QString(first.size(), QChar(0xe9)), QStringLiteral("b\u20ac"), "c"};
+            txt.LoadFR(path);
+            ASSERT_EQ(txt.Lines(), 2);
+            EXPECT_EQ(lines(0, 2), expected);
+            txt.Load(path);
+            ASSERT_EQ(txt.Lines(), 3);
+            EXPECT_EQ(lines(1, 3), expected);
+        }
+    }
+}
+
+TEST_F(LoadTextTest, LoadCutsAtLfOnlyWhereNoCrFollowsInTheBlock)
+{
+    // One CR far behind many LF lines: everything before it is one line;
+    // after the last CR, lines end at LF.
+    QByteArray lfLines;
+    while (lfLines.size() < 600 * 1024)
+        lfLines += "a;b;c\n";
+    txt.Load(write(QStringLiteral("f.txt"), lfLines + "end\rtail\nlast"));
+    EXPECT_EQ(lines(1, txt.Lines()), (QStringList{QString::fromLatin1(lfLines + "end"), "tail", "last"}));
+
+    // A ";;" after many blanks, far into the file, drops the rest of it.
+    QByteArray crLfLines;
+    for (int i = 0; i < 100000; ++i)
+        crLfLines += "a;b;c\r\n";
+    txt.Load(write(QStringLiteral("g.txt"), crLfLines + QByteArray(300 * 1024, ' ') + ";;x\r\ny\r\n"));
+    ASSERT_EQ(txt.Lines(), 100000);
+    EXPECT_EQ(txt.Line(100000), QStringLiteral("a;b;c"));
 }
 
 TEST_F(LoadTextTest, SaveReplacesTheFile)

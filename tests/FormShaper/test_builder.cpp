@@ -7,6 +7,10 @@
 #include "TestSupport.h"
 
 #include <QDate>
+#include <QDateTime>
+
+#include <cmath>
+#include <limits>
 
 using Platform::ComError;
 using Platform::Params;
@@ -135,10 +139,10 @@ TEST_F(BuilderTest, RealMainSheetSchemaKeepsEveryValueAsRead)
 
     // Sums add up as numbers and go back without grouping.
     rs->Fields(QStringLiteral("JmlA11")).setValue(rs->Fields(QStringLiteral("JmlA11")).toDouble() + 1234567890123.0);
-    rs->Fields(QStringLiteral("chkLamp3Ket")).setValue(QStringLiteral("Surat Kuasa; O'Neil"));
+    rs->Fields(QStringLiteral("chkLamp3Ket")).setValue(QStringLiteral("Surat Kuasa, O'Neil"));
     rs->Update();
     values[4] = QStringLiteral("1234567890123");
-    values[20] = QStringLiteral("Surat Kuasa; O'Neil");
+    values[20] = QStringLiteral("Surat Kuasa, O'Neil");
     EXPECT_EQ(builder.pConvertToString(rs), values.join(QLatin1Char(';')));
 }
 
@@ -304,21 +308,166 @@ TEST_F(BuilderTest, ConvertToStringJoinsPlainTexts)
     EXPECT_EQ(builder.pConvertToString(Recordset::create()), QString());
 }
 
-TEST_F(BuilderTest, TextHoldingTheSeparatorIsSplitWhenReadAgain)
+TEST_F(BuilderTest, ValuesTheSheetTextCannotHoldAreRefused)
 {
-    addSchema(QStringLiteral("T3"), QStringLiteral(
-        "SHAPE APPEND NEW adVarChar(50) AS A, NEW adVarChar(50) AS B, NEW adVarChar(50) AS C"));
-    RecordsetPtr rs = builder.pBuildSPT(con, QStringLiteral("T3"), nullptr);
+    addSchema(QStringLiteral("TR"), QStringLiteral(
+        "SHAPE APPEND NEW adVarChar(50) AS Teks, NEW adVariant AS Apa, NEW adDouble AS Angka, NEW adDate AS Tgl"));
+    struct Case {
+        int field;
+        Value value;
+        const char *why;  // in the description
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("x;y"), "holds \";\""},
+        {0, QStringLiteral(";"), "holds \";\""},
+        {1, QStringLiteral("Surat Kuasa;"), "holds \";\""},
+        {2, std::numeric_limits<double>::infinity(), "not a finite number"},
+        {1, std::nan(""), "not a finite number"},
+        {3, QDateTime(QDate(2007, 3, 25), QTime(12, 0)), "time of day (12:00:00.000)"},
+        {1, QDateTime(QDate(2007, 3, 25), QTime(0, 0, 0, 1)), "time of day"},
+        {3, QDate(-1, 12, 31), "outside the years 1 to 9999"},
+        {3, QDate(10000, 1, 1), "outside the years 1 to 9999"},
+    };
+    const QString names[] = {QStringLiteral("Teks"), QStringLiteral("Apa"), QStringLiteral("Angka"),
+                             QStringLiteral("Tgl")};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString() + " in " + names[c.field].toStdString());
+        RecordsetPtr rs = builder.pBuildSPT(con, QStringLiteral("TR"), nullptr);
+        rs->AddNew();
+        rs->Fields(0).setValue(QStringLiteral("z"));
+        rs->Fields(2).setValue(7.0);
+        rs->Fields(c.field).setValue(c.value);
+        rs->Update();
+        try {
+            const QString text = builder.pConvertToString(rs);
+            ADD_FAILURE() << "written as " << text.toStdString();
+        } catch (const ComError &e) {
+            EXPECT_EQ(e.number(), ClsBuilder::kValueNotStorable);
+            EXPECT_EQ(e.source(), QStringLiteral("FormShaper"));
+            EXPECT_TRUE(e.description().startsWith(
+                QStringLiteral("The value of the field \"%1\" cannot be stored in the sheet: ").arg(names[c.field])))
+                << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.why))) << e.description().toStdString();
+        }
+    }
+}
+
+TEST_F(BuilderTest, NumbersComeBackAsWritten)
+{
+    addSchema(QStringLiteral("TN"), QStringLiteral("SHAPE APPEND NEW adDouble AS D, NEW adVariant AS V"));
+    struct Case {
+        double value;
+        const char *written;  // nullptr: only read back
+    };
+    const Case cases[] = {
+        {1e-5, "0,00001"},
+        {-2.5e-7, "-0,00000025"},
+        {0.1 + 0.2, "0,30000000000000004"},
+        {1.0 / 3, "0,3333333333333333"},
+        {-2.0 / 3, "-0,6666666666666666"},
+        {123456789.12345678, "123456789,12345678"},
+        {1e15 + 0.25, "1000000000000000,2"},
+        {1e22, "10000000000000000000000"},
+        {std::ldexp(1.0, 70), "1180591620717411300000"},
+        {-1234567.125, "-1234567,125"},
+        {9.999999999999999e-5, "0,00009999999999999999"},
+        {std::numeric_limits<double>::max(), nullptr},
+        {-std::numeric_limits<double>::max(), nullptr},
+        {std::numeric_limits<double>::min(), nullptr},
+        {std::numeric_limits<double>::denorm_min(), nullptr},
+        {-1e-300, nullptr},
+        {1e300, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::number(c.value, 'g', 17).toStdString());
+        con->Execute(QStringLiteral("DELETE FROM DS_FORM_INDUK"));
+        RecordsetPtr rs = builder.pBuildSPT(con, QStringLiteral("TN"), nullptr);
+        rs->AddNew();
+        rs->Fields(0).setValue(c.value);
+        rs->Fields(1).setValue(c.value);
+        rs->Update();
+        const QString text = builder.pConvertToString(rs);
+        const QString one = text.section(QLatin1Char(';'), 0, 0);
+        EXPECT_EQ(text, one + QLatin1Char(';') + one);
+        if (c.written)
+            EXPECT_EQ(one, QString::fromLatin1(c.written));
+        EXPECT_FALSE(one.contains(QLatin1Char('e'), Qt::CaseInsensitive)) << one.toStdString();
+
+        const RecordsetPtr back = build(QStringLiteral("TN"), text);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(isNumber(back->Fields(0).value(), c.value)) << back->Fields(0).toString().toStdString();
+        EXPECT_TRUE(isNumber(back->Fields(1).value(), c.value)) << back->Fields(1).toString().toStdString();
+        EXPECT_EQ(builder.pConvertToString(back), text);
+    }
+}
+
+TEST_F(BuilderTest, DatesComeBackAsWritten)
+{
+    addSchema(QStringLiteral("TD"), QStringLiteral("SHAPE APPEND NEW adDate AS Tgl, NEW adDouble AS N"));
+    struct Case {
+        const char *stored;   // read into the date field
+        const char *written;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"25/03/2007", "25/03/2007"},
+        {"2007-03-25", "25/03/2007"},
+        {"39166", "25/03/2007"},      // the platform's day number
+        {"-693593", "01/01/0001"},    // the first day of year 1
+        {"2958465", "31/12/9999"},
+        {"39166,5", nullptr},         // noon of that day
+        {"39166,0001", nullptr},
+        {"-693594", nullptr},         // the day before year 1
+        {"-700000", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        con->Execute(QStringLiteral("DELETE FROM DS_FORM_INDUK"));
+        const RecordsetPtr rs = build(QStringLiteral("TD"), QString::fromLatin1(c.stored) + QStringLiteral(";1"));
+        ASSERT_TRUE(rs);
+        ASSERT_FALSE(rs->Fields(0).isNull());
+        if (!c.written) {
+            EXPECT_THROW(builder.pConvertToString(rs), ComError);
+            continue;
+        }
+        const QString text = builder.pConvertToString(rs);
+        EXPECT_EQ(text, QString::fromLatin1(c.written) + QStringLiteral(";1"));
+        con->Execute(QStringLiteral("DELETE FROM DS_FORM_INDUK"));
+        const RecordsetPtr back = build(QStringLiteral("TD"), text);
+        EXPECT_EQ(back->Fields(0).value(), rs->Fields(0).value());
+    }
+
+    // A date with its time at midnight is that day.
+    RecordsetPtr rs = builder.pBuildSPT(con, QStringLiteral("TD"), nullptr);
     rs->AddNew();
-    rs->Fields(0).setValue(QStringLiteral("x;y"));
-    rs->Fields(1).setValue(QStringLiteral("1"));
-    rs->Update();
-    const QString text = builder.pConvertToString(rs);
-    EXPECT_EQ(text, QStringLiteral("x;y;1;"));
-    const RecordsetPtr again = build(QStringLiteral("T3"), text);
-    EXPECT_EQ(again->Fields(0).value().toString(), QStringLiteral("x"));
-    EXPECT_EQ(again->Fields(1).value().toString(), QStringLiteral("y"));
-    EXPECT_EQ(again->Fields(2).value().toString(), QStringLiteral("1"));
+    rs->Fields(0).setValue(QDateTime(QDate(2007, 3, 25), QTime(0, 0)));
+    EXPECT_EQ(builder.pConvertToString(rs), QStringLiteral("25/03/2007;"));
+}
+
+TEST_F(BuilderTest, ASchemaChangedInTheDatabaseIsReadAgain)
+{
+    ClsBuilder one;  // keeps what it has read between calls
+    addSchema(QStringLiteral("TC"), QStringLiteral("SHAPE APPEND NEW adVariant AS A, NEW adVariant AS B"));
+    EXPECT_EQ(one.pBuildSPT(con, QStringLiteral("TC"), nullptr)->FieldCount(), 2);
+
+    con->Execute(QStringLiteral("UPDATE refschForm SET FrmSchema = ? WHERE NmForm = ?"),
+                 {QStringLiteral("SHAPE APPEND NEW adDouble AS X"), QStringLiteral("TC")});
+    const RecordsetPtr changed = one.pBuildSPT(con, QStringLiteral("TC"), nullptr);
+    ASSERT_EQ(changed->FieldCount(), 1);
+    EXPECT_EQ(changed->Fields(0).Name(), QStringLiteral("X"));
+
+    // More schemas than it keeps, then the first ones again.
+    for (size_t i = 0; i < ClsBuilder::kSchemaCacheSize + 2; ++i) {
+        const QString key = QStringLiteral("TC%1").arg(i);
+        addSchema(key, QStringLiteral("SHAPE APPEND NEW adVariant AS F%1").arg(i));
+        EXPECT_EQ(one.pBuildSPT(con, key, nullptr)->Fields(0).Name(), QStringLiteral("F%1").arg(i));
+    }
+    EXPECT_EQ(one.pBuildSPT(con, QStringLiteral("TC0"), nullptr)->Fields(0).Name(), QStringLiteral("F0"));
+    EXPECT_EQ(one.pBuildSPT(con, QStringLiteral("KOVAQEL"), nullptr)->FieldCount(), 42);
+
+    // A text it cannot read is refused every time.
+    con->Execute(QStringLiteral("UPDATE refschForm SET FrmSchema = 'SHAPE APPEND NEW adMoney AS X' WHERE NmForm = 'TC'"));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_THROW(one.pBuildSPT(con, QStringLiteral("TC"), nullptr), ComError);
 }
 
 TEST(Builder, DebugIdIsAThirtyTwoBitZero)
