@@ -334,6 +334,24 @@ TEST_F(LibTest, FailedUpdateShowsItsDescriptionAndStoresNothing)
     }
 }
 
+TEST_F(LibTest, AValueTheSheetTextCannotHoldIsRefusedAndNothingIsStored)
+{
+    addSheet(QStringLiteral("01"), QStringLiteral("KOVAQEL"), 0, initialMainSheet(0));
+    const RecordsetPtr hdr = sheetRows(QStringLiteral("01"));
+    const RecordsetPtr form = lib.getDataForm(con, QStringLiteral("KOVAQEL"), hdr);
+    ASSERT_TRUE(form);
+    form->Fields(QStringLiteral("JmlA11")).setValue(1234.0);
+    form->Fields(QStringLiteral("chkLamp3Ket")).setValue(QStringLiteral("Surat Kuasa; Khusus"));
+    form->Update();
+    lib.pUpdate(hdr, form);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages().front().style, mb::OKOnly);
+    EXPECT_TRUE(messages().front().text.contains(QStringLiteral("chkLamp3Ket"))) << messages().front().text.toStdString();
+    EXPECT_EQ(storedForm(QStringLiteral("01"), 0), initialMainSheet(0));  // not even the number was written
+    hdr->MoveFirst();
+    EXPECT_EQ(hdr->editMode(), Platform::EditMode::None);
+}
+
 TEST_F(LibTest, FieldRecordFailures)
 {
     addSheet(QStringLiteral("01"), QStringLiteral("KOVAQEL"), 0, initialMainSheet(0));
