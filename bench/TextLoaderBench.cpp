@@ -2,16 +2,20 @@
 // std::getline on an std::ifstream plus a per-line Windows-1252 decode into a
 // reserved std::vector<QString>, in the same run, on one generated
 // Windows-1252 file of ";"-separated invoice lines (CR LF line ends, names and
-// notes with bytes 0x80..0xFF).
+// notes with bytes 0x80..0xFF). Every side ends with the text of every line
+// made once, as an import run reads a file: the loader keeps the lines as
+// bytes and makes the text of a line when Line is asked for it.
 //
 //   TextLoaderBench [--mb=N] [Google Benchmark flags]
 //
 //   Load/LoadFR    a new ClsLoadText, LoadFR of the file (lines from 0, split
-//                  at CR LF, raising PercentDone and letting events run once).
+//                  at CR LF, raising PercentDone and letting events run once),
+//                  then Line of every line it holds, once each.
 //   Load/Load      a new ClsLoadText, Load of the file with its block size as
 //                  made (one block for this file): lines cut at CR, and
 //                  pending events let run after every line, as the class
-//                  does. For information: the target is that of LoadFR.
+//                  does; then Line of every line once. For information: the
+//                  target is that of LoadFR.
 //   Load/Baseline  std::ifstream (binary) and std::getline into one reused
 //                  std::string, the CR before the LF dropped, each line
 //                  decoded into a QString of its exact length (Latin-1
@@ -20,20 +24,22 @@
 //                  table) and pushed into a std::vector<QString> reserved
 //                  for the exact number of lines, which the baseline is told.
 //
-// Time: only the load is timed (manual timing); the file is made once before
-// (N MB, default 50, in the page cache for every side), each iteration starts
-// on a trimmed heap and frees its lines after the timer stops. Once, untimed,
-// every side's lines are checked equal to the baseline's.
+// Time: the load and the reading of the lines are timed (manual timing); the
+// file is made once before (N MB, default 50, in the page cache for every
+// side), each iteration starts on a trimmed heap and frees its lines after
+// the timer stops. Once, untimed, every side's lines are checked equal to
+// the baseline's.
 //
-// Memory: each side runs once more in a fresh process of this program
-// (--memory-child=<side> --file=PATH --lines=N), so that no memory freed by
-// earlier work is reused. The child resets its peak resident set (writing 5
-// to /proc/self/clear_refs), reads VmRSS, loads the file, and with the lines
-// still held reads VmHWM (the peak) and VmRSS again from /proc/self/status.
-// Reported per side, as multiples of the file's size: the peak growth
-// (VmHWM - VmRSS before) and what is still held after the load (VmRSS after
-// - VmRSS before, i.e. the lines themselves). Were the reset refused, the
-// peak would be taken from process start, which only counts more.
+// Memory: each side runs once more, the same work as timed, in a fresh
+// process of this program (--memory-child=<side> --file=PATH --lines=N), so
+// that no memory freed by earlier work is reused. The child resets its peak
+// resident set (writing 5 to /proc/self/clear_refs), reads VmRSS, loads the
+// file and reads every line, and with what the side holds still held (the
+// loader, or the baseline's lines) reads VmHWM (the peak) and VmRSS again
+// from /proc/self/status. Reported per side, as multiples of the file's
+// size: the peak growth (VmHWM - VmRSS before) and what is still held after
+// the work (VmRSS after - VmRSS before). Were the reset refused, the peak
+// would be taken from process start, which only counts more.
 //
 // At the end the ratios side/baseline of the mean and of the best wall times,
 // and of the processor time of the loading thread, are printed (target for
@@ -194,10 +200,13 @@ const char *sideName(Side s)
     return "";
 }
 
-// What a side holds after its load: the loader, or the baseline's lines.
+// What a side holds after its work: the loader, or the baseline's lines;
+// `characters` counts what the loader's Line gave, so that none of it is
+// left out.
 struct Loaded {
     std::unique_ptr<ClsLoadText> loader;
     std::vector<QString> lines;
+    long long characters = 0;
 };
 
 Loaded runSide(Side side, const QString &path, long lineCount)
@@ -208,10 +217,18 @@ Loaded runSide(Side side, const QString &path, long lineCount)
         return out;
     }
     out.loader = std::make_unique<ClsLoadText>();
+    const int32_t first = side == Side::LoadFR ? 0 : 1;
     if (side == Side::LoadFR)
         out.loader->LoadFR(path);
     else
         out.loader->Load(path);
+    // Every line the loader holds, once, as an import run reads them.
+    const int32_t last = out.loader->Lines();
+    for (int32_t i = first; i <= last; ++i) {
+        const QString line = out.loader->Line(i);
+        out.characters += line.size();
+        benchmark::DoNotOptimize(line.constData());
+    }
     return out;
 }
 

@@ -23,8 +23,8 @@ const QString kFileDoesNotExistText = QStringLiteral("File Does Not Exist");
 constexpr int32_t kZeroBlockSize = 327680000;
 constexpr int32_t kMaxBlockSize = 655350000;
 constexpr int32_t kSaveBlockSize = 52428800;
-// Bytes read from the file at a time: a file is never held whole, neither as
-// bytes nor as text beside its lines.
+// Bytes read from the file at a time: a file is never held whole beside its
+// lines.
 constexpr qsizetype kReadSize = 256 * 1024;
 
 // Lets pending window events run, when there is an application to run them.
@@ -114,7 +114,8 @@ bool hasHighByte(const char *p, qsizetype n)
     return false;
 }
 
-// The text of n Windows-1252 bytes, allocated at its exact size.
+// The text of n Windows-1252 bytes, allocated at its exact size; p is not
+// null (no bytes make the empty text, not the null one).
 QString decodeLine(const char *p, qsizetype n)
 {
     QString text = QString::fromLatin1(p, n);
@@ -250,12 +251,22 @@ qsizetype countCrLf(const char *p, qsizetype n)
     return count;
 }
 
-// Gives back what a line list reserved well beyond its lines.
-void trimReserve(std::vector<QString> &lines)
+// Gives back what a list of line offsets reserved well beyond its lines.
+void trimReserve(std::vector<qint64> &starts)
 {
-    if (lines.capacity() - lines.size() > lines.size() / 4 + 1024)
-        lines.shrink_to_fit();
+    if (starts.capacity() - starts.size() > starts.size() / 4 + 1024)
+        starts.shrink_to_fit();
 }
+
+// Room for the bytes of every line of a file of `fileSize` bytes (never more
+// than the file): reserved once, so that the store is never copied to grow.
+// What a load leaves unused of it is never written, so it takes no memory.
+void reserveBytes(std::vector<char> &bytes, qint64 fileSize)
+{
+    bytes.reserve(static_cast<size_t>(fileSize));
+}
+
+const char kNoBytes[1] = {0};
 
 }  // namespace
 
@@ -286,10 +297,27 @@ bool ClsLoadText::startLoad(QFile &file, int32_t base)
         setError(kFileDoesNotExist, kFileDoesNotExistText);
         return false;
     }
-    buffer_.clear();
+    clearBuffer();
     lines_ = 0;
     base_ = base;
     return true;
+}
+
+void ClsLoadText::clearBuffer()
+{
+    std::vector<char>().swap(bytes_);
+    std::vector<qint64>().swap(starts_);
+    std::vector<uint32_t>().swap(changedAt_);
+    std::vector<QString>().swap(changed_);
+    nullEmptyLines_ = false;
+}
+
+void ClsLoadText::appendLine(const char *p, qsizetype n)
+{
+    if (starts_.empty())
+        starts_.push_back(0);
+    bytes_.insert(bytes_.end(), p, p + n);
+    starts_.push_back(static_cast<qint64>(bytes_.size()));
 }
 
 int32_t ClsLoadText::readBlockSize()
@@ -307,29 +335,30 @@ void ClsLoadText::LoadFR(const QString &szFileName)
     if (!startLoad(file, 0))
         return;
 
-    // Split at every CR LF; CR or LF alone separates nothing. Each line is
-    // decoded from the bytes as soon as its CR LF is read.
+    // Split at every CR LF; CR or LF alone separates nothing. Each line's
+    // bytes go to the store as soon as its CR LF is read.
     std::vector<char> store;
     ByteWindow bytes(file, std::numeric_limits<qint64>::max(), store);
+    reserveBytes(bytes_, file.size());
     if (bytes.more())
-        buffer_.reserve(estimatedLines(file.size(), bytes.size(), countCrLf(bytes.data(), bytes.size())));
+        starts_.reserve(estimatedLines(file.size(), bytes.size(), countCrLf(bytes.data(), bytes.size())) + 1);
     qsizetype from = 0;
     for (;;) {
         const qsizetype lf = bytes.find('\n', from);
         if (lf < 0)
             break;
         if (lf > 0 && bytes.data()[lf - 1] == '\r') {
-            buffer_.push_back(decodeLine(bytes.data(), lf - 1));
+            appendLine(bytes.data(), lf - 1);
             bytes.consume(lf + 1);
             from = 0;
         } else {
             from = lf + 1;
         }
     }
-    buffer_.push_back(decodeLine(bytes.data(), bytes.size()));
+    appendLine(bytes.data(), bytes.size());
     file.close();
-    trimReserve(buffer_);
-    lines_ = static_cast<int32_t>(buffer_.size()) - 1;
+    trimReserve(starts_);
+    lines_ = static_cast<int32_t>(count()) - 1;
 
     bool cancel = false;
     raisePercentDone(lines_ - 1, 0, cancel);
@@ -368,6 +397,7 @@ void ClsLoadText::Load(const QString &szFileName)
     const auto fullBlocks = static_cast<int32_t>(size / block);
     std::vector<char> store;
     bool reserved = false;
+    reserveBytes(bytes_, size);
 
     // Each block, [from, to) of the file, is cut into lines on its own.
     const auto cut = [&](qint64 from, qint64 to) {
@@ -379,8 +409,8 @@ void ClsLoadText::Load(const QString &szFileName)
         if (!reserved && rest.more()) {
             reserved = true;
             const char end = lastCr >= 0 ? '\r' : '\n';
-            buffer_.reserve(estimatedLines(size, rest.size(), std::count(rest.data(), rest.data() + rest.size(), end)) +
-                            static_cast<size_t>(fullBlocks));
+            starts_.reserve(estimatedLines(size, rest.size(), std::count(rest.data(), rest.data() + rest.size(), end)) +
+                            static_cast<size_t>(fullBlocks) + 1);
         }
         while (rest.hold(1)) {
             // The rest of the block, without its leading blanks, begins
@@ -410,8 +440,8 @@ void ClsLoadText::Load(const QString &szFileName)
             }
             if (end < 0)
                 end = next = rest.size();
-            buffer_.push_back(decodeLine(rest.data(), end));
-            lines_ = static_cast<int32_t>(buffer_.size());
+            appendLine(rest.data(), end);
+            lines_ = static_cast<int32_t>(count());
             rest.consume(next);
             processPendingEvents();
         }
@@ -423,7 +453,7 @@ void ClsLoadText::Load(const QString &szFileName)
         raisePercentDone(k, fullBlocks, cancel);
         if (cancel) {
             file.close();
-            trimReserve(buffer_);
+            trimReserve(starts_);
             return;
         }
     }
@@ -432,7 +462,7 @@ void ClsLoadText::Load(const QString &szFileName)
     if (tailTo > tailFrom)
         cut(tailFrom, tailTo);
     file.close();
-    trimReserve(buffer_);
+    trimReserve(starts_);
 }
 
 void ClsLoadText::Save(const QString &szFileName)
@@ -455,18 +485,35 @@ void ClsLoadText::Save(const QString &szFileName)
     if (blockSize_ >= 0)
         blockSize_ = kSaveBlockSize;
 
-    QString collected;
+    // A line read from a file is written as the bytes it was read from (the
+    // bytes its text is made of), a stored line in the code page.
+    bool written = true;
+    const auto write = [&](const QByteArray &bytes) {
+        written = file.write(bytes) == bytes.size() && written;
+    };
+    QByteArray collected;
     for (int32_t i = 1; i <= lines_; ++i) {
-        collected += Line(i);
-        collected += Platform::TextFile::kCrLf;
+        const qint64 k = static_cast<qint64>(i) - base_;
+        if (k >= 0 && k < count()) {
+            const auto at = static_cast<size_t>(k);
+            if (!changedAt_.empty() && changedAt_[at] != 0)
+                collected += Platform::Cp1252::encode(changed_[changedAt_[at] - 1]);
+            else
+                collected.append(bytes_.data() + starts_[at], static_cast<qsizetype>(starts_[at + 1] - starts_[at]));
+        }
+        collected += "\r\n";
         if (collected.size() >= blockSize_) {
-            file.write(Platform::Cp1252::encode(collected));
+            write(collected);
             collected.clear();
         }
     }
     if (!collected.isEmpty())
-        file.write(Platform::Cp1252::encode(collected));
+        write(collected);
+    written = file.flush() && written;
     file.close();
+    // A file not written whole (a full disk) is not saved.
+    if (!written || file.error() != QFileDevice::NoError)
+        setError(kCouldNotWrite, QStringLiteral("Save: Could Not Write File ") + szFileName);
 }
 
 void ClsLoadText::CreateNew(int32_t lLineCount)
@@ -477,12 +524,14 @@ void ClsLoadText::CreateNew(int32_t lLineCount)
         return;
     }
     try {
-        std::vector<QString> lines(static_cast<size_t>(lLineCount));
-        buffer_.swap(lines);
+        std::vector<qint64> starts(static_cast<size_t>(lLineCount) + 1, 0);
+        clearBuffer();
+        starts_.swap(starts);
     } catch (const std::bad_alloc &) {
         setError(kCannotCreate, QStringLiteral("Out of memory"));
         return;
     }
+    nullEmptyLines_ = true;
     base_ = 1;
     lines_ = lLineCount;
 }
@@ -497,22 +546,37 @@ int16_t ClsLoadText::FoundPos() const
 QString ClsLoadText::Line(int32_t lIndex) const
 {
     const qint64 i = static_cast<qint64>(lIndex) - base_;
-    if (i < 0 || i >= static_cast<qint64>(buffer_.size()))
+    if (i < 0 || i >= count())
         return QString();
-    return buffer_[static_cast<size_t>(i)];
+    const auto k = static_cast<size_t>(i);
+    if (!changedAt_.empty() && changedAt_[k] != 0)
+        return changed_[changedAt_[k] - 1];
+    const qint64 n = starts_[k + 1] - starts_[k];
+    if (n == 0)
+        return nullEmptyLines_ ? QString() : decodeLine(kNoBytes, 0);
+    return decodeLine(bytes_.data() + starts_[k], static_cast<qsizetype>(n));
 }
 
 void ClsLoadText::setLine(int32_t lIndex, const QString &text)
 {
     const qint64 i = static_cast<qint64>(lIndex) - base_;
-    if (i < 0 || i >= static_cast<qint64>(buffer_.size()))
+    if (i < 0 || i >= count())
         LibSupport::raise(LibSupport::err::SubscriptOutOfRange);
     QString t = text;
     if (t.endsWith(QLatin1Char('\n')))
         t.chop(1);
     if (t.endsWith(QLatin1Char('\r')))
         t.chop(1);
-    buffer_[static_cast<size_t>(i)] = t;
+    // The line's bytes stay in the store, unused from now on.
+    if (changedAt_.empty())
+        changedAt_.assign(static_cast<size_t>(count()), 0);
+    uint32_t &slot = changedAt_[static_cast<size_t>(i)];
+    if (slot != 0) {
+        changed_[slot - 1] = t;
+    } else {
+        changed_.push_back(t);
+        slot = static_cast<uint32_t>(changed_.size());
+    }
 }
 
 int32_t ClsLoadText::searchFrom(int32_t first)

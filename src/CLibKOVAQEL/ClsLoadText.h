@@ -9,9 +9,13 @@
 // line). Load1 returns a whole file as one text. Load, CreateNew and Save
 // work on lines numbered from 1.
 //
-// The loads read a file a piece at a time and decode each line straight from
-// its bytes into the buffer, which they reserve from an estimate of the line
-// count: neither the file's bytes nor its whole text are held beside the lines.
+// The buffer holds the lines compactly, as their Windows-1252 bytes: one
+// store of the bytes of every line (line ends left out) and the offset of
+// each line in it; Line makes a line's text when it is asked for. A line
+// stored by setLine is kept as the text given, whatever its characters, and
+// only Save maps it to the code page. The loads read a file a piece at a time
+// straight into that store: no second copy of the file and no text of every
+// line is held.
 //
 // No member raises an error except Line's Let form (an index outside the
 // buffer) and FoundPos (a position beyond 16 bits); the others report through
@@ -73,7 +77,8 @@ public:
     // The whole file as one text (an empty variant when nothing was read);
     // the line buffer is emptied.
     QVariant Load1(const QString &szFileName);
-    // Writes lines 1 to Lines, each ended by CR LF, replacing the file.
+    // Writes lines 1 to Lines, each ended by CR LF, replacing the file; a
+    // file that cannot be written whole (a full disk) is Could Not Write.
     void Save(const QString &szFileName);
     // The number of the first line (from 1) that holds szText, 0 when none;
     // nCase not 0: the case of letters counts.
@@ -98,12 +103,29 @@ private:
     int32_t readBlockSize();
     int32_t searchFrom(int32_t first);
 
+    // Empties the buffer and gives back its memory.
+    void clearBuffer();
+    // The number of lines in the buffer (which may be one more than Lines).
+    qint64 count() const { return starts_.empty() ? 0 : static_cast<qint64>(starts_.size()) - 1; }
+    // Appends a line of n bytes to the buffer.
+    void appendLine(const char *p, qsizetype n);
+
     int32_t blockSize_ = kDefaultBlockSize;
     int32_t errorNum_ = 0;
     QString errorMsg_;
 
-    std::vector<QString> buffer_;
-    int32_t base_ = 0;   // number of buffer_[0]
+    // Line k of the buffer (numbered base_ + k) is bytes_[starts_[k],
+    // starts_[k + 1]) unless it has been stored by setLine; starts_ is empty
+    // or one longer than the buffer.
+    std::vector<char> bytes_;
+    std::vector<qint64> starts_;
+    // Empty until a line is stored; then for each line 0, or 1 + the index
+    // of its text in changed_.
+    std::vector<uint32_t> changedAt_;
+    std::vector<QString> changed_;
+    // The empty lines of CreateNew are null texts, those of a file are not.
+    bool nullEmptyLines_ = false;
+    int32_t base_ = 0;   // number of the buffer's first line
     int32_t lines_ = 0;  // returned by Lines
 
     QString findText_;

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -297,6 +298,116 @@ TEST_F(LoadTextTest, SaveAndCreateNewErrors)
         ADD_FAILURE() << "a line outside the buffer was stored";
     } catch (const Platform::ComError &e) {
         EXPECT_EQ(e.description(), QStringLiteral("Subscript out of range"));
+    }
+}
+
+TEST_F(LoadTextTest, StoredLinesAreKeptAsGivenBesideTheLinesOfTheFile)
+{
+    // Lines of a file with every byte value, empty lines and lines longer
+    // than a read; some are replaced, by text the code page cannot hold too.
+    QByteArray all(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        all[b] = static_cast<char>(b);
+    all.replace('\r', 'r').replace('\n', 'n');
+    const QList<QByteArray> rows = {
+        "H;\x80\x81",
+        "1;PT Caf\xe9 Soci\xe9t\xe9",
+        "",
+        QByteArray(1 << 20, 'y') + "\x9f",
+        "2;x",
+        "3;y",
+        "4;" + all,
+        QByteArray(700 * 1024, 'z') + "\x93",
+        "",
+    };
+    const QString path = write(QStringLiteral("f.csv"), rows.join("\r\n") + "\r\n");
+    const QString manyCyrillic(2 << 20, QChar(0x0416));
+
+    struct Change {
+        int row;
+        QString given;
+        QString kept;     // what Line gives back
+        QByteArray saved; // the line as Save writes it
+    };
+    const std::vector<Change> changes = {
+        {1, QStringLiteral("\u03a9\u03bc\u03ad\u03b3\u03b1 \u4e2d\u6587 \U0001F600 \u20ac\r\n"),
+         QStringLiteral("\u03a9\u03bc\u03ad\u03b3\u03b1 \u4e2d\u6587 \U0001F600 \u20ac"), "????? ?? ? \x80"},
+        {2, manyCyrillic + QLatin1Char('\n'), manyCyrillic, QByteArray(manyCyrillic.size(), '?')},
+        {3, QStringLiteral("short \u00e9"), QStringLiteral("short \u00e9"), "short \xe9"},
+        {4, QStringLiteral("first"), QStringLiteral("first"), "first"},
+        {4, QStringLiteral("second \u2014 \u0151"), QStringLiteral("second \u2014 \u0151"), "second \x97 ?"},
+        {5, QStringLiteral("\r"), QString(), ""},
+    };
+
+    struct Load {
+        const char *name;
+        void (ClsLoadText::*load)(const QString &);
+        int first;  // the number of the file's first line
+    };
+    for (const Load &l : {Load{"LoadFR", &ClsLoadText::LoadFR, 0}, Load{"Load", &ClsLoadText::Load, 1}}) {
+        SCOPED_TRACE(l.name);
+        (txt.*l.load)(path);
+        QStringList kept;
+        QList<QByteArray> saved = rows;
+        for (const QByteArray &row : rows)
+            kept << Platform::Cp1252::decode(row);
+        if (l.first == 0) {  // the empty text after the last CR LF
+            kept << QString();
+            saved << QByteArray();
+        }
+        ASSERT_EQ(txt.Lines(), kept.size() - 1 + l.first);
+
+        for (const Change &c : changes) {
+            txt.setLine(l.first + c.row, c.given);
+            kept[c.row] = c.kept;
+            saved[c.row] = c.saved;
+        }
+        EXPECT_EQ(lines(l.first, txt.Lines()), kept);
+        EXPECT_EQ(txt.Line(l.first + 1), changes[0].kept);
+
+        // A search sees the stored text, and nothing of the bytes it replaced.
+        EXPECT_EQ(txt.FindFirst(QStringLiteral("\u4e2d\u6587"), 1), l.first + 1);
+        EXPECT_EQ(txt.FoundPos(), 7);
+        EXPECT_EQ(txt.FindFirst(QStringLiteral("PT CAF"), 0), 0);
+        EXPECT_EQ(txt.FindFirst(QStringLiteral("z\u201c"), 1), l.first + 7);
+
+        // Lines 1 to Lines: stored lines in the code page, the others as the
+        // bytes they were read from.
+        const QString out = dir.filePath(QStringLiteral("out.csv"));
+        txt.Save(out);
+        EXPECT_EQ(txt.ErrorNum(), 0);
+        QByteArray expected;
+        for (int row = 1 - l.first; row < saved.size(); ++row)
+            expected += saved[row] + "\r\n";
+        EXPECT_TRUE(read(out) == expected);
+
+        // A new load holds the file's lines only.
+        (txt.*l.load)(path);
+        EXPECT_EQ(txt.Line(l.first + 1), Platform::Cp1252::decode(rows[1]));
+        EXPECT_EQ(txt.Line(l.first + 5), QStringLiteral("3;y"));
+    }
+}
+
+TEST_F(LoadTextTest, SaveThatCannotWriteTheWholeFileIsAnError)
+{
+    // A full disk: the file opens, but its bytes cannot be written.
+    const QString full = QStringLiteral("/dev/full");
+    if (!QFileInfo(full).isWritable())
+        GTEST_SKIP() << "no /dev/full to write to";
+    struct Case {
+        int lines;
+        int length;
+    };
+    for (const Case &c : {Case{1, 1}, Case{200, 4096}}) {
+        SCOPED_TRACE(c.lines);
+        txt.CreateNew(c.lines);
+        for (int i = 1; i <= c.lines; ++i)
+            txt.setLine(i, QString(c.length, QLatin1Char('x')));
+        txt.Save(full);
+        EXPECT_EQ(txt.ErrorNum(), -2147221500);
+        EXPECT_EQ(txt.ErrorMsg(), QStringLiteral("Save: Could Not Write File /dev/full"));
+        txt.Save(dir.filePath(QStringLiteral("a.txt")));
+        EXPECT_EQ(txt.ErrorNum(), 0);
     }
 }
 
