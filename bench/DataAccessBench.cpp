@@ -4,21 +4,54 @@
 //
 //   DataAccessBench [--rows=N] [Google Benchmark flags]
 //
-//   Read/*    open "SELECT * FROM DAT_FAKTUR" over N rows (default 100000)
-//             and page through it: pages of 50, every field of every row
-//             read by index. Direct: prepare + step into a vector of rows of
-//             std::variant cells, then the same paging over that.
-//   Insert/*  N rows into an empty DAT_FAKTUR in one transaction. Layer:
-//             BeginTrans, Execute(INSERT ... VALUES (?,...), params) per
-//             row, CommitTrans. Direct: BEGIN, one prepared statement bound
-//             with sqlite3_bind_* and stepped/reset per row, COMMIT.
+//   Read/Layer    open "SELECT * FROM DAT_FAKTUR" over N rows (default
+//                 100000) as a record set and page through it: pages of 50,
+//                 every field of every row read by index (Fields(i).value()).
+//   Read/Direct   the same rows read as a good engineer would without the
+//                 layer: the statement prepared once (outside the timing, as
+//                 the layer's statement cache keeps it), stepped into a
+//                 std::vector<Invoice> reserved for the N rows (the reader is
+//                 told the count), one struct of typed members per row:
+//                 texts as std::string (UTF-8 as stored; short ones stay in
+//                 the string itself), SMALLINT as int, BIGINT as qint64, the
+//                 DATE column TglFaktur as QDate read from its ISO text with
+//                 the same digit conversion the layer does, and one bit per
+//                 column for Null. Then the same paging over that vector,
+//                 every member read.
+//   Insert/Layer  N rows into an empty DAT_FAKTUR in one transaction:
+//                 BeginTrans, Execute(INSERT ... VALUES (?,...), params) per
+//                 row, CommitTrans; the parameters are the rows as the
+//                 layer's callers hold them (QString, QDate, int, qlonglong).
+//   Insert/Direct the same rows from the same typed structs: BEGIN, one
+//                 prepared statement bound member by member (texts without a
+//                 copy, the date as its ISO text) and stepped/reset per row,
+//                 COMMIT.
 //
-// Only the work above is timed (manual timing): making the database files,
-// opening connections (key derivation) and generating the row values are
-// not. Every iteration of an insert benchmark starts on a fresh, empty file,
-// and every timed iteration on a trimmed heap. The read benchmarks also
-// report the time of their phases (load, pages, free). At the end the ratios
+// Both sides use connections set up alike: the direct connections are given
+// the layer's page cache size and sync setting (read from a layer
+// connection on the same file; the journal mode is kept in the file), so
+// that what differs is only how the rows are held and handed out.
+//
+// Time: only the work above is timed (manual timing): making the database
+// files, opening connections (key derivation) and generating the row values
+// are not. Every iteration of an insert benchmark starts on a fresh, empty
+// file, and every timed iteration on a trimmed heap. The read benchmarks also
+// report the time of their phases (load, pages, free). Both reads are checked
+// to read the same values (a checksum of every field). At the end the ratios
 // layer/direct of the median wall times are printed.
+//
+// Peak memory of the reads: after the timed runs, each read side runs once
+// more in a fresh process of this program (--memory-child=Layer|Direct
+// --db=PATH with the connection settings; the key given on standard input),
+// so that no memory freed by earlier work is reused. The child opens its
+// connection, trims the heap,
+// resets its peak resident set (writing 5 to /proc/self/clear_refs) and reads
+// VmRSS; then opens and pages through the rows, and with the rows still held
+// reads VmHWM (the peak) and VmRSS again from /proc/self/status. The peak
+// growth (VmHWM - VmRSS before) of each side and their ratio are printed,
+// with what is still held after the read (VmRSS after - VmRSS before). Both
+// sides count the same SQLite page cache. Were the reset refused, the peak
+// would be counted from the process start, which is said beside the figure.
 //
 // On a busy machine, pin the process and interleave repetitions, e.g.
 //   taskset -c 2 DataAccessBench --benchmark_repetitions=3
@@ -32,7 +65,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QVariant>
 
@@ -44,35 +80,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <variant>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
 using namespace BenchSupport;
-using Cell = std::variant<std::monostate, int64_t, double, std::string>;
-using RawRow = std::vector<Cell>;
 
 int gRows = 100000;
 constexpr long kPageSize = 50;
 constexpr int kColumns = 24;
-constexpr int kDateColumn = 5;  // TglFaktur
 
 const char *const kSelectSql = "SELECT * FROM DAT_FAKTUR";
-
-// Storage kinds of the DAT_FAKTUR columns, in table order.
-enum class Kind { Text, Date, Small, Big };
-constexpr Kind kKinds[kColumns] = {
-    Kind::Text,  Kind::Text,  Kind::Text,  Kind::Text,  Kind::Text,  Kind::Date,   // NPWP .. TglFaktur
-    Kind::Text,  Kind::Text,  Kind::Small, Kind::Small, Kind::Text,  Kind::Small,  // NoRetur .. JnsDokumen
-    Kind::Small, Kind::Small, Kind::Small, Kind::Text,  Kind::Text,  Kind::Text,   // MsPjk .. TglSetorPPNBM
-    Kind::Big,   Kind::Big,   Kind::Big,   Kind::Small, Kind::Small, Kind::Small,  // JmlDPP .. FlagMod
-};
 
 std::string insertSql()
 {
@@ -82,7 +107,23 @@ std::string insertSql()
     return sql + ")";
 }
 
-// ---------------------------------------------------------------- row values
+// ---------------------------------------------------------------- the rows
+
+// One DAT_FAKTUR row with typed members, in table order.
+struct Invoice {
+    std::string npwp, npwpPartner, namaPartner, kodeCabang, noSeriFaktur;
+    QDate tglFaktur;
+    std::string noRetur, noFPDiganti;
+    int jnsLamp = 0, jnsTransaksi = 0;
+    std::string kodeJnsFaktur;
+    int jnsDokumen = 0, msPjk = 0, thPjk = 0, kdPmbtln = 0;
+    std::string tglTagih, tglSetorPPN, tglSetorPPNBM;
+    qint64 jmlDPP = 0, jmlPPN = 0, jmlPPnBM = 0;
+    int sptFlag = 0, flagSN = 0, flagMod = 0;
+    quint32 nulls = 0;  // bit i: column i is Null
+
+    bool isNull(int column) const { return nulls >> column & 1u; }
+};
 
 std::string digits(std::mt19937_64 &rng, int n)
 {
@@ -110,13 +151,13 @@ std::string partnerName(std::mt19937_64 &rng)
     return s;
 }
 
-std::string isoDate(const QDate &d) { return d.toString(Qt::ISODate).toStdString(); }
+std::string isoText(const QDate &d) { return d.toString(Qt::ISODate).toStdString(); }
 
 // Deterministic, realistic rows: 15-digit numbers as text, names, branch
 // "000", invoice series numbers, dates, amounts beyond 32 bits, flags; the
 // optional columns mostly empty (Null). The invoices go to a few thousand
 // counterparties, in no particular order.
-std::vector<RawRow> makeRows(int count)
+std::vector<Invoice> makeRows(int count)
 {
     std::mt19937_64 rng(20210131);
     const std::string own = "013456789012000";
@@ -124,127 +165,164 @@ std::vector<RawRow> makeRows(int count)
     for (auto &p : partners)
         p = {digits(rng, 12) + (rng() % 4 ? "000" : digits(rng, 3)), partnerName(rng)};
     const QDate first(2021, 1, 1);
-    std::vector<RawRow> rows;
+    std::vector<Invoice> rows;
     rows.reserve(count);
     for (int r = 0; r < count; ++r) {
         const QDate date = first.addDays(static_cast<qint64>(rng() % 365));
-        const int64_t dpp = 1000000 + static_cast<int64_t>(rng() % 50000000000LL);  // up to 50 billion
+        const qint64 dpp = 1000000 + static_cast<qint64>(rng() % 50000000000LL);  // up to 50 billion
         char series[32];
         std::snprintf(series, sizeof series, "010.%03d-21.%08d", static_cast<int>(rng() % 1000), r + 1);
         const bool replaces = rng() % 20 == 0;
         const bool returned = rng() % 25 == 0;
         const bool luxury = rng() % 10 == 0;
 
-        RawRow row(kColumns);
-        row[0] = own;
+        Invoice v;
+        v.npwp = own;
         const auto &partner = partners[rng() % partners.size()];
-        row[1] = partner.first;
-        row[2] = partner.second;
-        row[3] = std::string("000");
-        row[4] = std::string(series);
-        row[5] = isoDate(date);
+        v.npwpPartner = partner.first;
+        v.namaPartner = partner.second;
+        v.kodeCabang = "000";
+        v.noSeriFaktur = series;
+        v.tglFaktur = date;
         if (returned)
-            row[6] = "RET-" + std::to_string(2021) + "-" + digits(rng, 6);
+            v.noRetur = "RET-" + std::to_string(2021) + "-" + digits(rng, 6);
+        else
+            v.nulls |= 1u << 6;
         if (replaces) {
             char old[32];
             std::snprintf(old, sizeof old, "010.%03d-21.%08d", static_cast<int>(rng() % 1000),
                           static_cast<int>(rng() % 99999999));
-            row[7] = std::string(old);
+            v.noFPDiganti = old;
+        } else {
+            v.nulls |= 1u << 7;
         }
-        row[8] = int64_t(1 + rng() % 2);                      // JnsLamp
-        row[9] = int64_t(1 + rng() % 3);                      // JnsTransaksi
+        v.jnsLamp = static_cast<int>(1 + rng() % 2);
+        v.jnsTransaksi = static_cast<int>(1 + rng() % 3);
         char code[4];
         std::snprintf(code, sizeof code, "%02d", static_cast<int>(1 + rng() % 9));
-        row[10] = std::string(code);                          // KodeJnsFaktur
-        row[11] = int64_t(1 + rng() % 2);                     // JnsDokumen
-        row[12] = int64_t(date.month());                      // MsPjk
-        row[13] = int64_t(date.year());                       // ThPjk
-        row[14] = int64_t(rng() % 3);                         // KdPmbtln
+        v.kodeJnsFaktur = code;
+        v.jnsDokumen = static_cast<int>(1 + rng() % 2);
+        v.msPjk = date.month();
+        v.thPjk = date.year();
+        v.kdPmbtln = static_cast<int>(rng() % 3);
         if (rng() % 4 == 0)
-            row[15] = isoDate(date.addDays(30));              // TglTagih
+            v.tglTagih = isoText(date.addDays(30));
+        else
+            v.nulls |= 1u << 15;
         if (rng() % 3 == 0)
-            row[16] = isoDate(date.addDays(static_cast<qint64>(rng() % 40)));  // TglSetorPPN
+            v.tglSetorPPN = isoText(date.addDays(static_cast<qint64>(rng() % 40)));
+        else
+            v.nulls |= 1u << 16;
         if (luxury)
-            row[17] = isoDate(date.addDays(static_cast<qint64>(rng() % 40)));  // TglSetorPPNBM
-        row[18] = dpp;
-        row[19] = dpp / 10;
-        row[20] = luxury ? dpp / 5 : int64_t(0);
-        row[21] = int64_t(0);
-        row[22] = int64_t(rng() % 2);
-        row[23] = int64_t(0);
-        rows.push_back(std::move(row));
+            v.tglSetorPPNBM = isoText(date.addDays(static_cast<qint64>(rng() % 40)));
+        else
+            v.nulls |= 1u << 17;
+        v.jmlDPP = dpp;
+        v.jmlPPN = dpp / 10;
+        v.jmlPPnBM = luxury ? dpp / 5 : 0;
+        v.sptFlag = 0;
+        v.flagSN = static_cast<int>(rng() % 2);
+        v.flagMod = 0;
+        rows.push_back(std::move(v));
     }
     return rows;
 }
 
 // The same rows as the layer's callers hold them: texts as QString, the
 // invoice date as QDate, small numbers as int, amounts as qlonglong.
-std::vector<Platform::Params> toParams(const std::vector<RawRow> &rows)
+std::vector<Platform::Params> toParams(const std::vector<Invoice> &rows)
 {
     std::vector<Platform::Params> out;
     out.reserve(rows.size());
-    for (const RawRow &row : rows) {
-        Platform::Params p;
-        p.reserve(kColumns);
-        for (int i = 0; i < kColumns; ++i) {
-            const Cell &c = row[i];
-            if (std::holds_alternative<std::monostate>(c)) {
-                p << QVariant();
-            } else if (const auto *s = std::get_if<std::string>(&c)) {
-                const QString text = QString::fromStdString(*s);
-                if (kKinds[i] == Kind::Date)
-                    p << QDate::fromString(text, Qt::ISODate);
-                else
-                    p << text;
-            } else if (const auto *n = std::get_if<int64_t>(&c)) {
-                if (kKinds[i] == Kind::Big)
-                    p << static_cast<qlonglong>(*n);
-                else
-                    p << static_cast<int>(*n);
-            } else {
-                p << std::get<double>(c);
-            }
-        }
-        out.push_back(std::move(p));
+    for (const Invoice &v : rows) {
+        const auto text = [&](int i, const std::string &s) {
+            return v.isNull(i) ? QVariant() : QVariant(QString::fromStdString(s));
+        };
+        out.push_back({text(0, v.npwp), text(1, v.npwpPartner), text(2, v.namaPartner), text(3, v.kodeCabang),
+                       text(4, v.noSeriFaktur), v.tglFaktur, text(6, v.noRetur), text(7, v.noFPDiganti),
+                       v.jnsLamp, v.jnsTransaksi, text(10, v.kodeJnsFaktur), v.jnsDokumen, v.msPjk, v.thPjk,
+                       v.kdPmbtln, text(15, v.tglTagih), text(16, v.tglSetorPPN), text(17, v.tglSetorPPNBM),
+                       static_cast<qlonglong>(v.jmlDPP), static_cast<qlonglong>(v.jmlPPN),
+                       static_cast<qlonglong>(v.jmlPPnBM), v.sptFlag, v.flagSN, v.flagMod});
     }
     return out;
 }
 
-const std::vector<RawRow> &rawRows()
+const std::vector<Invoice> &invoices()
 {
-    static const std::vector<RawRow> rows = makeRows(gRows);
+    static const std::vector<Invoice> rows = makeRows(gRows);
     return rows;
 }
 
 const std::vector<Platform::Params> &paramRows()
 {
-    static const std::vector<Platform::Params> rows = toParams(rawRows());
+    static const std::vector<Platform::Params> rows = toParams(invoices());
     return rows;
 }
 
 // ---------------------------------------------------------------- direct C API
 
-void insertDirect(sqlite3 *db, const std::vector<RawRow> &rows)
+// "yyyy-MM-dd" of a date into `out` (10 characters).
+void isoDigits(const QDate &d, char *out)
+{
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    const auto put = [](char *p, int v, int n) {
+        for (int k = n - 1; k >= 0; --k, v /= 10)
+            p[k] = static_cast<char>('0' + v % 10);
+    };
+    put(out, y, 4);
+    out[4] = '-';
+    put(out + 5, m, 2);
+    out[7] = '-';
+    put(out + 8, day, 2);
+}
+
+void insertDirect(sqlite3 *db, const std::vector<Invoice> &rows)
 {
     execDirect(db, "BEGIN");
     const std::string sql = insertSql();
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
         sqlFail(db, "prepare insert");
-    for (const RawRow &row : rows) {
-        for (int i = 0; i < kColumns; ++i) {
-            const Cell &c = row[i];
-            switch (c.index()) {
-            case 0: sqlite3_bind_null(st, i + 1); break;
-            case 1: sqlite3_bind_int64(st, i + 1, std::get<int64_t>(c)); break;
-            case 2: sqlite3_bind_double(st, i + 1, std::get<double>(c)); break;
-            default: {
-                const std::string &s = std::get<std::string>(c);
+    for (const Invoice &v : rows) {
+        const auto text = [&](int i, const std::string &s) {
+            if (v.isNull(i))
+                sqlite3_bind_null(st, i + 1);
+            else
                 sqlite3_bind_text(st, i + 1, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-                break;
-            }
-            }
+        };
+        const auto number = [&](int i, qint64 n) { sqlite3_bind_int64(st, i + 1, n); };
+        text(0, v.npwp);
+        text(1, v.npwpPartner);
+        text(2, v.namaPartner);
+        text(3, v.kodeCabang);
+        text(4, v.noSeriFaktur);
+        char date[10];
+        if (v.isNull(5)) {
+            sqlite3_bind_null(st, 6);
+        } else {
+            isoDigits(v.tglFaktur, date);
+            sqlite3_bind_text(st, 6, date, 10, SQLITE_STATIC);
         }
+        text(6, v.noRetur);
+        text(7, v.noFPDiganti);
+        number(8, v.jnsLamp);
+        number(9, v.jnsTransaksi);
+        text(10, v.kodeJnsFaktur);
+        number(11, v.jnsDokumen);
+        number(12, v.msPjk);
+        number(13, v.thPjk);
+        number(14, v.kdPmbtln);
+        text(15, v.tglTagih);
+        text(16, v.tglSetorPPN);
+        text(17, v.tglSetorPPNBM);
+        number(18, v.jmlDPP);
+        number(19, v.jmlPPN);
+        number(20, v.jmlPPnBM);
+        number(21, v.sptFlag);
+        number(22, v.flagSN);
+        number(23, v.flagMod);
         if (sqlite3_step(st) != SQLITE_DONE) {
             sqlite3_finalize(st);
             sqlFail(db, "insert");
@@ -256,6 +334,31 @@ void insertDirect(sqlite3 *db, const std::vector<RawRow> &rows)
 }
 
 long long countRows(sqlite3 *db) { return countDirect(db, "SELECT count(*) FROM DAT_FAKTUR"); }
+
+// The connection settings of the layer that are not kept in the file (its
+// page cache, how commits are synced), read from one of its connections and
+// given to a direct one, so that the two sides differ only in how they hold
+// and hand out rows. The journal mode is kept in the file.
+struct Settings {
+    long long cacheSize = 0;
+    long long synchronous = 0;
+};
+
+Settings layerSettings(const Platform::ConnectionPtr &con)
+{
+    const auto pragma = [&](const char *name) {
+        Platform::RecordsetPtr rs = Platform::Recordset::create();
+        rs->Open(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)), con);
+        return rs->Fields(0).toLongLong();
+    };
+    return {pragma("cache_size"), pragma("synchronous")};
+}
+
+void applySettings(sqlite3 *db, const Settings &s)
+{
+    execDirect(db, ("PRAGMA cache_size = " + std::to_string(s.cacheSize)).c_str());
+    execDirect(db, ("PRAGMA synchronous = " + std::to_string(s.synchronous)).c_str());
+}
 
 // ---------------------------------------------------------------- reading
 
@@ -291,15 +394,52 @@ inline void consume(const Platform::Value &v, Checksum &sum)
     }
 }
 
-inline void consume(const Cell &c, Checksum &sum)
+// Every member of one row, as the layer's side reads every field.
+inline void consume(const Invoice &v, Checksum &sum)
 {
+    int column = 0;
+    const auto text = [&](const std::string &s) {
+        ++sum.fields;
+        if (v.isNull(column++))
+            ++sum.nulls;
+        else
+            sum.chars += static_cast<long long>(s.size());
+    };
+    const auto number = [&](qint64 n) {
+        ++sum.fields;
+        if (v.isNull(column++))
+            ++sum.nulls;
+        else
+            sum.ints += n;
+    };
+    text(v.npwp);
+    text(v.npwpPartner);
+    text(v.namaPartner);
+    text(v.kodeCabang);
+    text(v.noSeriFaktur);
     ++sum.fields;
-    switch (c.index()) {
-    case 0: ++sum.nulls; break;
-    case 1: sum.ints += *std::get_if<int64_t>(&c); break;
-    case 2: sum.reals += *std::get_if<double>(&c); break;
-    default: sum.chars += static_cast<long long>(std::get_if<std::string>(&c)->size()); break;
-    }
+    if (v.isNull(column++))
+        ++sum.nulls;
+    else if (v.tglFaktur.isValid())
+        sum.chars += 10;
+    text(v.noRetur);
+    text(v.noFPDiganti);
+    number(v.jnsLamp);
+    number(v.jnsTransaksi);
+    text(v.kodeJnsFaktur);
+    number(v.jnsDokumen);
+    number(v.msPjk);
+    number(v.thPjk);
+    number(v.kdPmbtln);
+    text(v.tglTagih);
+    text(v.tglSetorPPN);
+    text(v.tglSetorPPNBM);
+    number(v.jmlDPP);
+    number(v.jmlPPN);
+    number(v.jmlPPnBM);
+    number(v.sptFlag);
+    number(v.flagSN);
+    number(v.flagMod);
 }
 
 // Seconds spent in the three phases of one read.
@@ -309,7 +449,10 @@ struct Phases {
     double free = 0;   // the rows let go
 };
 
-Checksum readLayer(const Platform::ConnectionPtr &con, Phases &ph)
+// Called with the rows still held, after the paging (the memory runs).
+using WhileHeld = void (*)();
+
+Checksum readLayer(const Platform::ConnectionPtr &con, Phases &ph, WhileHeld whileHeld = nullptr)
 {
     Checksum sum;
     const auto t0 = Clock::now();
@@ -329,6 +472,8 @@ Checksum readLayer(const Platform::ConnectionPtr &con, Phases &ph)
     }
     sum.rows = rs->RecordCount();
     const auto t2 = Clock::now();
+    if (whileHeld)
+        whileHeld();
     rs->Close();
     rs.reset();
     const auto t3 = Clock::now();
@@ -338,38 +483,106 @@ Checksum readLayer(const Platform::ConnectionPtr &con, Phases &ph)
     return sum;
 }
 
-Checksum readDirect(sqlite3 *db, Phases &ph)
+// "yyyy-MM-dd" read straight from the stored bytes, as the layer reads a DATE
+// column; invalid when it is not a date.
+QDate isoDate(const char *p, int n)
+{
+    if (n != 10 || p[4] != '-' || p[7] != '-')
+        return QDate();
+    for (int k : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (p[k] < '0' || p[k] > '9')
+            return QDate();
+    const auto num = [p](int from, int count) {
+        int v = 0;
+        for (int k = from; k < from + count; ++k)
+            v = v * 10 + (p[k] - '0');
+        return v;
+    };
+    return QDate(num(0, 4), num(5, 2), num(8, 2));
+}
+
+// The direct reader: its statement, prepared once, reset after each read.
+struct DirectReader {
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *st = nullptr;
+
+    explicit DirectReader(sqlite3 *d) : db(d)
+    {
+        if (sqlite3_prepare_v2(db, kSelectSql, -1, &st, nullptr) != SQLITE_OK)
+            sqlFail(db, "prepare select");
+        if (sqlite3_column_count(st) != kColumns)
+            throw std::runtime_error("DAT_FAKTUR has not the columns the reader knows");
+    }
+    ~DirectReader() { sqlite3_finalize(st); }
+    DirectReader(const DirectReader &) = delete;
+    DirectReader &operator=(const DirectReader &) = delete;
+
+    // Every row into `rows`, reserved for `expected` of them.
+    void read(std::vector<Invoice> &rows, size_t expected)
+    {
+        rows.reserve(expected);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            Invoice &v = rows.emplace_back();
+            int column = 0;
+            const auto text = [&](std::string &out) {
+                const int i = column++;
+                if (sqlite3_column_type(st, i) == SQLITE_NULL)
+                    v.nulls |= 1u << i;
+                else
+                    out.assign(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                               static_cast<size_t>(sqlite3_column_bytes(st, i)));
+            };
+            const auto number = [&](auto &out) {
+                const int i = column++;
+                if (sqlite3_column_type(st, i) == SQLITE_NULL)
+                    v.nulls |= 1u << i;
+                else
+                    out = static_cast<std::remove_reference_t<decltype(out)>>(sqlite3_column_int64(st, i));
+            };
+            text(v.npwp);
+            text(v.npwpPartner);
+            text(v.namaPartner);
+            text(v.kodeCabang);
+            text(v.noSeriFaktur);
+            {
+                const int i = column++;
+                if (sqlite3_column_type(st, i) == SQLITE_NULL)
+                    v.nulls |= 1u << i;
+                else
+                    v.tglFaktur = isoDate(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i));
+            }
+            text(v.noRetur);
+            text(v.noFPDiganti);
+            number(v.jnsLamp);
+            number(v.jnsTransaksi);
+            text(v.kodeJnsFaktur);
+            number(v.jnsDokumen);
+            number(v.msPjk);
+            number(v.thPjk);
+            number(v.kdPmbtln);
+            text(v.tglTagih);
+            text(v.tglSetorPPN);
+            text(v.tglSetorPPNBM);
+            number(v.jmlDPP);
+            number(v.jmlPPN);
+            number(v.jmlPPnBM);
+            number(v.sptFlag);
+            number(v.flagSN);
+            number(v.flagMod);
+        }
+        sqlite3_reset(st);
+        if (rc != SQLITE_DONE)
+            sqlFail(db, "select");
+    }
+};
+
+Checksum readDirect(DirectReader &reader, Phases &ph, WhileHeld whileHeld = nullptr)
 {
     const auto t0 = Clock::now();
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, kSelectSql, -1, &st, nullptr) != SQLITE_OK)
-        sqlFail(db, "prepare select");
-    const int columns = sqlite3_column_count(st);
-    std::vector<RawRow> rows;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        RawRow row(columns);
-        for (int i = 0; i < columns; ++i) {
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_NULL: break;
-            case SQLITE_INTEGER: row[i] = static_cast<int64_t>(sqlite3_column_int64(st, i)); break;
-            case SQLITE_FLOAT: row[i] = sqlite3_column_double(st, i); break;
-            case SQLITE_TEXT:
-                row[i].emplace<std::string>(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                            static_cast<size_t>(sqlite3_column_bytes(st, i)));
-                break;
-            default:
-                row[i].emplace<std::string>(static_cast<const char *>(sqlite3_column_blob(st, i)),
-                                            static_cast<size_t>(sqlite3_column_bytes(st, i)));
-                break;
-            }
-        }
-        rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE)
-        sqlFail(db, "select");
-
+    std::vector<Invoice> rows;
+    reader.read(rows, static_cast<size_t>(gRows));
     const auto t1 = Clock::now();
     Checksum sum;
     const long count = static_cast<long>(rows.size());
@@ -378,12 +591,13 @@ Checksum readDirect(sqlite3 *db, Phases &ph)
         const long start = (page - 1) * kPageSize;
         const long end = std::min(start + kPageSize, count);
         for (long r = start; r < end; ++r)
-            for (int i = 0; i < columns; ++i)
-                consume(rows[r][i], sum);
+            consume(rows[static_cast<size_t>(r)], sum);
     }
     sum.rows = count;
     const auto t2 = Clock::now();
-    std::vector<RawRow>().swap(rows);
+    if (whileHeld)
+        whileHeld();
+    std::vector<Invoice>().swap(rows);
     const auto t3 = Clock::now();
     ph.load += std::chrono::duration<double>(t1 - t0).count();
     ph.pages += std::chrono::duration<double>(t2 - t1).count();
@@ -399,19 +613,22 @@ struct ReadFixture {
     std::unique_ptr<TestSupport::FreshDatabase> db;
     Platform::ConnectionPtr con;
     sqlite3 *direct = nullptr;
+    std::unique_ptr<DirectReader> reader;
+    Settings settings;
     Checksum expected;
 
     ReadFixture()
     {
         db = std::make_unique<TestSupport::FreshDatabase>();
-        const QString path = db->databasePath();
-        const QString key = db->key();
-        direct = openDirect(path, key);
-        insertDirect(direct, rawRows());
         con = db->open();
+        settings = layerSettings(con);
+        direct = openDirect(db->databasePath(), db->key());
+        applySettings(direct, settings);
+        insertDirect(direct, invoices());
+        reader = std::make_unique<DirectReader>(direct);
         // Warm both connections and check that they read the same.
         Phases unused;
-        expected = readDirect(direct, unused);
+        expected = readDirect(*reader, unused);
         if (!(readLayer(con, unused) == expected))
             throw std::runtime_error("the layer and the direct read disagree on the fixture's rows");
         if (expected.rows != gRows)
@@ -422,6 +639,7 @@ struct ReadFixture {
         if (con)
             con->Close();
         con.reset();
+        reader.reset();
         sqlite3_close(direct);
         db.reset();
     }
@@ -478,6 +696,109 @@ void setCounters(benchmark::State &state, const Run &run, bool phases)
     }
 }
 
+// ---------------------------------------------------------------- memory
+
+// A value in kB of /proc/self/status ("VmRSS", "VmHWM"), in bytes; -1 when missing.
+long long statusBytes(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+bool resetPeak()
+{
+    FILE *f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f)
+        return false;
+    const bool ok = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+long long gPeakBytes = -1;
+long long gHeldBytes = -1;
+long long gBeforeBytes = -1;
+
+void notePeak()
+{
+    gPeakBytes = statusBytes("VmHWM");
+    gHeldBytes = statusBytes("VmRSS");
+}
+
+// The child: one read of one side in this fresh process; prints
+// "<peak growth> <held> <reset> <rows>".
+int memoryChild(const std::string &side, const QString &path, const Settings &settings)
+{
+    std::string key;
+    std::getline(std::cin, key);
+    Checksum sum;
+    Phases unused;
+    bool reset = false;
+    const auto start = [&] {
+        malloc_trim(0);
+        reset = resetPeak();
+        gBeforeBytes = statusBytes("VmRSS");
+    };
+    if (side == "Layer") {
+        Platform::ConnectionPtr con = Platform::Connection::create();
+        con->OpenFile(path, QString::fromStdString(key));
+        start();
+        sum = readLayer(con, unused, &notePeak);
+        con->Close();
+    } else if (side == "Direct") {
+        sqlite3 *db = openDirect(path, QString::fromStdString(key));
+        applySettings(db, settings);
+        {
+            DirectReader reader(db);
+            start();
+            sum = readDirect(reader, unused, &notePeak);
+        }
+        sqlite3_close(db);
+    } else {
+        std::fprintf(stderr, "unknown side %s\n", side.c_str());
+        return 1;
+    }
+    std::printf("%lld %lld %d %lld\n", gPeakBytes - gBeforeBytes, gHeldBytes - gBeforeBytes, reset ? 1 : 0, sum.rows);
+    return 0;
+}
+
+struct Memory {
+    long long peak = -1;  // bytes
+    long long held = -1;
+    bool reset = false;
+};
+
+// Runs one side in a fresh process on the fixture's file.
+bool measureMemory(const char *side, Memory &out)
+{
+    ReadFixture &f = readFixture();
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--memory-child=%1").arg(QString::fromLatin1(side)),
+                 QStringLiteral("--db=%1").arg(f.db->databasePath()),
+                 QStringLiteral("--cache-size=%1").arg(f.settings.cacheSize),
+                 QStringLiteral("--synchronous=%1").arg(f.settings.synchronous)});
+    if (!child.waitForStarted(60000))
+        return false;
+    child.write(f.db->key().toUtf8() + '\n');
+    child.closeWriteChannel();
+    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        std::fprintf(stderr, "memory run of %s failed\n", side);
+        return false;
+    }
+    const QList<QByteArray> v = child.readAllStandardOutput().trimmed().split(' ');
+    if (v.size() != 4 || v[3].toLongLong() != gRows)
+        return false;
+    out = {v[0].toLongLong(), v[1].toLongLong(), v[2] == "1"};
+    return true;
+}
+
 // ---------------------------------------------------------------- benchmarks
 
 void ReadLayer(benchmark::State &state)
@@ -510,7 +831,7 @@ void ReadDirect(benchmark::State &state)
         for (auto _ : state) {
             settleHeap();
             const auto t0 = Clock::now();
-            const Checksum sum = readDirect(f.direct, run.phases);
+            const Checksum sum = readDirect(*f.reader, run.phases);
             finish(state, run, since(t0));
             benchmark::DoNotOptimize(sum);
             if (!(sum == f.expected)) {
@@ -558,11 +879,13 @@ void InsertLayer(benchmark::State &state)
 void InsertDirect(benchmark::State &state)
 {
     try {
-        const std::vector<RawRow> &rows = rawRows();
+        const std::vector<Invoice> &rows = invoices();
         Run run{"Insert/Direct", {}, {}};
         for (auto _ : state) {
             TestSupport::FreshDatabase db;
+            const Settings settings = layerSettings(db.open());
             sqlite3 *direct = openDirect(db.databasePath(), db.key());
+            applySettings(direct, settings);
             settleHeap();
             const auto t0 = Clock::now();
             try {
@@ -601,10 +924,42 @@ void printRatio(const char *what, const char *layer, const char *direct)
                 what, la / di, la * 1e3, di * 1e3, a.size(), b.size(), mean(a) / mean(b));
 }
 
+// The peak memory of the two reads, each in a fresh process (only when the
+// read benchmarks ran).
+void printMemory()
+{
+    if (gTimes["Read/Layer"].empty() || gTimes["Read/Direct"].empty())
+        return;
+    Memory layer, direct;
+    if (!measureMemory("Layer", layer) || !measureMemory("Direct", direct)) {
+        std::printf("read peak memory: n/a (a memory run failed)\n");
+        return;
+    }
+    const auto mib = [](long long b) { return static_cast<double>(b) / (1024.0 * 1024.0); };
+    std::printf("read peak memory ratio: %.2f (target <= 1.5)   layer peak %.1f MiB (held %.1f), direct peak %.1f MiB "
+                "(held %.1f); per row %.0f / %.0f bytes%s\n",
+                static_cast<double>(layer.peak) / static_cast<double>(direct.peak), mib(layer.peak), mib(layer.held),
+                mib(direct.peak), mib(direct.held), static_cast<double>(layer.peak) / gRows,
+                static_cast<double>(direct.peak) / gRows,
+                layer.reset && direct.reset ? "" : "  [peak not reset: counted from process start]");
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    // A memory run: one read side in this fresh process, nothing else.
+    if (argc == 5 && std::strncmp(argv[1], "--memory-child=", 15) == 0 && std::strncmp(argv[2], "--db=", 5) == 0 &&
+        std::strncmp(argv[3], "--cache-size=", 13) == 0 && std::strncmp(argv[4], "--synchronous=", 14) == 0) {
+        QCoreApplication app(argc, argv);
+        try {
+            return memoryChild(argv[1] + 15, QString::fromLocal8Bit(argv[2] + 5),
+                               {std::atoll(argv[3] + 13), std::atoll(argv[4] + 14)});
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
     return runMain(
         argc, argv,
         [](const char *arg) {
@@ -626,6 +981,7 @@ int main(int argc, char **argv)
         [] {
             std::printf("\nrows: %d, page size %ld\n", gRows, kPageSize);
             printRatio("read", "Read/Layer", "Read/Direct");
+            printMemory();
             printRatio("insert", "Insert/Layer", "Insert/Direct");
             gRead.reset();
         });

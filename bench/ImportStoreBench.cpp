@@ -1,30 +1,50 @@
 // The import store (ClsKOVAQEL::pCekFaktur + ImporDataFaktur, as the invoice
-// import runs them for each line) against the same rows inserted directly on
-// the sqlite3 C API with one transaction per row, in the same run, on
-// encrypted database files made from the project's schema that already hold
-// many invoices.
+// import runs them for each line) against the same work written directly on
+// the sqlite3 C API, in the same run, on encrypted database files made from
+// the project's schema that already hold many invoices, under the journal
+// settings named.
 //
-//   ImportStoreBench [--lines=N] [--base=A,B,...] [Google Benchmark flags]
+//   ImportStoreBench [--lines=N] [--base=A,B,...] [--journal=J,K,...] [Google Benchmark flags]
 //
-//   Store/<base>   N invoice lines (default 10000) through the duplicate test
-//                  and the store, on a copy of a file already holding <base>
-//                  invoices (default 100000 and 10000). Most lines are new
-//                  numbers; one in twenty is a new version (correction 1) of
-//                  an invoice of the file, which the store supersedes; one in
-//                  ten names a counterparty not recorded yet.
-//   Direct/<base>  the same N rows as the store writes them, each inserted with
-//                  BEGIN, one bound INSERT, COMMIT on a copy of the same file.
+//   Store/<journal>/<base>   N invoice lines (default 10000) through the
+//                  duplicate test and the store, on a copy of a file already
+//                  holding <base> invoices (default 100000 and 10000). Most
+//                  lines are new numbers; one in twenty is a new version
+//                  (correction 1) of an invoice of the file, which the store
+//                  supersedes; one in ten names a counterparty not recorded
+//                  yet.
+//   Direct/<journal>/<base>  the same work per line with statements
+//                  prepared once: the line's values converted, the duplicate
+//                  test (outside the transaction, as the import runs it),
+//                  then BEGIN, the insert, the supersede of older versions,
+//                  the look-up of the counterparty and its insert when it is
+//                  new, COMMIT. One transaction per line, as the store.
+//
+//   Journal settings (both sides of a pair run under the same ones, checked
+//   on their connections):
+//     layer       those every connection of the data layer gets
+//                 (Platform::RawSqlite::applyJournalSettings: write-ahead
+//                 log, synchronous FULL, a larger page cache)
+//     wal-normal  the same with synchronous NORMAL (no sync per commit;
+//                 not what the programs use: a power loss can take the last
+//                 commits)
+//     rollback    the settings before the log: rollback journal (DELETE),
+//                 synchronous FULL, the library's default page cache
+//   Default: rollback,layer.
 //
 // Only the N lines are timed (manual timing): making the files, copying them,
-// opening connections (key derivation) and building the lines are not. At the
-// end the ratios store/direct per table size, and the growth of the per-line
-// cost from the smallest to the largest table, are printed, with the query
-// plans of the store's look-ups.
+// opening connections (key derivation), applying the settings and building
+// the lines are not. Both sides must leave the same rows (counted after each
+// iteration). At the end the ratios store/direct per setting and table size,
+// each setting against rollback, and the growth of the per-line cost from the
+// smallest to the largest table are printed, with the query plans of the
+// store's look-ups.
 
 #include "BenchSupport.h"
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/DataAccess.h"
 #include "Platform/MessageService.h"
+#include "Platform/RawSqlite.h"
 #include "TestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -54,6 +74,8 @@ using namespace BenchSupport;
 
 int gLines = 10000;
 std::vector<int> gBases = {100000, 10000};
+std::vector<std::string> gJournals = {"rollback", "layer"};
+int gDefaultCacheSize = 0;  // the library's own, read from a fresh connection
 constexpr int kPartners = 2000;
 constexpr int kMonth = 3;
 constexpr int kYear = 2007;
@@ -163,16 +185,6 @@ std::vector<QStringList> importLines(int base, int count)
     return lines;
 }
 
-// The row the store writes for a line.
-RawRow storedRow(const QStringList &e)
-{
-    const QDate date = QDate::fromString(e[9], QStringLiteral("dd/MM/yyyy"));
-    return {T(kOwnNpwp), T(e[4]), T(e[5]), T(e[6]), T(e[7] + e[8]), T(date.toString(Qt::ISODate)), T(QString()),
-            T(QString()), N(e[0].toInt()), N(e[1].toInt()), T(QStringLiteral("010")), N(e[3].toInt()),
-            N(e[10].toInt()), N(e[11].toInt()), N(e[12].toInt()), T(e[13]), T(e[14]), T(e[15]),
-            N(e[16].toLongLong()), N(e[17].toLongLong()), N(e[18].toLongLong()), N(0), N(0), N(0)};
-}
-
 // ---------------------------------------------------------------- fixtures
 
 // A file made by the project's database command holding `base` invoices and
@@ -182,7 +194,6 @@ struct BaseFile {
     QString key;  // kept: the settings of the environment made last answer for every file
     int base = 0;
     std::vector<QStringList> lines;
-    std::vector<RawRow> rows;
 
     explicit BaseFile(int count) : base(count)
     {
@@ -227,16 +238,14 @@ struct BaseFile {
         }
         sqlite3_close(direct);
         lines = importLines(count, gLines);
-        rows.reserve(lines.size());
-        for (const QStringList &l : lines)
-            rows.push_back(storedRow(l));
     }
 
     // A fresh copy of the file to work on.
     QString copy() const
     {
         const QString work = db->path(QStringLiteral("work.db"));
-        QFile::remove(work);
+        for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(work + QLatin1String(suffix));
         if (!QFile::copy(db->databasePath(), work))
             throw std::runtime_error("cannot copy the base file");
         return work;
@@ -295,16 +304,271 @@ Platform::ConnectionPtr openLayer(const QString &path, const QString &key)
     return con;
 }
 
+// ---------------------------------------------------------------- journal settings
+
+std::string textOf(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        sqlFail(db, sql);
+    std::string text;
+    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+        text = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return text;
+}
+
+// What the settings named must read on a connection: journal mode,
+// synchronous (1 NORMAL, 2 FULL), cache size.
+struct Settings {
+    std::string journalMode;
+    long long synchronous;
+    long long cacheSize;
+    bool operator==(const Settings &o) const
+    {
+        return journalMode == o.journalMode && synchronous == o.synchronous && cacheSize == o.cacheSize;
+    }
+};
+
+Settings expected(const std::string &journal)
+{
+    if (journal == "rollback")
+        return {"delete", 2, gDefaultCacheSize};
+    return {"wal", journal == "wal-normal" ? 1 : 2, -Platform::RawSqlite::kCacheSizeKiB};
+}
+
+Settings settingsOf(sqlite3 *db)
+{
+    return {textOf(db, "PRAGMA journal_mode"), countDirect(db, "PRAGMA synchronous"),
+            countDirect(db, "PRAGMA cache_size")};
+}
+
+// Puts an open connection (of either side) under the journal settings named,
+// and checks that they hold.
+void applyJournal(sqlite3 *db, const std::string &journal)
+{
+    if (journal == "rollback") {
+        textOf(db, "PRAGMA journal_mode = DELETE");
+        execDirect(db, "PRAGMA synchronous = FULL");
+        execDirect(db, ("PRAGMA cache_size = " + std::to_string(gDefaultCacheSize)).c_str());
+    } else {
+        Platform::RawSqlite::applyJournalSettings(db, Platform::hr::E_FAIL_, QStringLiteral("ImportStoreBench"));
+        if (journal == "wal-normal")
+            execDirect(db, "PRAGMA synchronous = NORMAL");
+    }
+    if (!(settingsOf(db) == expected(journal)))
+        throw std::runtime_error("the journal settings " + journal + " do not hold on the connection");
+}
+
+// ---------------------------------------------------------------- direct side
+
+// A statement prepared once, finalized with the object.
+class Prepared {
+public:
+    Prepared(sqlite3 *db, const char *sql) : db_(db)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK)
+            sqlFail(db, sql);
+    }
+    ~Prepared() { sqlite3_finalize(st_); }
+    Prepared(const Prepared &) = delete;
+    Prepared &operator=(const Prepared &) = delete;
+    sqlite3_stmt *get() const { return st_; }
+
+    void text(int i, const QByteArray &t) { sqlite3_bind_text(st_, i, t.constData(), t.size(), SQLITE_TRANSIENT); }
+    void text(int i, const QString &t) { text(i, t.toUtf8()); }
+    void number(int i, long long n) { sqlite3_bind_int64(st_, i, n); }
+    // Steps a statement that yields no row, and resets it.
+    void run(const char *what)
+    {
+        const int rc = sqlite3_step(st_);
+        sqlite3_reset(st_);
+        if (rc != SQLITE_DONE)
+            sqlFail(db_, what);
+    }
+
+private:
+    sqlite3 *db_;
+    sqlite3_stmt *st_ = nullptr;
+};
+
+// The store's work for one line at a time, on the C API.
+class DirectImport {
+public:
+    explicit DirectImport(sqlite3 *db)
+        : db_(db),
+          begin_(db, "BEGIN"),
+          commit_(db, "COMMIT"),
+          // The duplicate test of the numbered kinds (1, 4, 5): by branch and serial.
+          duplicates_(db, "SELECT MsPjk, KdPmbtln FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? AND "
+                          "KodeCabang = ? AND NoSeriFaktur = ? AND ThPjk = ? AND FlagSN = 0"),
+          insert_(db, kInsertSql),
+          supersede_(db, "UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NoSeriFaktur = ? AND KodeCabang = ? AND "
+                         "JnsDokumen = ? AND MsPjk = ? AND ThPjk = ? AND KdPmbtln < ? AND FlagSN = 0 AND NPWP = ? "
+                         "AND NPWP_PARTNER = ?"),
+          partner_(db, "SELECT 1 FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"),
+          addPartner_(db, "INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) "
+                          "VALUES (?, ?, '-')"),
+          own_(kOwnNpwp.toUtf8())
+    {
+    }
+
+    // Stores one line of the period month/year; false when it is refused as
+    // a duplicate.
+    bool store(const QStringList &e, int month, int year)
+    {
+        const int kind = e[3].toInt();
+        if (kind != 1 && kind != 4 && kind != 5)
+            throw std::runtime_error("the direct side tests the numbered kinds only");
+        const int corr = e[12].toInt();
+        const QByteArray partner = e[4].toUtf8();
+        const QByteArray branch = e[6].trimmed().size() == 3 ? e[6].toUtf8() : QByteArray("000");
+        const QByteArray serial = (e[7] + e[8]).toUtf8();
+
+        // The duplicate test: any active version in another month of the
+        // year, or in this month from this correction on.
+        duplicates_.text(1, own_);
+        duplicates_.text(2, partner);
+        duplicates_.text(3, branch);
+        duplicates_.text(4, serial);
+        duplicates_.number(5, year);
+        bool duplicate = false;
+        int rc;
+        while ((rc = sqlite3_step(duplicates_.get())) == SQLITE_ROW) {
+            const int ms = sqlite3_column_int(duplicates_.get(), 0);
+            const int kd = sqlite3_column_int(duplicates_.get(), 1);
+            duplicate = duplicate || ms != month || kd >= corr;
+        }
+        sqlite3_reset(duplicates_.get());
+        if (rc != SQLITE_DONE)
+            sqlFail(db_, "duplicate test");
+        if (duplicate)
+            return false;
+
+        const QDate date = QDate::fromString(e[9], QStringLiteral("dd/MM/yyyy"));
+        if (!date.isValid())
+            throw std::runtime_error("a line with an invalid invoice date");
+        const int ms = e[10].toInt();
+        const int th = e[11].toInt();
+        const QByteArray name = e[5].toUtf8();
+
+        begin_.run("BEGIN");
+        try {
+            int i = 0;
+            insert_.text(++i, own_);
+            insert_.text(++i, partner);
+            insert_.text(++i, name);
+            insert_.text(++i, branch);
+            insert_.text(++i, serial);
+            insert_.text(++i, date.toString(Qt::ISODate).toLatin1());
+            insert_.text(++i, QByteArray(""));
+            insert_.text(++i, QByteArray(""));
+            insert_.number(++i, e[0].toInt());
+            insert_.number(++i, e[1].isEmpty() ? 0 : e[1].toInt());
+            insert_.text(++i, QStringLiteral("%1").arg(e[2].toInt(), 2, 10, QLatin1Char('0'))
+                                  + QLatin1Char(kind == 5 ? '1' : '0'));
+            insert_.number(++i, kind);
+            insert_.number(++i, ms);
+            insert_.number(++i, th);
+            insert_.number(++i, corr);
+            insert_.text(++i, e[0] == QLatin1String("1") ? e[13] : QString(QLatin1String("")));
+            insert_.text(++i, e[14]);
+            insert_.text(++i, e[15]);
+            insert_.number(++i, e[16].toLongLong());
+            insert_.number(++i, e[17].toLongLong());
+            insert_.number(++i, e[18].toLongLong());
+            insert_.number(++i, 0);
+            insert_.number(++i, 0);
+            insert_.number(++i, 0);
+            insert_.run("insert");
+
+            supersede_.number(1, corr);
+            supersede_.text(2, serial);
+            supersede_.text(3, branch);
+            supersede_.number(4, kind);
+            supersede_.number(5, ms);
+            supersede_.number(6, th);
+            supersede_.number(7, corr);
+            supersede_.text(8, own_);
+            supersede_.text(9, partner);
+            supersede_.run("supersede");
+
+            partner_.text(1, partner);
+            const int found = sqlite3_step(partner_.get());
+            sqlite3_reset(partner_.get());
+            if (found != SQLITE_ROW && found != SQLITE_DONE)
+                sqlFail(db_, "counterparty look-up");
+            if (found == SQLITE_DONE) {
+                addPartner_.text(1, partner);
+                addPartner_.text(2, name);
+                addPartner_.run("counterparty insert");
+            }
+            commit_.run("COMMIT");
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        return true;
+    }
+
+private:
+    sqlite3 *db_;
+    Prepared begin_, commit_, duplicates_, insert_, supersede_, partner_, addPartner_;
+    QByteArray own_;
+};
+
 // ---------------------------------------------------------------- benchmarks
 
-void Store(benchmark::State &state, int base)
+std::string nameOf(const char *side, const std::string &journal, int base)
 {
-    const std::string name = "Store/" + std::to_string(base);
+    return std::string(side) + journal + "/" + std::to_string(base);
+}
+
+// What an iteration left: invoices, superseded versions, counterparties.
+struct Outcome {
+    long long invoices, superseded, partners;
+    bool operator==(const Outcome &o) const
+    {
+        return invoices == o.invoices && superseded == o.superseded && partners == o.partners;
+    }
+};
+std::map<std::string, Outcome> gOutcomes;  // per journal and base, of the side that ran first
+
+// Counts the rows of the file and compares them with what is expected and
+// with what the other side left; false (and the benchmark skipped) when they
+// differ.
+bool checkOutcome(benchmark::State &state, const QString &work, const QString &key, const std::string &journal,
+                  int base)
+{
+    sqlite3 *check = openDirect(work, key);
+    const Outcome o{countDirect(check, "SELECT count(*) FROM DAT_FAKTUR"),
+                    countDirect(check, "SELECT count(*) FROM DAT_FAKTUR WHERE FlagSN = 1"),
+                    countDirect(check, "SELECT count(*) FROM PARTNER_INFO")};
+    sqlite3_close(check);
+    if (o.invoices != base + gLines || o.superseded != newVersionCount()) {
+        state.SkipWithError("the lines were not stored as expected");
+        return false;
+    }
+    const std::string k = journal + "/" + std::to_string(base);
+    const auto it = gOutcomes.find(k);
+    if (it == gOutcomes.end())
+        gOutcomes[k] = o;
+    else if (!(it->second == o)) {
+        state.SkipWithError("the store and the direct side left different rows");
+        return false;
+    }
+    return true;
+}
+
+void Store(benchmark::State &state, const std::string &journal, int base)
+{
+    const std::string name = nameOf("Store/", journal, base);
     try {
         BaseFile &f = baseFile(base);
         for (auto _ : state) {
             const QString work = f.copy();
             Platform::ConnectionPtr con = openLayer(work, f.key);
+            applyJournal(con->handle(), journal);
             Platform::ScopedScriptedMessages msgs;
             ClsKOVAQEL lib;
             int refused = 0;
@@ -326,14 +590,8 @@ void Store(benchmark::State &state, int base)
                 state.SkipWithError("the store refused lines or showed messages");
                 break;
             }
-            sqlite3 *check = openDirect(work, f.key);
-            const long long n = countDirect(check, "SELECT count(*) FROM DAT_FAKTUR");
-            const long long superseded = countDirect(check, "SELECT count(*) FROM DAT_FAKTUR WHERE FlagSN = 1");
-            sqlite3_close(check);
-            if (n != base + gLines || superseded != newVersionCount()) {
-                state.SkipWithError("the store did not write what was expected");
+            if (!checkOutcome(state, work, f.key, journal, base))
                 break;
-            }
         }
         setCounters(state, name);
     } catch (const std::exception &e) {
@@ -341,42 +599,34 @@ void Store(benchmark::State &state, int base)
     }
 }
 
-void Direct(benchmark::State &state, int base)
+void Direct(benchmark::State &state, const std::string &journal, int base)
 {
-    const std::string name = "Direct/" + std::to_string(base);
+    const std::string name = nameOf("Direct/", journal, base);
     try {
         BaseFile &f = baseFile(base);
         for (auto _ : state) {
             const QString work = f.copy();
             sqlite3 *db = openDirect(work, f.key);
-            sqlite3_stmt *st = nullptr;
-            if (sqlite3_prepare_v2(db, kInsertSql, -1, &st, nullptr) != SQLITE_OK) {
-                sqlite3_close(db);
-                throw std::runtime_error("prepare insert");
-            }
-            const Timer t0;
+            int refused = 0;
             try {
-                for (const RawRow &row : f.rows) {
-                    execDirect(db, "BEGIN");
-                    bindRow(st, row);
-                    if (sqlite3_step(st) != SQLITE_DONE)
-                        sqlFail(db, "insert");
-                    sqlite3_reset(st);
-                    execDirect(db, "COMMIT");
-                }
+                applyJournal(db, journal);
+                DirectImport import(db);
+                const Timer t0;
+                for (const QStringList &line : f.lines)
+                    refused += import.store(line, kMonth, kYear) ? 0 : 1;
+                finish(state, name, t0);
             } catch (...) {
-                sqlite3_finalize(st);
                 sqlite3_close(db);
                 throw;
             }
-            finish(state, name, t0);
-            sqlite3_finalize(st);
-            const long long n = countDirect(db, "SELECT count(*) FROM DAT_FAKTUR");
-            sqlite3_close(db);
-            if (n != base + gLines) {
-                state.SkipWithError("the direct insert did not insert every row");
+            if (sqlite3_close(db) != SQLITE_OK)
+                throw std::runtime_error("the direct side left a statement open");
+            if (refused) {
+                state.SkipWithError("the direct side refused lines");
                 break;
             }
+            if (!checkOutcome(state, work, f.key, journal, base))
+                break;
         }
         setCounters(state, name);
     } catch (const std::exception &e) {
@@ -431,11 +681,13 @@ void printRatio(const std::string &what, const std::string &a, const std::string
     const double ca = mean(gCpu[a]), cb = mean(gCpu[b]);
     const double best = *std::min_element(ta.begin(), ta.end()) / *std::min_element(tb.begin(), tb.end());
     std::printf("%s: wall %.2f, processor %.2f %s\n"
-                "    %s %.1f us/line (processor %.1f), %s %.1f us/line (processor %.1f); mean of %zu/%zu, "
-                "best-of wall ratio %.2f\n",
-                what.c_str(), ma / mb, ca / cb, target, a.c_str(), ma * 1e6 / gLines, ca * 1e6 / gLines, b.c_str(),
-                mb * 1e6 / gLines, cb * 1e6 / gLines, ta.size(), tb.size(), best);
+                "    %s %.1f us/line, %.2f s (processor %.1f us/line), %s %.1f us/line, %.2f s (processor %.1f "
+                "us/line); mean of %zu/%zu, best-of wall ratio %.2f\n",
+                what.c_str(), ma / mb, ca / cb, target, a.c_str(), ma * 1e6 / gLines, ma, ca * 1e6 / gLines,
+                b.c_str(), mb * 1e6 / gLines, mb, cb * 1e6 / gLines, ta.size(), tb.size(), best);
 }
+
+bool knownJournal(const std::string &j) { return j == "layer" || j == "wal-normal" || j == "rollback"; }
 
 }  // namespace
 
@@ -462,28 +714,69 @@ int main(int argc, char **argv)
                 }
                 return Option::Taken;
             }
+            if (std::strncmp(arg, "--journal=", 10) == 0) {
+                gJournals.clear();
+                for (const QString &s : QString::fromLocal8Bit(arg + 10).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                    gJournals.push_back(s.toStdString());
+                if (gJournals.empty() || !std::all_of(gJournals.begin(), gJournals.end(), knownJournal)) {
+                    std::fprintf(stderr, "--journal takes layer, wal-normal and rollback, separated by commas\n");
+                    return Option::Refused;
+                }
+                return Option::Taken;
+            }
             return Option::NotOurs;
         },
         [] {
+            // The library's own page cache size, for the settings before the log.
+            {
+                TestSupport::FreshDatabase probe;
+                sqlite3 *db = openDirect(probe.databasePath(), probe.key());
+                gDefaultCacheSize = static_cast<int>(countDirect(db, "PRAGMA cache_size"));
+                sqlite3_close(db);
+            }
             for (int base : gBases) {
-                for (const auto &[kind, fn] : {std::pair{"Store/", &Store}, std::pair{"Direct/", &Direct}})
-                    timed(benchmark::RegisterBenchmark((kind + std::to_string(base)).c_str(), fn, base));
+                for (const std::string &journal : gJournals) {
+                    for (const auto &[side, fn] : {std::pair{"Store/", &Store}, std::pair{"Direct/", &Direct}}) {
+                        auto run = fn;
+                        timed(benchmark::RegisterBenchmark(nameOf(side, journal, base).c_str(),
+                                                           [run, journal, base](benchmark::State &state) {
+                                                               run(state, journal, base);
+                                                           }));
+                    }
+                }
             }
         },
         [] {
-            std::printf("\nlines: %d\n", gLines);
-            for (int base : gBases)
-                printRatio("store/direct, " + std::to_string(base) + " invoices", "Store/" + std::to_string(base),
-                           "Direct/" + std::to_string(base), "");
+            std::printf("\nlines: %d; library's page cache %d, the layer's %d\n", gLines, gDefaultCacheSize,
+                        -Platform::RawSqlite::kCacheSizeKiB);
+            for (int base : gBases) {
+                const std::string b = std::to_string(base);
+                for (const std::string &journal : gJournals)
+                    printRatio("store/direct, " + journal + ", " + b + " invoices", nameOf("Store/", journal, base),
+                               nameOf("Direct/", journal, base), "");
+                for (const std::string &journal : gJournals) {
+                    if (journal == "rollback")
+                        continue;
+                    printRatio("store " + journal + " / store rollback, " + b + " invoices",
+                               nameOf("Store/", journal, base), nameOf("Store/", "rollback", base),
+                               "(below 1: faster than before the log)");
+                    printRatio("direct " + journal + " / direct rollback, " + b + " invoices",
+                               nameOf("Direct/", journal, base), nameOf("Direct/", "rollback", base), "");
+                }
+            }
             const int smallest = *std::min_element(gBases.begin(), gBases.end());
             const int largest = *std::max_element(gBases.begin(), gBases.end());
             if (smallest != largest) {
-                printRatio("store per-line growth " + std::to_string(smallest) + " -> " + std::to_string(largest),
-                           "Store/" + std::to_string(largest), "Store/" + std::to_string(smallest),
-                           "(flat: about 1)");
-                printRatio("direct per-line growth " + std::to_string(smallest) + " -> " + std::to_string(largest),
-                           "Direct/" + std::to_string(largest), "Direct/" + std::to_string(smallest),
-                           "(flat: about 1)");
+                for (const std::string &journal : gJournals) {
+                    printRatio("store per-line growth " + journal + " " + std::to_string(smallest) + " -> "
+                                   + std::to_string(largest),
+                               nameOf("Store/", journal, largest), nameOf("Store/", journal, smallest),
+                               "(flat: about 1)");
+                    printRatio("direct per-line growth " + journal + " " + std::to_string(smallest) + " -> "
+                                   + std::to_string(largest),
+                               nameOf("Direct/", journal, largest), nameOf("Direct/", journal, smallest),
+                               "(flat: about 1)");
+                }
             }
             printPlans(largest);
             gFiles.clear();

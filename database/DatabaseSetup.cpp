@@ -60,8 +60,8 @@ QByteArray readScript(const QString &resource)
     return file.readAll();
 }
 
-// The file under construction: removed, with its journal, unless it was
-// moved into place.
+// The file under construction: removed, with its journal or log, unless it
+// was moved into place.
 class TemporaryFile {
 public:
     explicit TemporaryFile(QByteArray path) : path_(std::move(path)) {}
@@ -70,7 +70,8 @@ public:
         if (path_.isEmpty())
             return;
         ::unlink(path_.constData());
-        ::unlink((path_ + "-journal").constData());
+        for (const char *suffix : {"-journal", "-wal", "-shm"})
+            ::unlink((path_ + suffix).constData());
     }
     TemporaryFile(const TemporaryFile &) = delete;
     TemporaryFile &operator=(const TemporaryFile &) = delete;
@@ -145,6 +146,10 @@ void build(const QByteArray &file, const QString &key, const QString &userName, 
     if (sqlite3_key(db.get(), keyBytes.constData(), keyBytes.size()) != SQLITE_OK)
         fail(QStringLiteral("Setting the database password failed: %1").arg(messageOf(db.get())));
     requireEncryption(db.get());
+    // Made in the journal mode of every connection (kept in the file). The
+    // close below writes the log into the file and deletes it, so that only
+    // the database file is moved into place.
+    Platform::RawSqlite::applyJournalSettings(db.get(), Platform::hr::E_FAIL_, kSource);
 
     exec(db.get(), "BEGIN IMMEDIATE", QStringLiteral("Starting the transaction"));
     try {
@@ -158,6 +163,10 @@ void build(const QByteArray &file, const QString &key, const QString &userName, 
     }
     if (db.close() != SQLITE_OK)
         fail(QStringLiteral("Closing the new database file failed."));
+    // A log left beside the file would hold part of the database: the file
+    // alone would not be complete.
+    if (pathExists(file + "-wal"))
+        fail(QStringLiteral("The new database file was not completed."));
 }
 
 // Moves `from` to `to` unless `to` exists; never replaces it.

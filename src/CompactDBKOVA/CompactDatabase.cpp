@@ -123,13 +123,68 @@ void takeOverAttributes(const QString &path, const struct stat &original)
     ::close(fd);
 }
 
+// The partial copy that copyOver makes beside the database: ".<name>" +
+// kCopyMark + the six letters or digits mkostemp puts in place of "XXXXXX".
+const QByteArray kCopyMark = ".compact-";
+constexpr int kCopyUniqueLength = 6;
+
+QByteArray copyNamePrefix(const QString &databaseName)
+{
+    return '.' + nativePath(databaseName) + kCopyMark;
+}
+
+bool isCopyName(const QByteArray &name, const QByteArray &prefix)
+{
+    if (name.size() != prefix.size() + kCopyUniqueLength || !name.startsWith(prefix))
+        return false;
+    for (int i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// Deletes the partial copies that a compaction killed during copyOver left
+// beside `target`: regular files named as copyOver names them for this
+// database, and never the database itself. Called while the database is
+// locked, so no compaction of it is copying now. Best effort: a copy that
+// cannot be deleted stays, as it did before.
+void removeLeftoverCopies(const QString &target, const FileId &targetId)
+{
+    const QFileInfo info(target);
+    const QByteArray folder = nativePath(info.absolutePath());
+    const QByteArray prefix = copyNamePrefix(info.fileName());
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    QList<QByteArray> leftovers;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (isCopyName(name, prefix))
+            leftovers << name;
+    }
+    ::closedir(dir);
+    for (const QByteArray &name : leftovers) {
+        const QByteArray path = folder + '/' + name;
+        struct stat s {};
+        if (::lstat(path.constData(), &s) != 0 || !S_ISREG(s.st_mode))
+            continue;
+        if (s.st_dev == targetId.dev && s.st_ino == targetId.ino)
+            continue;
+        ::unlink(path.constData());
+    }
+}
+
 // Copies `from` into a new file in the folder of `target`, writes it to disk
 // and renames it over `target`. Used when `from` is on another file system.
+// Killed on the way, it leaves the partial copy, which the next compaction
+// of the database deletes (removeLeftoverCopies).
 void copyOver(const QString &from, const QString &target, const struct stat &original)
 {
     const QFileInfo info(target);
-    QByteArray pattern = nativePath(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                    + QStringLiteral(".compact-XXXXXX"));
+    QByteArray pattern = nativePath(info.absolutePath()) + '/' + copyNamePrefix(info.fileName())
+                         + QByteArray(kCopyUniqueLength, 'X');
     const int out = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (out < 0)
         fail(QStringLiteral("A file cannot be created in %1: %2").arg(info.absolutePath(), systemError(errno)));
@@ -424,17 +479,40 @@ void exportInto(sqlite3 *source, const QString &working, const QString &key)
     exec(source, "DETACH DATABASE compacted", QStringLiteral("Closing the working file"));
 }
 
-// Opens the finished working file as a program would and checks it.
+// Opens the finished working file as a program would, puts it in the
+// journal mode of the programs' connections and checks it. The close writes
+// the log into the file and deletes it: the file alone is the database.
 void checkCopy(const QString &working, const QString &key)
 {
     Database copy;
-    openWithKey(copy, working, key, SQLITE_OPEN_READONLY);
+    openWithKey(copy, working, key, SQLITE_OPEN_READWRITE);
+    if (sqlite3_exec(copy.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("The compacted copy in %1 cannot be read: %2").arg(working, messageOf(copy.get())));
+    Platform::RawSqlite::applyJournalSettings(copy.get(), Platform::hr::E_FAIL_, kSource);
     const QStringList result = rowsOf(copy.get(), "PRAGMA integrity_check", QStringLiteral("Checking the compacted copy"));
     if (result != QStringList{QStringLiteral("ok")})
         fail(QStringLiteral("The compacted copy in %1 did not pass the integrity check.").arg(working));
-    copy.close();
+    if (sqlite3_close(copy.get()) != SQLITE_OK)
+        fail(QStringLiteral("The compacted copy in %1 cannot be closed: %2").arg(working, messageOf(copy.get())));
+    *copy.out() = nullptr;
     if (nameExists(working + QStringLiteral("-journal")) || nameExists(working + QStringLiteral("-wal")))
         fail(QStringLiteral("The compacted copy in %1 was not completed.").arg(working));
+}
+
+// Writes the write-ahead log of the locked database into the file and ends
+// the mode, so that nothing of the database lies beside it any more when
+// the copy takes its place: a log left beside the copy would be played into
+// it by the next opener. SQLite itself deletes the log only once its content
+// is on the disk in the file; killed before, the log is there and complete.
+void endWriteAheadLog(sqlite3 *source, const QString &target)
+{
+    const QString mode = valueOf(source, "PRAGMA main.journal_mode = DELETE", QStringLiteral("Writing the log into the database"));
+    if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0 || nameExists(target + QStringLiteral("-wal")))
+        fail(QStringLiteral("The write-ahead log of the database %1 cannot be written into it.").arg(target));
+    // The shared index of the log, left by a program that ended without
+    // closing; no program holds it while the database is locked, and a
+    // database without a log has no use for it.
+    removeFile(target + QStringLiteral("-shm"), QStringLiteral("index of the log"));
 }
 
 }  // namespace
@@ -508,10 +586,6 @@ void compactDatabase(const QString &sourcePath, const QString &workingFile, cons
     try {
         if (sqlite3_exec(source.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
             fail(QStringLiteral("Not a valid password, or '%1' is not a database.").arg(sourcePath));
-        if (valueOf(source.get(), "PRAGMA main.journal_mode", QStringLiteral("Reading the journal mode"))
-                .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
-            fail(QStringLiteral("The database %1 is kept in write-ahead-log mode, which the compaction does not handle.")
-                     .arg(sourcePath));
         // Ending the transaction keeps the lock: the connection is in
         // exclusive locking mode. The copy needs a connection outside a
         // transaction to attach the working file.
@@ -526,6 +600,15 @@ void compactDatabase(const QString &sourcePath, const QString &workingFile, cons
         fail(QStringLiteral("The database %1 was replaced during the compaction.").arg(sourcePath));
     if (openInAnotherProcess(targetId))
         fail(QStringLiteral("The database %1 is in use by another program.").arg(sourcePath));
+
+    // Partial copies of a compaction killed while copying go.
+    removeLeftoverCopies(target, targetId);
+
+    // A database in write-ahead-log mode: the log goes into the file first.
+    // The copy is made in that mode again (checkCopy).
+    if (valueOf(source.get(), "PRAGMA main.journal_mode", QStringLiteral("Reading the journal mode"))
+            .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        endWriteAheadLog(source.get(), target);
 
     // 3. The compacted copy in the working file, made by this process alone.
     const int created = ::open(nativePath(working).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

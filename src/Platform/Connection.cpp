@@ -3,6 +3,7 @@
 
 #include "Platform/DataAccessInternal.h"
 
+#include "Platform/RawSqlite.h"
 #include "Platform/RegistryStore.h"
 
 #include <QFileInfo>
@@ -110,6 +111,15 @@ void Connection::OpenFile(const QString &path, const QString &key)
     if (rc != SQLITE_OK) {
         sqlite3_close(db);
         fail(hr::E_FAIL_, QStringLiteral("Not a valid password, or '%1' is not a database.").arg(path));
+    }
+    // Write-ahead log, every commit synced (see RawSqlite.h for what that
+    // keeps and what it does not); a file of the rollback journal moves to
+    // it here.
+    try {
+        RawSqlite::applyJournalSettings(db, hr::E_FAIL_, kSource);
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
     }
     db_ = db;
     path_ = path;

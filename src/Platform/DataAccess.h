@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,6 +24,10 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace Platform {
+
+namespace detail {
+class RowStore;
+}
 
 inline bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
@@ -176,7 +181,8 @@ public:
     QString source() const { return sql_; }
     ConnectionPtr activeConnection() const { return con_; }
 
-    // Internal use of Field.
+    // Internal use of Field. The reference stays valid until the record set
+    // moves or its rows change.
     const Value &valueAt(int index) const;
     Value originalAt(int index) const;
     void setValueAt(int index, const Value &v);
@@ -192,11 +198,20 @@ public:
     const Column &column(int index) const;
 
 private:
-    Recordset() = default;
-    struct Row {
+    Recordset();
+    // The values of a row that is being changed or added, or whose values
+    // have no compact form: held as they are.
+    struct Loose {
         QVector<Value> values;
         std::unique_ptr<QVector<Value>> original;  // kept from the first change until written
         QVarLengthArray<long long, 2> rowids;      // one per base table, 0 when unknown
+    };
+    // A row: its cells in the record set's store, and while it is loose its
+    // own values (`stored` then holds the row as it was before the change,
+    // or is null).
+    struct Row {
+        std::byte *stored = nullptr;
+        std::unique_ptr<Loose> loose;
     };
     struct BaseTable {
         QString name;
@@ -208,9 +223,14 @@ private:
     void checkCurrent() const;
     void load(const Params &params);
     void finishEdit();
-    void writeRow(Row &row, bool isNew);
-    void reloadRow(Row &row, int table);
+    void writeRow(Loose &row, bool isNew);
+    void reloadRow(Loose &row, int table);
     int tableForWrite() const;
+    void clearRows();
+    Loose &loosen(Row &row);
+    void storeCompactly(Row &row);
+    Value rowValue(const Row &row, int index) const;
+    long long rowidOf(const Row &row, int table) const;
 
     bool open_ = false;
     bool fabricated_ = false;
@@ -220,6 +240,15 @@ private:
     std::vector<Column> columns_;
     std::vector<BaseTable> tables_;
     std::vector<Row> rows_;
+    std::unique_ptr<detail::RowStore> store_;
+    quint64 rowsChanged_ = 1;  // counts every change of the rows
+    // The current row's values handed out by valueAt: view_[i] holds those
+    // of the row at viewPos_ while viewStamp_[i] == viewNumber_.
+    mutable std::vector<Value> view_;
+    mutable std::vector<quint64> viewStamp_;
+    mutable quint64 viewNumber_ = 0;
+    mutable long viewPos_ = -1;
+    mutable quint64 viewRowsChanged_ = 0;
     long pos_ = -1;  // -1 BOF, rows_.size() EOF
     bool currentDeleted_ = false;
     EditMode edit_ = EditMode::None;

@@ -30,6 +30,14 @@ Value storedValue(sqlite3_stmt *st, int i, int storage, DataType type);
 
 Value readColumn(sqlite3_stmt *st, int i, DataType type);
 
+// A stored text as the value of a column of `type`: in a DATE column an ISO
+// date ("yyyy-MM-dd") is a QDate and a date-time ("yyyy-MM-dd HH:mm:ss") a
+// QDateTime (a QDate at midnight); any other text a QString of its UTF-8.
+Value textValue(const char *p, int n, DataType type);
+
+// "yyyy-MM-dd" read straight from 10 stored bytes; invalid when it is not a date.
+QDate isoDate(const char *p);
+
 // Storage kind of a value, for columns without a declared type.
 DataType typeOfValue(const Value &v);
 
@@ -38,22 +46,6 @@ bool sameValue(const Value &a, const Value &b);
 
 // A value as text in the fixed regional formats; `nullText` for Null.
 QString valueText(const Value &v, const QString &nullText);
-
-// Texts repeat down a column: the own tax number, branch and document codes,
-// runs of one date. While a record set is read, a text equal to the column's
-// text in the row before, or a short one met recently, shares that value
-// instead of being converted and allocated again.
-class ColumnTexts {
-public:
-    Value value(const char *p, int n, DataType type);
-
-private:
-    quint64 shortKey_[16] = {};
-    Value shortValue_[16];
-    std::string last_;
-    Value lastValue_;
-    bool hasLast_ = false;
-};
 
 // ---------------------------------------------------------------- statements
 

@@ -7,13 +7,10 @@
 
 #include <QRegularExpression>
 
-#include <cstring>
-
 namespace Platform {
 
-namespace {
+namespace detail {
 
-// "yyyy-MM-dd" read straight from the stored bytes; invalid when it is not a date.
 QDate isoDate(const char *p)
 {
     for (int k : {0, 1, 2, 3, 5, 6, 8, 9})
@@ -43,10 +40,6 @@ Value textValue(const char *p, int n, DataType type)
     }
     return Value(QString::fromUtf8(p, n));
 }
-
-}  // namespace
-
-namespace detail {
 
 DataType typeFromDeclared(const QString &decl, int *size)
 {
@@ -153,27 +146,6 @@ QString valueText(const Value &v, const QString &nullText)
     case QMetaType::QByteArray: return QString::fromLatin1(v.toByteArray().toHex());
     default: return v.toString();
     }
-}
-
-Value ColumnTexts::value(const char *p, int n, DataType type)
-{
-    if (n < 8) {
-        quint64 key = static_cast<quint64>(n + 1) << 56;
-        for (int k = 0; k < n; ++k)
-            key |= static_cast<quint64>(static_cast<unsigned char>(p[k])) << (8 * k);
-        const unsigned slot = static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> 60);
-        if (shortKey_[slot] != key) {
-            shortKey_[slot] = key;
-            shortValue_[slot] = textValue(p, n, type);
-        }
-        return shortValue_[slot];
-    }
-    if (hasLast_ && last_.size() == static_cast<size_t>(n) && std::memcmp(last_.data(), p, n) == 0)
-        return lastValue_;
-    lastValue_ = textValue(p, n, type);
-    last_.assign(p, n);
-    hasLast_ = true;
-    return lastValue_;
 }
 
 }  // namespace detail

@@ -42,4 +42,28 @@ void exec(sqlite3 *db, const QByteArray &sql, const QString &what, uint32_t numb
     }
 }
 
+QString applyJournalSettings(sqlite3 *db, uint32_t number, const QString &source)
+{
+    exec(db, "PRAGMA synchronous = FULL", QStringLiteral("Setting the commit durability"), number, source);
+    exec(db, "PRAGMA cache_size = -" + QByteArray::number(kCacheSizeKiB), QStringLiteral("Setting the page cache"),
+         number, source);
+    // Refused (busy, or no log files can be made): the file keeps its mode.
+    QString mode;
+    {
+        Statement wal(db, "PRAGMA journal_mode = WAL");
+        if (wal.prepared() && sqlite3_step(wal.get()) == SQLITE_ROW) {
+            const unsigned char *text = sqlite3_column_text(wal.get(), 0);
+            mode = text ? QString::fromUtf8(reinterpret_cast<const char *>(text)).toLower() : QString();
+        }
+    }
+    if (mode.isEmpty()) {
+        Statement current(db, "PRAGMA journal_mode");
+        if (!current.prepared() || sqlite3_step(current.get()) != SQLITE_ROW)
+            throw ComError(number, QStringLiteral("Reading the journal mode failed: %1").arg(messageOf(db)), source);
+        const unsigned char *text = sqlite3_column_text(current.get(), 0);
+        mode = text ? QString::fromUtf8(reinterpret_cast<const char *>(text)).toLower() : QString();
+    }
+    return mode;
+}
+
 }  // namespace Platform::RawSqlite

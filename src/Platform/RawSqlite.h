@@ -40,4 +40,40 @@ QString messageOf(sqlite3 *db, int rc);
 // "<what> failed: <message>", source).
 void exec(sqlite3 *db, const QByteArray &sql, const QString &what, uint32_t number, const QString &source);
 
+// ---------------------------------------------------------------- journal settings
+//
+// Every connection to a database file of the project is set up here, after
+// its key has been applied and checked (the data layer's connections, the
+// database command's new file, the compact tool's finished copy):
+//
+// - journal_mode = WAL: a commit appends its pages to the "-wal" file beside
+//   the database instead of copying the old pages into a rollback journal,
+//   writing the database and deleting the journal. The mode is kept in the
+//   file, so a database made before it (rollback journal) moves to it on its
+//   first open. Where the switch cannot be made (another program holds the
+//   file open in the old mode, a folder in which the "-wal" and "-shm" files
+//   cannot be made) the file stays in its own mode, which is just as safe,
+//   only slower.
+// - synchronous = FULL: each commit waits until its log pages are on the
+//   disk (one fsync of the log per commit, none of the database file until
+//   a checkpoint, which syncs both). A commit that has returned survives the
+//   program being killed, and a crash of the operating system or a power
+//   loss, as far as the disk keeps what fsync has written. NORMAL would sync
+//   only at checkpoints: safe against a killed program, but the last commits
+//   before a power loss could be lost, which an installation that must lose
+//   nothing cannot accept.
+// - cache_size: a larger page cache than the library's default, so that
+//   the pages of the invoice indexes stay decrypted between commits.
+//
+// The mode needs the "-wal" and "-shm" files beside the database: copy or
+// move a database only while no connection has it open (the last one to
+// close writes the log into the file and deletes both).
+inline constexpr int kCacheSizeKiB = 65536;
+
+// Applies the settings above to an open, keyed connection. Gives the journal
+// mode in force afterwards ("wal", or the file's own when it could not be
+// switched). Throws ComError(number, ..., source) when a setting cannot be
+// applied at all.
+QString applyJournalSettings(sqlite3 *db, uint32_t number, const QString &source);
+
 }  // namespace Platform::RawSqlite

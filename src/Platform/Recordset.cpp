@@ -1,10 +1,13 @@
 // The data access layer's record sets and their fields: a query's result read
 // at once into rows, moved through, and changes written back row by row to
-// the base tables through the rowids read with them.
+// the base tables through the rowids read with them. The rows are held
+// compactly in a RowStore; a row that is being changed or added holds its
+// values as they are until it is written.
 
 #include "Platform/DataAccessInternal.h"
 
 #include "Platform/Regional.h"
+#include "Platform/RowStore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +61,57 @@ double Field::toDouble() const
 
 RecordsetPtr Recordset::create() { return RecordsetPtr(new Recordset()); }
 
+Recordset::Recordset() : store_(std::make_unique<RowStore>()) {}
+
 Recordset::~Recordset() = default;
+
+void Recordset::clearRows()
+{
+    std::vector<Row>().swap(rows_);
+    store_->reset(static_cast<int>(columns_.size()), static_cast<int>(tables_.size()));
+    ++rowsChanged_;
+    std::vector<Value>(columns_.size()).swap(view_);
+    viewStamp_.assign(columns_.size(), 0);
+}
+
+Value Recordset::rowValue(const Row &row, int index) const
+{
+    return row.loose ? row.loose->values[index] : store_->value(row.stored, index);
+}
+
+long long Recordset::rowidOf(const Row &row, int table) const
+{
+    return row.loose ? row.loose->rowids[table] : store_->rowid(row.stored, table);
+}
+
+Recordset::Loose &Recordset::loosen(Row &row)
+{
+    if (!row.loose) {
+        auto loose = std::make_unique<Loose>();
+        const int n = static_cast<int>(columns_.size());
+        loose->values.resize(n);
+        for (int i = 0; i < n; ++i)
+            loose->values[i] = store_->value(row.stored, i);
+        loose->rowids.resize(static_cast<int>(tables_.size()));
+        for (int t = 0; t < static_cast<int>(tables_.size()); ++t)
+            loose->rowids[t] = store_->rowid(row.stored, t);
+        row.loose = std::move(loose);
+        ++rowsChanged_;
+    }
+    return *row.loose;
+}
+
+void Recordset::storeCompactly(Row &row)
+{
+    std::byte *stored = store_->storeValues(row.loose->values.constData(), row.loose->rowids.constData(), row.stored);
+    if (stored) {
+        row.stored = stored;
+        row.loose.reset();
+    } else {
+        row.stored = nullptr;  // keeps values of its own
+    }
+    ++rowsChanged_;
+}
 
 void Recordset::checkOpen() const
 {
@@ -92,7 +145,7 @@ void Recordset::Open()
         fail(hr::ADO_OBJECT_OPEN, QStringLiteral("Operation is not allowed when the object is open."));
     if (!fabricated_ || columns_.empty())
         fail(hr::ADO_ARGUMENT, QStringLiteral("A record set without a source needs its fields appended first."));
-    rows_.clear();
+    clearRows();
     pos_ = -1;
     currentDeleted_ = false;
     edit_ = EditMode::None;
@@ -119,7 +172,7 @@ void Recordset::load(const Params &params)
     Connection &con = *con_;
     columns_.clear();
     tables_.clear();
-    rows_.clear();
+    clearRows();
     pos_ = -1;
     currentDeleted_ = false;
     edit_ = EditMode::None;
@@ -193,40 +246,23 @@ void Recordset::load(const Params &params)
     Statement st(con, query);
     st.bind(params);
     const int nt = static_cast<int>(tables_.size());
+    clearRows();
     std::vector<DataType> types(shown);
     for (int i = 0; i < shown; ++i)
         types[i] = columns_[i].type;
-    std::vector<ColumnTexts> texts(shown);
+    std::vector<int> rowidColumns(nt);
+    for (int t = 0; t < nt; ++t)
+        rowidColumns[t] = tables_[t].rowidColumn;
     sqlite3_stmt *const s = st.get();
-    while (st.step()) {
-        Row row;
-        row.values.resize(shown);
-        Value *out = row.values.data();
-        for (int i = 0; i < shown; ++i) {
-            const int storage = sqlite3_column_type(s, i);
-            if (storage == SQLITE_NULL)
-                continue;
-            if (storage != SQLITE_TEXT) {
-                out[i] = storedValue(s, i, storage, types[i]);
-                continue;
-            }
-            const char *p = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
-            out[i] = texts[i].value(p, sqlite3_column_bytes(s, i), types[i]);
-        }
-        if (nt) {
-            row.rowids.resize(nt);
-            for (int t = 0; t < nt; ++t)
-                row.rowids[t] = tables_[t].rowidColumn >= 0 ? sqlite3_column_int64(st.get(), tables_[t].rowidColumn) : 0;
-        }
-        rows_.push_back(std::move(row));
-    }
+    while (st.step())
+        rows_.push_back({store_->storeResult(s, types.data(), rowidColumns.data()), nullptr});
     // Expressions have no declared type: take the kind of their first value.
     for (int i = 0; i < shown; ++i) {
         if (columns_[i].type != DataType::Empty)
             continue;
         for (const auto &r : rows_) {
-            if (!isNull(r.values[i])) {
-                columns_[i].type = typeOfValue(r.values[i]);
+            if (!store_->isNull(r.stored, i)) {
+                columns_[i].type = typeOfValue(store_->value(r.stored, i));
                 break;
             }
         }
@@ -238,11 +274,11 @@ void Recordset::Close()
 {
     checkOpen();
     open_ = false;
-    rows_.clear();
     if (!fabricated_) {
         columns_.clear();
         tables_.clear();
     }
+    clearRows();
     pos_ = -1;
     currentDeleted_ = false;
     edit_ = EditMode::None;
@@ -455,7 +491,16 @@ const Value &Recordset::valueAt(int index) const
         checkCurrent();
         column(index);  // throws
     }
-    return rows_[pos_].values[index];
+    if (viewPos_ != pos_ || viewRowsChanged_ != rowsChanged_) {
+        viewPos_ = pos_;
+        viewRowsChanged_ = rowsChanged_;
+        ++viewNumber_;
+    }
+    if (viewStamp_[index] != viewNumber_) {
+        view_[index] = rowValue(rows_[pos_], index);
+        viewStamp_[index] = viewNumber_;
+    }
+    return view_[index];
 }
 
 Value Recordset::originalAt(int index) const
@@ -463,7 +508,9 @@ Value Recordset::originalAt(int index) const
     checkCurrent();
     column(index);
     const Row &r = rows_[pos_];
-    return r.original ? (*r.original)[index] : r.values[index];
+    if (r.loose && r.loose->original)
+        return (*r.loose->original)[index];
+    return rowValue(r, index);
 }
 
 void Recordset::setValueAt(int index, const Value &input)
@@ -513,13 +560,14 @@ void Recordset::setValueAt(int index, const Value &input)
             break;
         }
     }
-    Row &row = rows_[pos_];
+    Loose &row = loosen(rows_[pos_]);
     if (edit_ == EditMode::None) {
         if (!row.original)
             row.original = std::make_unique<QVector<Value>>(row.values);
         edit_ = EditMode::InProgress;
     }
     row.values[index] = v;
+    ++rowsChanged_;
 }
 
 EditMode Recordset::editMode() const
@@ -532,11 +580,12 @@ void Recordset::AddNew()
 {
     checkOpen();
     finishEdit();
-    Row row;
-    row.values.resize(static_cast<int>(columns_.size()));
-    row.original = std::make_unique<QVector<Value>>(row.values);
-    row.rowids.resize(static_cast<int>(tables_.size()));
-    rows_.push_back(std::move(row));
+    auto loose = std::make_unique<Loose>();
+    loose->values.resize(static_cast<int>(columns_.size()));
+    loose->original = std::make_unique<QVector<Value>>(loose->values);
+    loose->rowids.resize(static_cast<int>(tables_.size()));
+    rows_.push_back({nullptr, std::move(loose)});
+    ++rowsChanged_;
     pos_ = static_cast<long>(rows_.size()) - 1;
     currentDeleted_ = false;
     edit_ = EditMode::Add;
@@ -550,7 +599,7 @@ int Recordset::tableForWrite() const
     return -1;
 }
 
-void Recordset::reloadRow(Row &row, int table)
+void Recordset::reloadRow(Loose &row, int table)
 {
     QStringList names;
     QVector<int> idx;
@@ -570,7 +619,7 @@ void Recordset::reloadRow(Row &row, int table)
             row.values[idx[k]] = readColumn(st.get(), k, columns_[idx[k]].type);
 }
 
-void Recordset::writeRow(Row &row, bool isNew)
+void Recordset::writeRow(Loose &row, bool isNew)
 {
     Connection &con = *con_;
     const int n = static_cast<int>(columns_.size());
@@ -664,9 +713,12 @@ void Recordset::Update()
         return;
     checkCurrent();
     Row &row = rows_[pos_];
-    if (!fabricated_)
-        writeRow(row, edit_ == EditMode::Add);
-    row.original.reset();
+    if (row.loose) {
+        if (!fabricated_)
+            writeRow(*row.loose, edit_ == EditMode::Add);
+        row.loose->original.reset();
+        storeCompactly(row);
+    }
     edit_ = EditMode::None;
 }
 
@@ -686,11 +738,16 @@ void Recordset::CancelUpdate()
         pos_ = rows_.empty() ? -1 : std::min<long>(pos_, static_cast<long>(rows_.size()) - 1);
     } else if (edit_ == EditMode::InProgress && pos_ >= 0 && pos_ < static_cast<long>(rows_.size())) {
         Row &row = rows_[pos_];
-        if (row.original) {
-            row.values = *row.original;
-            row.original.reset();
+        if (row.loose && row.loose->original) {
+            if (row.stored) {
+                row.loose.reset();  // the stored cells are the row as it was
+            } else {
+                row.loose->values = *row.loose->original;
+                row.loose->original.reset();
+            }
         }
     }
+    ++rowsChanged_;
     edit_ = EditMode::None;
 }
 
@@ -706,14 +763,15 @@ void Recordset::Delete()
     Row &row = rows_[pos_];
     if (!fabricated_) {
         const int t = tableForWrite();
-        if (t < 0 || row.rowids[t] == 0)
+        if (t < 0 || rowidOf(row, t) == 0)
             fail(hr::ADO_NOT_UPDATABLE, QStringLiteral("Current Recordset does not support updating. This may be a limitation of the provider, or of the selected locktype."));
         const long long done = con_->Execute(QStringLiteral("DELETE FROM ") + quoteIdent(tables_[t].name) + QStringLiteral(" WHERE rowid = ?"),
-                                             {static_cast<qlonglong>(row.rowids[t])});
+                                             {static_cast<qlonglong>(rowidOf(row, t))});
         if (done != 1)
             fail(hr::E_FAIL_, QStringLiteral("Row cannot be located for deleting. Some values may have been changed since it was last read."));
     }
     rows_.erase(rows_.begin() + pos_);
+    ++rowsChanged_;
     currentDeleted_ = true;
 }
 
@@ -723,13 +781,14 @@ QString Recordset::GetString(long numRows, const QString &columnDelimiter, const
     finishEdit();
     QString out;
     const long total = static_cast<long>(rows_.size());
+    const int n = static_cast<int>(columns_.size());
     long count = 0;
     while (pos_ < total && (numRows < 0 || count < numRows)) {
         const Row &r = rows_[pos_];
-        for (int i = 0; i < r.values.size(); ++i) {
+        for (int i = 0; i < n; ++i) {
             if (i)
                 out += columnDelimiter;
-            out += valueText(r.values[i], nullExpr);
+            out += valueText(rowValue(r, i), nullExpr);
         }
         out += rowDelimiter;
         ++pos_;

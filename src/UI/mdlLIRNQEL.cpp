@@ -7,6 +7,7 @@
 #include "Platform/Installation.h"
 #include "Platform/MessageService.h"
 #include "UI/core/Rules.h"
+#include "UI/core/lists/InvoiceNumber.h"
 
 #include <QMainWindow>
 
@@ -107,5 +108,7 @@ bool IsValidNPWP(const QString &sNPWP) { return Core::IsValidNPWP(sNPWP); }
 QString FormatAt(const QString &text, const QString &format) { return Core::FormatAt(text, format); }
 
 QString FormatNPWP(const QString &npwp) { return Core::FormatNPWP(npwp); }
+
+QString GetNoFaktur() { return Core::invoiceNumber::next(gCon, *gLib); }
 
 }  // namespace mdlLIRNQEL

@@ -119,4 +119,9 @@ QString FormatAt(const QString &text, const QString &format);
 QString FormatNPWP(const QString &npwp);
 inline const QString kNPWPFormat = Core::kNPWPFormat;
 
+// The next automatic invoice serial: NoFktr of the first SETTING_FAKTUR row
+// plus one, with leading zeros to eight digits; the empty text when it cannot
+// be read or is no number. Never writes the serial back.
+QString GetNoFaktur();
+
 }  // namespace mdlLIRNQEL

@@ -62,7 +62,8 @@ TEST_F(Compaction, ShrinksTheFileAndKeepsEveryRowPermissionsAndTheKey)
     EXPECT_EQ(contentsOfFile(path, db.key()), before);  // opens with the same key
     EXPECT_EQ(invoiceCount(path, db.key()), 300);
     EXPECT_FALSE(QFileInfo::exists(working));
-    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        EXPECT_FALSE(QFileInfo::exists(path + QLatin1String(suffix))) << suffix;
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -178,10 +179,12 @@ TEST_F(Compaction, DatabaseLeftByACrashedWriterIsRecoveredFirst)
     const QStringList committed = contentsOfFile(db.databasePath(), db.key());
 
     // A writer that has changed the file itself (its cache overflowed) and
-    // then died: the file and its journal, as it left them.
+    // then died: the file and its journal, as it left them. The database is
+    // one of the rollback journal, as they were made before the log.
     const QString crashed = db.path(QStringLiteral("crashed.db"));
     {
         auto writer = db.open();
+        writer->Execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
         writer->Execute(QStringLiteral("PRAGMA cache_size = 10"));
         writer->BeginTrans();
         writer->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET Nama_Partner = 'DIUBAH', JmlDPP = 0"));
@@ -203,6 +206,119 @@ TEST_F(Compaction, DatabaseLeftByACrashedWriterIsRecoveredFirst)
     auto again = Platform::Connection::create();
     again->OpenFile(crashed, db.key());
     EXPECT_EQ(contentsOf(again), committed);
+}
+
+TEST_F(Compaction, CommitsOfAWriterKilledInWriteAheadLogModeAreKept)
+{
+    {
+        auto con = db.open();
+        addAndThinInvoices(con, 2000, 2);
+    }
+    // A writer whose last commits are in the log only, killed: the file, its
+    // log and the log's index as it left them.
+    const QString crashed = db.path(QStringLiteral("crashed.db"));
+    QStringList committed;
+    {
+        auto writer = db.open();
+        writer->Execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        writer->BeginTrans();
+        writer->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET Nama_Partner = 'DIUBAH', JmlDPP = 0"));
+        writer->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE JmlPPN % 3 = 0"));
+        writer->CommitTrans();
+        writer->Execute(QStringLiteral("UPDATE PROFILE SET NAMA_WP_PROFILE = 'SESUDAH'"));
+        committed = contentsOf(writer);
+        ASSERT_GT(fileSize(db.databasePath() + QStringLiteral("-wal")), 0);
+        for (const char *suffix : {"", "-wal", "-shm"})
+            ASSERT_TRUE(QFile::copy(db.databasePath() + QLatin1String(suffix), crashed + QLatin1String(suffix)));
+    }
+    {
+        // The file alone does not hold them.
+        const QString fileAlone = db.path(QStringLiteral("alone.db"));
+        ASSERT_TRUE(QFile::copy(crashed, fileAlone));
+        ASSERT_NE(contentsOfFile(fileAlone, db.key()), committed);
+    }
+
+    compactDatabase(crashed, working, db.key());
+
+    // Nothing of the old file lies beside the copy, which holds every commit.
+    EXPECT_FALSE(QFileInfo::exists(crashed + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFileInfo::exists(crashed + QStringLiteral("-shm")));
+    EXPECT_FALSE(QFileInfo::exists(working));
+    EXPECT_EQ(contentsOfFile(crashed, db.key()), committed);
+    // It works on as the database did, and stays whole.
+    auto again = Platform::Connection::create();
+    again->OpenFile(crashed, db.key());
+    again->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE JmlPPN % 5 = 0"));
+    auto check = Platform::Recordset::create();
+    check->Open(QStringLiteral("PRAGMA integrity_check"), again);
+    EXPECT_EQ(check->Fields(0).toString(), QStringLiteral("ok"));
+}
+
+TEST_F(Compaction, PartialCopiesOfAKilledCompactionAreDeletedAndNothingElse)
+{
+    // What a compaction killed while copying its result from another file
+    // system leaves beside the database, and names that only resemble it.
+    const QString folder = QFileInfo(db.databasePath()).absolutePath();
+    const QByteArray partial = fileBytes(db.databasePath()).left(4096);
+    struct Case {
+        const char *name;
+        enum { File, Folder, Link, DatabaseLink } kind;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {".ZembraKOVAQEL.db.compact-Ab12Yz", Case::File, true},
+        {".ZembraKOVAQEL.db.compact-000000", Case::File, true},
+        {".ZembraKOVAQEL.db.compact-Ab12Y", Case::File, false},
+        {".ZembraKOVAQEL.db.compact-Ab12Yz7", Case::File, false},
+        {".ZembraKOVAQEL.db.compact-Ab_2Yz", Case::File, false},
+        {".ZembraKOVAQEL.db.compact-XXXXXX.db", Case::File, false},
+        {"ZembraKOVAQEL.db.compact-Ab12Yz", Case::File, false},
+        {".Lain.db.compact-Ab12Yz", Case::File, false},
+        {".ZembraKOVAQEL.db.new-Ab12Yz", Case::File, false},
+        {".ZembraKOVAQEL.db.compact-Folder", Case::Folder, false},
+        {".ZembraKOVAQEL.db.compact-Link01", Case::Link, false},
+        {".ZembraKOVAQEL.db.compact-Data01", Case::DatabaseLink, false},
+    };
+    QTemporaryDir elsewhere;
+    const QString linked = elsewhere.filePath(QStringLiteral("linked"));
+    {
+        QFile f(linked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(partial);
+    }
+    for (const Case &c : cases) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(c.name);
+        switch (c.kind) {
+        case Case::File: {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << c.name;
+            f.write(partial);
+            break;
+        }
+        case Case::Folder:
+            ASSERT_TRUE(QDir().mkdir(path)) << c.name;
+            break;
+        case Case::Link:
+            ASSERT_TRUE(QFile::link(linked, path)) << c.name;
+            break;
+        case Case::DatabaseLink:
+            // A second name of the database file itself.
+            ASSERT_EQ(::link(QFile::encodeName(db.databasePath()).constData(), QFile::encodeName(path).constData()), 0);
+            break;
+        }
+    }
+    const QStringList before = contentsOfFile(db.databasePath(), db.key());
+
+    compactDatabase(db.databasePath(), working, db.key());
+
+    for (const Case &c : cases) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(c.name);
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st) != 0, c.deleted) << c.name;
+    }
+    EXPECT_EQ(fileBytes(linked), partial);
+    EXPECT_EQ(contentsOfFile(db.databasePath(), db.key()), before);
+    EXPECT_EQ(contentsOfFile(folder + QStringLiteral("/.ZembraKOVAQEL.db.compact-Data01"), db.key()), before);
 }
 
 TEST_F(Compaction, WorkingFileItselfIsRefusedAndKept)

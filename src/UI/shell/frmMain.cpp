@@ -4,6 +4,9 @@
 #include "Platform/ResumeNext.h"
 #include "UI/forms/Pictures.h"
 #include "UI/forms/PopupMenu.h"
+#include "UI/lists/frmRefFktr.h"
+#include "UI/lists/frmRefLampDASK.h"
+#include "UI/lists/frmRefLawan.h"
 #include "Platform/Twips.h"
 #include "UI/shell/frmAbout.h"
 #include "UI/shell/frmLogin.h"
@@ -197,6 +200,9 @@ std::function<void()> frmMain::menuAction(const QString &menu, int index)
     if (menu == kMenuUtility) {
         switch (index) {
         case 1: return [] { frmProfile::instance().Show(); };
+        case 4: return [] { frmRefLawan::instance().Show(); };
+        case 5: return [] { frmRefLampDASK::instance().Show(); };
+        case 6: return [] { frmRefFktr::instance().Show(); };
         case 12: return [] { frmUbahPWD::instance().Show(); };
         default: return {};
         }

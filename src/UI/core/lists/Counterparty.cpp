@@ -1,0 +1,326 @@
+#include "UI/core/lists/Counterparty.h"
+
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "CLibKOVAQEL/LibSupport.h"
+#include "Platform/ComError.h"
+#include "Platform/DataAccess.h"
+#include "Platform/MessageService.h"
+#include "Platform/Text.h"
+#include "UI/core/Rules.h"
+
+namespace Core::counterparty {
+
+namespace mb = Platform::mb;
+
+namespace {
+
+const QString kSelectAll = QStringLiteral("SELECT * FROM PARTNER_INFO");
+
+Refusal konfirmasi(const QString &text, int focus) { return {text, mb::Information, kKonfirmasi, focus}; }
+Refusal informasi(const QString &text, int focus) { return {text, mb::Information, kInformasi, focus}; }
+
+std::optional<QString> textOrNothing(Platform::Recordset &rs, const char *column)
+{
+    const Platform::Value v = rs.Fields(QString::fromLatin1(column)).value();
+    if (Platform::isNull(v))
+        return std::nullopt;
+    return v.toString();
+}
+
+// Reading a record set that the library gave back unopened.
+void requireOpen(const Platform::RecordsetPtr &rs)
+{
+    if (!rs || !rs->isOpen())
+        throw Platform::ComError(Platform::hr::ADO_OBJECT_CLOSED,
+                                 QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+Change run(const Platform::ConnectionPtr &con, const QString &sql, const Platform::Params &params)
+{
+    Change out;
+    try {
+        LibSupport::requireConnection(con);
+        out.rows = con->Execute(sql, params);
+        out.result = out.rows > 0 ? Change::Stored : Change::NoRow;
+    } catch (const Platform::ComError &e) {
+        if (e.number() == Platform::hr::E_FAIL_)
+            out.report = Refusal{LibSupport::kChangeRefused, mb::Critical, LibSupport::kChangeRefusedTitle, -1};
+        else
+            out.report = Refusal{e.description(), mb::OKOnly, QString(), -1};
+    } catch (const std::exception &e) {
+        out.report = Refusal{Platform::errorDescription(e), mb::OKOnly, QString(), -1};
+    }
+    return out;
+}
+
+ListRow rowOf(Platform::Recordset &rs, long position, bool withInvoiceCode)
+{
+    const QString number = fieldText(rs, 0);
+    ListRow row;
+    row.key = number;
+    row.texts << QString::number(position) << FormatNPWP(number) << fieldText(rs, 1);
+    if (withInvoiceCode)
+        row.texts << fieldText(rs, 2);
+    return row;
+}
+
+}  // namespace
+
+QString deletedCount(int deleted, int notDeleted)
+{
+    return QStringLiteral("%1 Data Telah Berhasil Dihapus, %2 Data Gagal Dihapus").arg(deleted).arg(notDeleted);
+}
+
+// ------------------------------------------------------------------ lists
+
+Platform::RecordsetPtr queryAll(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, int sortColumn, bool descending)
+{
+    // The statement texts are fixed: the order is chosen among them, never
+    // spliced from a value.
+    QString sql = kSelectAll;
+    sql += sortColumn == ByName ? QStringLiteral(" ORDER BY NAMA_WP_PARTNER") : QStringLiteral(" ORDER BY NPWP_PARTNER");
+    if (descending)
+        sql += QStringLiteral(" DESC");
+    return lib.getRecordset(con, sql);
+}
+
+Platform::RecordsetPtr queryUnordered(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
+{
+    return lib.getRecordset(con, kSelectAll);
+}
+
+QString containsPattern(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    escaped += QLatin1Char('%');
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    escaped += QLatin1Char('%');
+    return escaped;
+}
+
+Platform::RecordsetPtr searchByName(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &text,
+                                    SearchOrder order)
+{
+    QString sql = kSelectAll + QStringLiteral(" WHERE NAMA_WP_PARTNER LIKE ? ESCAPE '\\'");
+    if (order == SearchOrder::ByName)
+        sql += QStringLiteral(" ORDER BY NAMA_WP_PARTNER");
+    return lib.getRecordset(con, sql, {containsPattern(text)});
+}
+
+std::vector<ListRow> listPage(Platform::Recordset &rs, long page)
+{
+    return pageRows(rs, page, kListPageSize, [](Platform::Recordset &r, long position) {
+        return rowOf(r, position, true);
+    });
+}
+
+std::vector<ListRow> pickPage(Platform::Recordset &rs, long page)
+{
+    return pageRows(rs, page, kPickPageSize, [](Platform::Recordset &r, long position) {
+        return rowOf(r, position, false);
+    });
+}
+
+QString handBack(const QString &number, const QString &name) { return number + QLatin1Char(';') + name; }
+
+Choice splitHandBack(const QString &text)
+{
+    const qsizetype at = text.indexOf(QLatin1Char(';'));
+    if (at < 0)
+        return {text, QString()};
+    return {text.left(at), text.mid(at + 1)};
+}
+
+// ------------------------------------------------------------------ one counterparty
+
+std::optional<Stored> load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &number)
+{
+    Platform::RecordsetPtr rs = lib.getRecordset(con, kSelectAll + QStringLiteral(" WHERE NPWP_PARTNER = ?"), {number});
+    requireOpen(rs);
+    if (rs->RecordCount() <= 0)
+        return std::nullopt;
+    rs->MoveFirst();
+    Stored s;
+    s.number = textOrNothing(*rs, "NPWP_PARTNER").value_or(QString());
+    s.name = textOrNothing(*rs, "NAMA_WP_PARTNER").value_or(QString());
+    s.address = textOrNothing(*rs, "ALAMAT_PARTNER");
+    s.postalCode = textOrNothing(*rs, "KODE_POS_PARTNER");
+    s.telephone = textOrNothing(*rs, "TELEPON_PARTNER");
+    s.invoiceCode = textOrNothing(*rs, "KODE_FAKTUR_PARTNER");
+    rs->Close();
+    return s;
+}
+
+Change insert(const Platform::ConnectionPtr &con, const Values &v)
+{
+    Change c = run(con,
+                   QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER, "
+                                  "KODE_POS_PARTNER, TELEPON_PARTNER, KODE_FAKTUR_PARTNER) VALUES (?, ?, ?, ?, ?, ?)"),
+                   {v.number, v.name, v.address, v.postalCode, v.telephone, v.invoiceCode});
+    if (c.result == Change::NoRow)
+        c.report = Refusal{kNotSaved, mb::Exclamation, kKonfirmasi, -1};
+    return c;
+}
+
+Change update(const Platform::ConnectionPtr &con, const Values &v, const QString &oldNumber)
+{
+    Change c = run(con,
+                   QStringLiteral("UPDATE PARTNER_INFO SET NPWP_PARTNER = ?, NAMA_WP_PARTNER = ?, ALAMAT_PARTNER = ?, "
+                                  "KODE_POS_PARTNER = ?, TELEPON_PARTNER = ?, KODE_FAKTUR_PARTNER = ? "
+                                  "WHERE NPWP_PARTNER = ?"),
+                   {v.number, v.name, v.address, v.postalCode, v.telephone, v.invoiceCode, oldNumber});
+    if (c.result == Change::NoRow)
+        c.report = Refusal{kUpdateLost, mb::Exclamation, kKonfirmasi, -1};
+    return c;
+}
+
+Change remove(const Platform::ConnectionPtr &con, const QString &number)
+{
+    return run(con, QStringLiteral("DELETE FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"), {number});
+}
+
+// ------------------------------------------------------------------ the reference window's entry
+
+Verdict checkNumberOnLeave(const QString &digits)
+{
+    if (!isFifteenDigits(digits))
+        return konfirmasi(kNpwpLength, Number);
+    if (digits.left(9) == QLatin1String("000000000"))
+        return konfirmasi(kNpwpZeroBase, Number);
+    if (!IsValidNPWP(digits))
+        return konfirmasi(kNpwpInvalid, Number);
+    return std::nullopt;
+}
+
+Verdict checkNumberForSave(const QString &digits)
+{
+    if (!isFifteenDigits(digits))
+        return konfirmasi(kNpwpLength, Number);
+    if (digits == QLatin1String("000000000000000"))
+        return konfirmasi(kNpwpZero, Number);
+    if (!IsValidNPWP(digits))
+        return konfirmasi(kNpwpInvalid, Number);
+    return std::nullopt;
+}
+
+Verdict validate(const Draft &d)
+{
+    if (Verdict number = checkNumberForSave(d.number))
+        return number;
+    if (d.name.isEmpty())
+        return informasi(kNameMissing, Name);
+    if (!d.letters.isEmpty() && d.letters.size() < 5)
+        return informasi(kLettersShort, Letters);
+    if (d.officeCode.isEmpty())
+        return informasi(kOfficeMissing, OfficeCode);
+    if (d.officeCode.size() < 3)
+        return informasi(kOfficeShort, OfficeCode);
+    return std::nullopt;
+}
+
+Verdict checkDuplicate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &number,
+                       const std::optional<QString> &editedNumber)
+{
+    Platform::RecordsetPtr rs =
+        editedNumber ? lib.getRecordset(con,
+                                        QStringLiteral("SELECT NPWP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ? "
+                                                       "AND NPWP_PARTNER <> ?"),
+                                        {number, *editedNumber})
+                     : lib.getRecordset(con, QStringLiteral("SELECT NPWP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"),
+                                        {number});
+    requireOpen(rs);
+    if (rs->RecordCount() > 0)
+        return informasi(kDuplicate, Number);
+    return std::nullopt;
+}
+
+QString invoiceCode(const QString &letters, const QString &officeCode)
+{
+    if (letters.size() != 5)
+        return QString();
+    return letters + QLatin1Char('-') + officeCode;
+}
+
+QString officeCodeOf(const QString &number) { return isFifteenDigits(number) ? number.mid(9, 3) : QString(); }
+
+Values valuesOf(const Draft &d)
+{
+    Values v;
+    v.number = d.number;
+    v.name = d.name;
+    v.address = d.address.isEmpty() ? QStringLiteral("-") : d.address;
+    v.postalCode = d.postalCode;
+    v.telephone = d.telephone;
+    v.invoiceCode = invoiceCode(d.letters, d.officeCode);
+    return v;
+}
+
+// ------------------------------------------------------------------ key rules
+
+int filterKey(KeyRule rule, int key)
+{
+    switch (rule) {
+    case KeyRule::Digits:
+        return (key >= '0' && key <= '9') || key == 8 || key == 13 ? key : 0;
+    case KeyRule::Capitals:
+        if (key >= 'a' && key <= 'z')
+            key -= 'a' - 'A';
+        return (key >= 'A' && key <= 'Z') || key == 8 || key == 13 ? key : 0;
+    case KeyRule::QuickText: {
+        const bool refused = (key >= 33 && key <= 43) || (key >= 58 && key <= 64) || (key >= 91 && key <= 96)
+                             || (key >= 123 && key <= 127);
+        return refused ? 0 : key;
+    }
+    }
+    return key;
+}
+
+// ------------------------------------------------------------------ the quick entry
+
+Verdict validateQuick(const QuickDraft &d)
+{
+    if (!isFifteenDigits(d.number))
+        return konfirmasi(kNpwpLength, -1);
+    if (d.name.isEmpty())
+        return informasi(kQuickNameMissing, QuickName);
+    if (!d.letters.isEmpty() && !d.officeCode.isEmpty() && d.letters.size() != 5)
+        return informasi(kQuickLettersLength, QuickLetters);
+    return std::nullopt;
+}
+
+QString quickInvoiceCode(const QString &letters, const QString &officeCode)
+{
+    if (letters.isEmpty() || officeCode.isEmpty() || Platform::trimBlanks(letters).isEmpty())
+        return QString();
+    return letters + QLatin1Char('-') + officeCode;
+}
+
+bool quickDuplicate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QuickDraft &d)
+{
+    Platform::RecordsetPtr rs = lib.getRecordset(
+        con,
+        QStringLiteral("SELECT NPWP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ? AND NAMA_WP_PARTNER = ? "
+                       "AND ALAMAT_PARTNER = ?"),
+        {d.number, d.name, d.address});
+    requireOpen(rs);
+    return rs->RecordCount() > 0;
+}
+
+Change insertQuick(const Platform::ConnectionPtr &con, const QuickDraft &d)
+{
+    Change c = run(con,
+                   QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER, "
+                                  "KODE_FAKTUR_PARTNER) VALUES (?, ?, ?, ?)"),
+                   {d.number, d.name, d.address.isEmpty() ? QStringLiteral("-") : d.address,
+                    quickInvoiceCode(d.letters, d.officeCode)});
+    if (c.result == Change::NoRow)
+        c.report = Refusal{kNotSaved, mb::Exclamation, kKonfirmasi, -1};
+    return c;
+}
+
+}  // namespace Core::counterparty

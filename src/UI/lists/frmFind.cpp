@@ -1,0 +1,278 @@
+#include "UI/lists/frmFind.h"
+
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/ComError.h"
+#include "Platform/MessageService.h"
+#include "UI/core/lists/Counterparty.h"
+#include "UI/forms/ListView.h"
+#include "UI/lists/CounterpartySupport.h"
+#include "UI/mdlLIRNQEL.h"
+
+namespace mb = Platform::mb;
+namespace cp = Core::counterparty;
+using namespace mdlLIRNQEL;
+
+namespace {
+
+constexpr long kHelp = 2000;
+
+const std::vector<Forms::ListColumn> kColumns = {
+    {"No. Urut", 800}, {"N.P.W.P", 1850}, {"Nama Lawan Transaksi", 2500}};
+constexpr int kNameColumn = 2;
+
+}  // namespace
+
+frmFind::frmFind() : Form(QStringLiteral("frmFind"))
+{
+    design_.mdiChild = false;
+    design_.border = Forms::Border::FixedSingle;
+    design_.minButton = false;
+    design_.maxButton = false;
+    design_.caption = kCaption;
+    design_.width = 4785;
+    design_.height = 5055;
+    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
+}
+
+std::optional<QString> frmFind::Pick()
+{
+    frmFind &f = instance();
+    f.choice_.reset();
+    f.ShowModal();
+    return f.choice_;
+}
+
+void frmFind::build(Forms::FormWindow *me)
+{
+    const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
+
+    auto *searchLabel = new QLabel(QStringLiteral("Pencarian Berdasarkan Nama :"), me);
+    searchLabel->setFont(plain);
+    Forms::place(searchLabel, 120, 150, 2700, 255);
+    txtNmWP = new QLineEdit(me);
+    txtNmWP->setObjectName(QStringLiteral("txtNmWP"));
+    txtNmWP->setFont(plain);
+    Forms::place(txtNmWP, 120, 420, 4440, 315);
+
+    lvFind = new QTreeWidget(me);
+    lvFind->setObjectName(QStringLiteral("lvFind"));
+    lvFind->setFont(plain);
+    lvFind->setRootIsDecorated(false);
+    lvFind->setUniformRowHeights(true);
+    lvFind->setAllColumnsShowFocus(true);
+    lvFind->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvFind->setSortingEnabled(false);
+    Forms::setColumns(lvFind, kColumns);
+    Forms::place(lvFind, 120, 840, 4440, 3000);
+
+    using CounterpartyUi::PageButton;
+    cmdFirstLast[0] = CounterpartyUi::pageButton(me, PageButton::First, QStringLiteral("cmdFirstLast0"), 120, 3930);
+    cmdNextPrevPg[0] = CounterpartyUi::pageButton(me, PageButton::Previous, QStringLiteral("cmdNextPrevPg0"), 510, 3930);
+    lblPg = new QLabel(Core::kPageLabelBase, me);
+    lblPg->setObjectName(QStringLiteral("lblPg"));
+    lblPg->setFont(plain);
+    lblPg->setAlignment(Qt::AlignCenter);
+    Forms::place(lblPg, 900, 3960, 1800, 285);
+    cmdNextPrevPg[1] = CounterpartyUi::pageButton(me, PageButton::Next, QStringLiteral("cmdNextPrevPg1"), 2730, 3930);
+    cmdFirstLast[1] = CounterpartyUi::pageButton(me, PageButton::Last, QStringLiteral("cmdFirstLast1"), 3120, 3930);
+
+    cmdPilih = new QPushButton(QStringLiteral("&Pilih"), me);
+    cmdPilih->setObjectName(QStringLiteral("cmdPilih"));
+    Forms::place(cmdPilih, 3600, 3930, 960, 375);
+    cmdFind = new QPushButton(QStringLiteral("&Cari"), me);
+    cmdFind->setObjectName(QStringLiteral("cmdFind"));
+    Forms::place(cmdFind, 3600, 3930, 960, 375);
+    cmdFind->hide();
+    txtJmlData = new QLineEdit(QString::number(cp::kPickPageSize), me);
+    txtJmlData->setObjectName(QStringLiteral("txtJmlData"));
+    Forms::place(txtJmlData, 3000, 420, 600, 315);
+    txtJmlData->hide();
+
+    QWidget::setTabOrder(txtNmWP, lvFind);
+    QWidget::setTabOrder(lvFind, cmdPilih);
+
+    onKeyPress(txtNmWP, [this](int &key) {
+        if (key == 13) {
+            key = 0;
+            cmdFind_Click();
+        }
+    });
+    new CounterpartyUi::RowClickTicks(lvFind);
+    connect(lvFind, &QTreeWidget::itemClicked, this, [this] { updatePilih(); });
+    connect(lvFind, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int column) {
+        if (column == 0)
+            ticksChanged();
+    });
+    onDblClick(lvFind, [this] {
+        try {
+            pick();
+        } catch (...) {
+            // a double click whose choice fails is dropped
+        }
+    });
+    onClick(cmdPilih, [this] { cmdPilih_Click(); });
+    onClick(cmdFind, [this] { cmdFind_Click(); });
+    onClick(cmdFirstLast[0], [this] { firstPage(); });
+    onClick(cmdNextPrevPg[0], [this] { previousPage(); });
+    onClick(cmdNextPrevPg[1], [this] { nextPage(); });
+    onClick(cmdFirstLast[1], [this] { lastPage(); });
+}
+
+void frmFind::SetHelpContext()
+{
+    HelpContextID = kHelp;
+    for (QWidget *w : {static_cast<QWidget *>(txtNmWP), static_cast<QWidget *>(lvFind), static_cast<QWidget *>(cmdFind),
+                       static_cast<QWidget *>(cmdPilih), static_cast<QWidget *>(cmdFirstLast[0]),
+                       static_cast<QWidget *>(cmdFirstLast[1]), static_cast<QWidget *>(cmdNextPrevPg[0]),
+                       static_cast<QWidget *>(cmdNextPrevPg[1])}) {
+        if (w)
+            Forms::setHelpContext(w, kHelp);
+    }
+}
+
+void frmFind::Form_Load()
+{
+    rs_.reset();
+    page_ = 1;
+    ticked_ = 0;
+    started_ = false;
+}
+
+void frmFind::Form_Activate()
+{
+    // The dialog starts afresh when its showing activates it; coming back to
+    // it from a message or from another program does not start it again.
+    if (!started_)
+        start();
+}
+
+void frmFind::Form_Unload(bool &)
+{
+    rs_.reset();  // the record set is released with the dialog
+    started_ = false;
+}
+
+void frmFind::start()
+{
+    started_ = true;
+    CounterpartyUi::placeOnScreen(*this, design_.width, design_.height);
+    SetHelpContext();
+    setCaption(kCaption);
+    try {
+        rs_ = cp::queryUnordered(gCon, *gLib);
+        ticked_ = 0;
+        if (rs_->RecordCount() <= 0) {  // an unopened record set throws here
+            lblPg->setText(Core::kPageLabelBase);
+            TampilHalaman();
+        } else {
+            page_ = 1;
+            TampilHalaman();
+        }
+    } catch (const std::exception &e) {
+        Platform::MsgBox(Platform::errorDescription(e), mb::OKOnly);
+    }
+}
+
+void frmFind::TampilHalaman()
+{
+    if (!isLoaded())
+        return;
+    lvFind->clear();
+    lvFind->setColumnCount(0);
+    Forms::setColumns(lvFind, kColumns);
+    if (!rs_ || !rs_->isOpen() || rs_->RecordCount() <= 0)
+        return;
+    lblPg->setText(Core::pageLabel(Core::kPageLabelBase, page_, Core::pageCount(rs_->RecordCount(), cp::kPickPageSize)));
+    Forms::fillList(lvFind, cp::pickPage(*rs_, page_), true);
+}
+
+void frmFind::showRecordset(const Platform::RecordsetPtr &rs)
+{
+    rs_ = rs;
+    ticked_ = 0;
+    if (rs_->RecordCount() <= 0) {  // an unopened record set throws here
+        lblPg->setText(Core::kPageLabelBase);
+        TampilHalaman();
+        return;
+    }
+    page_ = 1;
+    TampilHalaman();
+}
+
+void frmFind::cmdFind_Click()
+{
+    if (!isLoaded())
+        return;
+    try {
+        showRecordset(cp::searchByName(gCon, *gLib, txtNmWP->text(), cp::SearchOrder::ByName));
+    } catch (...) {
+        // a search that fails ends without a message of its own
+    }
+}
+
+void frmFind::toPage(long page)
+{
+    if (page <= 0)
+        return;
+    try {
+        page_ = page;
+        ticked_ = 0;  // the new page has no ticked row
+        TampilHalaman();
+    } catch (...) {
+        // a page that cannot be shown ends without a message
+    }
+}
+
+namespace {
+
+long pagesOf(const Platform::RecordsetPtr &rs)
+{
+    if (!rs || !rs->isOpen())
+        return 0;
+    return Core::pageCount(rs->RecordCount(), cp::kPickPageSize);
+}
+
+}  // namespace
+
+void frmFind::firstPage() { toPage(Core::pageAfter(Core::PageStep::First, page_, pagesOf(rs_))); }
+
+void frmFind::previousPage() { toPage(Core::pageAfter(Core::PageStep::Previous, page_, pagesOf(rs_))); }
+
+void frmFind::nextPage() { toPage(Core::pageAfter(Core::PageStep::Next, page_, pagesOf(rs_))); }
+
+void frmFind::lastPage() { toPage(Core::pageAfter(Core::PageStep::Last, page_, pagesOf(rs_))); }
+
+void frmFind::ticksChanged()
+{
+    ticked_ = Forms::tickedCount(lvFind);
+    updatePilih();
+}
+
+void frmFind::updatePilih()
+{
+    if (isLoaded())
+        cmdPilih->setEnabled(ticked_ == 1);
+}
+
+void frmFind::pick()
+{
+    if (!isLoaded())
+        return;
+    for (int i = 0; i < lvFind->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = lvFind->topLevelItem(i);
+        if (item->isSelected()) {
+            choice_ = cp::handBack(Forms::rowKey(item), item->text(kNameColumn));
+            Unload();
+            return;
+        }
+    }
+}
+
+void frmFind::cmdPilih_Click()
+{
+    try {
+        pick();
+    } catch (...) {
+        // a choice that fails ends without a message
+    }
+}

@@ -1,0 +1,209 @@
+#include "UI/lists/frmRefFktr.h"
+
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/MessageService.h"
+#include "Platform/Text.h"
+#include "UI/core/lists/InvoiceNumber.h"
+#include "UI/mdlLIRNQEL.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QPalette>
+#include <QPointer>
+#include <QValidator>
+
+namespace mb = Platform::mb;
+namespace number = Core::invoiceNumber;
+using namespace mdlLIRNQEL;
+
+namespace {
+
+const QString kUbah = QStringLiteral("&Ubah");
+const QString kSimpan = QStringLiteral("&Simpan");
+
+// Typing into the number box: digits only, at most eight of them. A longer
+// or other text that the window shows (a stored number as it stands) can
+// still be shortened.
+class NumberRule : public QValidator {
+public:
+    explicit NumberRule(QLineEdit *box) : QValidator(box), box_(box) {}
+    State validate(QString &input, int &) const override
+    {
+        const QString before = box_ ? box_->text() : QString();
+        if (input.size() < before.size())
+            return Acceptable;  // a deletion
+        if (input.size() > number::kDigits)
+            return Invalid;
+        for (QChar c : input) {
+            if (!Platform::isDigit(c))
+                return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    QPointer<QLineEdit> box_;
+};
+
+// Raises the box's own entering and leaving steps.
+class FocusSteps : public QObject {
+public:
+    FocusSteps(frmRefFktr *form, QObject *parent) : QObject(parent), form_(form) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            form_->txtNoUrut_GotFocus();
+        } else if (event->type() == QEvent::FocusOut) {
+            // A menu opened over the box or another program taking the focus
+            // is no leaving of the box.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                form_->txtNoUrut_LostFocus();
+        }
+        return false;
+    }
+
+private:
+    frmRefFktr *form_;
+};
+
+}  // namespace
+
+frmRefFktr::frmRefFktr() : Form(QStringLiteral("frmRefFktr"))
+{
+    design_.mdiChild = true;
+    design_.border = Forms::Border::FixedSingle;
+    design_.minButton = false;
+    design_.maxButton = false;
+    design_.caption = number::kCaption;
+    design_.width = 4290;
+    design_.height = 2190;
+    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
+}
+
+void frmRefFktr::build(Forms::FormWindow *me)
+{
+    const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
+    const QFont bold = Forms::font(QStringLiteral("Tahoma"), 8.25, true);
+
+    lblHeading = new QLabel(number::kHeading, me);
+    lblHeading->setFont(Forms::font(QStringLiteral("Verdana"), 9.75, true));
+    lblHeading->setAlignment(Qt::AlignCenter);
+    Forms::setBackColor(lblHeading, QColor(53, 73, 142));
+    Forms::setForeColor(lblHeading, Qt::white);
+    Forms::place(lblHeading, 0, 0, 4200, 495);
+
+    lblNomor = new QLabel(QStringLiteral("NOMOR FAKTUR :"), me);
+    lblNomor->setFont(bold);
+    Forms::place(lblNomor, 120, 750, 1650, 255);
+    txtNoUrut = new QLineEdit(me);
+    txtNoUrut->setObjectName(QStringLiteral("txtNoUrut"));
+    txtNoUrut->setFont(plain);
+    txtNoUrut->setAlignment(Qt::AlignCenter);
+    txtNoUrut->setValidator(new NumberRule(txtNoUrut));
+    Forms::place(txtNoUrut, 1800, 720, 1455, 315);
+    // At load: disabled, in the system's information background colour.
+    txtNoUrut->setEnabled(false);
+    Forms::setBackColor(txtNoUrut, me->palette().color(QPalette::ToolTipBase));
+
+    cmdSave = new QPushButton(kUbah, me);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdSave->setFont(plain);
+    Forms::place(cmdSave, 1800, 1260, 1140, 375);
+    cmdClose = new QPushButton(QStringLiteral("&Keluar"), me);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setFont(plain);
+    Forms::place(cmdClose, 3000, 1260, 1140, 375);
+
+    QWidget::setTabOrder(txtNoUrut, cmdSave);
+    QWidget::setTabOrder(cmdSave, cmdClose);
+
+    // Entering selects the whole text (after the entering step) and Enter
+    // moves on.
+    txtNoUrut->installEventFilter(new FocusSteps(this, txtNoUrut));
+    box(txtNoUrut, Forms::RuledBox);
+    onKeyPress(txtNoUrut, [this](int &key) { txtNoUrut_KeyPress(key); });
+    onClick(cmdSave, [this] { cmdSave_Click(); });
+    onClick(cmdClose, [this] { cmdClose_Click(); });
+}
+
+void frmRefFktr::SetHelpContext()
+{
+    HelpContextID = kHelp;
+    for (QWidget *w : {static_cast<QWidget *>(txtNoUrut), static_cast<QWidget *>(cmdSave),
+                       static_cast<QWidget *>(cmdClose)})
+        Forms::setHelpContext(w, kHelp);
+}
+
+void frmRefFktr::Form_Load()
+{
+    CenterForm(*this);
+    SetHelpContext();
+}
+
+void frmRefFktr::Form_Activate()
+{
+    const number::Stored stored = number::read(gCon, *gLib);
+    if (!stored.read || !isLoaded())
+        return;  // the caption stays as it was
+    if (stored.hasRow) {
+        txtNoUrut->setText(stored.number);
+        gLib.release();
+    }
+    cmdSave->setText(kUbah);
+}
+
+void frmRefFktr::cmdSave_Click()
+{
+    if (!isLoaded())
+        return;
+    if (cmdSave->text() == kUbah) {
+        txtNoUrut->setEnabled(true);
+        Forms::setReadOnlyLook(txtNoUrut, false);
+        SetFocus(txtNoUrut);
+        cmdSave->setText(kSimpan);
+        return;
+    }
+
+    // "&Simpan"
+    const number::Answer answer = number::save(gCon, *gLib, txtNoUrut->text());
+    if (answer.kind == number::Answer::Refused) {
+        Platform::MsgBox(answer.refusal.text, answer.refusal.style, answer.refusal.title);
+        if (isLoaded())
+            SetFocus(txtNoUrut);
+        return;
+    }
+    if (answer.kind != number::Answer::Stored || !isLoaded())
+        return;  // the box stays open with the number as typed
+    txtNoUrut->setText(answer.stored);
+    Platform::MsgBox(number::kSaved, mb::Information, number::kInfoTitle);
+    if (!isLoaded())
+        return;
+    txtNoUrut->setEnabled(false);
+    Forms::setReadOnlyLook(txtNoUrut, true);
+    cmdSave->setText(kUbah);
+    gLib.release();
+}
+
+void frmRefFktr::cmdClose_Click() { Unload(); }
+
+void frmRefFktr::txtNoUrut_GotFocus()
+{
+    if (!isLoaded() || txtNoUrut->text().isEmpty())
+        return;
+    txtNoUrut->setText(number::forEditing(txtNoUrut->text()));
+}
+
+void frmRefFktr::txtNoUrut_KeyPress(int &keyAscii)
+{
+    if (keyAscii == 13 || keyAscii == 8 || (keyAscii >= '0' && keyAscii <= '9'))
+        return;  // Enter moves on; digits and Backspace pass
+    keyAscii = 0;
+}
+
+void frmRefFktr::txtNoUrut_LostFocus()
+{
+    if (!isLoaded())
+        return;
+    txtNoUrut->setText(number::forShowing(txtNoUrut->text()));
+}

@@ -1,0 +1,407 @@
+#include "UI/lists/frmRefLampDASK.h"
+
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/MessageService.h"
+#include "UI/core/lists/AttachmentTexts.h"
+#include "UI/forms/ListView.h"
+#include "UI/mdlLIRNQEL.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+
+#include <vector>
+
+namespace mb = Platform::mb;
+namespace texts = Core::attachmentTexts;
+using namespace mdlLIRNQEL;
+
+namespace {
+
+const QString kTambah = QStringLiteral("&Tambah");
+const QString kSimpan = QStringLiteral("&Simpan");
+const QString kUbah = QStringLiteral("&Ubah");
+const QString kUpdate = QStringLiteral("&Update");
+
+}  // namespace
+
+// ------------------------------------------------------------------ the list
+
+LampListView::LampListView(QWidget *parent) : QTreeWidget(parent) {}
+
+QRect LampListView::checkBoxRect(const QTreeWidgetItem *item) const
+{
+    if (!item)
+        return {};
+    const QModelIndex index = indexFromItem(item, 0);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    option.index = index;
+    option.text = item->text(0);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.checkState = item->checkState(0);
+    return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
+}
+
+QTreeWidgetItem *LampListView::boxAt(const QPoint &pos) const
+{
+    QTreeWidgetItem *item = itemAt(pos);
+    if (!item || !(item->flags() & Qt::ItemIsUserCheckable) || columnAt(pos.x()) != 0)
+        return nullptr;
+    return checkBoxRect(item).contains(pos) ? item : nullptr;
+}
+
+void LampListView::mousePressEvent(QMouseEvent *e)
+{
+    pressedBox_ = QPersistentModelIndex();
+    if (e->button() == Qt::LeftButton) {
+        if (QTreeWidgetItem *item = boxAt(e->position().toPoint())) {
+            pressedBox_ = QPersistentModelIndex(indexFromItem(item, 0));
+            e->accept();
+            return;  // the selection stays where it was
+        }
+    }
+    QTreeWidget::mousePressEvent(e);
+}
+
+void LampListView::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    // The second click of a double click on a tick box is a click of its own.
+    if (e->button() == Qt::LeftButton && boxAt(e->position().toPoint())) {
+        mousePressEvent(e);
+        return;
+    }
+    QTreeWidget::mouseDoubleClickEvent(e);
+}
+
+void LampListView::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (pressedBox_.isValid() && e->button() == Qt::LeftButton) {
+        const QModelIndex pressed = pressedBox_;
+        pressedBox_ = QPersistentModelIndex();
+        QTreeWidgetItem *item = boxAt(e->position().toPoint());
+        if (item && indexFromItem(item, 0) == pressed)
+            item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        e->accept();
+        return;
+    }
+    QTreeWidget::mouseReleaseEvent(e);
+}
+
+// ------------------------------------------------------------------ the window
+
+frmRefLampDASK::frmRefLampDASK() : Form(QStringLiteral("frmRefLampDASK"))
+{
+    design_.mdiChild = true;
+    design_.border = Forms::Border::FixedSingle;
+    design_.minButton = false;
+    design_.maxButton = false;
+    design_.showInTaskbar = false;
+    design_.caption = texts::kCaption;
+    design_.width = 7530;
+    design_.height = 5850;
+    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
+}
+
+void frmRefLampDASK::build(Forms::FormWindow *me)
+{
+    const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
+
+    lblHeading = new QLabel(texts::kHeading, me);
+    lblHeading->setFont(Forms::font(QStringLiteral("Verdana"), 9.75, true));
+    lblHeading->setAlignment(Qt::AlignCenter);
+    Forms::setBackColor(lblHeading, QColor(53, 73, 142));
+    Forms::setForeColor(lblHeading, Qt::white);
+    Forms::place(lblHeading, 0, 0, 7440, 495);
+
+    lblNo = new QLabel(QStringLiteral("Nomor"), me);
+    lblNo->setFont(plain);
+    Forms::place(lblNo, 120, 690, 1095, 255);
+    txtNo = new QLineEdit(me);
+    txtNo->setObjectName(QStringLiteral("txtNo"));
+    txtNo->setFont(plain);
+    txtNo->setAlignment(Qt::AlignCenter);
+    Forms::place(txtNo, 1260, 660, 735, 315);
+
+    lblKet = new QLabel(QStringLiteral("Keterangan"), me);
+    lblKet->setFont(plain);
+    Forms::place(lblKet, 120, 1050, 1095, 255);
+    txtKet = new QLineEdit(me);
+    txtKet->setObjectName(QStringLiteral("txtKet"));
+    txtKet->setFont(plain);
+    txtKet->setMaxLength(texts::kMaxLength);
+    Forms::place(txtKet, 1260, 1020, 6060, 315);
+
+    lvLamp = new LampListView(me);
+    lvLamp->setObjectName(QStringLiteral("lvLamp"));
+    lvLamp->setFont(plain);
+    lvLamp->setRootIsDecorated(false);
+    lvLamp->setItemsExpandable(false);
+    lvLamp->setUniformRowHeights(true);
+    lvLamp->setAllColumnsShowFocus(true);
+    lvLamp->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvLamp->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvLamp->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvLamp->header()->setSectionsMovable(false);
+    lvLamp->header()->setStretchLastSection(false);
+    Forms::setColumns(lvLamp, {{"No.", 600}, {"KETERANGAN", 6300}});
+    Forms::place(lvLamp, 120, 1440, 7200, 3390);
+
+    auto button = [&](const QString &caption, const QString &name, double left) {
+        auto *b = new QPushButton(caption, me);
+        b->setObjectName(name);
+        b->setFont(plain);
+        Forms::place(b, left, 4950, 1140, 375);
+        return b;
+    };
+    cmdAdd = button(kTambah, QStringLiteral("cmdAdd"), 120);
+    cmdEdit = button(kUbah, QStringLiteral("cmdEdit"), 1320);
+    cmdDelete = button(QStringLiteral("&Batal"), QStringLiteral("cmdDelete"), 2520);
+    cmdClose = button(QStringLiteral("&Keluar"), QStringLiteral("cmdClose"), 6180);
+
+    // The state at load: the number box never editable and pale yellow, the
+    // text box disabled, "&Batal" disabled.
+    txtNo->setEnabled(false);
+    Forms::setReadOnlyLook(txtNo, true);
+    txtKet->setEnabled(false);
+    cmdDelete->setEnabled(false);
+
+    const std::vector<QWidget *> order = {txtNo, txtKet, lvLamp, cmdAdd, cmdEdit, cmdDelete, cmdClose};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    // The text selects itself on entry and refuses the apostrophe; Enter is
+    // an ordinary key there.
+    box(txtKet, Forms::SelectAllOnEntry | Forms::NoApostrophe);
+
+    connect(lvLamp, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { lvLamp_ItemClick(item); });
+    connect(lvLamp, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) { lvLamp_ItemCheck(item); });
+    onClick(cmdAdd, [this] { cmdAdd_Click(); });
+    onClick(cmdEdit, [this] { cmdEdit_Click(); });
+    onClick(cmdDelete, [this] { cmdDelete_Click(); });
+    onClick(cmdClose, [this] { cmdClose_Click(); });
+}
+
+void frmRefLampDASK::SetHelpContext()
+{
+    HelpContextID = kHelpWindow;
+    for (QWidget *w : {static_cast<QWidget *>(txtNo), static_cast<QWidget *>(txtKet), static_cast<QWidget *>(lvLamp),
+                       static_cast<QWidget *>(cmdClose), static_cast<QWidget *>(cmdDelete)})
+        Forms::setHelpContext(w, kHelpWindow);
+    Forms::setHelpContext(cmdAdd, kHelpAdd);
+    Forms::setHelpContext(cmdEdit, kHelpEdit);
+}
+
+void frmRefLampDASK::Form_Load()
+{
+    oldText_.clear();
+    ticking_ = false;
+    SetHelpContext();
+    CenterForm(*this);
+    BukaData();
+}
+
+void frmRefLampDASK::Form_Unload(bool &)
+{
+    oldText_.clear();
+    ticking_ = false;
+}
+
+void frmRefLampDASK::BukaData()
+{
+    if (!isLoaded())
+        return;
+    const std::optional<std::vector<Core::ListRow>> rows = texts::rows(gCon, *gLib);
+    if (!rows)
+        return;
+    Forms::fillList(lvLamp, *rows, true);
+}
+
+std::optional<qint16> frmRefLampDASK::AmbilKodeBaru()
+{
+    const texts::NewNumber next = texts::newNumber(gCon, *gLib);
+    if (!next.read)
+        return std::nullopt;
+    gLib.release();
+    if (const Core::Verdict refused = texts::checkNewNumber(next.number)) {
+        Platform::MsgBox(refused->text, refused->style, refused->title);
+        return std::nullopt;
+    }
+    return static_cast<qint16>(next.number);
+}
+
+void frmRefLampDASK::TampilReferensi(qint16 kode)
+{
+    const std::optional<texts::Text> row = texts::find(gCon, *gLib, kode);
+    if (!row || !isLoaded())
+        return;
+    txtNo->setText(QString::number(row->kode));
+    txtKet->setText(row->keterangan);
+    oldText_ = row->keterangan;
+    enableText();
+    SetFocus(txtKet);
+}
+
+std::optional<qint16> frmRefLampDASK::shownNumber() const
+{
+    bool ok = false;
+    const int kode = txtNo->text().toInt(&ok);
+    if (!ok || kode < -32768 || kode > texts::kMaxKode)
+        return std::nullopt;
+    return static_cast<qint16>(kode);
+}
+
+void frmRefLampDASK::disableText()
+{
+    txtKet->setEnabled(false);
+    Forms::setReadOnlyLook(txtKet, true);
+}
+
+void frmRefLampDASK::enableText()
+{
+    txtKet->setEnabled(true);
+    Forms::setReadOnlyLook(txtKet, false);
+}
+
+void frmRefLampDASK::cmdAdd_Click()
+{
+    if (!isLoaded())
+        return;
+    if (cmdAdd->text() == kTambah) {
+        // Without a number to give, the window stays as it is.
+        const std::optional<qint16> kode = AmbilKodeBaru();
+        if (!kode || !isLoaded())
+            return;
+        txtNo->setText(QString::number(*kode));
+        enableText();
+        SetFocus(txtKet);
+        cmdAdd->setText(kSimpan);
+        cmdAdd->setEnabled(true);
+        cmdEdit->setEnabled(false);
+        cmdDelete->setEnabled(true);
+        lvLamp->setEnabled(false);
+        return;
+    }
+
+    // "&Simpan"
+    const texts::Answer answer = texts::add(gCon, *gLib, shownNumber(), txtKet->text());
+    if (answer.kind == texts::Answer::Refused) {
+        Platform::MsgBox(answer.refusal.text, answer.refusal.style, answer.refusal.title);
+        SetFocus(txtKet);
+        return;
+    }
+    if (answer.kind != texts::Answer::Stored || !isLoaded())
+        return;  // the adding state stays, with the text as typed
+    txtKet->clear();
+    txtNo->clear();
+    Platform::MsgBox(texts::kSaved, mb::Information, texts::kInfoTitle);
+    if (!isLoaded())
+        return;
+    lvLamp->setEnabled(true);
+    BukaData();
+    disableText();
+    cmdAdd->setText(kTambah);
+}
+
+void frmRefLampDASK::cmdEdit_Click()
+{
+    if (!isLoaded())
+        return;
+    if (cmdEdit->text() == kUbah) {
+        cmdEdit->setText(kUpdate);
+        cmdAdd->setEnabled(false);
+        cmdDelete->setEnabled(true);
+        const std::vector<QTreeWidgetItem *> ticked = Forms::tickedRows(lvLamp);
+        if (ticked.empty())
+            return;  // nothing loaded; the text box stays as it was
+        bool ok = false;
+        const int kode = Forms::rowKey(ticked.front()).toInt(&ok);
+        if (!ok || kode < -32768 || kode > texts::kMaxKode)
+            return;
+        TampilReferensi(static_cast<qint16>(kode));
+        return;
+    }
+
+    // "&Update"
+    const texts::Answer answer = texts::change(gCon, *gLib, shownNumber(), oldText_, txtKet->text());
+    if (answer.kind == texts::Answer::Refused) {
+        Platform::MsgBox(answer.refusal.text, answer.refusal.style, answer.refusal.title);
+        SetFocus(txtKet);
+        return;
+    }
+    if (answer.kind == texts::Answer::NotStored || !isLoaded())
+        return;  // the changing state stays, with the text as typed
+    Platform::MsgBox(texts::kChanged, mb::Information, texts::kInfoTitle);
+    if (!isLoaded())
+        return;
+    BukaData();
+    txtNo->clear();
+    txtKet->clear();
+    oldText_.clear();
+    cmdEdit->setText(kUbah);
+    cmdAdd->setEnabled(true);
+    cmdDelete->setEnabled(false);
+}
+
+void frmRefLampDASK::showStart()
+{
+    txtNo->clear();
+    txtKet->clear();
+    oldText_.clear();
+    disableText();
+    cmdAdd->setEnabled(true);
+    cmdAdd->setText(kTambah);
+    cmdEdit->setEnabled(true);
+    cmdEdit->setText(kUbah);
+    cmdDelete->setEnabled(false);
+    BukaData();
+    lvLamp->setEnabled(true);
+}
+
+void frmRefLampDASK::cmdDelete_Click()
+{
+    if (isLoaded())
+        showStart();
+}
+
+void frmRefLampDASK::cmdClose_Click() { Unload(); }
+
+void frmRefLampDASK::untickOthers(QTreeWidgetItem *item)
+{
+    for (QTreeWidgetItem *other : Forms::tickedRows(lvLamp)) {
+        if (other != item)
+            other->setCheckState(0, Qt::Unchecked);
+    }
+}
+
+void frmRefLampDASK::lvLamp_ItemClick(QTreeWidgetItem *item)
+{
+    if (!item || ticking_ || !item->isSelected())
+        return;
+    ticking_ = true;
+    if (item->checkState(0) == Qt::Checked) {
+        item->setCheckState(0, Qt::Unchecked);
+    } else {
+        item->setCheckState(0, Qt::Checked);
+        untickOthers(item);
+    }
+    ticking_ = false;
+}
+
+void frmRefLampDASK::lvLamp_ItemCheck(QTreeWidgetItem *item)
+{
+    if (!item || ticking_ || item->checkState(0) != Qt::Checked)
+        return;  // taking a tick away needs nothing more
+    ticking_ = true;
+    if (item->isSelected()) {
+        item->setCheckState(0, Qt::Unchecked);
+    } else {
+        lvLamp->setCurrentItem(item);
+        item->setSelected(true);
+        untickOthers(item);
+    }
+    ticking_ = false;
+}

@@ -1,0 +1,433 @@
+// The counterparties: the rules of the reference window's entry and of the
+// quick entry, the list's statements and rows, the search, and the changes
+// with what became of them.
+
+#include "TestSupport.h"
+
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/DataAccess.h"
+#include "UI/core/lists/Counterparty.h"
+
+namespace {
+
+namespace cp = Core::counterparty;
+namespace mb = Platform::mb;
+
+const QString kValid = QStringLiteral("123456782012000");     // 1-8 with its check digit 2
+const QString kValid2 = QStringLiteral("240012341034000");    // "24", 1234 in digits 5 to 8
+const QString kInvalid = QStringLiteral("123456783012000");   // a wrong check digit
+const QString kZeroBase = QStringLiteral("000000000123456");  // accepted by the number check itself
+const QString kAllZero = QStringLiteral("000000000000000");
+
+TEST(CounterpartyRules, TheNumberChecksOfLeavingTheBoxAndOfTheSave)
+{
+    struct Case {
+        QString digits;
+        QString onLeave;  // empty: accepted
+        QString forSave;
+    };
+    const Case cases[] = {
+        {QString(), cp::kNpwpLength, cp::kNpwpLength},
+        {QStringLiteral("12345678201200"), cp::kNpwpLength, cp::kNpwpLength},
+        {kInvalid, cp::kNpwpInvalid, cp::kNpwpInvalid},
+        {kZeroBase, cp::kNpwpZeroBase, QString()},
+        {kAllZero, cp::kNpwpZeroBase, cp::kNpwpZero},
+        {kValid, QString(), QString()},
+        {kValid2, QString(), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.digits.toStdString());
+        const Core::Verdict leave = cp::checkNumberOnLeave(c.digits);
+        const Core::Verdict save = cp::checkNumberForSave(c.digits);
+        EXPECT_EQ(leave ? leave->text : QString(), c.onLeave);
+        EXPECT_EQ(save ? save->text : QString(), c.forSave);
+        for (const Core::Verdict &v : {leave, save}) {
+            if (v) {
+                EXPECT_EQ(v->title, QStringLiteral("KONFIRMASI"));
+                EXPECT_EQ(v->style, mb::Information);
+                EXPECT_EQ(v->focus, cp::Number);
+            }
+        }
+    }
+}
+
+TEST(CounterpartyRules, TheSaveChecksRunInOrderAndNameTheFieldToCorrect)
+{
+    const cp::Draft good{kValid, QStringLiteral("PT Mitra"), QString(), QString(), QString(), QString(),
+                         QStringLiteral("012")};
+    EXPECT_FALSE(cp::validate(good));
+    struct Case {
+        std::function<void(cp::Draft &)> change;
+        QString message;
+        int focus;
+    };
+    const std::vector<Case> cases = {
+        {[](cp::Draft &d) { d.number = QStringLiteral("1234"); }, cp::kNpwpLength, cp::Number},
+        // The number comes first, before the missing name.
+        {[](cp::Draft &d) { d.number.clear(); d.name.clear(); }, cp::kNpwpLength, cp::Number},
+        {[](cp::Draft &d) { d.name.clear(); }, cp::kNameMissing, cp::Name},
+        {[](cp::Draft &d) { d.letters = QStringLiteral("ABCD"); }, cp::kLettersShort, cp::Letters},
+        {[](cp::Draft &d) { d.officeCode.clear(); }, cp::kOfficeMissing, cp::OfficeCode},
+        // A KPP code is required even without letters.
+        {[](cp::Draft &d) { d.letters.clear(); d.officeCode.clear(); }, cp::kOfficeMissing, cp::OfficeCode},
+        {[](cp::Draft &d) { d.officeCode = QStringLiteral("01"); }, cp::kOfficeShort, cp::OfficeCode},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        cp::Draft d = good;
+        c.change(d);
+        const Core::Verdict v = cp::validate(d);
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->text, c.message);
+        EXPECT_EQ(v->focus, c.focus);
+        if (c.focus != cp::Number) {
+            EXPECT_EQ(v->title, QStringLiteral("INFORMASI"));
+            EXPECT_EQ(v->style, mb::Information);
+        }
+    }
+}
+
+TEST(CounterpartyRules, TheStoredValuesOfAnEntry)
+{
+    struct Case {
+        QString letters, office, address;
+        QString invoiceCode, storedAddress;
+    };
+    const Case cases[] = {
+        {QStringLiteral("ABCDE"), QStringLiteral("012"), QStringLiteral("Jl. Merdeka 1"), QStringLiteral("ABCDE-012"),
+         QStringLiteral("Jl. Merdeka 1")},
+        {QString(), QStringLiteral("012"), QString(), QString(), QStringLiteral("-")},
+        {QStringLiteral("ABC"), QStringLiteral("012"), QStringLiteral(" "), QString(), QStringLiteral(" ")},
+    };
+    for (const Case &c : cases) {
+        cp::Draft d{kValid, QStringLiteral("PT A"), c.address, QStringLiteral("10110"), QStringLiteral("0215551234"),
+                    c.letters, c.office};
+        const cp::Values v = cp::valuesOf(d);
+        EXPECT_EQ(v.invoiceCode, c.invoiceCode);
+        EXPECT_EQ(v.address, c.storedAddress);
+        EXPECT_EQ(v.postalCode, QStringLiteral("10110"));
+        EXPECT_EQ(v.telephone, QStringLiteral("0215551234"));
+    }
+    EXPECT_EQ(cp::officeCodeOf(kValid), QStringLiteral("012"));
+    EXPECT_EQ(cp::officeCodeOf(QStringLiteral("12345678201")), QString());
+}
+
+TEST(CounterpartyRules, KeyRules)
+{
+    struct Case {
+        cp::KeyRule rule;
+        int key;
+        int passes;  // 0: refused
+    };
+    const Case cases[] = {
+        {cp::KeyRule::Digits, '7', '7'},         {cp::KeyRule::Digits, 'a', 0},
+        {cp::KeyRule::Digits, 8, 8},             {cp::KeyRule::Digits, 13, 13},
+        {cp::KeyRule::Digits, '-', 0},           {cp::KeyRule::Capitals, 'a', 'A'},
+        {cp::KeyRule::Capitals, 'Z', 'Z'},       {cp::KeyRule::Capitals, '1', 0},
+        {cp::KeyRule::Capitals, 8, 8},           {cp::KeyRule::Capitals, 0xE9, 0},
+        {cp::KeyRule::QuickText, '\'', 0},       {cp::KeyRule::QuickText, '"', 0},
+        {cp::KeyRule::QuickText, ':', 0},        {cp::KeyRule::QuickText, ';', 0},
+        {cp::KeyRule::QuickText, '!', 0},        {cp::KeyRule::QuickText, '+', 0},
+        {cp::KeyRule::QuickText, '@', 0},        {cp::KeyRule::QuickText, '[', 0},
+        {cp::KeyRule::QuickText, '`', 0},        {cp::KeyRule::QuickText, '{', 0},
+        {cp::KeyRule::QuickText, 127, 0},        {cp::KeyRule::QuickText, ',', ','},
+        {cp::KeyRule::QuickText, '-', '-'},      {cp::KeyRule::QuickText, '.', '.'},
+        {cp::KeyRule::QuickText, '/', '/'},      {cp::KeyRule::QuickText, ' ', ' '},
+        {cp::KeyRule::QuickText, '5', '5'},      {cp::KeyRule::QuickText, 'x', 'x'},
+        {cp::KeyRule::QuickText, 0xC9, 0xC9},    {cp::KeyRule::QuickText, 8, 8},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(cp::filterKey(c.rule, c.key), c.passes) << static_cast<int>(c.rule) << " key " << c.key;
+}
+
+TEST(CounterpartyRules, TheQuickEntrysChecksAndInvoiceCode)
+{
+    const cp::QuickDraft good{kValid, QStringLiteral("PT Cepat"), QString(), QString(), QStringLiteral("012")};
+    EXPECT_FALSE(cp::validateQuick(good));
+    struct Case {
+        QString number, name, letters, office;
+        QString message;  // empty: accepted
+        QString code;
+    };
+    const Case cases[] = {
+        {kValid, QStringLiteral("PT A"), QStringLiteral("ABCDE"), QStringLiteral("012"), QString(),
+         QStringLiteral("ABCDE-012")},
+        {kValid, QStringLiteral("PT A"), QString(), QStringLiteral("012"), QString(), QString()},
+        {kValid, QStringLiteral("PT A"), QStringLiteral("ABCD"), QStringLiteral("012"), cp::kQuickLettersLength,
+         QStringLiteral("ABCD-012")},
+        // Without an office code there is no invoice code, and no message.
+        {kValid, QStringLiteral("PT A"), QStringLiteral("AB"), QString(), QString(), QString()},
+        {kValid, QString(), QStringLiteral("ABCDE"), QStringLiteral("012"), cp::kQuickNameMissing,
+         QStringLiteral("ABCDE-012")},
+        {QStringLiteral("1234"), QStringLiteral("PT A"), QString(), QString(), cp::kNpwpLength, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        const Core::Verdict v = cp::validateQuick({c.number, c.name, QString(), c.letters, c.office});
+        EXPECT_EQ(v ? v->text : QString(), c.message);
+        EXPECT_EQ(cp::quickInvoiceCode(c.letters, c.office), c.code);
+    }
+    const Core::Verdict name = cp::validateQuick({kValid, QString(), QString(), QString(), QString()});
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->title, QStringLiteral("INFORMASI"));
+    EXPECT_EQ(name->style, mb::Information);
+    EXPECT_EQ(name->focus, cp::QuickName);
+    const Core::Verdict letters =
+        cp::validateQuick({kValid, QStringLiteral("PT A"), QString(), QStringLiteral("A"), QStringLiteral("012")});
+    ASSERT_TRUE(letters);
+    EXPECT_EQ(letters->focus, cp::QuickLetters);
+}
+
+TEST(CounterpartyRules, TheHandBackSplitsAtItsFirstSemicolon)
+{
+    const QString back = cp::handBack(kValid, QStringLiteral("PT A;B; C"));
+    EXPECT_EQ(back, kValid + QStringLiteral(";PT A;B; C"));
+    const cp::Choice c = cp::splitHandBack(back);
+    EXPECT_EQ(c.number, kValid);
+    EXPECT_EQ(c.name, QStringLiteral("PT A;B; C"));
+    EXPECT_EQ(cp::splitHandBack(kValid + QLatin1Char(';')).name, QString());
+    EXPECT_EQ(cp::containsPattern(QStringLiteral("5%_a\\b")), QStringLiteral("%5\\%\\_a\\\\b%"));
+}
+
+class CounterpartyTest : public TestSupport::DatabaseTest {
+protected:
+    ClsKOVAQEL lib;
+    void add(const QString &number, const QString &name, const QVariant &code = QVariant())
+    {
+        con->Execute(QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, KODE_FAKTUR_PARTNER) "
+                                    "VALUES (?, ?, ?)"),
+                     {number, name, code});
+    }
+    QStringList names(const Platform::RecordsetPtr &rs)
+    {
+        QStringList out;
+        if (rs->RecordCount() == 0)
+            return out;
+        for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext())
+            out << rs->Fields(1).toString();
+        return out;
+    }
+    long rows(const char *where = "1 = 1", const Platform::Params &params = {})
+    {
+        auto rs = Platform::Recordset::create();
+        rs->Open(QStringLiteral("SELECT * FROM PARTNER_INFO WHERE ") + QString::fromLatin1(where), con, params);
+        return rs->RecordCount();
+    }
+};
+
+TEST_F(CounterpartyTest, TheListInItsOrdersAndItsPagesReadFieldByField)
+{
+    add(QStringLiteral("020000000000002"), QStringLiteral("Beta"));
+    add(QStringLiteral("010000000000001"), QStringLiteral("Gamma; Tbk"), QStringLiteral("ABCDE-012"));
+    add(QStringLiteral("030000000000003"), QStringLiteral("Alfa's"));
+    struct Case {
+        int column;
+        bool descending;
+        QStringList order;
+    };
+    const Case cases[] = {
+        {cp::ByNumber, false, {"Gamma; Tbk", "Beta", "Alfa's"}},
+        {cp::ByNumber, true, {"Alfa's", "Beta", "Gamma; Tbk"}},
+        {cp::ByName, false, {"Alfa's", "Beta", "Gamma; Tbk"}},
+        {cp::ByName, true, {"Gamma; Tbk", "Beta", "Alfa's"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(names(cp::queryAll(con, lib, c.column, c.descending)), c.order) << c.column << c.descending;
+    EXPECT_EQ(names(cp::queryUnordered(con, lib)), (QStringList{"Beta", "Gamma; Tbk", "Alfa's"}));
+
+    auto rs = cp::queryAll(con, lib, cp::ByNumber, false);
+    const std::vector<Core::ListRow> page = cp::listPage(*rs, 1);
+    ASSERT_EQ(page.size(), 3u);
+    EXPECT_EQ(page[0].texts, (QStringList{"1", "01.000.000.0-000.001", "Gamma; Tbk", "ABCDE-012"}));
+    EXPECT_EQ(page[0].key, QStringLiteral("010000000000001"));
+    EXPECT_EQ(page[2].texts, (QStringList{"3", "03.000.000.0-000.003", "Alfa's", ""}));
+    const std::vector<Core::ListRow> pick = cp::pickPage(*rs, 1);
+    ASSERT_EQ(pick.size(), 3u);
+    EXPECT_EQ(pick[0].texts, (QStringList{"1", "01.000.000.0-000.001", "Gamma; Tbk"}));
+
+    // Pages of 14 and of 10 rows, numbered across the pages.
+    for (int i = 4; i <= 25; ++i)
+        add(QStringLiteral("09%1").arg(i, 13, 10, QLatin1Char('0')), QStringLiteral("PT %1").arg(i));
+    rs = cp::queryAll(con, lib, cp::ByNumber, false);
+    EXPECT_EQ(cp::listPage(*rs, 1).size(), 14u);
+    const std::vector<Core::ListRow> second = cp::listPage(*rs, 2);
+    ASSERT_EQ(second.size(), 11u);
+    EXPECT_EQ(second.front().texts.front(), QStringLiteral("15"));
+    EXPECT_EQ(cp::pickPage(*rs, 3).size(), 5u);
+    EXPECT_EQ(cp::pickPage(*rs, 3).front().texts.front(), QStringLiteral("21"));
+}
+
+TEST_F(CounterpartyTest, TheSearchFindsExactlyWhatItSays)
+{
+    const QStringList stored = {"CV 50% Jaya", "CV 500 Jaya", "PT A_B", "PT AXB", "O'Neil & Co", "Toko; Cabang",
+                                "Toko Cabang", "PT Back\\slash", "pt mitra", "PT MITRA"};
+    int i = 0;
+    for (const QString &name : stored)
+        add(QStringLiteral("01%1").arg(++i, 13, 10, QLatin1Char('0')), name);
+    struct Case {
+        QString text;
+        QStringList found;  // by name
+    };
+    const Case cases[] = {
+        {"50%", {"CV 50% Jaya"}},
+        {"A_B", {"PT A_B"}},
+        {"O'Neil", {"O'Neil & Co"}},
+        {"; Cab", {"Toko; Cabang"}},
+        {"\\", {"PT Back\\slash"}},
+        {"Mitra", {"pt mitra", "PT MITRA"}},  // letter case aside, as LIKE compares
+        {"nowhere", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QStringList found = names(cp::searchByName(con, lib, c.text, cp::SearchOrder::ByName));
+        EXPECT_EQ(found.size(), c.found.size());
+        for (const QString &name : c.found)
+            EXPECT_TRUE(found.contains(name)) << name.toStdString();
+    }
+    EXPECT_EQ(names(cp::searchByName(con, lib, QString(), cp::SearchOrder::Unordered)), stored);
+    EXPECT_TRUE((**msgs).messages().empty());
+}
+
+TEST_F(CounterpartyTest, LoadingOneCounterparty)
+{
+    con->Execute(QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, KODE_FAKTUR_PARTNER, "
+                                "ALAMAT_PARTNER, KODE_POS_PARTNER, TELEPON_PARTNER) VALUES (?, ?, ?, ?, NULL, ?)"),
+                 {kValid, QStringLiteral("PT A; B'C"), QStringLiteral("ABCDE-012"), QStringLiteral("-"),
+                  QStringLiteral("021")});
+    const std::optional<cp::Stored> s = cp::load(con, lib, kValid);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->number, kValid);
+    EXPECT_EQ(s->name, QStringLiteral("PT A; B'C"));
+    EXPECT_EQ(s->address, QStringLiteral("-"));
+    EXPECT_FALSE(s->postalCode);
+    EXPECT_EQ(s->telephone, QStringLiteral("021"));
+    EXPECT_EQ(s->invoiceCode, QStringLiteral("ABCDE-012"));
+    EXPECT_FALSE(cp::load(con, lib, kValid2));
+}
+
+TEST_F(CounterpartyTest, TheDuplicateChecksOfTheEntryAndOfTheQuickEntry)
+{
+    con->Execute(QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) "
+                                "VALUES (?, 'PT A', '-'), (?, 'PT B', 'Jl. B')"),
+                 {kValid, kValid2});
+    struct Case {
+        QString number;
+        std::optional<QString> edited;
+        bool duplicate;
+    };
+    const Case cases[] = {
+        {kValid, std::nullopt, true},           // adding: every row counts
+        {kValid, kValid, false},                // editing with the number unchanged
+        {kValid2, kValid, true},                // editing to another stored number
+        {QStringLiteral("240012341035000"), kValid, false},
+        {QStringLiteral("240012341035000"), std::nullopt, false},
+    };
+    for (const Case &c : cases) {
+        const Core::Verdict v = cp::checkDuplicate(con, lib, c.number, c.edited);
+        EXPECT_EQ(v.has_value(), c.duplicate) << c.number.toStdString();
+        if (v) {
+            EXPECT_EQ(v->text, cp::kDuplicate);
+            EXPECT_EQ(v->focus, cp::Number);
+        }
+    }
+    // The quick entry's guard: number, name and address as typed.
+    EXPECT_TRUE(cp::quickDuplicate(con, lib, {kValid2, QStringLiteral("PT B"), QStringLiteral("Jl. B"), {}, {}}));
+    EXPECT_FALSE(cp::quickDuplicate(con, lib, {kValid2, QStringLiteral("PT B"), QStringLiteral("Jl. C"), {}, {}}));
+    EXPECT_FALSE(cp::quickDuplicate(con, lib, {kValid2, QStringLiteral("PT C"), QStringLiteral("Jl. B"), {}, {}}));
+    // An empty address is compared as typed, not as the "-" it is stored as.
+    EXPECT_FALSE(cp::quickDuplicate(con, lib, {kValid, QStringLiteral("PT A"), QString(), {}, {}}));
+    EXPECT_TRUE(cp::quickDuplicate(con, lib, {kValid, QStringLiteral("PT A"), QStringLiteral("-"), {}, {}}));
+    EXPECT_TRUE((**msgs).messages().empty());
+
+    // A check that cannot be made throws (after the library's message).
+    con->Execute(QStringLiteral("DROP TABLE PARTNER_INFO"));
+    EXPECT_THROW(cp::checkDuplicate(con, lib, kValid, std::nullopt), Platform::ComError);
+    EXPECT_THROW(cp::quickDuplicate(con, lib, {kValid, QStringLiteral("PT A"), QString(), {}, {}}), Platform::ComError);
+    EXPECT_EQ((**msgs).messages().size(), 2u);
+}
+
+TEST_F(CounterpartyTest, ChangesSayWhatBecameOfThem)
+{
+    const cp::Values a{kValid, QStringLiteral("PT A; B'C"), QStringLiteral("-"), QString(), QString(),
+                       QStringLiteral("ABCDE-012")};
+    cp::Change c = cp::insert(con, a);
+    EXPECT_EQ(c.result, cp::Change::Stored);
+    EXPECT_FALSE(c.report);
+    const std::optional<cp::Stored> s = cp::load(con, lib, kValid);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->name, a.name);
+    EXPECT_EQ(s->postalCode, QString());  // stored empty, not Null
+
+    cp::Values b = a;
+    b.number = kValid2;
+    b.name = QStringLiteral("PT Baru");
+    c = cp::update(con, b, kValid);
+    EXPECT_EQ(c.result, cp::Change::Stored);
+    EXPECT_EQ(rows("NPWP_PARTNER = ? AND NAMA_WP_PARTNER = 'PT Baru'", {kValid2}), 1);
+    // The row changed meanwhile: its old number no longer exists.
+    c = cp::update(con, a, kValid);
+    EXPECT_EQ(c.result, cp::Change::NoRow);
+    ASSERT_TRUE(c.report);
+    EXPECT_EQ(c.report->text, cp::kUpdateLost);
+    EXPECT_EQ(cp::remove(con, kValid).result, cp::Change::NoRow);
+
+    // A statement the database refuses: the library's message for a refused change.
+    con->Execute(QStringLiteral("CREATE TRIGGER locked BEFORE DELETE ON PARTNER_INFO BEGIN "
+                                "SELECT RAISE(ABORT, 'locked'); END"));
+    c = cp::remove(con, kValid2);
+    EXPECT_EQ(c.result, cp::Change::Failed);
+    ASSERT_TRUE(c.report);
+    EXPECT_EQ(c.report->text, QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
+    EXPECT_EQ(c.report->style, mb::Critical);
+    EXPECT_EQ(c.report->title, QStringLiteral("Konfirmasi"));
+    EXPECT_EQ(rows(), 1);
+    con->Execute(QStringLiteral("DROP TRIGGER locked"));
+    EXPECT_EQ(cp::remove(con, kValid2).result, cp::Change::Stored);
+    EXPECT_EQ(rows(), 0);
+
+    // An insert the database lets go without a row.
+    con->Execute(QStringLiteral("CREATE TRIGGER dropped BEFORE INSERT ON PARTNER_INFO BEGIN "
+                                "SELECT RAISE(IGNORE); END"));
+    c = cp::insert(con, a);
+    EXPECT_EQ(c.result, cp::Change::NoRow);
+    ASSERT_TRUE(c.report);
+    EXPECT_EQ(c.report->text, cp::kNotSaved);
+    con->Execute(QStringLiteral("DROP TRIGGER dropped"));
+
+    // Any other failure comes back with its description, for a plain box.
+    con->Execute(QStringLiteral("ALTER TABLE PARTNER_INFO RENAME TO PARTNER_OLD"));
+    c = cp::insert(con, a);
+    EXPECT_EQ(c.result, cp::Change::Failed);
+    ASSERT_TRUE(c.report);
+    EXPECT_TRUE(c.report->text.contains(QStringLiteral("no such table"))) << c.report->text.toStdString();
+    EXPECT_EQ(c.report->style, mb::OKOnly);
+    EXPECT_EQ(c.report->title, QString());
+    EXPECT_EQ(cp::insert(nullptr, a).result, cp::Change::Failed);
+    // The changes show nothing themselves.
+    EXPECT_TRUE((**msgs).messages().empty());
+}
+
+TEST_F(CounterpartyTest, TheQuickEntrysRow)
+{
+    struct Case {
+        cp::QuickDraft draft;
+        QString address, code;
+    };
+    const Case cases[] = {
+        {{kValid, QStringLiteral("PT Satu"), QString(), QStringLiteral("ABCDE"), QStringLiteral("012")},
+         QStringLiteral("-"), QStringLiteral("ABCDE-012")},
+        {{kValid2, QStringLiteral("PT Dua"), QStringLiteral("Jl. Dua"), QString(), QStringLiteral("034")},
+         QStringLiteral("Jl. Dua"), QString()},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(cp::insertQuick(con, c.draft).result, cp::Change::Stored);
+        const std::optional<cp::Stored> s = cp::load(con, lib, c.draft.number);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->name, c.draft.name);
+        EXPECT_EQ(s->address, c.address);
+        EXPECT_EQ(s->invoiceCode, c.code);
+        EXPECT_FALSE(s->postalCode);  // the other columns keep their defaults
+    }
+}
+
+}  // namespace
