@@ -218,8 +218,8 @@ std::function<void()> frmMain::menuAction(const QString &menu, int index)
     // "Menu File": 1 the return chooser. "Menu SPT": 1 and 2 the two
     // attachments, 4 the main sheet. "Menu Input": 1 the invoice list, 3 the
     // empty return, 5 posting. "Menu Tools": 1 the return deletion, 3
-    // printing, 5 the package for the tax office. "Menu Utility": 4 to 6 the
-    // references, 8 and 9 the imports, 11 the export. Their windows are not
+    // printing, 5 the package for the tax office. "Menu Utility": 8 and 9 the
+    // imports, 11 the export. Their windows are not
     // part of the program yet.
     return {};
 }
