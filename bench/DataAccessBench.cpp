@@ -38,7 +38,9 @@
 // file, and every timed iteration on a trimmed heap. The read benchmarks also
 // report the time of their phases (load, pages, free). Both reads are checked
 // to read the same values (a checksum of every field). At the end the ratios
-// layer/direct of the median wall times are printed.
+// layer/direct of the median wall times are printed, and those of the
+// processor time of the benchmark's thread (which a busy machine disturbs
+// less: time spent waiting for a processor is not counted).
 //
 // Peak memory of the reads: after the timed runs, each read side runs once
 // more in a fresh process of this program (--memory-child=Layer|Direct
@@ -80,6 +82,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -655,6 +658,20 @@ ReadFixture &readFixture()
 }
 
 std::map<std::string, std::vector<double>> gTimes;  // seconds per iteration, all runs of a benchmark
+std::map<std::string, std::vector<double>> gCpu;    // processor seconds of this thread per iteration
+
+double cpuNow()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The start of a timed part: wall clock and processor time of this thread.
+struct Start {
+    Clock::time_point wall = Clock::now();
+    double cpu = cpuNow();
+};
 
 double median(std::vector<double> v)
 {
@@ -675,8 +692,10 @@ struct Run {
     Phases phases;
 };
 
-void finish(benchmark::State &state, Run &run, double seconds)
+void finish(benchmark::State &state, Run &run, const Start &start)
 {
+    const double seconds = since(start.wall);
+    gCpu[run.name].push_back(cpuNow() - start.cpu);
     state.SetIterationTime(seconds);
     run.seconds.push_back(seconds);
     gTimes[run.name].push_back(seconds);
@@ -808,9 +827,9 @@ void ReadLayer(benchmark::State &state)
         Run run{"Read/Layer", {}, {}};
         for (auto _ : state) {
             settleHeap();
-            const auto t0 = Clock::now();
+            const Start t0;
             const Checksum sum = readLayer(f.con, run.phases);
-            finish(state, run, since(t0));
+            finish(state, run, t0);
             benchmark::DoNotOptimize(sum);
             if (!(sum == f.expected)) {
                 state.SkipWithError("the layer read other values than expected");
@@ -830,9 +849,9 @@ void ReadDirect(benchmark::State &state)
         Run run{"Read/Direct", {}, {}};
         for (auto _ : state) {
             settleHeap();
-            const auto t0 = Clock::now();
+            const Start t0;
             const Checksum sum = readDirect(*f.reader, run.phases);
-            finish(state, run, since(t0));
+            finish(state, run, t0);
             benchmark::DoNotOptimize(sum);
             if (!(sum == f.expected)) {
                 state.SkipWithError("the direct read other values than expected");
@@ -855,12 +874,12 @@ void InsertLayer(benchmark::State &state)
             TestSupport::FreshDatabase db;
             Platform::ConnectionPtr con = db.open();
             settleHeap();
-            const auto t0 = Clock::now();
+            const Start t0;
             con->BeginTrans();
             for (const Platform::Params &p : rows)
                 con->Execute(sql, p);
             con->CommitTrans();
-            finish(state, run, since(t0));
+            finish(state, run, t0);
             con->Close();
             sqlite3 *check = openDirect(db.databasePath(), db.key());
             const long long n = countRows(check);
@@ -887,14 +906,14 @@ void InsertDirect(benchmark::State &state)
             sqlite3 *direct = openDirect(db.databasePath(), db.key());
             applySettings(direct, settings);
             settleHeap();
-            const auto t0 = Clock::now();
+            const Start t0;
             try {
                 insertDirect(direct, rows);
             } catch (...) {
                 sqlite3_close(direct);
                 throw;
             }
-            finish(state, run, since(t0));
+            finish(state, run, t0);
             const long long n = countRows(direct);
             sqlite3_close(direct);
             if (n != gRows) {
@@ -919,9 +938,11 @@ void printRatio(const char *what, const char *layer, const char *direct)
         return;
     }
     const double la = median(a), di = median(b);
+    const double ca = median(gCpu[layer]), cd = median(gCpu[direct]);
     std::printf("%s ratio: %.2f (target <= 1.5)   layer %.1f ms, direct %.1f ms (median of %zu/%zu iterations); "
-                "ratio of means %.2f\n",
-                what, la / di, la * 1e3, di * 1e3, a.size(), b.size(), mean(a) / mean(b));
+                "ratio of means %.2f\n"
+                "    processor time of the thread: ratio %.2f, layer %.1f ms, direct %.1f ms (medians)\n",
+                what, la / di, la * 1e3, di * 1e3, a.size(), b.size(), mean(a) / mean(b), ca / cd, ca * 1e3, cd * 1e3);
 }
 
 // The peak memory of the two reads, each in a fresh process (only when the

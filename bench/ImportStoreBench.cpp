@@ -352,7 +352,7 @@ void applyJournal(sqlite3 *db, const std::string &journal)
         execDirect(db, "PRAGMA synchronous = FULL");
         execDirect(db, ("PRAGMA cache_size = " + std::to_string(gDefaultCacheSize)).c_str());
     } else {
-        Platform::RawSqlite::applyJournalSettings(db, Platform::hr::E_FAIL_, QStringLiteral("ImportStoreBench"));
+        Platform::RawSqlite::applyJournalSettings(db, 0, Platform::hr::E_FAIL_, QStringLiteral("ImportStoreBench"));
         if (journal == "wal-normal")
             execDirect(db, "PRAGMA synchronous = NORMAL");
     }

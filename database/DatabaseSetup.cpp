@@ -149,7 +149,7 @@ void build(const QByteArray &file, const QString &key, const QString &userName, 
     // Made in the journal mode of every connection (kept in the file). The
     // close below writes the log into the file and deletes it, so that only
     // the database file is moved into place.
-    Platform::RawSqlite::applyJournalSettings(db.get(), Platform::hr::E_FAIL_, kSource);
+    Platform::RawSqlite::applyJournalSettings(db.get(), 0, Platform::hr::E_FAIL_, kSource);
 
     exec(db.get(), "BEGIN IMMEDIATE", QStringLiteral("Starting the transaction"));
     try {

@@ -488,7 +488,7 @@ void checkCopy(const QString &working, const QString &key)
     openWithKey(copy, working, key, SQLITE_OPEN_READWRITE);
     if (sqlite3_exec(copy.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail(QStringLiteral("The compacted copy in %1 cannot be read: %2").arg(working, messageOf(copy.get())));
-    Platform::RawSqlite::applyJournalSettings(copy.get(), Platform::hr::E_FAIL_, kSource);
+    Platform::RawSqlite::applyJournalSettings(copy.get(), 0, Platform::hr::E_FAIL_, kSource);
     const QStringList result = rowsOf(copy.get(), "PRAGMA integrity_check", QStringLiteral("Checking the compacted copy"));
     if (result != QStringList{QStringLiteral("ok")})
         fail(QStringLiteral("The compacted copy in %1 did not pass the integrity check.").arg(working));

@@ -116,7 +116,7 @@ void Connection::OpenFile(const QString &path, const QString &key)
     // keeps and what it does not); a file of the rollback journal moves to
     // it here.
     try {
-        RawSqlite::applyJournalSettings(db, hr::E_FAIL_, kSource);
+        RawSqlite::applyJournalSettings(db, kBusyTimeoutMs, hr::E_FAIL_, kSource);
     } catch (...) {
         sqlite3_close(db);
         throw;

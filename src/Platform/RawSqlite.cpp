@@ -42,13 +42,16 @@ void exec(sqlite3 *db, const QByteArray &sql, const QString &what, uint32_t numb
     }
 }
 
-QString applyJournalSettings(sqlite3 *db, uint32_t number, const QString &source)
+QString applyJournalSettings(sqlite3 *db, int busyTimeoutMs, uint32_t number, const QString &source)
 {
     exec(db, "PRAGMA synchronous = FULL", QStringLiteral("Setting the commit durability"), number, source);
     exec(db, "PRAGMA cache_size = -" + QByteArray::number(kCacheSizeKiB), QStringLiteral("Setting the page cache"),
          number, source);
     // Refused (busy, or no log files can be made): the file keeps its mode.
+    // A switch waits for no one: a program that holds the file open in the
+    // old mode would otherwise hold up this open for the whole timeout.
     QString mode;
+    sqlite3_busy_timeout(db, 0);
     {
         Statement wal(db, "PRAGMA journal_mode = WAL");
         if (wal.prepared() && sqlite3_step(wal.get()) == SQLITE_ROW) {
@@ -56,6 +59,7 @@ QString applyJournalSettings(sqlite3 *db, uint32_t number, const QString &source
             mode = text ? QString::fromUtf8(reinterpret_cast<const char *>(text)).toLower() : QString();
         }
     }
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     if (mode.isEmpty()) {
         Statement current(db, "PRAGMA journal_mode");
         if (!current.prepared() || sqlite3_step(current.get()) != SQLITE_ROW)

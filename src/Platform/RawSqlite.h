@@ -50,10 +50,11 @@ void exec(sqlite3 *db, const QByteArray &sql, const QString &what, uint32_t numb
 //   the database instead of copying the old pages into a rollback journal,
 //   writing the database and deleting the journal. The mode is kept in the
 //   file, so a database made before it (rollback journal) moves to it on its
-//   first open. Where the switch cannot be made (another program holds the
-//   file open in the old mode, a folder in which the "-wal" and "-shm" files
-//   cannot be made) the file stays in its own mode, which is just as safe,
-//   only slower.
+//   first open. Where the switch cannot be made at once (another program
+//   holds the file open in the old mode, a folder in which the "-wal" and
+//   "-shm" files cannot be made) the file stays in its own mode for this
+//   connection, which is just as safe, only slower, and the next open tries
+//   again.
 // - synchronous = FULL: each commit waits until its log pages are on the
 //   disk (one fsync of the log per commit, none of the database file until
 //   a checkpoint, which syncs both). A commit that has returned survives the
@@ -68,12 +69,13 @@ void exec(sqlite3 *db, const QByteArray &sql, const QString &what, uint32_t numb
 // The mode needs the "-wal" and "-shm" files beside the database: copy or
 // move a database only while no connection has it open (the last one to
 // close writes the log into the file and deletes both).
-inline constexpr int kCacheSizeKiB = 65536;
+inline constexpr int kCacheSizeKiB = 16384;
 
-// Applies the settings above to an open, keyed connection. Gives the journal
-// mode in force afterwards ("wal", or the file's own when it could not be
-// switched). Throws ComError(number, ..., source) when a setting cannot be
-// applied at all.
-QString applyJournalSettings(sqlite3 *db, uint32_t number, const QString &source);
+// Applies the settings above to an open, keyed connection and leaves it with
+// the busy timeout `busyTimeoutMs` (the switch itself does not wait for
+// other connections). Gives the journal mode in force afterwards ("wal", or
+// the file's own when it could not be switched). Throws ComError(number,
+// ..., source) when a setting cannot be applied at all.
+QString applyJournalSettings(sqlite3 *db, int busyTimeoutMs, uint32_t number, const QString &source);
 
 }  // namespace Platform::RawSqlite

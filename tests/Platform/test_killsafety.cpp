@@ -167,7 +167,7 @@ TEST(KillSafety, NoAcknowledgedCommitIsLostWhenTheWriterIsKilledAtRandom)
         // its open (and the recovery of the kill before) included.
         if (round % 4 == 0 || fromRollbackJournal) {
             const auto until = std::chrono::steady_clock::now()
-                               + std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 400)(random));
+                               + std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 250)(random));
             while (std::chrono::steady_clock::now() < until && writer.read(5)) {
             }
         } else {
