@@ -497,7 +497,11 @@ const Value &Recordset::valueAt(int index) const
         ++viewNumber_;
     }
     if (viewStamp_[index] != viewNumber_) {
-        view_[index] = rowValue(rows_[pos_], index);
+        const Row &row = rows_[pos_];
+        if (row.loose)
+            view_[index] = row.loose->values[index];
+        else
+            store_->read(row.stored, index, view_[index]);
         viewStamp_[index] = viewNumber_;
     }
     return view_[index];

@@ -112,6 +112,7 @@ struct RowStore::Pool {
     std::vector<uint64_t> table;  // high: hash bits, low: entry number + 1; 0 free
     uint32_t lookups = 0;
     uint32_t nextCheck = kPoolCheck;
+    int last = -1;  // the entry of the text before, which the next one often repeats
     bool active = true;
 };
 
@@ -150,6 +151,13 @@ int RowStore::intern(int column, const char *p, uint32_t n)
         }
         pool.nextCheck = pool.nextCheck * 2 < pool.nextCheck ? std::numeric_limits<uint32_t>::max() : pool.nextCheck * 2;
     }
+    if (pool.last >= 0) {
+        Pool::Entry &e = pool.entries[static_cast<size_t>(pool.last)];
+        if (e.size == n && std::memcmp(e.bytes, p, n) == 0) {
+            ++e.uses;
+            return pool.last;
+        }
+    }
     if (pool.entries.size() * 2 >= pool.table.size()) {
         // Grow the table to keep it at most half full.
         const size_t size = pool.table.empty() ? 64 : pool.table.size() * 2;
@@ -172,7 +180,8 @@ int RowStore::intern(int column, const char *p, uint32_t n)
             Pool::Entry &e = pool.entries[low(s) - 1];
             if (e.size == n && std::memcmp(e.bytes, p, n) == 0) {
                 ++e.uses;
-                return static_cast<int>(low(s) - 1);
+                pool.last = static_cast<int>(low(s) - 1);
+                return pool.last;
             }
         }
         k = (k + 1) & mask;
@@ -181,7 +190,8 @@ int RowStore::intern(int column, const char *p, uint32_t n)
     std::memcpy(bytes, p, n);
     pool.entries.push_back({bytes, n, 1, QString()});
     pool.table[k] = pair(static_cast<uint32_t>(pool.entries.size()), h);
-    return static_cast<int>(pool.entries.size() - 1);
+    pool.last = static_cast<int>(pool.entries.size() - 1);
+    return pool.last;
 }
 
 // ---------------------------------------------------------------- storing
@@ -398,6 +408,32 @@ Value RowStore::value(const std::byte *row, int column) const
             return Value(QByteArray());
         return Value(QByteArray(reinterpret_cast<const char *>(row) + low(u), static_cast<qsizetype>(high(u))));
     default: return Value();
+    }
+}
+
+void RowStore::read(const std::byte *row, int column, Value &out) const
+{
+    uint64_t u;
+    std::memcpy(&u, row + 8 + 8 * static_cast<size_t>(column), 8);
+    switch (tags(row)[column]) {
+    case Null: out.clear(); return;
+    case Int: out.setValue(static_cast<qlonglong>(u)); return;
+    case Double: out.setValue(doubleOf(u)); return;
+    case Bool: out.setValue(u != 0); return;
+    case Date: out.setValue(QDate::fromJulianDay(static_cast<qint64>(u))); return;
+    case Utf8: out.setValue(QString::fromUtf8(reinterpret_cast<const char *>(row) + low(u), high(u))); return;
+    case Pooled: {
+        Pool::Entry &e = pools_[static_cast<size_t>(column)].entries[low(u)];
+        if (e.uses < 2) {
+            out.setValue(QString::fromUtf8(e.bytes, e.size));
+            return;
+        }
+        if (e.text.isNull())
+            e.text = QString::fromUtf8(e.bytes, e.size);
+        out.setValue(e.text);
+        return;
+    }
+    default: out = value(row, column); return;
     }
 }
 

@@ -93,6 +93,8 @@ public:
     std::byte *storeValues(const Value *values, const long long *rowids, std::byte *reuse);
 
     Value value(const std::byte *row, int column) const;
+    // The same value into `out`, reusing what it holds where it can.
+    void read(const std::byte *row, int column, Value &out) const;
     bool isNull(const std::byte *row, int column) const { return tags(row)[column] == Null; }
     long long rowid(const std::byte *row, int table) const;
 

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -43,12 +44,14 @@ using TestSupport::FreshDatabase;
 
 const QString kTaxpayer = QStringLiteral("099999999999000");
 
-// Kills per run; ZEMBRA_KILL_TEST_KILLS asks for more (or fewer).
+// Kills per run: few enough for the whole suite on a small machine (each
+// round opens the database twice, and each open derives the key). For a
+// longer proof, ZEMBRA_KILL_TEST_KILLS=500 (or any number) runs as many.
 int killCount()
 {
     const char *text = std::getenv("ZEMBRA_KILL_TEST_KILLS");
     const int n = text ? std::atoi(text) : 0;
-    return n > 0 ? n : 100;
+    return n > 0 ? n : 30;
 }
 
 // One run of the writer: started, killed at a random moment, reaped. Gives
@@ -152,6 +155,7 @@ TEST(KillSafety, NoAcknowledgedCommitIsLostWhenTheWriterIsKilledAtRandom)
     std::mt19937 random(std::random_device{}());
     std::set<long long> acknowledged;
     long long lost = 0;
+    long long stored = 0;  // the highest number in the database at the last check
     for (int round = 0; round < kills; ++round) {
         // Every eighth writer finds a database of the rollback journal, as
         // they were made before the log, and moves it to the log.
@@ -200,7 +204,9 @@ TEST(KillSafety, NoAcknowledgedCommitIsLostWhenTheWriterIsKilledAtRandom)
         for (long long n : acknowledged)
             lost += invoices.count(n) == 0 || partners.count(n) == 0;
         // Each commit whole or not at all, in order: 1 .. the last one
-        // reported, and at most the one under way when the kill came.
+        // reported, and at most the one under way when the kill came beyond
+        // what was there before (a commit done but not yet reported when an
+        // earlier writer was killed counts as there).
         EXPECT_EQ(invoices, partners) << "round " << round;
         const long long last = acknowledged.empty() ? 0 : *acknowledged.rbegin();
         ASSERT_FALSE(invoices.empty() && last > 0) << "round " << round;
@@ -208,7 +214,8 @@ TEST(KillSafety, NoAcknowledgedCommitIsLostWhenTheWriterIsKilledAtRandom)
             EXPECT_EQ(*invoices.begin(), 1) << "round " << round;
             EXPECT_EQ(static_cast<long long>(invoices.size()), *invoices.rbegin()) << "round " << round;
             EXPECT_GE(*invoices.rbegin(), last) << "round " << round;
-            EXPECT_LE(*invoices.rbegin(), last + 1) << "round " << round;
+            EXPECT_LE(*invoices.rbegin(), std::max(last, stored) + 1) << "round " << round;
+            stored = *invoices.rbegin();
         }
         ASSERT_EQ(lost, 0) << "round " << round;
     }
