@@ -109,7 +109,7 @@ struct RowStore::Pool {
         QString text;  // made on first read once more than one row holds it
     };
     std::vector<Entry> entries;
-    std::vector<uint64_t> table;  // high: hash bits, low: entry number + 1; 0 free
+    std::vector<uint64_t> table;  // high: hash bits, low: entry number + 1 (0: a free slot)
     uint32_t lookups = 0;
     uint32_t nextCheck = kPoolCheck;
     int last = -1;  // the entry of the text before, which the next one often repeats
@@ -172,7 +172,7 @@ int RowStore::intern(int column, const char *p, uint32_t n)
         }
         pool.table.swap(grown);
     }
-    const uint32_t h = high(hashBytes(p, n)) | 1u;  // never 0 with its entry number either
+    const uint32_t h = high(hashBytes(p, n));
     const size_t mask = pool.table.size() - 1;
     size_t k = h & mask;
     while (const uint64_t s = pool.table[k]) {
