@@ -9,6 +9,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -74,6 +75,17 @@ void setForeColor(QWidget *w, const QColor &colour)
     else if (qobject_cast<QAbstractButton *>(w))
         setRole(w, QPalette::ButtonText, colour);
     setRole(w, QPalette::WindowText, colour);
+}
+
+QLabel *headingBand(QWidget *parent, const QString &text, double width)
+{
+    auto *band = new QLabel(text, parent);
+    band->setFont(font(QStringLiteral("Verdana"), 9.75, true));
+    band->setAlignment(Qt::AlignCenter);
+    setBackColor(band, QColor(53, 73, 142));
+    setForeColor(band, Qt::white);
+    place(band, 0, 0, width, 495);
+    return band;
 }
 
 void setReadOnlyLook(QWidget *w, bool readOnly)

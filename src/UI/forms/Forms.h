@@ -38,6 +38,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QLabel;
 class QEventLoop;
 class QMainWindow;
 class QMdiArea;
@@ -67,6 +68,10 @@ void setReadOnlyLook(QWidget *w, bool readOnly);
 // Locks (read-only) or unlocks a box and gives it the matching look. A control
 // that cannot be read-only is disabled or enabled instead.
 void lock(QWidget *w, bool locked);
+
+// The heading band across the top of a window: the text centred in bold
+// Verdana 9.75, white on dark blue, `width` twips wide and 495 high.
+QLabel *headingBand(QWidget *parent, const QString &text, double width);
 
 // ------------------------------------------------------------------ placing
 

@@ -86,12 +86,7 @@ void frmRefFktr::build(Forms::FormWindow *me)
     const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
     const QFont bold = Forms::font(QStringLiteral("Tahoma"), 8.25, true);
 
-    lblHeading = new QLabel(number::kHeading, me);
-    lblHeading->setFont(Forms::font(QStringLiteral("Verdana"), 9.75, true));
-    lblHeading->setAlignment(Qt::AlignCenter);
-    Forms::setBackColor(lblHeading, QColor(53, 73, 142));
-    Forms::setForeColor(lblHeading, Qt::white);
-    Forms::place(lblHeading, 0, 0, 4200, 495);
+    lblHeading = Forms::headingBand(me, number::kHeading, 4200);
 
     lblNomor = new QLabel(QStringLiteral("NOMOR FAKTUR :"), me);
     lblNomor->setFont(bold);

@@ -110,12 +110,7 @@ void frmRefLampDASK::build(Forms::FormWindow *me)
 {
     const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
 
-    lblHeading = new QLabel(texts::kHeading, me);
-    lblHeading->setFont(Forms::font(QStringLiteral("Verdana"), 9.75, true));
-    lblHeading->setAlignment(Qt::AlignCenter);
-    Forms::setBackColor(lblHeading, QColor(53, 73, 142));
-    Forms::setForeColor(lblHeading, Qt::white);
-    Forms::place(lblHeading, 0, 0, 7440, 495);
+    lblHeading = Forms::headingBand(me, texts::kHeading, 7440);
 
     lblNo = new QLabel(QStringLiteral("Nomor"), me);
     lblNo->setFont(plain);

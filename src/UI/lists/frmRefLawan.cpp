@@ -47,12 +47,7 @@ void frmRefLawan::build(Forms::FormWindow *me)
     const QFont bold = Forms::font(QStringLiteral("Tahoma"), 8.25, true);
     const QColor red(255, 0, 0);
 
-    auto *heading = new QLabel(QStringLiteral("REFERENSI LAWAN TRANSAKSI WAJIB PAJAK"), me);
-    heading->setFont(Forms::font(QStringLiteral("Verdana"), 9.75, true));
-    heading->setAlignment(Qt::AlignCenter);
-    Forms::setBackColor(heading, QColor(53, 73, 142));
-    Forms::setForeColor(heading, Qt::white);
-    Forms::place(heading, 0, 0, 9780, 495);
+    Forms::headingBand(me, QStringLiteral("REFERENSI LAWAN TRANSAKSI WAJIB PAJAK"), 9780);
 
     auto label = [&](QWidget *parent, const QString &text, double left, double top, bool required) {
         auto *l = new QLabel(text, parent);

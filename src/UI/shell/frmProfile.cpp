@@ -74,12 +74,7 @@ void frmProfile::build(Forms::FormWindow *me)
     const QFont bold = Forms::font(QStringLiteral("Tahoma"), 8.25, true);
     const QColor red(255, 0, 0);
 
-    auto *heading = new QLabel(QStringLiteral("INFORMASI PROFILE WAJIB PAJAK"), me);
-    heading->setFont(Forms::font(QStringLiteral("Verdana"), 9.75, true));
-    heading->setAlignment(Qt::AlignCenter);
-    Forms::setBackColor(heading, QColor(53, 73, 142));
-    Forms::setForeColor(heading, Qt::white);
-    Forms::place(heading, 0, 0, 8460, 495);
+    Forms::headingBand(me, QStringLiteral("INFORMASI PROFILE WAJIB PAJAK"), 8460);
 
     fraProfile = new QGroupBox(QStringLiteral("Profile Wajib Pajak"), me);
     fraProfile->setFont(bold);
