@@ -25,23 +25,31 @@
 //     layer       those every connection of the data layer gets
 //                 (Platform::RawSqlite::applyJournalSettings: write-ahead
 //                 log, synchronous FULL, a larger page cache)
-//     wal-normal  the same with synchronous NORMAL (no sync per commit;
-//                 not what the programs use: a power loss can take the last
-//                 commits)
+//     batch       the layer's settings, the run of lines inside a
+//                 Platform::CommitBatch (synchronous NORMAL for the run, then
+//                 FULL and a full checkpoint, which syncs the log and copies
+//                 it into the file, inside the timed part); the direct side
+//                 does the same with its own statements
+//     wal-normal  the layer's settings with synchronous NORMAL and nothing
+//                 synced at the end (no sync per commit; not what the
+//                 programs use: a power loss can take the last commits)
 //     rollback    the settings before the log: rollback journal (DELETE),
 //                 synchronous FULL, the library's default page cache
-//   Default: rollback,layer.
+//   Default: rollback,layer,batch.
 //
-// Only the N lines are timed (manual timing): making the files, copying them,
-// opening connections (key derivation), applying the settings and building
-// the lines are not. Both sides must leave the same rows (counted after each
-// iteration). At the end the ratios store/direct per setting and table size,
-// each setting against rollback, and the growth of the per-line cost from the
+// Only the N lines are timed (manual timing), with the batch's begin and end
+// under "batch": making the files, copying them, opening connections (key
+// derivation), applying the settings and building the lines are not. The
+// settings are checked again after the timed part, and both sides must leave
+// the same rows (counted after each iteration). At the end the ratios
+// store/direct per setting and table size, each setting against rollback
+// (batch: at most 0.25), and the growth of the per-line cost from the
 // smallest to the largest table are printed, with the query plans of the
 // store's look-ups.
 
 #include "BenchSupport.h"
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/CommitBatch.h"
 #include "Platform/DataAccess.h"
 #include "Platform/MessageService.h"
 #include "Platform/RawSqlite.h"
@@ -63,6 +71,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -74,7 +83,7 @@ using namespace BenchSupport;
 
 int gLines = 10000;
 std::vector<int> gBases = {100000, 10000};
-std::vector<std::string> gJournals = {"rollback", "layer"};
+std::vector<std::string> gJournals = {"rollback", "layer", "batch"};
 int gDefaultCacheSize = 0;  // the library's own, read from a fresh connection
 constexpr int kPartners = 2000;
 constexpr int kMonth = 3;
@@ -343,6 +352,20 @@ Settings settingsOf(sqlite3 *db)
             countDirect(db, "PRAGMA cache_size")};
 }
 
+// Checks that the journal settings named hold on a connection.
+void checkJournal(sqlite3 *db, const std::string &journal)
+{
+    if (!(settingsOf(db) == expected(journal)))
+        throw std::runtime_error("the journal settings " + journal + " do not hold on the connection");
+}
+
+// Inside a batch a connection commits under synchronous NORMAL.
+void checkInBatch(sqlite3 *db)
+{
+    if (countDirect(db, "PRAGMA synchronous") != 1)
+        throw std::runtime_error("the batch does not hold on the connection");
+}
+
 // Puts an open connection (of either side) under the journal settings named,
 // and checks that they hold.
 void applyJournal(sqlite3 *db, const std::string &journal)
@@ -356,8 +379,7 @@ void applyJournal(sqlite3 *db, const std::string &journal)
         if (journal == "wal-normal")
             execDirect(db, "PRAGMA synchronous = NORMAL");
     }
-    if (!(settingsOf(db) == expected(journal)))
-        throw std::runtime_error("the journal settings " + journal + " do not hold on the connection");
+    checkJournal(db, journal);
 }
 
 // ---------------------------------------------------------------- direct side
@@ -573,6 +595,11 @@ void Store(benchmark::State &state, const std::string &journal, int base)
             ClsKOVAQEL lib;
             int refused = 0;
             const Timer t0;
+            std::optional<Platform::CommitBatch> batch;
+            if (journal == "batch") {
+                batch.emplace(con);
+                checkInBatch(con->handle());
+            }
             for (QStringList line : f.lines) {
                 QString &branch = line[6];
                 const QString reason = lib.pCekFaktur(con, kOwnNpwp, line[7] + line[8], kMonth, kYear,
@@ -584,7 +611,10 @@ void Store(benchmark::State &state, const std::string &journal, int base)
                 }
                 lib.ImporDataFaktur(con, kOwnNpwp, line);
             }
+            if (batch)
+                batch->finish();
             finish(state, name, t0);
+            checkJournal(con->handle(), journal);
             con->Close();
             if (refused || !msgs->messages().empty()) {
                 state.SkipWithError("the store refused lines or showed messages");
@@ -611,10 +641,22 @@ void Direct(benchmark::State &state, const std::string &journal, int base)
             try {
                 applyJournal(db, journal);
                 DirectImport import(db);
+                const bool batch = journal == "batch";
                 const Timer t0;
+                if (batch) {
+                    execDirect(db, "PRAGMA synchronous = NORMAL");
+                    checkInBatch(db);
+                }
                 for (const QStringList &line : f.lines)
                     refused += import.store(line, kMonth, kYear) ? 0 : 1;
+                if (batch) {
+                    execDirect(db, "PRAGMA synchronous = FULL");
+                    // Its first column: 1 when the log could not all be copied.
+                    if (countDirect(db, "PRAGMA wal_checkpoint(FULL)") != 0)
+                        throw std::runtime_error("the checkpoint at the end of the batch was busy");
+                }
                 finish(state, name, t0);
+                checkJournal(db, journal);
             } catch (...) {
                 sqlite3_close(db);
                 throw;
@@ -687,7 +729,10 @@ void printRatio(const std::string &what, const std::string &a, const std::string
                 b.c_str(), mb * 1e6 / gLines, mb, cb * 1e6 / gLines, ta.size(), tb.size(), best);
 }
 
-bool knownJournal(const std::string &j) { return j == "layer" || j == "wal-normal" || j == "rollback"; }
+bool knownJournal(const std::string &j)
+{
+    return j == "layer" || j == "batch" || j == "wal-normal" || j == "rollback";
+}
 
 }  // namespace
 
@@ -719,7 +764,8 @@ int main(int argc, char **argv)
                 for (const QString &s : QString::fromLocal8Bit(arg + 10).split(QLatin1Char(','), Qt::SkipEmptyParts))
                     gJournals.push_back(s.toStdString());
                 if (gJournals.empty() || !std::all_of(gJournals.begin(), gJournals.end(), knownJournal)) {
-                    std::fprintf(stderr, "--journal takes layer, wal-normal and rollback, separated by commas\n");
+                    std::fprintf(stderr,
+                                 "--journal takes layer, batch, wal-normal and rollback, separated by commas\n");
                     return Option::Refused;
                 }
                 return Option::Taken;
@@ -759,7 +805,8 @@ int main(int argc, char **argv)
                         continue;
                     printRatio("store " + journal + " / store rollback, " + b + " invoices",
                                nameOf("Store/", journal, base), nameOf("Store/", "rollback", base),
-                               "(below 1: faster than before the log)");
+                               journal == "batch" ? "(at most 0.25: four times faster than before the log)"
+                                                  : "(below 1: faster than before the log)");
                     printRatio("direct " + journal + " / direct rollback, " + b + " invoices",
                                nameOf("Direct/", journal, base), nameOf("Direct/", "rollback", base), "");
                 }

@@ -62,7 +62,9 @@ void exec(sqlite3 *db, const QByteArray &sql, const QString &what, uint32_t numb
 //   loss, as far as the disk keeps what fsync has written. NORMAL would sync
 //   only at checkpoints: safe against a killed program, but the last commits
 //   before a power loss could be lost, which an installation that must lose
-//   nothing cannot accept.
+//   nothing cannot accept. Runs of many commits (an import that stores each
+//   line in its own transaction) go inside a CommitBatch (CommitBatch.h):
+//   NORMAL for the run, and the whole run synced before it is reported done.
 // - cache_size: a larger page cache than the library's default, so that
 //   the pages of the invoice indexes stay decrypted between commits.
 //

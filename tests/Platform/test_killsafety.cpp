@@ -4,10 +4,13 @@
 // numbered rows one transaction at a time through the data access layer and
 // reports each commit after CommitTrans has returned; this side kills it
 // with SIGKILL, reopens the database and checks every reported number.
+// Every other writer runs its commits inside a CommitBatch (synchronous
+// NORMAL, never finished), so that both settings are proven.
 //
 // What this proves is the durability against a killed program. A power loss
 // or a crash of the operating system cannot be made here; against those the
-// connections' settings rely on the sync of every commit (RawSqlite.h).
+// connections' settings rely on the sync of every commit (RawSqlite.h), and
+// a batch on the sync of the whole run by CommitBatch::finish().
 
 #include "Platform/DataAccess.h"
 #include "TestSupport.h"
@@ -54,26 +57,30 @@ int killCount()
     return n > 0 ? n : 30;
 }
 
-// One run of the writer: started, killed at a random moment, reaped. Gives
-// the numbers it acknowledged.
+// One run of the writer (inside a CommitBatch when `batch`): started,
+// killed at a random moment, reaped. Gives the numbers it acknowledged.
 class Writer {
 public:
-    Writer(const QString &database, const QString &key)
+    Writer(const QString &database, const QString &key, bool batch)
     {
         int in[2], out[2];
         if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
             throw std::runtime_error("pipe");
         const QByteArray program = KILL_SAFETY_WRITER;
         const QByteArray path = QFile::encodeName(database);
+        const QByteArray batchOption = "--batch";
         pid_ = ::fork();
         if (pid_ < 0)
             throw std::runtime_error("fork");
         if (pid_ == 0) {
             ::dup2(in[0], STDIN_FILENO);
             ::dup2(out[1], STDOUT_FILENO);
-            char *const args[] = {const_cast<char *>(program.constData()), const_cast<char *>(path.constData()),
-                                  nullptr};
-            ::execv(program.constData(), args);
+            char *const plain[] = {const_cast<char *>(program.constData()), const_cast<char *>(path.constData()),
+                                   nullptr};
+            char *const batched[] = {const_cast<char *>(program.constData()),
+                                     const_cast<char *>(batchOption.constData()),
+                                     const_cast<char *>(path.constData()), nullptr};
+            ::execv(program.constData(), batch ? batched : plain);
             ::_exit(127);
         }
         ::close(in[0]);
@@ -154,22 +161,27 @@ TEST(KillSafety, NoAcknowledgedCommitIsLostWhenTheWriterIsKilledAtRandom)
     const int kills = killCount();
     std::mt19937 random(std::random_device{}());
     std::set<long long> acknowledged;
+    size_t acknowledgedInBatch = 0;
     long long lost = 0;
     long long stored = 0;  // the highest number in the database at the last check
     for (int round = 0; round < kills; ++round) {
-        // Every eighth writer finds a database of the rollback journal, as
-        // they were made before the log, and moves it to the log.
-        const bool fromRollbackJournal = round % 8 == 7;
+        // The rounds go in pairs of the same kind of kill: the first writer
+        // of a pair commits under the connection's own settings, the second
+        // inside a batch. Every eighth pair finds a database of the rollback
+        // journal, as they were made before the log, and moves it to the log.
+        const int pair = round / 2;
+        const bool batch = round % 2 == 1;
+        const bool fromRollbackJournal = pair % 8 == 7;
         if (fromRollbackJournal) {
             auto con = Platform::Connection::create();
             con->OpenFile(db.databasePath(), db.key());
             con->Execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
         }
 
-        Writer writer(db.databasePath(), db.key());
-        // Mostly while it commits; one in four at any moment from its start,
-        // its open (and the recovery of the kill before) included.
-        if (round % 4 == 0 || fromRollbackJournal) {
+        Writer writer(db.databasePath(), db.key(), batch);
+        // Mostly while it commits; one pair in four at any moment from its
+        // start, its open (and the recovery of the kill before) included.
+        if (pair % 4 == 0 || fromRollbackJournal) {
             const auto until = std::chrono::steady_clock::now()
                                + std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 250)(random));
             while (std::chrono::steady_clock::now() < until && writer.read(5)) {
@@ -187,6 +199,8 @@ TEST(KillSafety, NoAcknowledgedCommitIsLostWhenTheWriterIsKilledAtRandom)
         }
         ASSERT_TRUE(writer.kill()) << "the writer ended by itself in round " << round;
         acknowledged.insert(writer.acknowledged.begin(), writer.acknowledged.end());
+        if (batch)
+            acknowledgedInBatch += writer.acknowledged.size();
 
         auto con = Platform::Connection::create();
         con->OpenFile(db.databasePath(), db.key());
@@ -221,7 +235,7 @@ TEST(KillSafety, NoAcknowledgedCommitIsLostWhenTheWriterIsKilledAtRandom)
     }
     EXPECT_GT(acknowledged.size(), static_cast<size_t>(kills));
     std::cout << lost << " acknowledged commits lost over " << kills << " kills (" << acknowledged.size()
-              << " acknowledged commits)" << std::endl;
+              << " acknowledged commits, " << acknowledgedInBatch << " of them inside a batch)" << std::endl;
     // The database is left in the log's mode and whole.
     {
         auto con = Platform::Connection::create();

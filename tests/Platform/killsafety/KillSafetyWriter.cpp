@@ -2,7 +2,11 @@
 // invoices one transaction at a time through the data access layer until it
 // is killed, and acknowledges each commit once CommitTrans has returned.
 //
-//   KillSafetyWriter DATABASE      (the database password on standard input)
+//   KillSafetyWriter [--batch] DATABASE      (the database password on standard input)
+//
+// With --batch the commits run inside a CommitBatch, which is never finished
+// (the writer is killed): a commit acknowledged there must survive the kill
+// as well.
 //
 // Each transaction n adds the invoice numbered n of the test's taxpayer and
 // the counterparty numbered n, so that it changes two tables and their
@@ -10,13 +14,16 @@
 // unbuffered): a number written there is a commit the program was told is
 // done. The numbers go on from the highest one in the database.
 
-#include "Platform/DataAccess.h"
+#include "Platform/CommitBatch.h"
 #include "Platform/ComError.h"
+#include "Platform/DataAccess.h"
 
 #include <QString>
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -41,21 +48,25 @@ bool acknowledge(long long n)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: KillSafetyWriter DATABASE (password on standard input)\n");
+    const bool batchMode = argc == 3 && std::strcmp(argv[1], "--batch") == 0;
+    if (argc != 2 && !batchMode) {
+        std::fprintf(stderr, "usage: KillSafetyWriter [--batch] DATABASE (password on standard input)\n");
         return 2;
     }
     std::string key;
     std::getline(std::cin, key);
     try {
         Platform::ConnectionPtr con = Platform::Connection::create();
-        con->OpenFile(QString::fromLocal8Bit(argv[1]), QString::fromStdString(key));
+        con->OpenFile(QString::fromLocal8Bit(argv[argc - 1]), QString::fromStdString(key));
         auto last = Platform::Recordset::create();
         last->Open(QStringLiteral("SELECT MAX(CAST(NoSeriFaktur AS INTEGER)) FROM DAT_FAKTUR WHERE NPWP = ?"), con,
                    {kTaxpayer});
         long long n = last->Fields(0).toLongLong();
         last->Close();
         const QString name = QStringLiteral("PT Uji Penulisan Berurutan ").leftJustified(60, QLatin1Char('x'));
+        std::optional<Platform::CommitBatch> batch;
+        if (batchMode)
+            batch.emplace(con);
         for (;;) {
             ++n;
             const QString number = QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0'));
