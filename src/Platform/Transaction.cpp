@@ -3,6 +3,8 @@
 #include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
 
+#include <sqlcipher/sqlite3.h>
+
 namespace Platform {
 
 Transaction::Transaction(const ConnectionPtr &con, const QString &savepointName) : con_(con), name_(savepointName)
@@ -31,6 +33,29 @@ void Transaction::commit()
     else
         con_->CommitTrans();
     open_ = false;
+}
+
+void Transaction::commitWithin(Transaction &outer)
+{
+    if (!open_ || !nested_ || &outer == this || !outer.open_ || outer.con_ != con_)
+        throw ComError(hr::ADO_ARGUMENT,
+                       QStringLiteral("A unit is committed within an open unit around it on the same connection."),
+                       QStringLiteral("DataAccess"));
+    // Ending the outer unit ends every savepoint inside it; when the engine
+    // refuses, they all stand as they were.
+    outer.commit();
+    open_ = false;
+}
+
+bool Transaction::isLost() const
+{
+    if (!open_)
+        return false;
+    try {
+        return sqlite3_get_autocommit(con_->handle()) != 0;
+    } catch (...) {
+        return true;
+    }
 }
 
 void Transaction::rollback() noexcept

@@ -80,6 +80,74 @@ TEST_F(TransactionTest, AUnitThatCannotBeginThrowsAndTouchesNothing)
     con->RollbackTrans();
 }
 
+TEST_F(TransactionTest, CommittedWithinTheUnitAroundItARefusedCommitUndoesTheSavepointAlone)
+{
+    // A deferred reference is checked at the commit: a dangling one makes
+    // the engine refuse the commit and keep the transaction open.
+    con->Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    con->Execute(QStringLiteral("CREATE TABLE parent (id INTEGER PRIMARY KEY)"));
+    con->Execute(QStringLiteral("CREATE TABLE child (p INTEGER REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED)"));
+    for (const bool outerNested : {false, true}) {
+        SCOPED_TRACE(outerNested ? "outer unit a savepoint" : "outer unit a transaction");
+        if (outerNested)
+            con->BeginTrans();
+        Platform::Transaction outer(con, QStringLiteral("outer"));
+        add(1);
+        {
+            Platform::Transaction inner(con, QStringLiteral("inner"));
+            add(2);
+            con->Execute(QStringLiteral("INSERT INTO child (p) VALUES (7)"));
+            if (!outerNested) {
+                EXPECT_NE(TestSupport::errorOf([&] { inner.commitWithin(outer); }), 0u);
+                EXPECT_TRUE(inner.isOpen());
+                EXPECT_TRUE(outer.isOpen());
+                EXPECT_FALSE(inner.isLost());
+            }
+        }  // rolled back to its savepoint: the outer unit's row stays
+        EXPECT_EQ(count(), 1);
+        Platform::Transaction inner(con, QStringLiteral("inner"));
+        add(3);
+        inner.commitWithin(outer);
+        EXPECT_FALSE(inner.isOpen());
+        EXPECT_FALSE(outer.isOpen());
+        EXPECT_EQ(con->inTransaction(), outerNested);
+        if (outerNested)
+            con->CommitTrans();
+        EXPECT_EQ(count(), 2);
+        con->Execute(QStringLiteral("DELETE FROM t"));
+    }
+}
+
+TEST_F(TransactionTest, CommitWithinNeedsAnOpenSavepointInsideAnotherOpenUnit)
+{
+    Platform::Transaction outer(con, QStringLiteral("outer"));
+    EXPECT_EQ(TestSupport::errorOf([&] { outer.commitWithin(outer); }), Platform::hr::ADO_ARGUMENT);
+    Platform::Transaction inner(con, QStringLiteral("inner"));
+    EXPECT_EQ(TestSupport::errorOf([&] { inner.commitWithin(inner); }), Platform::hr::ADO_ARGUMENT);
+    inner.rollback();
+    EXPECT_EQ(TestSupport::errorOf([&] { inner.commitWithin(outer); }), Platform::hr::ADO_ARGUMENT);
+    EXPECT_TRUE(outer.isOpen());
+}
+
+TEST_F(TransactionTest, AUnitWhoseTransactionTheEngineEndedIsLost)
+{
+    con->Execute(QStringLiteral("CREATE TEMP TRIGGER give_up BEFORE INSERT ON t WHEN NEW.v = 9 "
+                                "BEGIN SELECT RAISE(ROLLBACK, 'given up'); END"));
+    Platform::Transaction outer(con, QStringLiteral("outer"));
+    Platform::Transaction inner(con, QStringLiteral("inner"));
+    add(1);
+    EXPECT_FALSE(inner.isLost());
+    EXPECT_NE(TestSupport::errorOf([&] { add(9); }), 0u);
+    EXPECT_TRUE(inner.isLost());
+    EXPECT_TRUE(outer.isLost());
+    EXPECT_NE(TestSupport::errorOf([&] { inner.commitWithin(outer); }), 0u);
+    inner.rollback();
+    outer.rollback();
+    EXPECT_FALSE(outer.isLost());  // ended
+    EXPECT_FALSE(con->inTransaction());
+    EXPECT_EQ(count(), 0);
+}
+
 TEST(ResumeNext, AFailingStepEndsOnlyItselfAndItsFailureGoesToTheHandler)
 {
     std::vector<std::string> seen;

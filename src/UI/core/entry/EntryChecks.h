@@ -1,0 +1,90 @@
+#pragma once
+
+// The invoice entry dialog's checks: the save-time pass over every rule
+// (validate), with the replaced-document checks of a replacement, the date
+// of the invoice against the tax period, the duplicate number test, the
+// check when the focus leaves the invoice-date picker and the rule on
+// changes of the document kind in a correction.
+//
+// The checks read the dialog's values and, where a rule needs it, the
+// database on the connection given, inside whatever transaction it holds
+// (the dialog's own, so its uncommitted rows count). Every value reaches SQL
+// bound. They write nothing to the database.
+//
+// Messages are shown through the message service (Platform::MsgBox), in
+// the order the rules reach them, with their own buttons, icon and title;
+// the answer of the one question (the counterparty of a replaced document)
+// comes from it too.
+
+#include "Platform/DataAccessFwd.h"
+#include "UI/core/Refusal.h"
+#include "UI/core/entry/Entry.h"
+
+#include <QString>
+
+class ClsKOVAQEL;
+
+namespace Core::entry {
+
+// What the save-time pass came to.
+struct Validation {
+    bool passed = false;
+    // The control that takes the focus after a refusal (a Control); -1 none.
+    int focus = -1;
+    // The amounts were rewritten for a credit note (v.dpp, v.ppn, v.ppnbm
+    // now hold "-" and the absolute value): the window writes them back
+    // into boxes 10, 11 and 12, in this order, also when a later rule
+    // refused. An amount of 0 stays "0". Both payment-date pickers are then
+    // disabled in v (ppnDateEnabled, ppnbmDateEnabled false), as the boxes'
+    // change handling disables them for amounts not above zero.
+    bool amountsRewritten = false;
+};
+
+// The save-time pass, rules 1 to 30 in their order: the first that refuses
+// shows its message and ends the pass. A value a rule cannot read (an amount
+// that is no number, a failed look-up) shows its error and counts as a
+// refusal of that rule, so that nothing unchecked is saved.
+Validation validate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, EntryValues &v);
+
+// The replaced-document checks of a replacement (rule 6): in a correction
+// the replaced document must be an earlier, active version of the period
+// (with the counterparty question) and the invoice date must lie after the
+// latest return on file; in correction 0 the date must lie in the tax month
+// and no row may carry the replaced number. The replaced document's latest
+// version decides (highest correction, then the row added last). Shows its
+// messages; the focus of a refusal in `focus`. A look-up that fails refuses:
+// after the library's message the error's description follows in a plain
+// box, then the refusal of the look-up's test (its message where it names
+// nothing that could not be read). True when the replacement may go on.
+bool replacedDocumentPasses(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v, int &focus);
+
+// The invoice date against the tax period for a Non KPS taxpayer (rule 29):
+// the message to show, none when the date passes or no rule applies. Title
+// "INFORMASI", information icon.
+Verdict dateAgainstPeriod(const EntryValues &v);
+
+// The check when the focus leaves the invoice-date picker: the refusal that
+// keeps the focus there, none when the date may stay.
+Verdict invoiceDateOnLeave(const EntryValues &v);
+
+// The duplicate number test (rule 30, and the leaving of boxes 7 and 8):
+// true when no other row of the counterparty, branch, tax year and kind
+// (the kind typed, or it followed by the replaced index: 1 or 10, 4 or 41)
+// carries the number as the save stores it (storedSerial), leaving out the
+// rows of the edited document's own number (ownNumberKey); otherwise shows "Data dengan no seri tersebut sudah
+// pernah direkam sebelumnnya !" (critical icon, "INFORMASI") and gives false.
+// A failed look-up gives false after the library's message.
+bool noDuplicateNumber(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v);
+
+// The own number key of the edited document: none ("-") for a new entry;
+// for a numbered stored kind the key's number without the branch, else the
+// key's number whole.
+QString ownNumberKey(const EntryValues &v);
+
+// Whether an edited document of a correction above 0 that was loaded as kind
+// `loadedKind` ("1" or another digit) may become `newKind`: kind 1 may stay 1
+// or become 4, any other may become 3 or 4.
+bool kindChangeAllowed(const QString &loadedKind, const QString &newKind);
+inline const QString kKindChangeRefused = QStringLiteral("Perubahan jenis dokumen tersebut tidak diizinkan !!!");
+
+}  // namespace Core::entry

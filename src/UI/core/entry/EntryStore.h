@@ -1,0 +1,99 @@
+#pragma once
+
+// The invoice entry dialog's database work: the unit of work it holds while
+// it is open, the opening of the row it works on (a placeholder row for a
+// new entry, the document's version of the current correction for an edit)
+// and the save.
+//
+// While the dialog is open it holds one unit of work on the shared
+// connection (a transaction, or a savepoint inside one that another window
+// holds): from the opening of a row to the save, which commits it, or to the
+// closing of the dialog, which rolls it back, so that the placeholder row of
+// an unsaved entry and a version copied for the correction leave nothing
+// behind. Every value reaches SQL bound.
+
+#include "Platform/DataAccessFwd.h"
+#include "UI/core/entry/Entry.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class ClsKOVAQEL;
+
+namespace Platform {
+class Transaction;
+}
+
+namespace Core::entry {
+
+inline const QString kRowNotFound = QStringLiteral("Data faktur tidak ditemukan");
+inline const QString kSavedNew = QStringLiteral("Data berhasil disimpan.");
+inline const QString kSavedEdit = QStringLiteral("Data berhasil diubah.");
+
+// Begins the dialog's unit of work; null when the connection refuses (the
+// dialog then works without one of its own).
+std::unique_ptr<Platform::Transaction> beginWork(const Platform::ConnectionPtr &con);
+
+// The columns of the open row that the dialog shows, as stored (a Null is an
+// invalid QVariant).
+struct FakturRow {
+    long long rowId = 0;
+    QVariant JnsLamp, JnsTransaksi, JnsDokumen, Nama_Partner, JmlDPP, JmlPPN, JmlPPnBM, KodeJnsFaktur, KodeCabang,
+        NoSeriFaktur, NoFPDiganti, NPWP_PARTNER, TglFaktur, TglTagih, TglSetorPPN, TglSetorPPNBM;
+};
+
+// The row opened, or why there is none (the description to show in a plain
+// box; the dialog then rolls back and closes).
+struct Opened {
+    bool ok = false;
+    QString error;
+    FakturRow row;
+};
+
+// A new entry: inserts the placeholder row (the taxpayer, counterparty and
+// number "-", branch "000", the period and correction; every other column
+// its default) and reads it back by its rowid, so that an older placeholder
+// in the table is never the row opened. A placeholder that cannot be
+// inserted or read back: ok false with the engine's description, or
+// kRowNotFound.
+Opened openNew(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
+               int corr);
+
+// An edit: the document's version of correction `corr` (the first by rowid
+// when several match); when it has none, its latest version is copied into
+// `corr` through the library (ClsKOVAQEL::CopyFakturForCor) and the copy is
+// opened (the library shows its own message when the copy fails). No
+// version at all, or none after the copy: kRowNotFound. A query that fails:
+// ok false with its description.
+Opened openEdit(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
+                int corr, const FakturKey &key);
+
+// What a save came to.
+struct Saved {
+    enum Outcome {
+        Done,      // stored and committed
+        Failed,    // nothing stored: the unit of work stands as before the save, the dialog stays open
+        WorkLost,  // nothing stored, and the engine ended the unit of work itself: the row must be opened
+                   // again, in a new unit begun after the old one is destroyed
+    };
+    Outcome outcome = Failed;
+    QString error;  // the description to show in a plain box when not Done
+};
+
+// The save of the open row (v.rowId): the row update, the running number of
+// a new automatically numbered entry, the supersede, re-activation and
+// own-period row of a replacement in a correction, then the commit of
+// `work` (null, or no longer open: of the save's own unit). All or nothing:
+// a savepoint before the row update; any failure rolls back to it (a row
+// update that finds no row, the open row being gone, is a failure with
+// kRowNotFound; a box that is no number one with "Type mismatch"). The
+// commit of `work` is made while that savepoint still stands, so that a
+// refused commit undoes the save alone: Failed, and `work` stays open for
+// another try. Statements run on the connection directly, so that every
+// failure is known; none shows a message of its own, the description comes
+// back in `error`. The running number moves for a new entry only.
+Saved save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v, Platform::Transaction *work);
+
+}  // namespace Core::entry

@@ -1,0 +1,117 @@
+// The writer of the entry-save kill test (test_entrysavekill.cpp): saves
+// entries through the entry dialog's store until it is killed, and
+// acknowledges each save once it has returned Done.
+//
+//   EntrySaveWriter DATABASE      (the database password on standard input)
+//
+// Each round saves two new entries of the period 1/2024, each in a unit of
+// work of its own (beginWork, openNew, save), under automatic numbering:
+// a standard invoice in correction 0 with the next serial, then in
+// correction 2 a replacement of it with the serial after, dated in
+// February: row update, running number, supersede of the invoice and insert
+// of the replacement's own-period row in one save. After each save its
+// serial is written to standard output ("n\n", unbuffered). The serials go
+// on from the running number in the database.
+
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/ComError.h"
+#include "Platform/DataAccess.h"
+#include "Platform/Transaction.h"
+#include "UI/core/entry/EntryStore.h"
+#include "UI/core/lists/InvoiceNumber.h"
+
+#include <QString>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace Core::entry;
+
+const QString kTaxpayer = QStringLiteral("099999999999000");
+const QString kPartner = QStringLiteral("021234567890000");
+
+bool acknowledge(const QString &serial)
+{
+    const QByteArray line = serial.toLatin1() + '\n';
+    for (qsizetype done = 0; done < line.size();) {
+        const ssize_t w = ::write(STDOUT_FILENO, line.constData() + done, static_cast<size_t>(line.size() - done));
+        if (w <= 0)
+            return false;
+        done += w;
+    }
+    return true;
+}
+
+// Saves a new entry of correction `corr`: a standard invoice, or with
+// `replaced` a replacement of the invoice of that serial. Gives the serial
+// saved; empty after a failure (told on standard error).
+QString saveEntry(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, int corr, const QString &replaced)
+{
+    const std::unique_ptr<Platform::Transaction> work = beginWork(con);
+    const Opened opened = openNew(con, lib, kTaxpayer, 1, 2024, corr);
+    EntryValues v;
+    v.month = 1;
+    v.year = 2024;
+    v.corr = corr;
+    v.npwp = kTaxpayer;
+    v.attachment = QStringLiteral("2");
+    v.kind = QStringLiteral("1");
+    v.partnerName = QStringLiteral("PT Uji Penyimpanan Faktur");
+    v.yearDigits = QStringLiteral("24");
+    v.serial = Core::invoiceNumber::next(con, lib);
+    v.dpp = QStringLiteral("1.000.000");
+    v.ppn = QStringLiteral("100.000");
+    v.ppnbm = QStringLiteral("0");
+    v.invoiceCode = QStringLiteral("01");
+    v.branch = QStringLiteral("000");
+    v.partnerDigits = kPartner;
+    v.invoiceDate = QDate(2024, 1, 15);
+    v.ppnDateEnabled = true;
+    v.ppnDate = QDate(2024, 2, 7);
+    v.rowId = opened.row.rowId;
+    if (!replaced.isEmpty()) {
+        v.kind = QStringLiteral("5");
+        v.replacedIndex = ReplacedStandard;
+        v.replacedClip = QStringLiteral("010000") + v.yearDigits + replaced;
+        v.invoiceDate = QDate(2024, 2, 5);
+    }
+    const Saved saved = opened.ok && !v.serial.isEmpty() ? save(con, lib, v, work.get()) : Saved{};
+    if (saved.outcome != Saved::Done) {
+        std::fprintf(stderr, "EntrySaveWriter: not saved: %s %s\n", opened.error.toLocal8Bit().constData(),
+                     saved.error.toLocal8Bit().constData());
+        return QString();
+    }
+    return v.serial;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: EntrySaveWriter DATABASE (password on standard input)\n");
+        return 2;
+    }
+    std::string key;
+    std::getline(std::cin, key);
+    try {
+        Platform::ConnectionPtr con = Platform::Connection::create();
+        con->OpenFile(QString::fromLocal8Bit(argv[1]), QString::fromStdString(key));
+        ClsKOVAQEL lib;
+        for (;;) {
+            const QString invoice = saveEntry(con, lib, 0, QString());
+            if (invoice.isEmpty() || !acknowledge(invoice))
+                return 1;
+            const QString replacement = saveEntry(con, lib, 2, invoice);
+            if (replacement.isEmpty() || !acknowledge(replacement))
+                return 1;
+        }
+    } catch (const Platform::ComError &e) {
+        std::fprintf(stderr, "EntrySaveWriter: %s\n", e.description().toLocal8Bit().constData());
+        return 1;
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+// What the tests of the entry dialog's checks share: a valid invoice to
+// change case by case, and the rows of invoices and returns on file.
+
+#include "TestSupport.h"
+
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/DataAccess.h"
+#include "UI/core/entry/Entry.h"
+
+namespace EntryTest {
+
+inline const QString kOwn = QStringLiteral("123456782012000");
+inline const QString kPartner = QStringLiteral("240012341034000");
+inline const QString kOtherPartner = QStringLiteral("010000000000001");
+// The library's message for a statement on a table that does not exist.
+inline const QString kConnectionFailed =
+    QStringLiteral("Koneksi ke Database Gagal, Silahkan Cek Kembali Koneksi / Database Yang Anda Gunakan !");
+
+// A standard invoice of March 2007, correction 0, Non KPS, that every rule
+// lets through: attachment 2, number 000.07-00000005, DPP 1.000.000, PPN
+// 100.000 paid on 15/04/2007.
+inline Core::entry::EntryValues invoice()
+{
+    Core::entry::EntryValues v;
+    v.month = 3;
+    v.year = 2007;
+    v.npwp = kOwn;
+    v.attachment = QStringLiteral("2");
+    v.kind = QStringLiteral("1");
+    v.partnerName = QStringLiteral("PT Mitra");
+    v.yearDigits = QStringLiteral("07");
+    v.serial = QStringLiteral("00000005");
+    v.dpp = QStringLiteral("1.000.000");
+    v.ppn = QStringLiteral("100.000");
+    v.ppnbm = QStringLiteral("0");
+    v.invoiceCode = QStringLiteral("01");
+    v.branch = QStringLiteral("000");
+    v.partnerDigits = kPartner;
+    v.invoiceDate = QDate(2007, 3, 10);
+    v.ppnDateEnabled = true;
+    v.ppnDate = QDate(2007, 4, 15);
+    v.billingEnabled = false;
+    return v;
+}
+
+// The invoice as a replacement of the standard invoice 010.000-07.00000001.
+inline Core::entry::EntryValues replacement(int month, int year, int corr, const QDate &date)
+{
+    Core::entry::EntryValues v = invoice();
+    v.kind = QStringLiteral("5");
+    v.month = month;
+    v.year = year;
+    v.corr = corr;
+    v.invoiceDate = date;
+    v.ppnDate = date.addMonths(1);
+    v.replacedIndex = Core::entry::ReplacedStandard;
+    v.replacedClip = QStringLiteral("0100000700000001");
+    v.replacedShown = QStringLiteral("010.000-07.00000001");
+    return v;
+}
+
+// A DAT_FAKTUR row as the checks read it.
+struct Faktur {
+    QString number;  // NoSeriFaktur
+    int kind = 1;
+    int month = 5;
+    int year = 2007;
+    int corr = 0;
+    int flagSN = 0;
+    QString partner = kPartner;
+    QString branch = QStringLiteral("000");
+    QString code = QStringLiteral("010");
+};
+
+class EntryDatabaseTest : public TestSupport::DatabaseTest {
+protected:
+    ClsKOVAQEL lib;
+    void add(const Faktur &f)
+    {
+        con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, KodeCabang, NoSeriFaktur, "
+                                    "KodeJnsFaktur, JnsDokumen, MsPjk, ThPjk, KdPmbtln, FlagSN) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {kOwn, f.partner, f.branch, f.number, f.code, f.kind, f.month, f.year, f.corr, f.flagSN});
+    }
+    // The main sheet of a return on file.
+    void addReturn(int month, int year, int corr)
+    {
+        con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
+                                    "KD_PEMBETULAN_KE, KD_JENIS_PAJAK) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                     {kOwn, QStringLiteral("KOVAQEL"), QStringLiteral("01"), month, year, corr,
+                      QStringLiteral("132")});
+    }
+    Platform::ScriptedMessages &messages() { return **msgs; }
+};
+
+}  // namespace EntryTest

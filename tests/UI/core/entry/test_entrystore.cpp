@@ -1,0 +1,569 @@
+// The invoice entry dialog's database work: its unit of work, the opening of
+// a new or edited row and the all-or-nothing save with the running number
+// and the version marks of a replacement.
+
+#include "EntryTestSupport.h"
+
+#include "Platform/Transaction.h"
+#include "UI/core/entry/EntryStore.h"
+
+#include <QVariantMap>
+
+#include <functional>
+
+namespace {
+
+using namespace Core::entry;
+using Platform::Params;
+
+const QString &kTaxpayer = EntryTest::kOwn;
+const QString &kPartner = EntryTest::kPartner;
+// The 16-digit number of the invoice that the replacements name: code 010,
+// branch 012, serial 0700000123.
+const QString kReplaced = QStringLiteral("0100120700000123");
+const QString kOtherReplaced = QStringLiteral("0100120700000200");
+
+class CoreEntryStoreTest : public EntryTest::EntryDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        EntryDatabaseTest::SetUp();
+        con->Execute(QStringLiteral("UPDATE SETTING_FAKTUR SET NoFktr = '00000004'"));
+    }
+
+    // A committed DAT_FAKTUR row of the taxpayer and counterparty in 3/2007;
+    // gives its rowid.
+    long long addRow(const QString &branch, const QString &serial, int kind, int corr, int flagSN = 0,
+                     const QString &replaced = QString(), int month = 3)
+    {
+        con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, "
+                                    "NoSeriFaktur, TglFaktur, NoFPDiganti, JnsLamp, JnsTransaksi, KodeJnsFaktur, "
+                                    "JnsDokumen, MsPjk, ThPjk, KdPmbtln, JmlDPP, JmlPPN, JmlPPnBM, FlagSN) "
+                                    "VALUES (?, ?, 'PT Lama', ?, ?, '2007-03-05', ?, 2, 0, '010', ?, ?, 2007, ?, "
+                                    "100, 10, 0, ?)"),
+                     {kTaxpayer, kPartner, branch, serial, replaced, kind, month, corr, flagSN});
+        return at(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    }
+
+    QVariant at(const QString &sql, const Params &p = {})
+    {
+        Platform::RecordsetPtr rs = Platform::Recordset::create();
+        rs->Open(sql, con, p);
+        return rs->RecordCount() > 0 ? rs->Fields(0).value() : QVariant();
+    }
+    long long count(const QString &where = QStringLiteral("1"), const Params &p = {})
+    {
+        return at(QStringLiteral("SELECT count(*) FROM DAT_FAKTUR WHERE ") + where, p).toLongLong();
+    }
+    // The columns of the first row that matches.
+    QVariantMap row(const QString &where, const Params &p = {})
+    {
+        Platform::RecordsetPtr rs = Platform::Recordset::create();
+        rs->Open(QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE ") + where + QStringLiteral(" ORDER BY rowid"), con, p);
+        QVariantMap out;
+        if (rs->RecordCount() > 0)
+            for (int i = 0; i < rs->FieldCount(); ++i)
+                out.insert(rs->Fields(i).Name(), rs->Fields(i).value());
+        return out;
+    }
+    QVariantMap rowAt(long long rowId) { return row(QStringLiteral("rowid = ?"), {rowId}); }
+    QString counter() { return at(QStringLiteral("SELECT NoFktr FROM SETTING_FAKTUR")).toString(); }
+    // FlagSN of the versions of correction 0 and 1 of a number, as "01".
+    QString marksOf(const QString &serial, int kind = 1)
+    {
+        QString out;
+        for (int corr : {0, 1})
+            out += at(QStringLiteral("SELECT FlagSN FROM DAT_FAKTUR WHERE NoSeriFaktur = ? AND JnsDokumen = ? "
+                                     "AND KdPmbtln = ? AND MsPjk = 3"),
+                      {serial, kind, corr})
+                       .toString();
+        return out;
+    }
+    // A snapshot of every row and the counter, to compare before and after.
+    QString everything()
+    {
+        Platform::RecordsetPtr rs = Platform::Recordset::create();
+        rs->Open(QStringLiteral("SELECT rowid, * FROM DAT_FAKTUR ORDER BY rowid"), con);
+        return rs->GetString(-1, QStringLiteral(";"), QStringLiteral("\n"), QStringLiteral("<null>")) + counter();
+    }
+
+    // A new standard invoice of 3/2007, automatically numbered with the
+    // serial after the stored one, on the open row `rowId`.
+    static EntryValues invoice(long long rowId, int corr = 0)
+    {
+        EntryValues v = EntryTest::invoice();
+        v.corr = corr;
+        v.dpp = QStringLiteral("1.500.000");
+        v.ppn = QStringLiteral("150.000");
+        v.rowId = rowId;
+        return v;
+    }
+    // The same as a replacement (kind 5) of a standard invoice, or of a
+    // treated document when `treated`.
+    static EntryValues replacement(long long rowId, int corr, const QString &replaced, bool treated = false)
+    {
+        EntryValues v = invoice(rowId, corr);
+        v.kind = QStringLiteral("5");
+        v.replacedIndex = treated ? ReplacedTreated : ReplacedStandard;
+        v.replacedClip = replaced;
+        v.invoiceDate = QDate(2007, 4, 10);
+        if (treated) {
+            v.yearDigits.clear();
+            v.serial = QStringLiteral("PGT-1");
+            v.replacedMasked = false;
+            v.branch = QStringLiteral("012");
+        }
+        return v;
+    }
+
+    // A new entry saved through its own unit of work, on the row `opened`.
+    long long opened = 0;
+    Saved saveNew(const std::function<void(EntryValues &)> &fill, int corr = 0)
+    {
+        auto work = beginWork(con);
+        const Opened o = openNew(con, lib, kTaxpayer, 3, 2007, corr);
+        EXPECT_TRUE(o.ok) << o.error.toStdString();
+        opened = o.row.rowId;
+        EntryValues v = invoice(o.row.rowId, corr);
+        fill(v);
+        return save(con, lib, v, work.get());
+    }
+};
+
+// ------------------------------------------------------------------ opening
+
+TEST_F(CoreEntryStoreTest, ANewEntryOpensItsOwnPlaceholderWhichTheRollbackTakesAway)
+{
+    // An older placeholder with the same keys, left behind: never the one opened.
+    const long long old = addRow(QStringLiteral("000"), QStringLiteral("-"), 0, 0);
+    con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET NPWP_PARTNER = '-' WHERE rowid = ?"), {old});
+    for (const bool inOpenTransaction : {false, true}) {
+        SCOPED_TRACE(inOpenTransaction ? "inside another window's transaction" : "its own transaction");
+        if (inOpenTransaction)
+            con->BeginTrans();
+        auto work = beginWork(con);
+        ASSERT_TRUE(work);
+        EXPECT_EQ(work->isNested(), inOpenTransaction);
+        const Opened o = openNew(con, lib, kTaxpayer, 3, 2007, 0);
+        ASSERT_TRUE(o.ok) << o.error.toStdString();
+        EXPECT_NE(o.row.rowId, old);
+        EXPECT_EQ(o.row.NoSeriFaktur.toString(), kNewEntryKey);
+        EXPECT_EQ(o.row.NPWP_PARTNER.toString(), kNewEntryKey);
+        EXPECT_EQ(o.row.KodeCabang.toString(), QStringLiteral("000"));
+        EXPECT_FALSE(o.row.Nama_Partner.isValid());
+        EXPECT_FALSE(o.row.TglFaktur.isValid());
+        const QVariantMap r = rowAt(o.row.rowId);
+        EXPECT_EQ(r.value("NPWP").toString(), kTaxpayer);
+        EXPECT_EQ(r.value("MsPjk").toInt(), 3);
+        EXPECT_EQ(r.value("ThPjk").toInt(), 2007);
+        for (const char *zero : {"KdPmbtln", "SPTFlag", "FlagSN", "FlagMod"})
+            EXPECT_EQ(r.value(QString::fromLatin1(zero)), QVariant(0LL)) << zero;
+        work.reset();
+        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(con->inTransaction(), inOpenTransaction);
+        if (inOpenTransaction)
+            con->RollbackTrans();
+    }
+    EXPECT_FALSE(beginWork(nullptr));
+}
+
+TEST_F(CoreEntryStoreTest, APlaceholderThatCannotBeStoredOrReadBackOpensNothing)
+{
+    addRow(QStringLiteral("000"), QStringLiteral("-"), 0, 0);
+    con->Execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON DAT_FAKTUR "
+                                "BEGIN SELECT RAISE(ABORT, 'insert refused'); END"));
+    Opened o = openNew(con, lib, kTaxpayer, 3, 2007, 0);
+    EXPECT_FALSE(o.ok);
+    EXPECT_TRUE(o.error.contains(QStringLiteral("insert refused"))) << o.error.toStdString();
+    con->Execute(QStringLiteral("DROP TRIGGER refuse"));
+    // Stored and at once taken away again: the older placeholder is not a stand-in.
+    con->Execute(QStringLiteral("CREATE TEMP TRIGGER vanish AFTER INSERT ON DAT_FAKTUR "
+                                "BEGIN DELETE FROM DAT_FAKTUR WHERE rowid = NEW.rowid; END"));
+    o = openNew(con, lib, kTaxpayer, 3, 2007, 0);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.error, kRowNotFound);
+    EXPECT_TRUE((*msgs)->messages().empty());
+}
+
+TEST_F(CoreEntryStoreTest, AnEditOpensTheVersionOfItsCorrectionTheFirstByRowid)
+{
+    const long long first = addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 1, 0);
+    addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 41, 0);  // numbered kinds: matched without the kind
+    const long long credit = addRow(QStringLiteral("000"), QStringLiteral("RET-01"), 2, 0);
+    addRow(QStringLiteral("000"), QStringLiteral("RET-01"), 3, 0);  // other kinds: by number and kind
+    const QString before = everything();
+
+    Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, 0, splitKey(QStringLiteral("0120700000123;1;") + kPartner));
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_EQ(o.row.rowId, first);
+    EXPECT_EQ(o.row.KodeCabang.toString(), QStringLiteral("012"));
+    EXPECT_EQ(o.row.NoSeriFaktur.toString(), QStringLiteral("0700000123"));
+    EXPECT_EQ(o.row.KodeJnsFaktur.toString(), QStringLiteral("010"));
+    EXPECT_EQ(o.row.JnsDokumen.toInt(), 1);
+    EXPECT_EQ(o.row.JnsTransaksi.toInt(), 0);
+    EXPECT_EQ(o.row.JmlDPP.toLongLong(), 100);
+    EXPECT_EQ(o.row.TglFaktur.toDate(), QDate(2007, 3, 5));
+    EXPECT_EQ(o.row.Nama_Partner.toString(), QStringLiteral("PT Lama"));
+
+    o = openEdit(con, lib, kTaxpayer, 3, 2007, 0, splitKey(QStringLiteral("RET-01;2;") + kPartner));
+    ASSERT_TRUE(o.ok);
+    EXPECT_EQ(o.row.rowId, credit);
+
+    // No version at all: nothing copied, nothing opened.
+    for (const char *key : {"0120700000999;1;", "RET-01;52;", "RET-01;x;"}) {
+        o = openEdit(con, lib, kTaxpayer, 3, 2007, 2, splitKey(QString::fromLatin1(key) + kPartner));
+        EXPECT_FALSE(o.ok) << key;
+        EXPECT_EQ(o.error, kRowNotFound) << key;
+    }
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(CoreEntryStoreTest, AnEditInALaterCorrectionOpensACopyThatTheRollbackTakesAway)
+{
+    const long long original = addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 1, 0);
+    auto work = beginWork(con);
+    const Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, 2, splitKey(QStringLiteral("0120700000123;1;") + kPartner));
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_NE(o.row.rowId, original);
+    EXPECT_EQ(rowAt(o.row.rowId).value("KdPmbtln").toInt(), 2);
+    EXPECT_EQ(rowAt(original).value("FlagSN").toInt(), 2);
+    work.reset();
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(rowAt(original).value("FlagSN").toInt(), 0);
+}
+
+// ------------------------------------------------------------------ saving
+
+TEST_F(CoreEntryStoreTest, EachKindIsStoredWithItsColumnsAndOnlyTheOwnSerialsMoveTheCounter)
+{
+    struct Case {
+        const char *what;
+        std::function<void(EntryValues &)> fill;
+        int kind;
+        const char *serial, *invoiceCode, *replaced;  // replaced: nullptr for Null
+        int flagMod;
+        long long dpp;
+        const char *billing, *counter;
+    };
+    const auto freeNumber = [](EntryValues &v, const char *kind, const char *number) {
+        v.kind = QString::fromLatin1(kind);
+        v.yearDigits.clear();
+        v.serial = QString::fromLatin1(number);
+        v.serialMaxLength = 30;
+    };
+    const Case cases[] = {
+        {"standard invoice", [](EntryValues &) {}, 1, "0700000005", "010", "", 0, 1500000, "", "00000005"},
+        {"credit note",
+         [&](EntryValues &v) {
+             freeNumber(v, "2", "RET-01");
+             v.dpp = QStringLiteral("(1.500.000)");
+         },
+         2, "RET-01", "010", "", 0, -1500000, "", "00000004"},
+        {"treated document",
+         [&](EntryValues &v) {
+             freeNumber(v, "3", "DOK-77");
+             v.attachment = QStringLiteral("1");
+             v.transaction = QStringLiteral("2");
+             v.billingEnabled = true;
+             v.billingClip = QStringLiteral("15032007");
+             v.billingShown = QStringLiteral("15/03/2007");
+         },
+         3, "DOK-77", "010", "", 0, 1500000, "15/03/2007", "00000004"},
+        {"cancelled invoice",
+         [](EntryValues &v) {
+             v.kind = QStringLiteral("4");
+             v.replacedIndex = ReplacedStandard;
+         },
+         41, "0700000005", "010", nullptr, 0, 1500000, "", "00000005"},
+        {"cancelled treated document",
+         [&](EntryValues &v) {
+             freeNumber(v, "4", "BTL-1");
+             v.replacedIndex = ReplacedTreated;
+             v.billingEnabled = false;
+             v.billingClip = QStringLiteral("15032007");
+         },
+         42, "BTL-1", "010", nullptr, 0, 1500000, "", "00000004"},
+        {"replacement", [](EntryValues &v) { v = replacement(v.rowId, 0, kReplaced); }, 51, "0700000005", "011",
+         "0100120700000123", 1, 1500000, "", "00000005"},
+        {"replacement of a treated document",
+         [](EntryValues &v) { v = replacement(v.rowId, 0, QStringLiteral("DOK-9"), true); }, 52, "PGT-1", "011",
+         "DOK-9", 1, 1500000, "", "00000004"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        con->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR"));
+        con->Execute(QStringLiteral("UPDATE SETTING_FAKTUR SET NoFktr = '00000004'"));
+        // The documents the replacements name: in correction 0 nothing touches them.
+        addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 1, 0);
+        addRow(QStringLiteral("000"), QStringLiteral("DOK-9"), 3, 0);
+        const QString others = everything();
+
+        const Saved s = saveNew(c.fill);
+        ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+        EXPECT_FALSE(con->inTransaction());
+        EXPECT_EQ(count(), 3);  // no own-period row in correction 0
+        const QVariantMap r = rowAt(opened);
+        EXPECT_EQ(r.value("JnsDokumen").toInt(), c.kind);
+        EXPECT_EQ(r.value("NoSeriFaktur").toString(), QString::fromLatin1(c.serial));
+        EXPECT_EQ(r.value("KodeJnsFaktur").toString(), QString::fromLatin1(c.invoiceCode));
+        EXPECT_EQ(r.value("NoFPDiganti"), c.replaced ? QVariant(QString::fromLatin1(c.replaced)) : QVariant());
+        EXPECT_EQ(r.value("FlagMod").toInt(), c.flagMod);
+        EXPECT_EQ(r.value("JmlDPP").typeId(), QMetaType::LongLong);
+        EXPECT_EQ(r.value("JmlDPP").toLongLong(), c.dpp);
+        EXPECT_EQ(r.value("JmlPPN").toLongLong(), 150000);
+        EXPECT_EQ(r.value("JnsTransaksi").toInt(), c.kind == 3 ? 2 : 0);
+        EXPECT_EQ(r.value("TglTagih").toString(), QString::fromLatin1(c.billing));
+        EXPECT_EQ(r.value("TglSetorPPN").toString(), QStringLiteral("15/04/2007"));
+        EXPECT_EQ(r.value("TglSetorPPNBM").toString(), QString());
+        EXPECT_EQ(r.value("TglFaktur").toDate(), c.kind >= 51 ? QDate(2007, 4, 10) : QDate(2007, 3, 10));
+        EXPECT_EQ(at(QStringLiteral("SELECT TglFaktur FROM DAT_FAKTUR WHERE rowid = ?"), {opened}).toString(),
+                  r.value("TglFaktur").toDate().toString(Qt::ISODate));
+        EXPECT_EQ(r.value("NPWP_PARTNER").toString(), kPartner);
+        EXPECT_EQ(r.value("Nama_Partner").toString(), QStringLiteral("PT Mitra"));
+        EXPECT_EQ(r.value("SPTFlag").toInt() + r.value("FlagSN").toInt() + r.value("KdPmbtln").toInt(), 0);
+        EXPECT_EQ(counter(), QString::fromLatin1(c.counter));
+        EXPECT_EQ(count(QStringLiteral("FlagSN <> 0")), 0);
+        EXPECT_EQ(count(QStringLiteral("NoSeriFaktur = '-'")), 0);
+    }
+}
+
+TEST_F(CoreEntryStoreTest, ManualNumberingAndEditsLeaveTheRunningNumber)
+{
+    Saved s = saveNew([](EntryValues &v) {
+        v.autoNumbering = false;
+        v.serial = QStringLiteral("00000777");
+    });
+    ASSERT_EQ(s.outcome, Saved::Done);
+    EXPECT_EQ(counter(), QStringLiteral("00000004"));
+
+    // An edit of a cancellation keeps the replaced number the row has, and
+    // is saved without a unit of work of the dialog's own.
+    const long long edited = addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 41, 0, 0, kReplaced);
+    const Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, 0, splitKey(QStringLiteral("0120700000123;41;") + kPartner));
+    ASSERT_TRUE(o.ok);
+    EntryValues v = invoice(o.row.rowId);
+    v.keyInput = QStringLiteral("0120700000123;41;") + kPartner;
+    v.kind = QStringLiteral("4");
+    v.replacedIndex = ReplacedStandard;
+    v.branch = QStringLiteral("012");
+    v.serial = QStringLiteral("00000123");
+    v.partnerName = QStringLiteral("PT Diubah");
+    s = save(con, lib, v, nullptr);
+    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    EXPECT_FALSE(con->inTransaction());
+    EXPECT_EQ(counter(), QStringLiteral("00000004"));
+    EXPECT_EQ(rowAt(edited).value("Nama_Partner").toString(), QStringLiteral("PT Diubah"));
+    EXPECT_EQ(rowAt(edited).value("NoFPDiganti").toString(), kReplaced);
+}
+
+TEST_F(CoreEntryStoreTest, AReplacementInACorrectionSupersedesAndWritesItsOwnPeriodRowOnce)
+{
+    // The replaced invoice: its version of correction 0, superseded in 1 by
+    // the version of 1; a namesake in another month stays as it is.
+    addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 1, 0, 1);
+    addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 1, 1);
+    const long long namesake = addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 1, 0, 0, QString(), 2);
+    addRow(QStringLiteral("012"), QStringLiteral("0700000200"), 1, 0);
+
+    Saved s = saveNew([](EntryValues &v) { v = replacement(v.rowId, 2, kReplaced); }, 2);
+    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    EXPECT_EQ(marksOf(QStringLiteral("0700000123")), QStringLiteral("22"));
+    EXPECT_EQ(rowAt(namesake).value("FlagSN").toInt(), 0);
+    EXPECT_EQ(counter(), QStringLiteral("00000005"));
+    const QVariantMap saved = row(QStringLiteral("KdPmbtln = 2"));
+    EXPECT_EQ(saved.value("JnsDokumen").toInt(), 51);
+    EXPECT_EQ(saved.value("FlagMod").toInt(), 1);
+    ASSERT_EQ(count(QStringLiteral("FlagMod = 2")), 1);
+    QVariantMap own = row(QStringLiteral("FlagMod = 2"));
+    EXPECT_EQ(own.value("NPWP").toString(), kTaxpayer);
+    EXPECT_EQ(own.value("MsPjk").toInt(), 4);
+    EXPECT_EQ(own.value("ThPjk").toInt(), 2007);
+    EXPECT_EQ(own.value("KdPmbtln").toInt(), 0);
+    EXPECT_EQ(own.value("JnsDokumen").toInt(), 5);
+    EXPECT_EQ(own.value("NoSeriFaktur").toString(), QStringLiteral("0700000005"));
+    EXPECT_EQ(own.value("KodeCabang").toString(), QStringLiteral("000"));
+    EXPECT_EQ(own.value("NoFPDiganti").toString(), kReplaced);
+    EXPECT_EQ(own.value("KodeJnsFaktur").toString(), QStringLiteral("011"));
+    EXPECT_EQ(own.value("JnsTransaksi").toInt(), 0);
+    EXPECT_EQ(own.value("TglFaktur").toDate(), QDate(2007, 4, 10));
+    for (const char *none : {"JmlDPP", "JmlPPN", "JmlPPnBM", "TglSetorPPN", "TglSetorPPNBM", "TglTagih"})
+        EXPECT_FALSE(own.value(QString::fromLatin1(none)).isValid()) << none;
+
+    // Edited again with another replaced number and a May date.
+    const QString key = QStringLiteral("0000700000005;51;") + kPartner;
+    auto work = beginWork(con);
+    const Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, 2, splitKey(key));
+    ASSERT_TRUE(o.ok);
+    EntryValues v = replacement(o.row.rowId, 2, kOtherReplaced);
+    v.keyInput = key;
+    v.serial = QStringLiteral("00000005");
+    v.invoiceDate = QDate(2007, 5, 12);
+    v.openRowReplaced = v.loadedReplaced = kReplaced;
+    v.loadedSerial = QStringLiteral("0700000005");
+    v.loadedDate = QStringLiteral("10/04/2007");
+    s = save(con, lib, v, work.get());
+    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    EXPECT_EQ(marksOf(QStringLiteral("0700000200")), QStringLiteral("2"));
+    EXPECT_EQ(marksOf(QStringLiteral("0700000123")), QStringLiteral("00"));
+    EXPECT_EQ(counter(), QStringLiteral("00000005"));
+    ASSERT_EQ(count(QStringLiteral("FlagMod = 2")), 1);
+    own = row(QStringLiteral("FlagMod = 2"));
+    EXPECT_EQ(own.value("MsPjk").toInt(), 5);
+    EXPECT_EQ(own.value("NoFPDiganti").toString(), kOtherReplaced);
+}
+
+TEST_F(CoreEntryStoreTest, AReplacementFirstSavedInCorrectionZeroGetsItsOwnPeriodRowWhenEditedInALaterOne)
+{
+    // Its versions in the tax period carry the keys of the own-period
+    // update: they must stay the replacement's.
+    addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 1, 0);
+    const long long first = addRow(QStringLiteral("000"), QStringLiteral("0700000005"), 51, 0, 2, kReplaced);
+    con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagMod = 1, TglFaktur = '2007-03-10' WHERE rowid = ?"),
+                 {first});
+    const long long version = addRow(QStringLiteral("000"), QStringLiteral("0700000005"), 51, 2, 0, kReplaced);
+    con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagMod = 1, TglFaktur = '2007-03-10' WHERE rowid = ?"),
+                 {version});
+
+    EntryValues v = replacement(version, 2, kReplaced);
+    v.keyInput = QStringLiteral("0000700000005;51;") + kPartner;
+    v.loadedReplaced = kReplaced;
+    v.loadedSerial = QStringLiteral("0700000005");
+    v.loadedDate = QStringLiteral("10/03/2007");
+    v.invoiceDate = QDate(2007, 3, 10);
+    const Saved s = save(con, lib, v, nullptr);
+    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    EXPECT_EQ(rowAt(first).value("FlagMod").toInt(), 1);
+    EXPECT_EQ(rowAt(first).value("JmlDPP").toLongLong(), 100);
+    EXPECT_EQ(rowAt(version).value("JnsDokumen").toInt(), 51);
+    EXPECT_EQ(count(QStringLiteral("FlagMod = 2 AND KdPmbtln = 0 AND MsPjk = 3")), 1);
+}
+
+TEST_F(CoreEntryStoreTest, AReplacementOfATreatedDocumentSupersedesOnlyThatKind)
+{
+    addRow(QStringLiteral("000"), QStringLiteral("DOK-9"), 3, 0);
+    addRow(QStringLiteral("000"), QStringLiteral("DOK-9"), 2, 0);
+    const Saved s =
+        saveNew([](EntryValues &v) { v = replacement(v.rowId, 2, QStringLiteral("DOK-9"), true); }, 2);
+    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    EXPECT_EQ(marksOf(QStringLiteral("DOK-9"), 3), QStringLiteral("2"));
+    EXPECT_EQ(marksOf(QStringLiteral("DOK-9"), 2), QStringLiteral("0"));
+    EXPECT_EQ(counter(), QStringLiteral("00000004"));
+    EXPECT_EQ(row(QStringLiteral("KdPmbtln = 2")).value("KodeCabang").toString(), QStringLiteral("012"));
+    const QVariantMap own = row(QStringLiteral("FlagMod = 2"));
+    EXPECT_EQ(own.value("JnsDokumen").toInt(), 52);
+    EXPECT_EQ(own.value("KodeCabang").toString(), QStringLiteral("000"));
+    EXPECT_EQ(own.value("NoSeriFaktur").toString(), QStringLiteral("PGT-1"));
+    EXPECT_EQ(own.value("MsPjk").toInt(), 4);
+}
+
+// ------------------------------------------------------------------ failures
+
+TEST_F(CoreEntryStoreTest, AFailingStepUndoesTheWholeSaveAndLeavesTheWorkOpenForAnotherTry)
+{
+    // The richest save: row update, counter, supersede, own-period row.
+    struct Case {
+        const char *what;
+        const char *trigger;  // created on the test connection, dropped before the retry
+        std::function<void(EntryValues &)> breakValues;
+        const char *error;
+    };
+    const auto none = [](EntryValues &) {};
+    const Case cases[] = {
+        {"row update", "BEFORE UPDATE ON DAT_FAKTUR WHEN OLD.rowid = NEW.rowid AND OLD.NoSeriFaktur = '-'",
+         none, "row refused"},
+        {"counter", "BEFORE UPDATE ON SETTING_FAKTUR", none, "row refused"},
+        {"supersede", "BEFORE UPDATE OF FlagSN ON DAT_FAKTUR", none, "row refused"},
+        {"own-period row", "BEFORE INSERT ON DAT_FAKTUR", none, "row refused"},
+        {"open row gone", nullptr, [](EntryValues &v) { v.rowId += 1000; }, "Data faktur tidak ditemukan"},
+        {"amount that is no number", nullptr, [](EntryValues &v) { v.ppn = QStringLiteral("1.5x"); },
+         "Type mismatch"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        con->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR"));
+        addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 1, 0);
+        const QString before = everything();
+        auto work = beginWork(con);
+        const Opened o = openNew(con, lib, kTaxpayer, 3, 2007, 2);
+        ASSERT_TRUE(o.ok);
+        const QString opened = everything();
+        if (c.trigger)
+            con->Execute(QStringLiteral("CREATE TEMP TRIGGER fail_step ") + QString::fromLatin1(c.trigger) +
+                         QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'row refused'); END"));
+        EntryValues v = replacement(o.row.rowId, 2, kReplaced);
+        EntryValues broken = v;
+        c.breakValues(broken);
+
+        Saved s = save(con, lib, broken, work.get());
+        EXPECT_EQ(s.outcome, Saved::Failed);
+        EXPECT_TRUE(s.error.contains(QString::fromLatin1(c.error))) << s.error.toStdString();
+        EXPECT_TRUE(work->isOpen());
+        EXPECT_TRUE(con->inTransaction());
+        EXPECT_EQ(everything(), opened);
+
+        if (c.trigger)
+            con->Execute(QStringLiteral("DROP TRIGGER fail_step"));
+        s = save(con, lib, v, work.get());
+        ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+        EXPECT_NE(everything(), before);
+        EXPECT_EQ(count(QStringLiteral("FlagMod = 2")), 1);
+        EXPECT_EQ(count(QStringLiteral("NoSeriFaktur = '-' OR NPWP_PARTNER = '-'")), 0);
+        con->Execute(QStringLiteral("UPDATE SETTING_FAKTUR SET NoFktr = '00000004'"));
+    }
+    EXPECT_TRUE((*msgs)->messages().empty());
+}
+
+TEST_F(CoreEntryStoreTest, ARefusedCommitUndoesTheSaveAloneAndTheWorkCanCommitLater)
+{
+    // A dangling deferred reference, written by the row update, makes the
+    // engine refuse the commit and keep the transaction open.
+    con->Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    con->Execute(QStringLiteral("CREATE TABLE guard_parent (id INTEGER PRIMARY KEY)"));
+    con->Execute(QStringLiteral("CREATE TABLE guard_child (p INTEGER REFERENCES guard_parent(id) "
+                                "DEFERRABLE INITIALLY DEFERRED)"));
+    con->Execute(QStringLiteral("CREATE TEMP TRIGGER dangling AFTER UPDATE ON DAT_FAKTUR "
+                                "BEGIN INSERT INTO guard_child (p) VALUES (42); END"));
+    auto work = beginWork(con);
+    const Opened o = openNew(con, lib, kTaxpayer, 3, 2007, 0);
+    const QString opened = everything();
+    Saved s = save(con, lib, invoice(o.row.rowId), work.get());
+    EXPECT_EQ(s.outcome, Saved::Failed);
+    EXPECT_TRUE(s.error.contains(QStringLiteral("FOREIGN KEY"))) << s.error.toStdString();
+    EXPECT_TRUE(work->isOpen());
+    EXPECT_EQ(everything(), opened);
+    EXPECT_EQ(at(QStringLiteral("SELECT count(*) FROM guard_child")).toInt(), 0);
+
+    con->Execute(QStringLiteral("DROP TRIGGER dangling"));
+    s = save(con, lib, invoice(o.row.rowId), work.get());
+    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    EXPECT_FALSE(con->inTransaction());
+    EXPECT_EQ(count(QStringLiteral("NoSeriFaktur = '0700000005'")), 1);
+}
+
+TEST_F(CoreEntryStoreTest, AWorkThatTheEngineEndedIsReportedLostAndNothingIsStored)
+{
+    con->Execute(QStringLiteral("CREATE TEMP TRIGGER give_up BEFORE UPDATE ON DAT_FAKTUR "
+                                "BEGIN SELECT RAISE(ROLLBACK, 'given up'); END"));
+    auto work = beginWork(con);
+    const Opened o = openNew(con, lib, kTaxpayer, 3, 2007, 0);
+    Saved s = save(con, lib, invoice(o.row.rowId), work.get());
+    EXPECT_EQ(s.outcome, Saved::WorkLost);
+    EXPECT_TRUE(s.error.contains(QStringLiteral("given up"))) << s.error.toStdString();
+    EXPECT_TRUE(work->isLost());
+    EXPECT_EQ(count(), 0);
+    // A second try on the lost work stores nothing either.
+    EXPECT_EQ(save(con, lib, invoice(o.row.rowId), work.get()).outcome, Saved::WorkLost);
+    EXPECT_EQ(counter(), QStringLiteral("00000004"));
+
+    // Opened again in a new unit, it saves.
+    work.reset();
+    con->Execute(QStringLiteral("DROP TRIGGER give_up"));
+    work = beginWork(con);
+    const Opened again = openNew(con, lib, kTaxpayer, 3, 2007, 0);
+    s = save(con, lib, invoice(again.row.rowId), work.get());
+    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(counter(), QStringLiteral("00000005"));
+}
+
+}  // namespace
