@@ -8,8 +8,11 @@
 #include "Platform/MessageService.h"
 #include "UI/core/Rules.h"
 #include "UI/core/lists/InvoiceNumber.h"
+#include "UI/core/returns/Posting.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QProgressBar>
 
 namespace mdlLIRNQEL {
 
@@ -110,5 +113,19 @@ QString FormatAt(const QString &text, const QString &format) { return Core::Form
 QString FormatNPWP(const QString &npwp) { return Core::FormatNPWP(npwp); }
 
 QString GetNoFaktur() { return Core::invoiceNumber::next(gCon, *gLib); }
+
+bool PostingSPT(qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq, Forms::Form &frmCaller, qint16 iTransaksi)
+{
+    QPointer<QProgressBar> bar =
+        frmCaller.me() ? frmCaller.me()->findChild<QProgressBar *>(QStringLiteral("pbStatus")) : nullptr;
+    if (bar) {
+        bar->setMaximum(100);
+        bar->setMinimum(0);
+    }
+    return Core::posting::post(gCon, *gLib, gNPWP, {iMsPjk, iThPjk, iCorrSeq}, iTransaksi != 0, [bar](int value) {
+        if (bar)
+            bar->setValue(value);
+    });
+}
 
 }  // namespace mdlLIRNQEL

@@ -124,4 +124,12 @@ inline const QString kNPWPFormat = Core::kNPWPFormat;
 // be read or is no number. Never writes the serial back.
 QString GetNoFaktur();
 
+// The posting engine (Core::posting::post) for the signed-in taxpayer's
+// return of the period, on gCon and gLib. It drives the progress bar named
+// "pbStatus" of frmCaller's window (maximum 100, minimum 0, then the values
+// of the run); iTransaksi 1 when invoices are posted, 0 for a return without
+// transactions. True when the run is complete; after a failure (shown, and
+// the whole run undone) false.
+bool PostingSPT(qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq, Forms::Form &frmCaller, qint16 iTransaksi);
+
 }  // namespace mdlLIRNQEL

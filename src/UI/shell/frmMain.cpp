@@ -4,9 +4,14 @@
 #include "Platform/ResumeNext.h"
 #include "UI/forms/Pictures.h"
 #include "UI/forms/PopupMenu.h"
+#include "UI/lists/frmListLIRNQEL.h"
 #include "UI/lists/frmRefFktr.h"
 #include "UI/lists/frmRefLampDASK.h"
 #include "UI/lists/frmRefLawan.h"
+#include "UI/returns/frmLIRNQEL1.h"
+#include "UI/returns/frmLIRNQEL2.h"
+#include "UI/returns/frmPosting.h"
+#include "UI/returns/frmSPTNonTrans.h"
 #include "Platform/Twips.h"
 #include "UI/shell/frmAbout.h"
 #include "UI/shell/frmLogin.h"
@@ -207,6 +212,21 @@ std::function<void()> frmMain::menuAction(const QString &menu, int index)
         default: return {};
         }
     }
+    if (menu == kMenuSPT) {
+        switch (index) {
+        case 1: return [] { frmLIRNQEL1::instance().Show(); };
+        case 2: return [] { frmLIRNQEL2::instance().Show(); };
+        default: return {};
+        }
+    }
+    if (menu == kMenuInput) {
+        switch (index) {
+        case 1: return [] { frmListLIRNQEL::instance().Show(); };
+        case 3: return [] { frmSPTNonTrans::instance().Show(); };
+        case 5: return [] { frmPosting::instance().Show(); };
+        default: return {};
+        }
+    }
     if (menu == kMenuHelp) {
         switch (index) {
         case 1: return [] { mdlLIRNQEL::ShowHelpContext(1, 1084); };
@@ -215,9 +235,8 @@ std::function<void()> frmMain::menuAction(const QString &menu, int index)
         default: return {};
         }
     }
-    // "Menu File": 1 the return chooser. "Menu SPT": 1 and 2 the two
-    // attachments, 4 the main sheet. "Menu Input": 1 the invoice list, 3 the
-    // empty return, 5 posting. "Menu Tools": 1 the return deletion, 3
+    // "Menu File": 1 the return chooser. "Menu SPT": 4 the main
+    // sheet. "Menu Tools": 1 the return deletion, 3
     // printing, 5 the package for the tax office. "Menu Utility": 8 and 9 the
     // imports, 11 the export. Their windows are not
     // part of the program yet.

@@ -1,0 +1,295 @@
+// Posting one period as the posting dialog runs it (Core::posting::post
+// through the data library and the form-data builder) against the one
+// grouped aggregate query over the same rows on the sqlite3 C API, in the
+// same run, on an encrypted database file made from the project's schema
+// holding N invoices of one taxpayer and period.
+//
+//   PostingBench [--rows=N] [Google Benchmark flags]
+//
+//   Layer   the whole posting of correction 0 of the period: the three sheet
+//           look-ups, the gate, the three sheets read into their field
+//           records, the sums, the three sheets written back and the commit.
+//           The sheets exist already (a first posting before the timing made
+//           them), so every iteration does the same work.
+//   Direct  the same grouped query ("SELECT CASE ... END, SUM(JmlDPP),
+//           SUM(JmlPPN), SUM(JmlPPnBM) ... GROUP BY"), prepared once outside
+//           the timing, its values bound and stepped with typed reads into the
+//           nine sums rounded down, inside a transaction as the posting reads
+//           inside its own (on this engine a statement run on its own in a
+//           write-ahead-log file costs about a fifth more). One run before the
+//           timing warms its page cache as the layer's first posting warms the
+//           layer's.
+//
+// The invoices: a third each in part A, part B and attachment 2, some with
+// fractions, a tenth of them superseded versions of a later correction and a
+// few deletion markers, so the visibility rule has work to do. Only the work
+// above is timed (manual timing): making the file, opening the connections
+// (key derivation) and preparing the direct statement are not. The direct
+// connection gets the layer's journal, page cache and sync settings. The sums of the
+// sides are compared. At the end the ratio layer/direct of the mean wall
+// times is printed (goal: within 2).
+
+#include "BenchSupport.h"
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/DataAccess.h"
+#include "Platform/MessageService.h"
+#include "Platform/RawSqlite.h"
+#include "TestSupport.h"
+#include "UI/core/returns/Posting.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace BenchSupport;
+namespace posting = Core::posting;
+
+int gRows = 100000;
+const QString kNpwp = QStringLiteral("012345678901234");
+const posting::Period kPeriod{3, 2024, 0};
+
+const char *const kSumSql =
+    "SELECT CASE WHEN JnsLamp = 2 THEN 3 WHEN JnsTransaksi = 1 THEN 1 ELSE 2 END AS Grp, "
+    "SUM(JmlDPP), SUM(JmlPPN), SUM(JmlPPnBM) FROM DAT_FAKTUR "
+    "WHERE NPWP = ? AND MsPjk = ? AND ThPjk = ? "
+    "AND (JnsLamp = 2 OR (JnsLamp = 1 AND JnsTransaksi IN (1, 2))) AND SPTFlag = 0 "
+    "AND ((KdPmbtln < ? AND (FlagSN = 0 OR FlagSN > ?)) OR KdPmbtln = ?) GROUP BY Grp";
+
+// ---------------------------------------------------------------- the file
+
+struct File {
+    std::unique_ptr<TestSupport::FreshDatabase> db;
+    QString key;
+
+    File()
+    {
+        db = std::make_unique<TestSupport::FreshDatabase>();
+        key = db->key();
+        sqlite3 *direct = openDirect(db->databasePath(), key);
+        try {
+            execDirect(direct, "BEGIN");
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(direct,
+                                   "INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, "
+                                   "NoSeriFaktur, TglFaktur, JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, MsPjk, "
+                                   "ThPjk, KdPmbtln, JmlDPP, JmlPPN, JmlPPnBM, SPTFlag, FlagSN, FlagMod) "
+                                   "VALUES (?, '123456782012000', 'PT Mitra', '000', ?, '2024-03-15', ?, ?, '010', "
+                                   "1, 3, 2024, ?, ?, ?, ?, ?, ?, 0)",
+                                   -1, &st, nullptr)
+                != SQLITE_OK)
+                sqlFail(direct, "prepare insert");
+            const QByteArray npwp = kNpwp.toLatin1();
+            for (int i = 0; i < gRows; ++i) {
+                const std::string serial = "24" + std::to_string(10000000 + i);
+                const int group = i % 3;
+                const bool later = i % 10 == 9;  // a version of correction 1, superseding nothing here
+                const double dpp = 1000000 + (i % 997) * 1000 + (i % 7 == 0 ? 0.5 : 0);
+                sqlite3_bind_text(st, 1, npwp.constData(), npwp.size(), SQLITE_STATIC);
+                sqlite3_bind_text(st, 2, serial.data(), static_cast<int>(serial.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int(st, 3, group == 2 ? 2 : 1);
+                sqlite3_bind_int(st, 4, group == 2 ? 0 : group + 1);
+                sqlite3_bind_int(st, 5, later ? 1 : 0);
+                sqlite3_bind_double(st, 6, dpp);
+                sqlite3_bind_double(st, 7, dpp / 10);
+                sqlite3_bind_double(st, 8, i % 5 == 0 ? dpp / 100 : 0);
+                sqlite3_bind_int(st, 9, i % 101 == 0 ? 1 : 0);  // a few deletion markers
+                sqlite3_bind_int(st, 10, i % 10 == 8 ? 1 : 0);  // superseded in 1: still counts in 0
+                if (sqlite3_step(st) != SQLITE_DONE) {
+                    sqlite3_finalize(st);
+                    sqlFail(direct, "insert");
+                }
+                sqlite3_reset(st);
+            }
+            sqlite3_finalize(st);
+            execDirect(direct, "COMMIT");
+        } catch (...) {
+            sqlite3_close(direct);
+            throw;
+        }
+        sqlite3_close(direct);
+    }
+};
+
+File &file()
+{
+    static File f;
+    return f;
+}
+
+Platform::ConnectionPtr openLayer()
+{
+    File &f = file();
+    Platform::ConnectionPtr con = Platform::Connection::create();
+    con->setCursorLocation(Platform::CursorLocation::Client);
+    con->OpenFile(f.db->databasePath(), f.key);
+    return con;
+}
+
+// A direct connection with the layer's journal, page cache and sync settings.
+sqlite3 *openDirectLikeLayer()
+{
+    File &f = file();
+    sqlite3 *db = openDirect(f.db->databasePath(), f.key);
+    try {
+        Platform::RawSqlite::applyJournalSettings(db, 0, Platform::hr::E_FAIL_, QStringLiteral("PostingBench"));
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    return db;
+}
+
+std::map<std::string, std::vector<double>> gTimes;
+std::vector<long long> gLayerSums, gDirectSums;  // DPP, PPN, PPnBM of part A, part B, attachment 2
+
+// The nine sums as the sheets hold them after a posting.
+std::vector<long long> storedSums(const Platform::ConnectionPtr &con)
+{
+    std::vector<long long> out;
+    for (const char *sheet : {"02", "03"}) {
+        Platform::RecordsetPtr rs = Platform::Recordset::create();
+        rs->Open(QStringLiteral("SELECT DAT_FORM FROM DS_FORM_INDUK WHERE JENIS_DOKUMEN = ?"), con,
+                 {QString::fromLatin1(sheet)});
+        const QStringList v = rs->Fields(0).toString().split(QLatin1Char(';'));
+        for (int i = 4; i < (sheet[1] == '2' ? 10 : 7); ++i)
+            out.push_back(v.at(i).toLongLong());
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- benchmarks
+
+void Layer(benchmark::State &state)
+{
+    try {
+        Platform::ConnectionPtr con = openLayer();
+        Platform::ScopedScriptedMessages msgs;
+        ClsKOVAQEL lib;
+        if (!posting::post(con, lib, kNpwp, kPeriod, true, {})) {  // makes the sheets
+            state.SkipWithError("the first posting failed");
+            return;
+        }
+        for (auto _ : state) {
+            int last = 0;
+            const Clock::time_point t0 = Clock::now();
+            const bool posted = posting::post(con, lib, kNpwp, kPeriod, true, [&last](int v) { last = v; });
+            const double seconds = since(t0);
+            state.SetIterationTime(seconds);
+            gTimes["Layer"].push_back(seconds);
+            if (!posted || last != 100) {
+                state.SkipWithError("the posting did not finish");
+                break;
+            }
+        }
+        gLayerSums = storedSums(con);
+        if (!msgs->messages().empty())
+            state.SkipWithError("the engine or the library showed a message");
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+void Direct(benchmark::State &state)
+{
+    try {
+        sqlite3 *db = openDirectLikeLayer();
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, kSumSql, -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            throw std::runtime_error("prepare sums");
+        }
+        const QByteArray npwp = kNpwp.toLatin1();
+        const auto floorOf = [](sqlite3_stmt *s, int column) -> long long {
+            switch (sqlite3_column_type(s, column)) {
+            case SQLITE_NULL: return 0;
+            case SQLITE_INTEGER: return sqlite3_column_int64(s, column);
+            default: return static_cast<long long>(std::floor(sqlite3_column_double(s, column)));
+            }
+        };
+        const auto run = [&](std::vector<long long> &sums) {
+            sqlite3_bind_text(st, 1, npwp.constData(), npwp.size(), SQLITE_STATIC);
+            sqlite3_bind_int(st, 2, kPeriod.month);
+            sqlite3_bind_int(st, 3, kPeriod.year);
+            for (int i = 4; i <= 6; ++i)
+                sqlite3_bind_int(st, i, kPeriod.corr);
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                const int group = sqlite3_column_int(st, 0) - 1;
+                for (int k = 0; k < 3; ++k)
+                    sums[static_cast<size_t>(group * 3 + k)] = floorOf(st, k + 1);
+            }
+            sqlite3_reset(st);
+            return rc;
+        };
+        std::vector<long long> warm(9, 0);
+        run(warm);  // the page cache as warm as the layer's after its first posting
+        for (auto _ : state) {
+            const Clock::time_point t0 = Clock::now();
+            std::vector<long long> sums(9, 0);
+            execDirect(db, "BEGIN");
+            const int rc = run(sums);
+            execDirect(db, "COMMIT");
+            const double seconds = since(t0);
+            state.SetIterationTime(seconds);
+            gTimes["Direct"].push_back(seconds);
+            if (rc != SQLITE_DONE) {
+                state.SkipWithError("the direct query failed");
+                break;
+            }
+            gDirectSums = std::move(sums);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    return runMain(
+        argc, argv,
+        [](const char *arg) {
+            if (std::strncmp(arg, "--rows=", 7) == 0) {
+                gRows = std::atoi(arg + 7);
+                if (gRows < 1) {
+                    std::fprintf(stderr, "--rows must be at least 1\n");
+                    return Option::Refused;
+                }
+                return Option::Taken;
+            }
+            return Option::NotOurs;
+        },
+        [] {
+            timed(benchmark::RegisterBenchmark("Layer", &Layer));
+            timed(benchmark::RegisterBenchmark("Direct", &Direct));
+        },
+        [] {
+            std::printf("\ninvoices: %d\n", gRows);
+            if (!gLayerSums.empty() && !gDirectSums.empty())
+                std::printf("sums: %s\n", gLayerSums == gDirectSums ? "the same on both sides" : "DIFFERENT");
+            const auto &layer = gTimes["Layer"];
+            const auto &direct = gTimes["Direct"];
+            if (layer.empty() || direct.empty())
+                std::printf("layer/direct: n/a (run both Layer and Direct)\n");
+            else
+                std::printf("layer/direct: %.2f (goal: within 2) (Layer %.1f ms, Direct %.1f ms)\n",
+                            mean(layer) / mean(direct), mean(layer) * 1e3, mean(direct) * 1e3);
+        });
+}

@@ -1,0 +1,188 @@
+#include "UI/core/lists/InvoiceListDelete.h"
+
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/DataAccess.h"
+#include "Platform/Transaction.h"
+
+#include <functional>
+
+namespace Core::invoiceList {
+
+using FakturRules::KindUse;
+using FakturRules::SqlFilter;
+
+namespace {
+
+// The document of a row in its period: the taxpayer, the counterparty, the
+// number as the list groups the kinds (branch code and serial for the
+// numbered kinds, serial and kind for the others), month and year.
+SqlFilter document(const QString &npwp, const InvoiceRow &r, KindUse use)
+{
+    const SqlFilter number = FakturRules::documentNumber(use, r.kind, r.branch, r.serial);
+    SqlFilter f{QStringLiteral("NPWP = ? AND NPWP_PARTNER = ? AND ") + number.sql
+                    + QStringLiteral(" AND MsPjk = ? AND ThPjk = ?"),
+                {npwp, r.partner}};
+    f.params += number.params;
+    f.params << r.month << r.year;
+    return f;
+}
+
+// The display grouping: what the list's key names.
+SqlFilter shownDocument(const QString &npwp, const InvoiceRow &r) { return document(npwp, r, KindUse::EntryLoad); }
+
+// Runs `steps` all or nothing; false when a step said so or threw.
+bool allOrNothing(const Platform::ConnectionPtr &con, const QString &name, const std::function<bool()> &steps)
+{
+    try {
+        Platform::Transaction unit(con, name);
+        if (!steps())
+            return false;  // rolled back by the guard
+        unit.commit();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool run(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &sql, const Platform::Params &params)
+{
+    return lib.exeQuery(con, sql, params);
+}
+
+// Correction 0: the document's version 0 goes.
+bool deleteOutright(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const InvoiceRow &r)
+{
+    SqlFilter doc = shownDocument(npwp, r);
+    doc.params << r.shownCorr;
+    return run(con, lib, QStringLiteral("DELETE FROM DAT_FAKTUR WHERE ") + doc.sql + QStringLiteral(" AND KdPmbtln = ?"),
+               doc.params);
+}
+
+// A later correction: the library removes version `corr`, or marks a credit
+// note of an earlier correction deleted in it.
+bool removeVersion(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
+                   const InvoiceRow &r)
+{
+    const SqlFilter doc = document(npwp, r, KindUse::ListDelete);
+    Platform::RecordsetPtr versions = lib.getRecordset(
+        con, QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE ") + doc.sql + QStringLiteral(" ORDER BY KdPmbtln DESC"),
+        doc.params);
+    return lib.CopyFakturForCor(con, versions, static_cast<short>(corr), true);
+}
+
+// The highest correction of the document's versions left in the period;
+// nullopt when none is left or it cannot be read.
+std::optional<int> newestVersion(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                 const InvoiceRow &r)
+{
+    const SqlFilter doc = shownDocument(npwp, r);
+    Platform::RecordsetPtr rs = lib.getRecordset(
+        con, QStringLiteral("SELECT MAX(KdPmbtln) AS k FROM DAT_FAKTUR WHERE ") + doc.sql, doc.params);
+    if (!rs || !rs->isOpen() || rs->RecordCount() <= 0)
+        return std::nullopt;
+    rs->MoveFirst();
+    if (rs->Fields(0).isNull())
+        return std::nullopt;
+    return rs->Fields(0).toInt();
+}
+
+// Undoes the deletion marker of correction `corr`: the marker goes, the
+// version it superseded is active again, and the document that the undone
+// one replaces (a 16-character replaced number: code, branch, year digits
+// and serial), which the deletion made active again, is superseded again
+// from that version's correction on.
+bool undoMarker(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
+                const InvoiceRow &r)
+{
+    SqlFilter marker = shownDocument(npwp, r);
+    marker.params << corr;
+    if (!run(con, lib, QStringLiteral("DELETE FROM DAT_FAKTUR WHERE ") + marker.sql + QStringLiteral(" AND KdPmbtln = ?"),
+             marker.params))
+        return false;
+    SqlFilter superseded = shownDocument(npwp, r);
+    superseded.params << corr;
+    if (!run(con, lib, QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE ") + superseded.sql
+                           + QStringLiteral(" AND FlagSN = ?"),
+             superseded.params))
+        return false;
+    const QString replaced = r.replaced.trimmed();
+    if (replaced.size() != 16)
+        return true;
+    const std::optional<int> from = newestVersion(con, lib, npwp, r);
+    if (!from)
+        return true;
+    // The rows the deletion made active, as the library's version copy
+    // selects them: by branch and serial, for the kinds it addresses
+    // otherwise also by kind.
+    QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NPWP = ? AND NPWP_PARTNER = ? AND KodeCabang = ? "
+                                 "AND NoSeriFaktur = ? AND MsPjk = ? AND ThPjk = ? AND KdPmbtln < ? AND FlagSN = 0");
+    Platform::Params params = {*from, npwp, r.partner, replaced.mid(3, 3), replaced.right(10), r.month, r.year, *from};
+    if (!FakturRules::byBranchAndSerial(KindUse::VersionCopy, r.kind)) {
+        sql += QStringLiteral(" AND JnsDokumen = ?");
+        params << r.kind;
+    }
+    return run(con, lib, sql, params);
+}
+
+}  // namespace
+
+QString deletionSummary(int deleted, int failed)
+{
+    return QStringLiteral("Data Berhasil Dihapus : %1 Data.\r\n").arg(deleted)
+           + QStringLiteral("Data Gagal Dihapus : %1 Data. *\r\n").arg(failed)
+           + QStringLiteral("*  Data gagal dihapus karena sudah dilaporkan pada pembetulan sebelumnnya \r\n")
+           + QStringLiteral("   atau telah digunakan sebagai faktur pajak pengganti");
+}
+
+bool deletionRefused(const InvoiceRow &r, std::optional<int> corr)
+{
+    if (r.isReplacementOwnRow() || !corr)
+        return true;
+    return r.ownCorr != *corr && r.kind != FakturRules::Kind::CreditNote;
+}
+
+bool deleteRow(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
+               const InvoiceRow &r)
+{
+    if (corr == 0)
+        return deleteOutright(con, lib, npwp, r);
+    if (!r.isMarker())
+        return removeVersion(con, lib, npwp, corr, r);
+    return allOrNothing(con, QStringLiteral("InvoiceListUndo"), [&] { return undoMarker(con, lib, npwp, corr, r); });
+}
+
+bool removeReturnWithoutInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                 int month, int year, int corr)
+{
+    try {
+        Platform::RecordsetPtr rs = lib.getRecordset(
+            con,
+            QStringLiteral("SELECT COUNT(*) AS n FROM DAT_FAKTUR WHERE NPWP = ? AND MsPjk = ? AND ThPjk = ? "
+                           "AND KdPmbtln = ?"),
+            {npwp, month, year, corr});
+        if (!rs || !rs->isOpen() || rs->RecordCount() <= 0)
+            return false;
+        rs->MoveFirst();
+        if (rs->Fields(0).toLongLong() > 0)
+            return false;
+    } catch (const std::exception &) {
+        return false;
+    }
+    return HapusSPTMasa(con, lib, npwp, month, year, corr);
+}
+
+bool HapusSPTMasa(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
+                  int corr)
+{
+    return allOrNothing(con, QStringLiteral("HapusSPTMasa"), [&] {
+        return run(con, lib,
+                   QStringLiteral("DELETE FROM DS_FORM_INDUK WHERE NPWP = ? AND KD_JENIS_PAJAK = ? AND MS_PAJAK = ? "
+                                  "AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ?"),
+                   {npwp, kTaxKind, month, year, corr})
+               && run(con, lib,
+                      QStringLiteral("DELETE FROM DATSSP WHERE NPWP = ? AND MSPJK = ? AND THPJK = ? AND KDPMBTLN = ?"),
+                      {npwp, month, year, corr});
+    });
+}
+
+}  // namespace Core::invoiceList

@@ -1,0 +1,64 @@
+#pragma once
+
+// The invoice list's deletion, which keeps every earlier correction of a
+// period as it was reported:
+//   - in correction 0 the document's row is deleted outright;
+//   - in a later correction c the data library removes the document's
+//     version c (the previous version takes its place again), or, for a
+//     credit note of an earlier correction, writes a deletion marker
+//     version c;
+//   - deleting a deletion marker again undoes the deletion;
+//   - a replacement's own-period row, and a row of an earlier correction
+//     that is not a credit note, are refused.
+// When a run in correction 0 leaves the period without an invoice of that
+// correction, the correction-0 return of the period goes too.
+//
+// Each row is deleted all or nothing (a savepoint inside a transaction the
+// connection holds, else a transaction of its own), so a row whose
+// statements fail is left as it was and counts as not deleted. Writes go
+// through the library's exeQuery, which shows its own message for a refused
+// change.
+
+#include "Platform/DataAccessFwd.h"
+#include "UI/core/lists/InvoiceList.h"
+
+#include <QString>
+
+#include <optional>
+
+class ClsKOVAQEL;
+
+namespace Core::invoiceList {
+
+inline const QString kPickToDelete = QStringLiteral("Pilih Data Yang Akan Dihapus");
+inline const QString kAskDelete = QStringLiteral("Apakah Data Akan Dihapus ?");
+inline const QString kDeletedAll = QStringLiteral("Data berhasil dihapus");
+// The summary of a run in which `failed` rows were refused or not deleted.
+QString deletionSummary(int deleted, int failed);
+
+// Whether the row is refused in correction `corr` (nullopt: no correction
+// chosen, the list spanning every period: every row is refused). The
+// correction is compared as a number ("01" is correction 1).
+bool deletionRefused(const InvoiceRow &r, std::optional<int> corr);
+
+// Deletes the row as shown in correction `corr` of its period, for the
+// signed-in taxpayer `npwp`. True when every statement of it ran (and the
+// library's version removal reported success).
+bool deleteRow(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
+               const InvoiceRow &r);
+
+// After a run in correction `corr` 0: when the taxpayer has no invoice row
+// of that correction in the period any more, the return of it goes
+// (HapusSPTMasa). True when the return was removed; false when rows are
+// left, when they could not be counted (the library has said why) or the
+// removal failed.
+bool removeReturnWithoutInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                 int month, int year, int corr);
+
+// Deletes the taxpayer's return of the period and correction: its three
+// sheets in DS_FORM_INDUK (tax kind "132") and its DATSSP rows, all or
+// nothing. True when both statements ran.
+bool HapusSPTMasa(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
+                  int corr);
+
+}  // namespace Core::invoiceList

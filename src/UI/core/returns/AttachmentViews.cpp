@@ -1,0 +1,285 @@
+#include "UI/core/returns/AttachmentViews.h"
+
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "CLibKOVAQEL/FakturRules.h"
+#include "Platform/DataAccess.h"
+#include "Platform/Regional.h"
+#include "Platform/ResumeNext.h"
+#include "Platform/Text.h"
+#include "UI/core/Rules.h"
+#include "UI/core/lists/InvoiceList.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Core::attachmentViews {
+
+namespace {
+
+namespace Regional = Platform::Regional;
+
+constexpr int kRowsBetweenEvents = 1000;
+
+[[noreturn]] void typeMismatch() { throw Platform::ComError(0x800A000D, QStringLiteral("Type mismatch")); }
+
+// A whole number from a stored value (a number, or a text the regional rules
+// read); a Null or a text that holds no number is a type mismatch.
+long long wholeNumber(const Platform::Field &f)
+{
+    if (f.isNull())
+        typeMismatch();
+    const Platform::Value v = f.value();
+    if (v.typeId() == QMetaType::QString) {
+        const std::optional<double> d = Regional::parseNumber(v.toString());
+        if (!d || !std::isfinite(*d))
+            typeMismatch();
+        return std::llround(*d);
+    }
+    return f.toLongLong();
+}
+
+// "#,##0;(#,##0)" of a stored value; a Null gives the empty text and a text
+// that holds no number stays as it is.
+QString amountText(const Platform::Field &f)
+{
+    if (f.isNull())
+        return QString();
+    const Platform::Value v = f.value();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return Regional::formatAmount(v.toDouble());
+    case QMetaType::QString: {
+        const std::optional<double> d = Regional::parseNumber(v.toString());
+        return d ? Regional::formatAmount(*d) : v.toString();
+    }
+    default: return Regional::formatAmount(f.toLongLong());
+    }
+}
+
+QString textOf(Platform::Recordset &rs, const char *field)
+{
+    const Platform::Field f = rs.Fields(QString::fromLatin1(field));
+    return f.isNull() ? QString() : f.toString();
+}
+
+// Pending window events get through while a long page is made.
+void letEventsThrough()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+const QStringList kColumns = {
+    QStringLiteral("No."),
+    QStringLiteral("Nama Rekanan"),
+    QStringLiteral("NPWP Rekanan"),
+    QStringLiteral("Kode dan No Seri Faktur"),
+    QStringLiteral("Tanggal Faktur"),
+    QStringLiteral("No Seri FP Yang Diganti"),
+    QStringLiteral("DPP (Rupiah)"),
+    QStringLiteral("PPN (Rupiah)"),
+    QStringLiteral("PPn BM (Rupiah)"),
+    QStringLiteral("Tgl Setor PPN"),
+    QStringLiteral("Tgl Setor PPn BM"),
+};
+
+QString periodText(const Period &p)
+{
+    return Regional::monthName(p.month) + QLatin1Char(' ') + QString::number(p.year);
+}
+
+// ------------------------------------------------------------------ the lists
+
+Platform::RecordsetPtr queryInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, Listing which,
+                                     const Period &p)
+{
+    const FakturRules::SqlFilter visible = FakturRules::CorrVisibilityFilter(p.corr);
+    QString sql = QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE NPWP = ? AND MsPjk = ? AND ThPjk = ? AND JnsLamp = ?");
+    Platform::Params params{p.npwp, p.month, p.year, which == Listing::Lamp2 ? 2 : 1};
+    if (which != Listing::Lamp2) {
+        sql += QStringLiteral(" AND JnsTransaksi = ?");
+        params.push_back(which == Listing::Lamp1A ? 1 : 2);
+    }
+    sql += QStringLiteral(" AND ") + FakturRules::notDeletionMarker().sql + QStringLiteral(" AND ") + visible.sql +
+           QStringLiteral(" ORDER BY NoSeriFaktur ASC");
+    params += visible.params;
+    return lib.getRecordset(con, sql, params);
+}
+
+QString invoiceNumberText(int kind, const QString &code, const QString &branch, const QString &serial)
+{
+    // The invoice list's display, except that only a serial of ten
+    // characters (year digits and eight serial digits) is formatted.
+    const QString trimmed = Platform::trimBlanks(serial);
+    const bool numbered = FakturRules::isNumberedKind(kind);
+    if (numbered && trimmed.size() != 10)
+        return code + QLatin1Char('.') + branch + QLatin1Char('-') + serial;
+    invoiceList::InvoiceRow r;
+    r.kind = kind;
+    r.invoiceCode = code;
+    r.branch = branch;
+    r.serial = numbered ? trimmed : serial;
+    return invoiceList::numberText(r);
+}
+
+ListRow invoiceRow(Platform::Recordset &rs, long position)
+{
+    ListRow row;
+    QStringList &t = row.texts;
+    t.reserve(kColumns.size());
+    t << Regional::formatNumber(position) << textOf(rs, "Nama_Partner") << FormatNPWP(textOf(rs, "NPWP_PARTNER"));
+    QString number;
+    Platform::resumeNext(
+        [&] {
+            const long long kind = wholeNumber(rs.Fields(QStringLiteral("JnsDokumen")));
+            number = invoiceNumberText(static_cast<int>(kind), textOf(rs, "KodeJnsFaktur"), textOf(rs, "KodeCabang"),
+                                       textOf(rs, "NoSeriFaktur"));
+        },
+        Platform::showStepError);
+    t << number << textOf(rs, "TglFaktur");
+    const QString replaced = textOf(rs, "NoFPDiganti");
+    const QString replacedTrimmed = Platform::trimBlanks(replaced);
+    t << (replacedTrimmed.size() == 16 ? invoiceList::replacedText(replacedTrimmed) : replaced);
+    for (const char *amount : {"JmlDPP", "JmlPPN", "JmlPPnBM"})
+        t << amountText(rs.Fields(QString::fromLatin1(amount)));
+    t << textOf(rs, "TglSetorPPN") << textOf(rs, "TglSetorPPNBM");
+    return row;
+}
+
+// ------------------------------------------------------------------ page size
+
+long pageSizeOf(const QString &boxText)
+{
+    const std::optional<double> d = Regional::parseNumber(boxText);
+    if (!d || !std::isfinite(*d))
+        return 0;
+    // Beyond any page size a record set could hold: kept within the range.
+    return static_cast<long>(std::llround(std::clamp(*d, -1e15, 1e15)));
+}
+
+PageSizeEntry confirmPageSize(const QString &boxText)
+{
+    PageSizeEntry e{boxText, std::nullopt};
+    if (boxText.isEmpty())
+        e.text = QString::number(kDefaultPageSize);
+    else if (pageSizeOf(boxText) > kPageSizeLimit) {
+        e.refusal = Refusal{kMaxPageSize, Platform::mb::Information, kKonfirmasi};
+        e.text = QString::number(kPageSizeLimit);
+    }
+    return e;
+}
+
+// ------------------------------------------------------------------ one list
+
+InvoicePages::Opened InvoicePages::open(const Platform::RecordsetPtr &rs, const QString &boxText)
+{
+    rs_ = rs;
+    Opened o;
+    // A record set that cannot say how many rows it has counts as empty.
+    const bool counted = Platform::resumeNext([&] { o.hasRows = rs_ && rs_->RecordCount() > 0; },
+                                              Platform::showStepError);
+    if (!counted || !o.hasRows) {
+        o.hasRows = false;
+        o.resetBox = pageSizeOf(boxText) != kDefaultPageSize;
+        return o;
+    }
+    Platform::resumeNext([&] { rs_->MoveFirst(); }, Platform::showStepError);
+    Platform::resumeNext([&] { rs_->setPageSize(pageSizeOf(boxText)); }, Platform::showStepError);
+    page_ = 1;
+    return o;
+}
+
+InvoicePages::Page InvoicePages::fill()
+{
+    Page out;
+    const Platform::RecordsetPtr rs = rs_;  // kept while the page is made, whatever the window does meanwhile
+    if (!rs || busy_)
+        return out;
+    bool hadRows = false;
+    if (!Platform::resumeNext([&] { hadRows = rs->RecordCount() > 0; }, Platform::showStepError) || !hadRows)
+        return out;
+    busy_ = true;
+    Platform::resumeNext([&] { rs->Requery(); }, Platform::showStepError);
+    long records = 0;
+    if (Platform::resumeNext([&] { records = rs->RecordCount(); }, Platform::showStepError) && records > 0) {
+        out.shown = true;
+        out.recordLabel = kRecordCountBase + QLatin1Char(' ') + Regional::formatNumber(records);
+        Platform::resumeNext(
+            [&] {
+                const long size = rs->PageSize();
+                page_ = std::clamp(page_, 1L, rs->PageCount());
+                long made = 0;
+                out.rows = pageRows(*rs, page_, size, [&made](Platform::Recordset &r, long position) {
+                    ListRow row = invoiceRow(r, position);
+                    if (++made % kRowsBetweenEvents == 0)
+                        letEventsThrough();
+                    return row;
+                });
+                out.pageLabel = pageLabel(kPageLabelBase, page_, rs->PageCount());
+            },
+            Platform::showStepError);
+    }
+    busy_ = false;
+    return out;
+}
+
+bool InvoicePages::step(PageStep step)
+{
+    if (!rs_ || busy_)
+        return false;
+    long pages = 0;
+    if (!Platform::resumeNext([&] { pages = rs_->PageCount(); }))
+        return false;
+    const long target = pageAfter(step, page_, pages);
+    if (target <= 0)
+        return false;
+    page_ = target;
+    return true;
+}
+
+void InvoicePages::close() { rs_.reset(); }
+
+long InvoicePages::pageSize() const { return rs_ && rs_->isOpen() ? rs_->PageSize() : 0; }
+
+// ------------------------------------------------------------------ totals
+
+const std::vector<QString> &totalFields(Sheet sheet)
+{
+    static const std::vector<QString> lamp1 = {
+        QStringLiteral("JmlAPPNBM"), QStringLiteral("JmlAPPN"),  QStringLiteral("JmlBPPNBM"),
+        QStringLiteral("JmlBPPN"),   QStringLiteral("JmlADPP"),  QStringLiteral("JmlBDPP"),
+        QStringLiteral("JmlABDPP"),  QStringLiteral("JmlABPPN"), QStringLiteral("JmlABPPNBM"),
+    };
+    static const std::vector<QString> lamp2 = {QStringLiteral("JmlPPNBM"), QStringLiteral("JmlPPN"),
+                                               QStringLiteral("JmlDPP")};
+    return sheet == Sheet::Lamp1 ? lamp1 : lamp2;
+}
+
+std::optional<std::vector<std::optional<QString>>> totals(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                                          Sheet sheet, const Period &p)
+{
+    const bool one = sheet == Sheet::Lamp1;
+    const Platform::RecordsetPtr rsHdr = lib.getRecordset(
+        con,
+        QStringLiteral("SELECT * FROM DS_FORM_INDUK WHERE KD_JENIS_PAJAK = ? AND NPWP = ? AND JENIS_DOKUMEN = ? "
+                       "AND MS_PAJAK = ? AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ?"),
+        {QStringLiteral("132"), p.npwp, one ? QStringLiteral("02") : QStringLiteral("03"), p.month, p.year, p.corr});
+    if (!rsHdr || !rsHdr->isOpen())
+        return std::nullopt;
+    const Platform::RecordsetPtr form =
+        lib.getDataForm(con, one ? QStringLiteral("KOVALamp1") : QStringLiteral("KOVALamp2"), rsHdr);
+    if (!form || !form->isOpen() || form->RecordCount() <= 0)
+        return std::nullopt;
+    form->MoveFirst();
+    const std::vector<QString> &fields = totalFields(sheet);
+    std::vector<std::optional<QString>> texts(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        Platform::resumeNext([&] { texts[i] = amountText(form->Fields(fields[i])); }, Platform::showStepError);
+    return texts;
+}
+
+}  // namespace Core::attachmentViews

@@ -1,0 +1,164 @@
+#pragma once
+
+// The two attachment views of the return open for work: the invoices of
+// attachment 1 (part A, transaction kind 1; part B, kind 2) and of attachment
+// 2, each a paged list, and the totals of the attachment sheet as the last
+// posting stored them. The views only read.
+//
+// A list's pages are positioned and counted with the record set's own page
+// size, so that the page label and the rows always agree: the page-size box
+// changes the page size only when the list is opened (at load and on Enter
+// in the box). Every value of a row is read by its field, so a ";" inside a
+// name or number stays in its own column.
+//
+// Failing steps follow the program's convention: the failure's description
+// is shown in a plain box and the work goes on with the next step.
+
+#include "Platform/DataAccessFwd.h"
+#include "UI/core/Refusal.h"
+#include "UI/core/lists/Paging.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class ClsKOVAQEL;
+
+namespace Core::attachmentViews {
+
+// ------------------------------------------------------------------ texts
+
+inline const QString kCaption1 = QStringLiteral("SPT KOVA QEL 1 - D.9.0.71.06");
+inline const QString kCaption2 = QStringLiteral("SPT KOVA QEL 2 - D.9.0.71.07");
+inline const QString kRecordCountBase = QStringLiteral("Total Record :");
+inline const QString kMaxPageSize = QStringLiteral("Maksimum View Data Sebanyak 10000");
+inline const QString kKonfirmasi = QStringLiteral("KONFIRMASI");
+
+constexpr long kDefaultPageSize = 25;
+constexpr long kPageSizeLimit = 10000;  // the most the page-size box takes on Enter
+
+// The list's column headers, left to right (the same for the three lists).
+extern const QStringList kColumns;
+constexpr double kNumberColumnWidth = 500;  // "No.", twips
+constexpr double kColumnWidth = 1440;       // every other column
+
+// ------------------------------------------------------------------ the return
+
+// The return a view shows, taken when the view loads.
+struct Period {
+    QString npwp;  // 15 digits
+    int month = 0;
+    int year = 0;
+    int corr = 0;
+};
+
+// "<month name> <year>" (Indonesian month names).
+QString periodText(const Period &p);
+
+// ------------------------------------------------------------------ the lists
+
+enum class Listing {
+    Lamp1A,  // attachment 1, transaction kind 1
+    Lamp1B,  // attachment 1, transaction kind 2
+    Lamp2,   // attachment 2, every transaction kind
+};
+
+// All columns of the invoices of the listing that belong to the period's
+// correction (correction visibility), without deletion markers, ordered by
+// NoSeriFaktur. Through the library: a query that fails has been reported
+// and gives an unopened record set.
+Platform::RecordsetPtr queryInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, Listing which,
+                                     const Period &p);
+
+// The number column: for the numbered kinds (FakturRules::isNumberedKind)
+// KodeJnsFaktur "." KodeCabang "-" serial, the serial as "@@.@@@@@@@@" when
+// it is ten characters without its surrounding blanks; for the free-number
+// kinds (2, 3, 42, 52) NoSeriFaktur as stored.
+QString invoiceNumberText(int kind, const QString &code, const QString &branch, const QString &serial);
+
+// The eleven column texts of the current invoice, at `position` (from 1)
+// in the whole result. A document kind that is empty or not a number is
+// reported as a type mismatch and leaves the number column empty.
+ListRow invoiceRow(Platform::Recordset &rs, long position);
+
+// ------------------------------------------------------------------ page size
+
+// The page size a box's text asks for: its number, rounded to a whole
+// number; 0 when it holds no number (the record set refuses it as it
+// refuses 0 or a negative size).
+long pageSizeOf(const QString &boxText);
+
+// Enter in a page-size box: an empty box becomes "25"; a number above 10000
+// is refused with "Maksimum View Data Sebanyak 10000" (information icon,
+// "KONFIRMASI") and becomes "10000". `text` is what the box holds next.
+struct PageSizeEntry {
+    QString text;
+    Verdict refusal;
+};
+PageSizeEntry confirmPageSize(const QString &boxText);
+
+// ------------------------------------------------------------------ one list
+
+// One paged list: its record set and the page shown.
+class InvoicePages {
+public:
+    // Takes a new result as the list's record set. With rows: page 1, pages
+    // of the box's page size (a size the record set refuses is reported and
+    // its own size of 10 stays). Without rows, or unopened: false, the page
+    // number kept; `resetBox` then says that the box goes back to "25".
+    struct Opened {
+        bool hasRows = false;
+        bool resetBox = false;
+    };
+    Opened open(const Platform::RecordsetPtr &rs, const QString &boxText);
+
+    // What the list shows of its page. `shown` false: the list stays empty
+    // and its labels as they are (a list without rows when it was opened,
+    // or without rows now).
+    struct Page {
+        bool shown = false;
+        std::vector<ListRow> rows;
+        QString recordLabel;  // "Total Record : 1.234"
+        QString pageLabel;    // "Halaman :      2  dari  5"
+    };
+    // Reads the list's query again and makes the rows of the current page;
+    // a page that the rows no longer reach becomes the last page. Lets
+    // pending events through after every 1000th row.
+    Page fill();
+
+    // Moves to the page a page button leads to; false when the button does
+    // nothing there (before any rows, on the first page going back, on the
+    // last going on).
+    bool step(PageStep step);
+
+    // Lets the record set go (the window closes).
+    void close();
+
+    long page() const { return page_; }
+    long pageSize() const;
+    bool busy() const { return busy_; }
+    Platform::RecordsetPtr recordset() const { return rs_; }
+
+private:
+    Platform::RecordsetPtr rs_;
+    long page_ = 0;  // 0 until a result with rows was opened
+    bool busy_ = false;
+};
+
+// ------------------------------------------------------------------ totals
+
+enum class Sheet { Lamp1, Lamp2 };
+
+// The total boxes of a sheet: the FormRecord field each box index shows.
+const std::vector<QString> &totalFields(Sheet sheet);
+
+// The texts of the total boxes, by box index, "#,##0;(#,##0)"; a Null field
+// gives the empty text, a field that cannot be read nullopt (reported; the
+// box keeps its text). Nothing at all when the period has no such sheet or
+// its FormRecord cannot be built (the library has said why, if anything).
+std::optional<std::vector<std::optional<QString>>> totals(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                                          Sheet sheet, const Period &p);
+
+}  // namespace Core::attachmentViews

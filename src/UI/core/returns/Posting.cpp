@@ -1,0 +1,278 @@
+#include "UI/core/returns/Posting.h"
+
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "CLibKOVAQEL/FakturRules.h"
+#include "Platform/ComError.h"
+#include "Platform/DataAccess.h"
+#include "Platform/MessageService.h"
+#include "Platform/Regional.h"
+#include "Platform/Text.h"
+#include "Platform/Transaction.h"
+
+#include <cmath>
+#include <memory>
+
+namespace Core::posting {
+
+using Platform::RecordsetPtr;
+
+namespace {
+
+constexpr uint32_t kOverflow = 0x800A0006;
+constexpr uint32_t kObjectNotSet = 0x800A005B;
+
+// A failure that the data library has shown already.
+struct AlreadyShown {};
+
+// Passes every message on to the service it replaced and notes that one was
+// shown.
+class NoticedMessages : public Platform::MessageService {
+public:
+    explicit NoticedMessages(std::shared_ptr<MessageService> next) : next_(std::move(next)) {}
+    int show(const QString &text, int style, const QString &title) override
+    {
+        shown_ = true;
+        return next_->show(text, style, title);
+    }
+    bool shown_ = false;
+    std::shared_ptr<MessageService> next_;
+};
+
+// pUpdate has no result: the one sign of its failure is the message it
+// shows. Watches the messages while it lives.
+class MessageWatch {
+public:
+    MessageWatch() : watch_(std::make_shared<NoticedMessages>(Platform::messageService()))
+    {
+        Platform::setMessageService(watch_);
+    }
+    ~MessageWatch() { Platform::setMessageService(watch_->next_); }
+    MessageWatch(const MessageWatch &) = delete;
+    MessageWatch &operator=(const MessageWatch &) = delete;
+    bool anyShown() const { return watch_->shown_; }
+
+private:
+    std::shared_ptr<NoticedMessages> watch_;
+};
+
+// Stores a sheet; AlreadyShown when the library reported a failure.
+void store(ClsKOVAQEL &lib, const RecordsetPtr &row, const RecordsetPtr &form)
+{
+    const MessageWatch watch;
+    lib.pUpdate(row, form);
+    if (watch.anyShown())
+        throw AlreadyShown{};
+}
+
+// The sheet's rows of the return.
+RecordsetPtr lookUp(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Period &period,
+                    const SheetKind &sheet)
+{
+    return lib.getRecordset(con,
+                            QStringLiteral("SELECT * FROM DS_FORM_INDUK WHERE KD_JENIS_PAJAK = ? AND NPWP = ? "
+                                           "AND JENIS_DOKUMEN = ? AND MS_PAJAK = ? AND TH_PAJAK = ? "
+                                           "AND KD_PEMBETULAN_KE = ?"),
+                            {kTaxKind, npwp, sheet.jenisDokumen, period.month, period.year, period.corr});
+}
+
+void insertSheet(const Platform::ConnectionPtr &con, SheetIndex index, const QString &npwp, const Period &period,
+                 const QDate &today)
+{
+    const SheetKind &sheet = sheets()[index];
+    con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, KD_JENIS_PAJAK, JENIS_DOKUMEN, MS_PAJAK, "
+                                "TH_PAJAK, KD_PEMBETULAN_KE, DAT_FORM, TGL_REKAM, TGL_UBAH, NIP) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {npwp, sheet.kdForm, kTaxKind, sheet.jenisDokumen, period.month, period.year, period.corr,
+                  initialValues(index, npwp, period, today), Platform::Regional::formatDate(today), QString(),
+                  QString()});
+}
+
+// The gate as the run uses it: a failed look-up (an unopened record set)
+// fails here.
+bool gateOpen(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Period &period)
+{
+    const RecordsetPtr rs =
+        lib.getRecordset(con,
+                         QStringLiteral("SELECT 1 FROM DAT_FAKTUR WHERE MsPjk = ? AND ThPjk = ? AND KdPmbtln = ? "
+                                        "LIMIT 1"),
+                         {period.month, period.year, period.corr});
+    return rs->RecordCount() > 0;
+}
+
+// A sum rounded down to a whole number; Null (a group without rows) is 0.
+qint64 wholeFloor(const Platform::Value &v)
+{
+    if (Platform::isNull(v))
+        return 0;
+    if (v.typeId() != QMetaType::Double)
+        return v.toLongLong();
+    const double floored = std::floor(v.toDouble());
+    if (!std::isfinite(floored) || floored >= 9223372036854775808.0 || floored < -9223372036854775808.0)
+        throw Platform::ComError(kOverflow, QStringLiteral("Overflow"));
+    return static_cast<qint64>(floored);
+}
+
+// One sheet of the run: its row and its field record.
+struct OpenSheet {
+    RecordsetPtr row;
+    RecordsetPtr form;
+    void set(const char *field, qint64 value) { form->Fields(QString::fromLatin1(field)).setValue(value); }
+    // The main sheet's fields of a group: PPN, PPnBM and the sum of the two.
+    void setTaxes(const std::array<const char *, 3> &fields, const GroupSums &g)
+    {
+        set(fields[0], g.ppn);
+        set(fields[1], g.ppnbm);
+        set(fields[2], g.ppn + g.ppnbm);
+    }
+    // An attachment's fields of a group: DPP, PPN, PPnBM.
+    void setAmounts(const std::array<const char *, 3> &fields, const GroupSums &g)
+    {
+        set(fields[0], g.dpp);
+        set(fields[1], g.ppn);
+        set(fields[2], g.ppnbm);
+    }
+};
+
+OpenSheet openSheet(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Period &period,
+                    const SheetKind &sheet)
+{
+    OpenSheet s;
+    s.row = lookUp(con, lib, npwp, period, sheet);
+    s.form = lib.getDataForm(con, sheet.kdForm, s.row);
+    if (!s.form)
+        throw Platform::ComError(kObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    return s;
+}
+
+}  // namespace
+
+const std::array<SheetKind, 3> &sheets()
+{
+    static const std::array<SheetKind, 3> kinds = {{
+        {QStringLiteral("01"), QStringLiteral("KOVAQEL"), 42},
+        {QStringLiteral("02"), QStringLiteral("KOVALamp1"), 13},
+        {QStringLiteral("03"), QStringLiteral("KOVALamp2"), 7},
+    }};
+    return kinds;
+}
+
+QString keyPrefix(const QString &npwp, const Period &period)
+{
+    QString number = npwp;
+    if (Platform::isDigits(number)) {
+        qsizetype zeros = 0;
+        while (zeros < number.size() - 1 && number.at(zeros) == QLatin1Char('0'))
+            ++zeros;
+        number.remove(0, zeros);
+    }
+    return QStringLiteral("%1;%2;%3;%4;").arg(number).arg(period.month).arg(period.year).arg(period.corr);
+}
+
+QString initialValues(SheetIndex sheet, const QString &npwp, const Period &period, const QDate &today)
+{
+    static const QString kMainDefaults =
+        QStringLiteral("0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;;0;;0;;0;;0;;0;;0;;0;;0;;0;;0;1;");
+    static const QString kAttachment1Defaults = QStringLiteral("0;0;0;0;0;0;0;0;0");
+    static const QString kAttachment2Defaults = QStringLiteral("0;0;0");
+    const QString prefix = keyPrefix(npwp, period);
+    switch (sheet) {
+    case MainSheet: return prefix + kMainDefaults + Platform::Regional::formatDate(today);
+    case Attachment1: return prefix + kAttachment1Defaults;
+    case Attachment2: return prefix + kAttachment2Defaults;
+    }
+    return prefix;
+}
+
+Sums sumInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Period &period)
+{
+    enum Group { PartA = 1, PartB = 2, Lamp2 = 3 };
+    const FakturRules::SqlFilter visible = FakturRules::CorrVisibilityFilter(period.corr);
+    Platform::Params params{npwp, period.month, period.year};
+    params += visible.params;
+    const RecordsetPtr rs = lib.getRecordset(
+        con,
+        QStringLiteral("SELECT CASE WHEN JnsLamp = 2 THEN 3 WHEN JnsTransaksi = 1 THEN 1 ELSE 2 END AS Grp, "
+                       "SUM(JmlDPP), SUM(JmlPPN), SUM(JmlPPnBM) FROM DAT_FAKTUR "
+                       "WHERE NPWP = ? AND MsPjk = ? AND ThPjk = ? "
+                       "AND (JnsLamp = 2 OR (JnsLamp = 1 AND JnsTransaksi IN (1, 2))) AND ")
+            + FakturRules::notDeletionMarker().sql + QStringLiteral(" AND ") + visible.sql
+            + QStringLiteral(" GROUP BY Grp"),
+        params);
+    Sums sums;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const GroupSums g{wholeFloor(rs->Fields(1).value()), wholeFloor(rs->Fields(2).value()),
+                          wholeFloor(rs->Fields(3).value())};
+        switch (rs->Fields(0).toInt()) {
+        case PartA: sums.partA = g; break;
+        case PartB: sums.partB = g; break;
+        case Lamp2: sums.attachment2 = g; break;
+        }
+    }
+    return sums;
+}
+
+std::optional<bool> holdsRowsOfCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Period &period)
+{
+    try {
+        return gateOpen(con, lib, period);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+bool post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Period &period,
+          bool withInvoices, const Progress &progress)
+{
+    const auto report = [&progress](int value) {
+        if (progress)
+            progress(value);
+    };
+    try {
+        report(1);
+        Platform::Transaction unit(con, QStringLiteral("PostingSPT"));
+        const QDate today = Platform::Regional::today();
+        static const int kChecked[2][3] = {{33, 66, 99}, {10, 20, 30}};
+        for (int i = 0; i < 3; ++i) {
+            if (lookUp(con, lib, npwp, period, sheets()[i])->RecordCount() == 0)
+                insertSheet(con, static_cast<SheetIndex>(i), npwp, period, today);
+            report(kChecked[withInvoices ? 1 : 0][i]);
+        }
+
+        if (gateOpen(con, lib, period)) {
+            OpenSheet main = openSheet(con, lib, npwp, period, sheets()[MainSheet]);
+            report(35);
+            OpenSheet lamp1 = openSheet(con, lib, npwp, period, sheets()[Attachment1]);
+            report(40);
+            OpenSheet lamp2 = openSheet(con, lib, npwp, period, sheets()[Attachment2]);
+            report(45);
+
+            const Sums s = sumInvoices(con, lib, npwp, period);
+            report(55);
+            main.setTaxes({"JmlA11", "JmlA12", "JmlA13"}, s.partA);
+            lamp1.setAmounts({"JmlADPP", "JmlAPPN", "JmlAPPNBM"}, s.partA);
+            report(60);
+            report(70);
+            main.setTaxes({"JmlA21", "JmlA22", "JmlA23"}, s.partB);
+            lamp1.setAmounts({"JmlBDPP", "JmlBPPN", "JmlBPPNBM"}, s.partB);
+            lamp1.setAmounts({"JmlABDPP", "JmlABPPN", "JmlABPPNBM"},
+                             {s.partA.dpp + s.partB.dpp, s.partA.ppn + s.partB.ppn, s.partA.ppnbm + s.partB.ppnbm});
+            report(75);
+            report(85);
+            main.setTaxes({"JmlB1", "JmlB2", "JmlB3"}, s.attachment2);
+            lamp2.setAmounts({"JmlDPP", "JmlPPN", "JmlPPNBM"}, s.attachment2);
+            report(90);
+            for (const OpenSheet *sheet : {&main, &lamp1, &lamp2})
+                store(lib, sheet->row, sheet->form);
+            report(95);
+        }
+        unit.commit();
+        report(100);
+        return true;
+    } catch (const AlreadyShown &) {
+    } catch (const std::exception &e) {
+        Platform::MsgBox(Platform::errorDescription(e), Platform::mb::OKOnly);
+    }
+    return false;
+}
+
+}  // namespace Core::posting
