@@ -8,9 +8,12 @@
 #include "UI/lists/frmRefFktr.h"
 #include "UI/lists/frmRefLampDASK.h"
 #include "UI/lists/frmRefLawan.h"
+#include "UI/interchange/frmEksporFile.h"
+#include "UI/returns/frmHapusSPT.h"
 #include "UI/returns/frmLIRNQEL1.h"
 #include "UI/returns/frmLIRNQEL2.h"
 #include "UI/returns/frmPosting.h"
+#include "UI/returns/frmSettingSPT.h"
 #include "UI/returns/frmSPTNonTrans.h"
 #include "Platform/Twips.h"
 #include "UI/shell/frmAbout.h"
@@ -208,7 +211,20 @@ std::function<void()> frmMain::menuAction(const QString &menu, int index)
         case 4: return [] { frmRefLawan::instance().Show(); };
         case 5: return [] { frmRefLampDASK::instance().Show(); };
         case 6: return [] { frmRefFktr::instance().Show(); };
+        case 11: return [] { frmEksporFile::instance().Show(); };
         case 12: return [] { frmUbahPWD::instance().Show(); };
+        default: return {};
+        }
+    }
+    if (menu == kMenuFile) {
+        switch (index) {
+        case 1: return [] { frmSettingSPT::instance().Show(); };
+        default: return {};
+        }
+    }
+    if (menu == kMenuTools) {
+        switch (index) {
+        case 1: return [] { frmHapusSPT::instance().Show(); };
         default: return {};
         }
     }
@@ -235,11 +251,9 @@ std::function<void()> frmMain::menuAction(const QString &menu, int index)
         default: return {};
         }
     }
-    // "Menu File": 1 the return chooser. "Menu SPT": 4 the main
-    // sheet. "Menu Tools": 1 the return deletion, 3
-    // printing, 5 the package for the tax office. "Menu Utility": 8 and 9 the
-    // imports, 11 the export. Their windows are not
-    // part of the program yet.
+    // "Menu SPT": 4 the main sheet. "Menu Tools": 3 printing, 5 the package
+    // for the tax office. "Menu Utility": 8 and 9 the imports. Their windows
+    // are not part of the program yet.
     return {};
 }
 

@@ -5,6 +5,7 @@
 // ";" (no quoting, no escaping, no separator after the last field). The
 // export writes it; the invoice import reads it back line by line.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +45,12 @@ QString joinLine(const QStringList &fields);
 
 // False when a value holds ";", CR or LF, which the file cannot carry.
 bool canCarry(const QString &value);
+
+// Appends one line as the file holds it: the fields joined by ";" in
+// Windows-1252 bytes, then CR LF. False, with `out` left as it was, when a
+// field cannot be carried (canCarry) or holds a character that Windows-1252
+// has no byte for (which the file would carry as "?").
+bool appendLine(QByteArray &out, const QStringList &fields);
 
 // A data line split at every ";" into its fields, numbered from 0. An empty
 // line has no field at all (not one empty field), as the reader of the

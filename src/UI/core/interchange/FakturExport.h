@@ -1,0 +1,112 @@
+#pragma once
+
+// The invoice export: the taxpayer's invoices of one period that belong to a
+// correction, written into an invoice interchange file (FakturFile.h), and
+// what the export window shows before it: the counts per attachment and
+// whether the export is offered.
+//
+// The rows: DAT_FAKTUR of the taxpayer, the month and the year, every kind
+// but 5, visible in the correction (FakturRules::CorrVisibilityFilter), in
+// the order JnsLamp, NoSeriFaktur. Deletion markers are not tested: a row
+// marked as deleted is exported like any other. Field 12 of every line is
+// the exported correction, whatever the row's own.
+//
+// A row whose line cannot be made (a Null where the line needs a value, a
+// number that is no number, a value the file cannot carry) is left out and
+// counted; the closing message says how many. Null payment and billing dates
+// are written as empty fields, and so is the missing number of a credit note.
+//
+// The file is written all or nothing: into a temporary file beside the
+// target, which replaces the target only when every line is written. An I/O
+// failure stops the export, is shown, and an older file of that name stays
+// as it was.
+
+#include "Platform/DataAccessFwd.h"
+#include "UI/core/returns/Posting.h"
+#include "UI/core/returns/PostingDialogs.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+
+class ClsKOVAQEL;
+
+namespace Core::fakturExport {
+
+using posting::Period;
+
+inline const QString kCaption = QStringLiteral("EKSPOR DATA FAKTUR KE FILE");
+inline const QString kHeading = QStringLiteral("EKSPOR DATA FAKTUR KE FILE ");
+inline const QString kDoneText = QStringLiteral("Data berhasil dieksport.");
+inline const QString kDoneTitle = QStringLiteral("Konfirmasi");
+inline const QString kDialogTitle = QStringLiteral("Save");
+inline const QString kDialogFilter = QStringLiteral("*.csv;*.txt");
+inline const QString kExtension = QStringLiteral(".csv");
+constexpr long kWindowHelp = 1072;
+constexpr long kExportHelp = 1073;
+
+// The statement that reads the rows of the export, its columns in the order
+// lineFields() reads them, and the values to bind.
+struct Query {
+    QString sql;
+    Platform::Params params;
+};
+Query rowsQuery(const QString &npwp, const Period &period);
+
+// The fields of the line of the current row of a record set opened on
+// rowsQuery(); nullopt when the row cannot be turned into a line.
+std::optional<QStringList> lineFields(Platform::Recordset &rs, int corr);
+
+// What an export did.
+struct Outcome {
+    bool written = false;  // the file holds the header and every line that could be made
+    qint64 lines = 0;      // data lines written
+    qint64 leftOut = 0;    // rows that could not be written
+};
+
+// Called with (1, n) before the first row and (i, n) before row i; n is the
+// number of rows read.
+using Progress = std::function<void(qint64 done, qint64 total)>;
+
+// Writes the file `path` (replacing one of that name without a question) and
+// shows the closing message. When the rows cannot be read (the library has
+// shown why) nothing is written; an I/O failure shows its description in a
+// plain box. Neither shows the closing message.
+Outcome exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                       const Period &period, const QString &path, const Progress &progress);
+
+// "Data berhasil dieksport.", and how many rows were left out when any were.
+QString doneMessage(qint64 leftOut);
+
+// ---------------------------------------------------------------- the window
+
+using postingDialogs::Counts;
+using postingDialogs::kCountTag;
+
+// The rows the export of the taxpayer would write, per attachment; nullopt
+// when the query failed (the library has shown why).
+std::optional<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                    const Period &period);
+
+// What the window shows: the counts (zeros above the latest correction) and
+// whether its export button is enabled.
+struct ExportOffer {
+    Counts shown;
+    bool canExport = false;
+};
+// The rule: enabled unless both counts are 0; a correction above the latest
+// one L (pGetMaxCorr's answer with the posting flag; -1, no return, counts as
+// 0) shows zero counts and is not offered.
+ExportOffer offerFor(const Counts &counts, int latest, int corr);
+// The counts and the rule on the database; nullopt when counting failed.
+std::optional<ExportOffer> exportOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                       const Period &period);
+
+// The file name of a choice in the save dialog: ".csv" appended unless the
+// name ends in it already, in any letter case; empty for no choice.
+QString exportFileName(const QString &chosen);
+
+}  // namespace Core::fakturExport

@@ -1,0 +1,145 @@
+#include "UI/core/returns/ReturnDeletion.h"
+
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/DataAccess.h"
+#include "UI/core/lists/InvoiceList.h"
+#include "UI/core/lists/InvoiceListDelete.h"
+
+#include <QStringList>
+
+namespace Core::returnDeletion {
+
+namespace mb = Platform::mb;
+
+namespace {
+
+// The columns every list query reads, the taxpayer number last (the key).
+const QString kColumns =
+    QStringLiteral("SELECT KD_FORM, MS_PAJAK, TH_PAJAK, KD_PEMBETULAN_KE, NPWP FROM DS_FORM_INDUK ");
+
+// The rows of a list query; a failure keeps the rows read before it.
+std::vector<ListRow> listed(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &sql,
+                            const Platform::Params &params)
+{
+    std::vector<ListRow> out;
+    try {
+        Platform::RecordsetPtr rs = lib.getRecordset(con, sql, params);
+        if (!rs || !rs->isOpen())
+            return out;
+        if (rs->RecordCount() > 0)
+            rs->MoveFirst();
+        while (!rs->EOF_()) {
+            const QString number = QString::number(out.size() + 1);
+            out.push_back(ListRow{{number, kSptText, fieldText(*rs, 0),
+                                   fieldText(*rs, 1) + QStringLiteral(" - ") + fieldText(*rs, 2), fieldText(*rs, 3)},
+                                  fieldText(*rs, 4)});
+            rs->MoveNext();
+        }
+    } catch (const std::exception &) {
+        // What was read stays listed.
+    }
+    return out;
+}
+
+QString reason(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::NotLatest: return QStringLiteral("Bukan Pembetulan Terakhir");
+    case Outcome::OtherTaxpayer: return QStringLiteral("Bukan SPT Wajib Pajak Yang Aktif");
+    case Outcome::Failed: return QStringLiteral("Terjadi Kesalahan Pada Database");
+    case Outcome::Deleted: break;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<ListRow> allReturns(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
+{
+    return listed(con, lib,
+                  kColumns + QStringLiteral("WHERE KD_FORM = ? ORDER BY TH_PAJAK DESC, MS_PAJAK DESC, "
+                                            "KD_PEMBETULAN_KE DESC"),
+                  {kMainForm});
+}
+
+std::vector<ListRow> returnsOfMonth(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                    int month, int year)
+{
+    return listed(con, lib,
+                  kColumns + QStringLiteral("WHERE NPWP = ? AND KD_FORM = ? AND TH_PAJAK = ? AND MS_PAJAK = ?"),
+                  {npwp, kMainForm, year, month});
+}
+
+std::optional<ReturnKey> returnOf(const QString &npwp, const QString &periodText, const QString &corrText)
+{
+    const QStringList period = periodText.split(QStringLiteral(" - "));
+    if (period.size() != 2)
+        return std::nullopt;
+    bool monthOk = false, yearOk = false, corrOk = false;
+    const ReturnKey key{npwp, period[0].toInt(&monthOk), period[1].toInt(&yearOk), corrText.toInt(&corrOk)};
+    if (!monthOk || !yearOk || !corrOk)
+        return std::nullopt;
+    return key;
+}
+
+std::optional<int> latestCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                    int month, int year)
+{
+    try {
+        Platform::RecordsetPtr rs = lib.getRecordset(
+            con,
+            QStringLiteral("SELECT MAX(KD_PEMBETULAN_KE) FROM DS_FORM_INDUK WHERE MS_PAJAK = ? AND TH_PAJAK = ? "
+                           "AND KD_JENIS_PAJAK = ? AND NPWP = ?"),
+            {month, year, invoiceList::kTaxKind, npwp});
+        if (!rs || !rs->isOpen() || rs->RecordCount() <= 0)
+            return std::nullopt;
+        rs->MoveFirst();
+        return rs->Fields(0).isNull() ? 0 : rs->Fields(0).toInt();
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+Outcome deleteReturn(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                     const ListRow &row)
+{
+    if (row.texts.size() <= ColCorr)
+        return Outcome::Failed;
+    const std::optional<ReturnKey> key = returnOf(row.key, row.texts[ColPeriod], row.texts[ColCorr]);
+    if (!key)
+        return Outcome::Failed;
+    const ReturnKey &ret = *key;
+    if (ret.npwp != npwp)
+        return Outcome::OtherTaxpayer;
+    const std::optional<int> latest = latestCorrection(con, lib, npwp, ret.month, ret.year);
+    if (!latest)
+        return Outcome::Failed;
+    if (ret.corr < *latest)
+        return Outcome::NotLatest;
+    return invoiceList::HapusSPTMasa(con, lib, npwp, ret.month, ret.year, ret.corr) ? Outcome::Deleted
+                                                                                     : Outcome::Failed;
+}
+
+Refusal finalMessage(const std::vector<Result> &results)
+{
+    int deleted = 0;
+    bool notLatest = false, otherwise = false;
+    for (const Result &r : results) {
+        deleted += r.outcome == Outcome::Deleted ? 1 : 0;
+        notLatest = notLatest || r.outcome == Outcome::NotLatest;
+        otherwise = otherwise || r.outcome == Outcome::OtherTaxpayer || r.outcome == Outcome::Failed;
+    }
+    if (!otherwise)
+        return {notLatest ? kNotLatest : kDeleted, mb::Information, kInfoTitle};
+
+    QStringList lines = {QStringLiteral("Data Berhasil Dihapus : %1 Data.").arg(deleted),
+                         QStringLiteral("Data Gagal Dihapus : %1 Data.").arg(results.size() - deleted)};
+    for (const Result &r : results) {
+        if (r.outcome != Outcome::Deleted)
+            lines << QStringLiteral("Masa Pajak %1 Pembetulan %2 : %3")
+                         .arg(r.row.texts.value(ColPeriod), r.row.texts.value(ColCorr), reason(r.outcome));
+    }
+    return {lines.join(QStringLiteral("\r\n")), mb::Critical, kInfoTitle};
+}
+
+}  // namespace Core::returnDeletion

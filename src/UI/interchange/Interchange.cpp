@@ -1,0 +1,28 @@
+#include "UI/interchange/Interchange.h"
+
+#include "UI/core/interchange/FakturExport.h"
+#include "UI/forms/Forms.h"
+#include "UI/mdlLIRNQEL.h"
+
+#include <QPointer>
+#include <QProgressBar>
+
+#include <climits>
+
+namespace mdlLIRNQEL {
+
+bool EksporFaktur(qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq, Forms::Form &frmCaller, const QString &szFile)
+{
+    QPointer<QProgressBar> bar =
+        frmCaller.me() ? frmCaller.me()->findChild<QProgressBar *>(QStringLiteral("pbEkspor")) : nullptr;
+    const auto progress = [bar](qint64 done, qint64 total) {
+        if (!bar)
+            return;
+        bar->setMaximum(static_cast<int>(qMin<qint64>(total, INT_MAX)));
+        bar->setValue(static_cast<int>(qMin<qint64>(done, INT_MAX)));
+    };
+    return Core::fakturExport::exportInvoices(gCon, *gLib, gNPWP, {iMsPjk, iThPjk, iCorrSeq}, szFile, progress)
+        .written;
+}
+
+}  // namespace mdlLIRNQEL

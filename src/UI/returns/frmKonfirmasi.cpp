@@ -1,0 +1,194 @@
+#include "UI/returns/frmKonfirmasi.h"
+
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/MessageService.h"
+#include "Platform/ResumeNext.h"
+#include "UI/core/returns/ReturnChoice.h"
+#include "UI/lists/CounterpartySupport.h"
+#include "UI/mdlLIRNQEL.h"
+#include "UI/returns/frmSettingSPT.h"
+#include "UI/shell/frmMain.h"
+
+namespace choice = Core::returnChoice;
+using Core::posting::Period;
+using namespace mdlLIRNQEL;
+
+namespace {
+
+// The busy pointer over a window while it lives; the normal one again
+// afterwards, however the work ends.
+class BusyPointer {
+public:
+    explicit BusyPointer(QWidget *w) : w_(w)
+    {
+        if (w_)
+            w_->setCursor(Qt::WaitCursor);
+    }
+    ~BusyPointer()
+    {
+        if (w_)
+            w_->unsetCursor();
+    }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+
+private:
+    QPointer<QWidget> w_;
+};
+
+void show(const Core::Refusal &notice) { Platform::MsgBox(notice.text, notice.style, notice.title); }
+
+}  // namespace
+
+frmKonfirmasi::frmKonfirmasi() : Form(QStringLiteral("frmKonfirmasi"))
+{
+    design_.mdiChild = false;
+    design_.border = Forms::Border::FixedSingle;
+    design_.controlBox = false;  // it closes only through its two buttons
+    design_.minButton = false;
+    design_.maxButton = false;
+    design_.showInTaskbar = false;
+    design_.caption = choice::kConfirmCaption;
+    design_.width = kWidth;
+    design_.height = kHeight;
+    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
+}
+
+void frmKonfirmasi::build(Forms::FormWindow *me)
+{
+    const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
+
+    lblHeading = new QLabel(QStringLiteral("SPT TELAH DIBUAT :"), me);
+    lblHeading->setFont(Forms::font(QStringLiteral("Tahoma"), 8.25, true));
+    Forms::place(lblHeading, 120, 120, 4590, 255);
+
+    const QString captions[2] = {QStringLiteral("BU&KA SPT UNTUK DIEDIT KEMBALI / REVISI"),
+                                 QStringLiteral("BU&AT SPT PEMBETULAN (N+1)")};
+    for (int i = 0; i < 2; ++i) {
+        optSPT[i] = new QRadioButton(captions[i], me);
+        optSPT[i]->setObjectName(QStringLiteral("optSPT_%1").arg(i));
+        optSPT[i]->setFont(plain);
+        Forms::place(optSPT[i], 360, 480 + i * 360, 4350, 315);
+    }
+    optSPT[0]->setChecked(true);
+
+    pbStatus = new QProgressBar(me);
+    pbStatus->setObjectName(QStringLiteral("pbStatus"));
+    pbStatus->setRange(0, 100);
+    pbStatus->setValue(0);
+    pbStatus->setTextVisible(false);
+    pbStatus->setVisible(false);
+    Forms::place(pbStatus, 120, 1275, 4590, 255);
+
+    cmdOK = new QPushButton(QStringLiteral("&OK"), me);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setFont(plain);
+    Forms::place(cmdOK, 2250, 1680, 1200, 375);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), me);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setFont(plain);
+    Forms::place(cmdCancel, 3510, 1680, 1200, 375);
+
+    QWidget::setTabOrder(optSPT[0], optSPT[1]);
+    QWidget::setTabOrder(optSPT[1], cmdOK);
+    QWidget::setTabOrder(cmdOK, cmdCancel);
+
+    onClick(cmdOK, [this] { cmdOK_Click(); });
+    onClick(cmdCancel, [this] { cmdCancel_Click(); });
+    setDefaultButton(cmdOK);
+    // Enter on an option runs the default button too (the framework takes
+    // an option for a button of its own and would only tick it).
+    for (const QPointer<QRadioButton> &option : optSPT)
+        onKeyDown(option, [this](int &keyCode, int) {
+            if (keyCode != Forms::vk::Return)
+                return;
+            keyCode = 0;
+            cmdOK->click();
+        });
+}
+
+void frmKonfirmasi::SetHelpContext()
+{
+    HelpContextID = choice::kHelp;
+    for (QWidget *w : {static_cast<QWidget *>(cmdOK), static_cast<QWidget *>(cmdCancel),
+                       static_cast<QWidget *>(optSPT[0]), static_cast<QWidget *>(optSPT[1])})
+        Platform::resumeNext([w] { Forms::setHelpContext(w, choice::kHelp); });
+}
+
+void frmKonfirmasi::Form_Load()
+{
+    placed_ = false;
+    SetHelpContext();
+}
+
+void frmKonfirmasi::Form_Activate()
+{
+    // Once per showing, when its frame is known: in the middle of the screen.
+    if (placed_)
+        return;
+    placed_ = true;
+    Platform::resumeNext([this] { CounterpartyUi::placeOnScreen(*this, kWidth, kHeight); });
+}
+
+void frmKonfirmasi::cmdOK_Click()
+{
+    if (!isLoaded())
+        return;
+    // The chooser hands over a period whose correction reads as a number.
+    const std::optional<Period> chosen = choice::parseTag(Tag);
+    if (!chosen)
+        return;
+    const choice::Option option = optSPT[1]->isChecked() ? choice::Option::NewCorrection : choice::Option::Reopen;
+    const int latest = gLib->pGetMaxCorr(gCon, gNPWP, static_cast<short>(chosen->month),
+                                         static_cast<short>(chosen->year), Core::posting::kTaxKind, false);
+    const choice::Decision decision = choice::decide(option, *chosen, latest);
+    if (decision.notice)
+        show(*decision.notice);
+    switch (decision.action) {
+    case choice::Decision::Open:
+        openReturn(*chosen, decision.editable);
+        break;
+    case choice::Decision::Refuse:
+        // The return open before may no longer be saved.
+        gSPTEditable = decision.editable;
+        break;
+    case choice::Decision::MakeNext:
+        makeNextCorrection(*chosen);
+        break;
+    }
+}
+
+void frmKonfirmasi::openReturn(const Period &period, bool editable)
+{
+    gSPTEditable = editable;
+    gMsPjk = static_cast<qint16>(period.month);
+    gThPjk = static_cast<qint16>(period.year);
+    gCorrSeq = static_cast<qint16>(period.corr);
+    frmMain::instance().ShowReturnChosen();
+    Unload();
+    frmSettingSPT::instance().Unload();
+}
+
+void frmKonfirmasi::makeNextCorrection(const Period &from)
+{
+    bool made = false;
+    {
+        const BusyPointer busy(frame());
+        pbStatus->setValue(0);
+        pbStatus->setVisible(true);
+        QPointer<QProgressBar> bar = pbStatus;
+        made = choice::makeNextCorrection(gCon, *gLib, gNPWP, from, [bar](int value) {
+            if (bar)
+                bar->setValue(value);
+        });
+        if (isLoaded())
+            pbStatus->setVisible(false);
+    }
+    if (!made)
+        return;  // undone and shown; the open return is as it was, and OK can be pressed again
+    const Period next{from.month, from.year, from.corr + 1};
+    openReturn(next, true);
+    show(choice::createdNotice(next));
+}
+
+void frmKonfirmasi::cmdCancel_Click() { Unload(); }

@@ -1,0 +1,263 @@
+// The export window: as designed, its counts and the export button up to the
+// latest correction, the correction box, the save dialog with its ".csv"
+// rule, the export with its progress and message, Cancel, and a failed
+// write (no success message, the progress bar hidden again).
+
+#include "UITestSupport.h"
+
+#include "Platform/TextFile.h"
+#include "UI/core/interchange/FakturFile.h"
+#include "UI/interchange/frmEksporFile.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QSignalSpy>
+
+using namespace mdlLIRNQEL;
+using UITest::pump;
+namespace mb = Platform::mb;
+
+namespace {
+
+const QString kNpwp = QStringLiteral("012345678901234");
+const QString kOther = QStringLiteral("098765432109876");
+
+class ExportWindowTest : public UITest::ShellTest {
+protected:
+    frmEksporFile &open()
+    {
+        Platform::Regional::setClock(QDateTime(QDate(2024, 4, 10), QTime(9, 0)));
+        EXPECT_TRUE(logIn());
+        gNPWP = kNpwp;
+        frmEksporFile &f = frmEksporFile::instance();
+        f.Show();
+        EXPECT_TRUE(f.isLoaded());
+        pump();
+        return f;
+    }
+    // n invoices of attachment `lamp` and document kind `kind` in a period and correction.
+    void invoices(int n, int lamp, int month, int corr, const QString &npwp = kNpwp, int kind = 1)
+    {
+        con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, "
+                                    "NoSeriFaktur, TglFaktur, JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, "
+                                    "MsPjk, ThPjk, KdPmbtln, JmlDPP, JmlPPN, JmlPPnBM) "
+                                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                    "SELECT ?, '012345678012000', 'PT Mitra', '001', printf('24%08d', i), "
+                                    "'2024-03-15', ?, 1, '010', ?, ?, 2024, ?, 1000, 100, 0 FROM n"),
+                     {n, npwp, lamp, kind, month, corr});
+    }
+    void mainSheet(int month, int corr)
+    {
+        con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
+                                    "KD_PEMBETULAN_KE, KD_JENIS_PAJAK, DAT_FORM) VALUES (?, 'KOVAQEL', '01', ?, 2024, "
+                                    "?, '132', '')"),
+                     {kNpwp, month, corr});
+    }
+    void type(frmEksporFile &f, Qt::Key key)
+    {
+        f.SetFocus(f.txtCorrSeq);
+        pump();
+        QTest::keyClick(f.txtCorrSeq, key);
+        pump();
+    }
+    static std::string shown(const frmEksporFile &f)
+    {
+        return (f.lblPK->text() + QStringLiteral(" / ") + f.lblPM->text()).toStdString();
+    }
+    static QByteArray readAll(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+};
+
+TEST_F(ExportWindowTest, TheWindowAsDesigned)
+{
+    frmEksporFile &f = open();
+    EXPECT_TRUE(f.isMdiChild());
+    EXPECT_EQ(f.Caption(), QStringLiteral("EKSPOR DATA FAKTUR KE FILE"));
+    EXPECT_EQ(f.lblHeading->text(), QStringLiteral("EKSPOR DATA FAKTUR KE FILE "));
+    EXPECT_EQ(f.HelpContextID, 1072);
+    for (QWidget *w : {static_cast<QWidget *>(f.cboMsPjk), static_cast<QWidget *>(f.dtThPjk),
+                       static_cast<QWidget *>(f.txtCorrSeq), static_cast<QWidget *>(f.cmdClose)})
+        EXPECT_EQ(Forms::helpContextOf(w), 1072) << w->objectName().toStdString();
+    EXPECT_EQ(Forms::helpContextOf(f.cmdEkspor), 1073);
+    ASSERT_EQ(f.cboMsPjk->count(), 12);
+    EXPECT_EQ(f.cboMsPjk->currentText(), QStringLiteral("Januari"));
+    EXPECT_EQ(f.cboMsPjk->itemText(11), QStringLiteral("Desember"));
+    EXPECT_FALSE(f.cboMsPjk->isEditable());
+    EXPECT_EQ(f.dtThPjk->date().year(), 2024);
+    EXPECT_EQ(f.dtThPjk->displayFormat(), QStringLiteral(" yyyy"));
+    EXPECT_EQ(f.txtCorrSeq->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.txtCorrSeq->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    EXPECT_EQ(shown(f), ":   0 / :   0");
+    EXPECT_FALSE(f.cmdEkspor->isEnabled());
+    EXPECT_EQ(f.cmdEkspor->text(), QStringLiteral("&Ekspor Data"));
+    EXPECT_EQ(f.cmdClose->text(), QStringLiteral("&Keluar"));
+    EXPECT_EQ(f.lblProgress->text(), QStringLiteral("Progress :"));
+    EXPECT_FALSE(f.pbEkspor->isVisible());
+    EXPECT_TRUE(scripted().messages().empty());
+
+    // Enter moves on from the month and the year; Escape closes.
+    f.SetFocus(f.cboMsPjk);
+    QTest::keyClick(f.cboMsPjk, Qt::Key_Return);
+    pump();
+    EXPECT_TRUE(f.dtThPjk->hasFocus());
+    QTest::keyClick(f.dtThPjk, Qt::Key_Return);
+    pump();
+    EXPECT_TRUE(f.txtCorrSeq->hasFocus());
+    QTest::keyClick(f.txtCorrSeq, Qt::Key_Escape);
+    pump();
+    EXPECT_FALSE(f.isLoaded());
+}
+
+TEST_F(ExportWindowTest, TheCountsAreTheTaxpayersAndTheExportIsOfferedUpToTheLatestCorrection)
+{
+    // March: a return up to correction 2; rows of another taxpayer and of kind 5 count nowhere.
+    invoices(1234, 1, 3, 0);
+    invoices(2, 2, 3, 0);
+    invoices(1, 2, 3, 2);
+    invoices(7, 2, 3, 0, kOther);
+    invoices(5, 1, 3, 0, kNpwp, 5);
+    for (int corr : {0, 1, 2})
+        mainSheet(3, corr);
+    // May: invoices and no return.
+    invoices(1, 2, 5, 0);
+    frmEksporFile &f = open();
+
+    struct Case {
+        int month;
+        Qt::Key corr;
+        const char *counts;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {3, Qt::Key_0, ":   1.234 / :   2", true},
+        {3, Qt::Key_1, ":   1.234 / :   2", true},
+        {3, Qt::Key_2, ":   1.234 / :   3", true},
+        {3, Qt::Key_3, ":   0 / :   0", false},
+        {5, Qt::Key_0, ":   0 / :   1", true},
+        {5, Qt::Key_1, ":   0 / :   0", false},
+        {6, Qt::Key_0, ":   0 / :   0", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.counts);
+        f.cboMsPjk->setCurrentIndex(c.month - 1);
+        type(f, c.corr);
+        EXPECT_EQ(shown(f), c.counts);
+        EXPECT_EQ(f.cmdEkspor->isEnabled(), c.enabled);
+    }
+    // The year recounts as well.
+    f.cboMsPjk->setCurrentIndex(2);
+    type(f, Qt::Key_0);
+    ASSERT_TRUE(f.cmdEkspor->isEnabled());
+    f.dtThPjk->setDate(QDate(2023, 1, 1));
+    pump();
+    EXPECT_EQ(shown(f), ":   0 / :   0");
+    EXPECT_FALSE(f.cmdEkspor->isEnabled());
+    EXPECT_TRUE(scripted().messages().empty());
+}
+
+TEST_F(ExportWindowTest, TheCorrectionBoxTakesOneDigitAtATime)
+{
+    frmEksporFile &f = open();
+    type(f, Qt::Key_A);
+    EXPECT_EQ(f.txtCorrSeq->text(), QStringLiteral("0"));
+    type(f, Qt::Key_1);
+    type(f, Qt::Key_2);  // replaces the first
+    EXPECT_EQ(f.txtCorrSeq->text(), QStringLiteral("2"));
+    type(f, Qt::Key_Backspace);
+    EXPECT_EQ(f.txtCorrSeq->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.txtCorrSeq->selectedText(), QStringLiteral("0"));
+}
+
+TEST_F(ExportWindowTest, TheChosenFileIsWrittenWithItsProgressAndMessage)
+{
+    invoices(3, 1, 3, 0);
+    invoices(2, 2, 3, 0);
+    frmEksporFile &f = open();
+    f.cboMsPjk->setCurrentIndex(2);
+    pump();
+    ASSERT_TRUE(f.cmdEkspor->isEnabled());
+
+    struct Opening {
+        QString title;
+        QStringList filters;
+        QFileDialog::AcceptMode mode;
+        bool asksBeforeReplacing;
+    };
+    std::vector<Opening> openings;
+    QString answer;
+    f.runSaveDialog = [&](QFileDialog &d) {
+        openings.push_back({d.windowTitle(), d.nameFilters(), d.acceptMode(),
+                            !d.testOption(QFileDialog::DontConfirmOverwrite)});
+        return answer;
+    };
+    // The progress bar is shown while the export writes.
+    QList<std::pair<int, bool>> steps;
+    QObject::connect(f.pbEkspor, &QProgressBar::valueChanged, f.pbEkspor,
+            [&](int v) { steps.append({v, f.pbEkspor->isVisible()}); });
+
+    struct Case {
+        QString chosen;
+        QString written;
+    };
+    const Case cases[] = {
+        {db->path(QStringLiteral("maret")), db->path(QStringLiteral("maret.csv"))},
+        {db->path(QStringLiteral("maret.CSV")), db->path(QStringLiteral("maret.CSV"))},
+        {db->path(QStringLiteral("maret.txt")), db->path(QStringLiteral("maret.txt.csv"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        scripted().clear();
+        steps.clear();
+        answer = c.chosen;
+        click(f.cmdEkspor);
+        const QByteArray bytes = readAll(c.written);
+        EXPECT_TRUE(bytes.startsWith(Platform::Cp1252::encode(Core::fakturFile::headerLine()) + "\r\n"));
+        EXPECT_EQ(bytes.count("\r\n"), 6);
+        EXPECT_EQ(bytes.count("\r\n1;1;1;1;"), 3);
+        EXPECT_EQ(bytes.count("\r\n2;;1;1;"), 2);
+        EXPECT_EQ(steps, (QList<std::pair<int, bool>>{{1, true}, {2, true}, {3, true}, {4, true}, {5, true}}));
+        EXPECT_EQ(f.pbEkspor->maximum(), 5);
+        EXPECT_FALSE(f.pbEkspor->isVisible());
+        ASSERT_EQ(scripted().messages().size(), 1u) << UITest::messageSummary(scripted()).toStdString();
+        EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("Data berhasil dieksport."));
+        EXPECT_EQ(scripted().messages()[0].style, mb::Information);
+        EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("Konfirmasi"));
+    }
+    EXPECT_FALSE(QFile::exists(db->path(QStringLiteral("maret.CSV.csv"))));
+
+    // Cancel: nothing written, nothing said.
+    scripted().clear();
+    answer.clear();
+    click(f.cmdEkspor);
+    EXPECT_TRUE(scripted().messages().empty());
+    EXPECT_FALSE(f.pbEkspor->isVisible());
+
+    ASSERT_EQ(openings.size(), 4u);
+    for (const Opening &o : openings) {
+        EXPECT_EQ(o.title, QStringLiteral("Save"));
+        EXPECT_EQ(o.filters, QStringList{QStringLiteral("*.csv;*.txt (*.csv *.txt)")});
+        EXPECT_EQ(o.mode, QFileDialog::AcceptSave);
+        EXPECT_FALSE(o.asksBeforeReplacing);
+    }
+}
+
+TEST_F(ExportWindowTest, AFailedWriteSaysWhyAndNoSuccess)
+{
+    invoices(2, 1, 3, 0);
+    frmEksporFile &f = open();
+    f.cboMsPjk->setCurrentIndex(2);
+    pump();
+    f.runSaveDialog = [this](QFileDialog &) { return db->path(QStringLiteral("gone/faktur")); };
+    click(f.cmdEkspor);
+    ASSERT_EQ(scripted().messages().size(), 1u) << UITest::messageSummary(scripted()).toStdString();
+    EXPECT_NE(scripted().messages()[0].text, QStringLiteral("Data berhasil dieksport."));
+    EXPECT_EQ(scripted().messages()[0].style, mb::OKOnly);
+    EXPECT_FALSE(QFile::exists(db->path(QStringLiteral("gone/faktur.csv"))));
+    EXPECT_FALSE(f.pbEkspor->isVisible());
+    EXPECT_TRUE(f.isLoaded());
+}
+
+}  // namespace
