@@ -10,6 +10,7 @@ PACKAGES=(
   libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth file
+  poppler-utils
 )
 
 missing=()

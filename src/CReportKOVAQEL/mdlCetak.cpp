@@ -32,4 +32,17 @@ QString Terbilang(qint16 number)
     return NamaAngka(tens) + (units == 0 ? QString() : QStringLiteral(" Puluh ")) + NamaAngka(units);
 }
 
+QString FormatAt(const QString &text, const QString &pattern)
+{
+    QString out;
+    qsizetype next = text.size() - 1;
+    for (qsizetype i = pattern.size() - 1; i >= 0; --i) {
+        if (pattern.at(i) == QLatin1Char('@'))
+            out.prepend(next >= 0 ? text.at(next--) : QLatin1Char(' '));
+        else
+            out.prepend(pattern.at(i));
+    }
+    return text.left(next + 1) + out;
+}
+
 }  // namespace mdlCetak

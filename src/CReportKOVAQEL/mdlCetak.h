@@ -17,4 +17,9 @@ QString Terbilang(qint16 number);
 // of the tens). Any other value gives the empty text.
 QString NamaAngka(qint16 digit);
 
+// A text in an "@" pattern: the characters of the text, from the right,
+// take the places of the "@" signs and the pattern's other characters stay;
+// places left over get a blank, characters left over stand in front.
+QString FormatAt(const QString &text, const QString &pattern);
+
 }  // namespace mdlCetak

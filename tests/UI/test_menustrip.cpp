@@ -155,9 +155,9 @@ TEST_F(MenuStripTest, EntriesWhoseWindowsTheProgramHasNotYetAreDisabled)
     };
     const std::vector<Case> cases = {
         {strip().imgPrg, {"Setting SPT"}, {}},
-        {strip().imgSPT, {"Lampiran KOVA QEL 1", "Lampiran KOVA QEL 2"}, {"SPT Induk KOVA QEL"}},
+        {strip().imgSPT, {"Lampiran KOVA QEL 1", "Lampiran KOVA QEL 2", "SPT Induk KOVA QEL"}, {}},
         {strip().imgData, {"Daftar Faktur KOVA QEL", "SPT Non Transaksi", "Posting Data"}, {}},
-        {strip().imgSPT_Tools, {"Hapus SPT"}, {"Menu Cetakan", "Lapor Data SPT Ke KPP"}},
+        {strip().imgSPT_Tools, {"Hapus SPT", "Lapor Data SPT Ke KPP"}, {"Menu Cetakan"}},
         {strip().imgUtility, {"Informasi Profile", "Ekspor Data Faktur", "Set User Name - Password"}, {}},
         {strip().imgHelp, {"Content", "Search For Help On ...", "About My App"}, {}},
     };

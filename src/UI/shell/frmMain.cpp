@@ -8,8 +8,12 @@
 #include "UI/lists/frmRefFktr.h"
 #include "UI/lists/frmRefLampDASK.h"
 #include "UI/lists/frmRefLawan.h"
+#include "UI/interchange/frmCreateFile.h"
 #include "UI/interchange/frmEksporFile.h"
+#include "UI/interchange/frmImporFile.h"
+#include "UI/interchange/frmImporLawan.h"
 #include "UI/returns/frmHapusSPT.h"
+#include "UI/returns/frmLIRNQEL.h"
 #include "UI/returns/frmLIRNQEL1.h"
 #include "UI/returns/frmLIRNQEL2.h"
 #include "UI/returns/frmPosting.h"
@@ -211,6 +215,8 @@ std::function<void()> frmMain::menuAction(const QString &menu, int index)
         case 4: return [] { frmRefLawan::instance().Show(); };
         case 5: return [] { frmRefLampDASK::instance().Show(); };
         case 6: return [] { frmRefFktr::instance().Show(); };
+        case 8: return [] { frmImporFile::instance().Show(); };
+        case 9: return [] { frmImporLawan::instance().Show(); };
         case 11: return [] { frmEksporFile::instance().Show(); };
         case 12: return [] { frmUbahPWD::instance().Show(); };
         default: return {};
@@ -225,6 +231,7 @@ std::function<void()> frmMain::menuAction(const QString &menu, int index)
     if (menu == kMenuTools) {
         switch (index) {
         case 1: return [] { frmHapusSPT::instance().Show(); };
+        case 5: return [] { frmCreateFile::instance().Show(); };
         default: return {};
         }
     }
@@ -232,6 +239,7 @@ std::function<void()> frmMain::menuAction(const QString &menu, int index)
         switch (index) {
         case 1: return [] { frmLIRNQEL1::instance().Show(); };
         case 2: return [] { frmLIRNQEL2::instance().Show(); };
+        case 4: return [] { frmLIRNQEL::instance().Show(); };
         default: return {};
         }
     }
@@ -251,9 +259,7 @@ std::function<void()> frmMain::menuAction(const QString &menu, int index)
         default: return {};
         }
     }
-    // "Menu SPT": 4 the main sheet. "Menu Tools": 3 printing, 5 the package
-    // for the tax office. "Menu Utility": 8 and 9 the imports. Their windows
-    // are not part of the program yet.
+    // "Menu Tools": 3 printing, whose window is not part of the program yet.
     return {};
 }
 

@@ -139,8 +139,11 @@ Verdict save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Draft &d
                 value = nppkp;
             rs->Fields(QString::fromLatin1(kColumns[static_cast<std::size_t>(i)])).setValue(value);
         }
+        const Platform::Field kodeFaktur = rs->Fields(QStringLiteral("KODE_FAKTUR"));
         if (!d.boxes[KodeFaktur].trimmed().isEmpty())
-            rs->Fields(QStringLiteral("KODE_FAKTUR")).setValue(d.boxes[KodeFaktur] + QLatin1Char('-') + d.boxes[KodeFakturAngka]);
+            kodeFaktur.setValue(d.boxes[KodeFaktur] + QLatin1Char('-') + d.boxes[KodeFakturAngka]);
+        else if (kodeFaktur.isNull())
+            kodeFaktur.setValue(QString(QLatin1String("")));  // a field left empty is an empty text, never Null
         rs->Fields(QStringLiteral("TGL_PENGUKUHAN")).setValue(d.pengukuhan);
         rs->Fields(QStringLiteral("OPTNOMOR")).setValue(QString::number(d.nomor) + QString::number(d.kps));
         rs->Fields(QStringLiteral("SENTRAL")).setValue(d.sentral);

@@ -72,7 +72,8 @@ Verdict validate(const Draft &draft, bool npwpTyped);
 // a box without any digit is accepted as empty.
 Verdict validatePengukuhan(const QString &shown);
 
-// Writes the row, all of it or nothing. Empty when stored; otherwise what to
+// Writes the row, all of it or nothing. A field left empty is stored as an
+// empty text, never as Null (the tax-office package reads every column). Empty when stored; otherwise what to
 // tell the user ("Data Gagal Disimpan" with the error's description).
 Verdict save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Draft &draft);
 

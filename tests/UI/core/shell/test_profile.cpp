@@ -152,6 +152,30 @@ TEST_F(CoreProfileTest, AFirstSaveCreatesTheRowAndALaterOneChangesIt)
     EXPECT_TRUE((**msgs).messages().empty());
 }
 
+TEST_F(CoreProfileTest, FieldsLeftEmptyAreStoredAsEmptyTextsNotNull)
+{
+    con->Execute(QStringLiteral("DELETE FROM PROFILE"));
+    profile::Draft d = goodDraft();
+    d.boxes[profile::Fax] = QString();  // never typed into
+    d.boxes[profile::NamaKuasa] = QString();
+    d.boxes[profile::KodeFaktur] = QString();
+    d.boxes[profile::KodeFakturAngka] = QString();
+    d.pengukuhan = QString();
+    ASSERT_FALSE(profile::save(con, lib, d));
+    Platform::RecordsetPtr rs = Platform::Recordset::create();
+    rs->Open(QStringLiteral("SELECT * FROM PROFILE"), con);
+    ASSERT_FALSE(rs->EOF_());
+    for (int i = 0; i < rs->FieldCount(); ++i)
+        EXPECT_FALSE(rs->Fields(i).isNull()) << rs->Fields(i).Name().toStdString();
+    EXPECT_EQ(rs->Fields(QStringLiteral("KODE_FAKTUR")).value(), QVariant(QString()));
+    EXPECT_EQ(rs->Fields(QStringLiteral("NoFax")).toString(), QString());
+
+    // A stored invoice code still stays when the box is left empty.
+    con->Execute(QStringLiteral("UPDATE PROFILE SET KODE_FAKTUR = 'ABCDE-001'"));
+    ASSERT_FALSE(profile::save(con, lib, d));
+    EXPECT_EQ(profile::load(con, lib).kodeFaktur, QStringLiteral("ABCDE-001"));
+}
+
 TEST_F(CoreProfileTest, ARefusedWriteLeavesNothingBehindAndSaysWhy)
 {
     con->Execute(QStringLiteral("DELETE FROM PROFILE"));

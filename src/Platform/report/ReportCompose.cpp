@@ -1,0 +1,382 @@
+#include "Platform/report/ReportCompose.h"
+
+#include "Platform/ComError.h"
+#include "Platform/report/Report.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform::report::detail {
+
+namespace {
+
+constexpr uint32_t kRunaway = hr::OBJECT_ERROR_BASE + 6;
+constexpr long kMaxPasses = 10'000'000;  // a Format that asks for ever more bands
+constexpr int kMaxDepth = 16;            // a sub-report that contains itself
+
+// One unbreakable strip of a page: items relative to its top, and the
+// repeated group headers that a continued page prints before it.
+struct Band {
+    int height = 0;
+    std::vector<PrintedItem> items;
+    std::vector<std::shared_ptr<const std::vector<Band>>> headers;
+};
+
+bool isText(ControlKind k)
+{
+    return k == ControlKind::Label || k == ControlKind::TextField || k == ControlKind::CheckBox;
+}
+
+PrintedItem snapshot(const Control &c, const QString &prefix)
+{
+    const ControlDef &d = c.def();
+    PrintedItem item;
+    item.kind = d.kind;
+    item.name = d.name.isEmpty() ? QString() : prefix + d.name;
+    item.rect = d.rect;
+    item.line = d.line;
+    item.text = d.kind == ControlKind::Picture ? d.text : c.text();
+    item.font = d.font;
+    item.alignment = d.alignment;
+    item.wordWrap = d.wordWrap;
+    item.border = d.border;
+    item.lineWidth = d.lineWidth;
+    return item;
+}
+
+// How far what lies at a height moves down when controls above it grow:
+// controls whose heights overlap grow as one row (the largest growth), and
+// the rows one above the other add up.
+class Shift {
+public:
+    struct Grower {
+        int top, bottom, growth;
+    };
+    explicit Shift(std::vector<Grower> growers)
+    {
+        std::sort(growers.begin(), growers.end(), [](const Grower &a, const Grower &b) { return a.top < b.top; });
+        for (const Grower &g : growers) {
+            if (!rows_.empty() && g.top < rows_.back().bottom) {
+                rows_.back().bottom = std::max(rows_.back().bottom, g.bottom);
+                rows_.back().growth = std::max(rows_.back().growth, g.growth);
+            } else {
+                rows_.push_back(g);
+            }
+        }
+    }
+    int at(int y) const
+    {
+        int s = 0;
+        for (const Grower &r : rows_) {
+            if (r.bottom <= y)
+                s += r.growth;
+        }
+        return s;
+    }
+
+private:
+    std::vector<Grower> rows_;
+};
+
+void translate(PrintedItem &item, int dx, int dy)
+{
+    item.rect.translate(dx, dy);
+    item.line.translate(dx, dy);
+}
+
+std::vector<Band> composeBody(Report &report, const QString &prefix, int depth, bool topLevel);
+
+std::vector<Band> runSubReport(Report &sub, const QString &prefix, int depth)
+{
+    if (depth > kMaxDepth)
+        throw ComError(kRunaway, QStringLiteral("Sub-reports nested too deep at %1").arg(prefix));
+    sub.setRunState(RunState::Running);
+    try {
+        if (sub.onReportStart)
+            sub.onReportStart();
+        std::vector<Band> bands = composeBody(sub, prefix, depth, false);
+        if (sub.onReportEnd)
+            sub.onReportEnd();
+        sub.setRunState(RunState::Done);
+        return bands;
+    } catch (...) {
+        sub.setRunState(RunState::Done);
+        throw;
+    }
+}
+
+// Lays one pass of a section out: its can-grow texts and sub-report frames
+// grow and push down what lies below them; the section breaks between the
+// bands of its sub-reports only. Vertical rules that run past a break are cut
+// into one piece per band, so that they continue on the next page.
+void layoutSection(Report &report, Section &section, const QString &prefix, int depth, std::vector<Band> &out)
+{
+    struct Frame {
+        const Control *control;
+        std::vector<Band> bands;
+    };
+    std::vector<Shift::Grower> growers;
+    std::vector<Frame> frames;
+    for (Control &c : section.controls()) {
+        const ControlDef &d = c.def();
+        if (!c.visible())
+            continue;
+        if (isText(d.kind) && d.canGrow) {
+            const int need = textHeight(c.text(), d.font, d.rect.width(), d.wordWrap);
+            if (need > d.rect.height())
+                growers.push_back({d.rect.top(), d.rect.top() + d.rect.height(), need - d.rect.height()});
+        } else if (d.kind == ControlKind::SubReport && c.report()) {
+            Frame f{&c, runSubReport(*c.report(), prefix + d.name + QLatin1Char('.'), depth + 1)};
+            int content = 0;
+            for (const Band &b : f.bands)
+                content += b.height;
+            const int growth = d.canShrink ? content - d.rect.height() : std::max(0, content - d.rect.height());
+            growers.push_back({d.rect.top(), d.rect.top() + d.rect.height(), growth});
+            frames.push_back(std::move(f));
+        }
+    }
+    const Shift shift(std::move(growers));
+    const int height = section.def().height + shift.at(section.def().height);
+
+    std::vector<PrintedItem> items;
+    for (const Control &c : section.controls()) {
+        const ControlDef &d = c.def();
+        if (!c.visible() || d.kind == ControlKind::SubReport)
+            continue;
+        PrintedItem item = snapshot(c, prefix);
+        if (d.kind == ControlKind::Line) {
+            item.line = QLine(d.line.x1(), d.line.y1() + shift.at(d.line.y1()), d.line.x2(),
+                              d.line.y2() + shift.at(d.line.y2()));
+            item.rect = QRect(item.line.p1(), item.line.p2()).normalized();
+        } else {
+            const int top = d.rect.top() + shift.at(d.rect.top());
+            const int bottom = d.rect.top() + d.rect.height();
+            int h = bottom + shift.at(bottom) - top;
+            if (isText(d.kind) && d.canGrow)
+                h = std::max(h, textHeight(c.text(), d.font, d.rect.width(), d.wordWrap));
+            item.rect = QRect(d.rect.left(), top, d.rect.width(), h);
+        }
+        items.push_back(std::move(item));
+    }
+    std::vector<int> breaks{0, height};
+    for (const Frame &f : frames) {
+        const ControlDef &d = f.control->def();
+        int y = d.rect.top() + shift.at(d.rect.top());
+        breaks.push_back(y);
+        for (const Band &b : f.bands) {
+            for (PrintedItem item : b.items) {
+                translate(item, d.rect.left(), y);
+                items.push_back(std::move(item));
+            }
+            y += b.height;
+            breaks.push_back(y);
+        }
+    }
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+    breaks.erase(std::remove_if(breaks.begin(), breaks.end(), [&](int b) { return b < 0 || b > height; }),
+                 breaks.end());
+
+    const size_t first = out.size();
+    for (size_t i = 0; i + 1 < breaks.size() || (i == 0 && breaks.size() == 1); ++i)
+        out.push_back(Band{breaks.size() == 1 ? 0 : breaks[i + 1] - breaks[i], {}, {}});
+    auto bandAt = [&](int y) {
+        const auto it = std::upper_bound(breaks.begin(), breaks.end(), y);
+        const size_t k = it == breaks.begin() ? 0 : size_t(it - breaks.begin()) - 1;
+        return std::min(k, out.size() - first - 1);
+    };
+    for (PrintedItem &item : items) {
+        const bool vertical = item.kind == ControlKind::Line && item.line.x1() == item.line.x2();
+        const int top = item.rect.top();
+        const int bottom = item.rect.top() + item.rect.height();
+        size_t k = bandAt(top);
+        if (!vertical || bandAt(std::max(top, bottom - 1)) == k) {
+            translate(item, 0, -breaks[k]);
+            out[first + k].items.push_back(std::move(item));
+            continue;
+        }
+        for (; k < out.size() - first && breaks[k] < bottom; ++k) {
+            PrintedItem piece = item;
+            const int from = std::max(top, breaks[k]);
+            const int to = std::min(bottom, k + 1 < breaks.size() ? breaks[k + 1] : bottom);
+            piece.line = QLine(item.line.x1(), from - breaks[k], item.line.x1(), to - breaks[k]);
+            piece.rect = QRect(piece.line.p1(), piece.line.p2()).normalized();
+            out[first + k].items.push_back(std::move(piece));
+        }
+    }
+}
+
+std::vector<Band> composeBody(Report &report, const QString &prefix, int depth, bool topLevel)
+{
+    struct Group {
+        bool repeat;
+        std::shared_ptr<std::vector<Band>> bands;
+    };
+    std::vector<Group> groups;
+    std::vector<Band> out;
+    for (Section &s : report.sections()) {
+        if (s.kind() == SectionKind::PageHeader || s.kind() == SectionKind::PageFooter)
+            continue;
+        std::vector<std::shared_ptr<const std::vector<Band>>> headers;
+        for (const Group &g : groups) {
+            if (g.repeat)
+                headers.push_back(g.bands);
+        }
+        const size_t first = out.size();
+        for (long passes = 0;; ++passes) {
+            if (passes >= kMaxPasses)
+                throw ComError(kRunaway, QStringLiteral("Section %1 laid out without end").arg(s.name()));
+            const Report::FormatPass pass = report.format(s);
+            if (!pass.cancel && s.visible())
+                layoutSection(report, s, prefix, depth, out);
+            if (!pass.again)
+                break;
+        }
+        for (size_t i = first; i < out.size(); ++i)
+            out[i].headers = headers;
+        if (topLevel && s.kind() == SectionKind::GroupHeader) {
+            auto own = std::make_shared<std::vector<Band>>(out.begin() + long(first), out.end());
+            for (Band &b : *own)
+                b.headers.clear();
+            groups.push_back({s.def().repeat, own});
+        } else if (s.kind() == SectionKind::GroupFooter && !groups.empty()) {
+            groups.pop_back();
+        }
+    }
+    return out;
+}
+
+void place(PrintedPage &page, const Band &band, int y)
+{
+    for (PrintedItem item : band.items) {
+        translate(item, 0, y);
+        page.items.push_back(std::move(item));
+    }
+}
+
+// The bands of one pass of a page header or footer, one after the other.
+int placeSection(Report &report, Section *section, PrintedPage &page, int y, bool atFoot, int pageHeight)
+{
+    if (!section)
+        return 0;
+    const Report::FormatPass pass = report.format(*section);
+    if (pass.cancel || !section->visible())
+        return 0;
+    std::vector<Band> bands;
+    layoutSection(report, *section, QString(), 0, bands);
+    int total = 0;
+    for (const Band &b : bands)
+        total += b.height;
+    int at = atFoot ? std::max(y, pageHeight - total) : y;
+    for (const Band &b : bands) {
+        place(page, b, at);
+        at += b.height;
+    }
+    return total;
+}
+
+Section *firstOf(Report &report, SectionKind kind)
+{
+    for (Section &s : report.sections()) {
+        if (s.kind() == kind)
+            return &s;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<PrintedPage> composePages(Report &report)
+{
+    if (report.onReportStart)
+        report.onReportStart();
+    const std::vector<Band> bands = composeBody(report, QString(), 0, true);
+    const int pageHeight = qRound(pageLayoutOf(report.pageSettings()).paintRect(QPageLayout::Point).height() * 20);
+    Section *header = firstOf(report, SectionKind::PageHeader);
+    Section *footer = firstOf(report, SectionKind::PageFooter);
+    const int footerReserve = footer && footer->def().visible ? footer->def().height : 0;
+
+    std::vector<PrintedPage> pages;
+    size_t next = 0;
+    do {
+        const int number = int(pages.size()) + 1;
+        PrintedPage page;
+        report.setPageState(number, number - 1, false);
+        int y = placeSection(report, header, page, 0, false, pageHeight);
+        if (number > 1 && next < bands.size()) {
+            for (const auto &group : bands[next].headers) {
+                for (const Band &b : *group) {
+                    place(page, b, y);
+                    y += b.height;
+                }
+            }
+        }
+        bool placed = false;
+        for (; next < bands.size(); ++next) {
+            const Band &b = bands[next];
+            if (placed && y + b.height > pageHeight - footerReserve)
+                break;
+            place(page, b, y);
+            y += b.height;
+            placed = true;
+        }
+        const bool continues = next < bands.size();
+        report.setPageState(number, number - 1, continues);
+        placeSection(report, footer, page, y, true, pageHeight);
+        pages.push_back(std::move(page));
+        if (report.onPageEnd)
+            report.onPageEnd();
+    } while (next < bands.size());
+    if (report.onReportEnd)
+        report.onReportEnd();
+    return pages;
+}
+
+QPageLayout pageLayoutOf(const PageSettings &page)
+{
+    const QMarginsF margins(page.leftMargin / 20.0, page.topMargin / 20.0, page.rightMargin / 20.0,
+                            page.bottomMargin / 20.0);
+    return QPageLayout(paperSizeOf(page.paperSize),
+                       page.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       margins, QPageLayout::Point);
+}
+
+QFont fontOf(const FontDef &def)
+{
+    QFont f(def.family);
+    f.setPixelSize(std::max(1, int(std::lround(def.size * 20))));
+    f.setBold(def.bold);
+    f.setItalic(def.italic);
+    f.setUnderline(def.underline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+int textFlags(const PrintedItem &item)
+{
+    return int(item.alignment) | (item.wordWrap ? int(Qt::TextWordWrap) : 0);
+}
+
+int textHeight(const QString &text, const FontDef &font, int width, bool wordWrap)
+{
+    if (text.isEmpty())
+        return 0;
+    const QFontMetricsF fm(fontOf(font));
+    const QRectF r = fm.boundingRect(QRectF(0, 0, width, 1e7), wordWrap ? Qt::TextWordWrap : 0, text);
+    return int(std::ceil(r.height()));
+}
+
+int inkHeight(const QString &text, const FontDef &font)
+{
+    return int(std::ceil(QFontMetricsF(fontOf(font)).tightBoundingRect(text).height()));
+}
+
+int textWidth(const QString &text, const FontDef &font)
+{
+    const QFontMetricsF fm(fontOf(font));
+    return int(std::ceil(fm.boundingRect(QRectF(0, 0, 1e7, 1e7), 0, text).width()));
+}
+
+}  // namespace Platform::report::detail

@@ -1,0 +1,93 @@
+#pragma once
+
+// The composed pages of one report run: every control as it was printed
+// (its text, place and look frozen at the moment its section was laid out).
+// A document outlives the report that made it; the preview keeps it.
+
+#include "Platform/report/ReportLayout.h"
+
+#include <QMap>
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+
+namespace Platform::report {
+
+// One printed control. Positions are twips from the top left corner of the
+// printable area (inside the margins).
+struct PrintedItem {
+    ControlKind kind = ControlKind::Label;
+    QString name;  // qualified: "Frame.Control" for controls of a sub-report, else the control's name
+    QRect rect;
+    QLine line;
+    QString text;  // pictures: the image path
+    FontDef font;
+    Qt::Alignment alignment;
+    bool wordWrap = true;
+    bool border = false;
+    int lineWidth = 15;
+};
+
+struct PrintedPage {
+    std::vector<PrintedItem> items;
+};
+
+class Document {
+public:
+    Document(QString title, QPageLayout layout, std::vector<PrintedPage> pages, bool maximized);
+
+    const QString &title() const { return title_; }
+    // The paper, orientation and margins the pages were composed for.
+    const QPageLayout &pageLayout() const { return layout_; }
+    const std::vector<PrintedPage> &pages() const { return pages_; }
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    // Whether the preview opens maximized (the report's window state 2).
+    bool maximized() const { return maximized_; }
+
+    // The printed texts of a page (from 0) by qualified control name, in
+    // print order: a control of a repeated band gives one text per band.
+    // Controls without a name are left out.
+    QMap<QString, QStringList> texts(int page) const;
+    // The same over all pages, page after page.
+    QMap<QString, QStringList> allTexts() const;
+    // The printed items of a page that carry the name.
+    std::vector<const PrintedItem *> items(int page, const QString &name) const;
+
+    // Paints the pages fromPage to toPage (from 1; 0 and 0: every page) on a
+    // printer already set up for them (see setUpPrinter), one page each;
+    // false when the printer cannot be painted on.
+    bool print(QPrinter &printer, int fromPage = 0, int toPage = 0) const;
+    // Gives the printer this document's page size, orientation and margins.
+    void setUpPrinter(QPrinter &printer) const;
+    // Writes every page into a PDF file, composed as the preview shows them.
+    // False when the file cannot be written.
+    bool exportPdf(const QString &path) const;
+    // Paints one page (from 0) with the painter's unit being one twip, origin
+    // at the top left corner of the printable area.
+    void paintPage(QPainter &painter, int page) const;
+
+private:
+    QString title_;
+    QPageLayout layout_;
+    std::vector<PrintedPage> pages_;
+    bool maximized_;
+};
+
+// Whether a printed text fits its box: laid out at the box's width (on one
+// line when it does not wrap) it needs no more than the box's height, nor,
+// on one line, more than its width. Other items always fit.
+bool textFits(const PrintedItem &item);
+
+// 8.5 by 13 inches: the paper size 14 of the layouts (Qt's Folio is another).
+QPageSize folioPageSize();
+// The page size of a paper-size number of the layouts: 14 folio 8.5 x 13 in,
+// 1 letter, 5 legal, 9 A4. Throws ComError (OBJECT_ERROR_BASE + 3) for any other.
+QPageSize paperSizeOf(int paperSize);
+
+}  // namespace Platform::report

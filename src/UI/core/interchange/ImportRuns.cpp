@@ -1,0 +1,257 @@
+#include "UI/core/interchange/ImportRuns.h"
+
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "CLibKOVAQEL/ClsLoadText.h"
+#include "CLibKOVAQEL/FakturRules.h"
+#include "Platform/CommitBatch.h"
+#include "Platform/ComError.h"
+#include "Platform/MessageService.h"
+#include "Platform/Regional.h"
+#include "Platform/Text.h"
+#include "UI/core/interchange/FakturFile.h"
+#include "UI/core/interchange/LawanFile.h"
+
+#include <functional>
+#include <limits>
+
+namespace Core::importRuns {
+
+namespace {
+
+namespace mb = Platform::mb;
+using Platform::MsgBox;
+
+// Where the loader failed to read the file: its message, and no run.
+bool loaded(const ClsLoadText &text)
+{
+    if (text.ErrorNum() == 0)
+        return true;
+    MsgBox(text.ErrorMsg(), mb::Information, kTextFileTitle);
+    return false;
+}
+
+// The last data line of the file.
+qint32 lastDataLine(const ClsLoadText &text) { return text.Lines() - 1; }
+
+// False, with the message and the last data line for "Data Akhir", when the
+// range goes beyond the file.
+bool withinFile(const ClsLoadText &text, const Range &range, RunResult &result)
+{
+    const qint32 n = lastDataLine(text);
+    if (range.last <= n)
+        return true;
+    MsgBox(QStringLiteral("Jumlah data yang akan di import adalah ") + QString::number(n));
+    result.lastLine = n;
+    return false;
+}
+
+// The first `count` fields of a line, those it lacks as empty texts.
+QStringList firstFields(const QStringList &fields, int count)
+{
+    QStringList out = fields.mid(0, count);
+    while (out.size() < count)
+        out << QString();
+    return out;
+}
+
+// Hands every line of the range, split into its fields, to `each`.
+void forLines(const ClsLoadText &text, const Range &range,
+              const std::function<void(qint32 line, const QStringList &fields)> &each)
+{
+    for (qint64 i = range.first; i <= range.last; ++i)
+        each(static_cast<qint32>(i), Core::fakturFile::splitLine(text.Line(static_cast<qint32>(i))));
+}
+
+void refuse(RunResult &result, qint32 line, const QString &reason)
+{
+    result.refused.push_back({line, reason});
+    ++result.refusedCount;
+}
+
+// The frame of an import run: refused while a transaction is open, the
+// lines stored inside one commit batch, the closing counts once the batch
+// has put them on the disk. `lines` fills the result.
+void inBatch(const Platform::ConnectionPtr &con, RunResult &result, const std::function<void()> &lines)
+{
+    try {
+        Platform::CommitBatch batch(con);
+        lines();
+        batch.finish();
+    } catch (const std::exception &e) {
+        MsgBox(Platform::errorDescription(e));
+        return;
+    }
+    result.finished = true;
+    MsgBox(QStringLiteral("Proses Impor data telah selesai\r\nData berhasil diimpor = ") +
+               Platform::Regional::formatNumber(result.imported) + QStringLiteral(", data gagal diimpor = ") +
+               Platform::Regional::formatNumber(result.refusedCount),
+           mb::Information, kConfirmTitle);
+}
+
+bool transactionOpen(const Platform::ConnectionPtr &con)
+{
+    if (!con || !con->inTransaction())
+        return false;
+    MsgBox(kTransactionOpen, mb::Exclamation, kConfirmTitle);
+    return true;
+}
+
+// The counterparty check of one line: one plain box per checked field the
+// line lacks, then the reason (empty when the line passes).
+QString counterpartyReason(const QStringList &fields)
+{
+    const lawanFile::LineCheck check = lawanFile::ValidasiBaris(fields);
+    for (int i = 0; i < check.missingFields; ++i)
+        MsgBox(QStringLiteral("Subscript out of range"));
+    return importChecks::joined(check.messages);
+}
+
+Range allDataLines(const ClsLoadText &text) { return {1, lastDataLine(text)}; }
+
+}  // namespace
+
+std::optional<qint32> lineNumber(const QString &text)
+{
+    if (!Platform::isDigits(text))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    if (!ok || v > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(v);
+}
+
+RangeCheck checkRange(const QString &first, const QString &last)
+{
+    const std::optional<qint32> a = lineNumber(first);
+    const std::optional<qint32> b = lineNumber(last);
+    if (!a || !b || *b < *a)
+        return {std::nullopt, Refusal{kRangeMessage, mb::Critical, kConfirmTitle, kFocusLast}};
+    return {Range{*a, *b}, std::nullopt};
+}
+
+RunResult viewInvoices(const ClsLoadText &text, const Range &range, const importChecks::LineContext &context)
+{
+    RunResult result;
+    if (!loaded(text))
+        return result;
+    result.cleared = true;
+    if (!withinFile(text, range, result))
+        return result;
+    forLines(text, range, [&](qint32 line, const QStringList &fields) {
+        const QStringList messages = importChecks::ValidasiBaris(fields, context);
+        result.lastCheck = importChecks::joined(messages);
+        if (messages.isEmpty())
+            result.valid.push_back(firstFields(fields, Core::fakturFile::kFieldCount));
+        else
+            result.refused.push_back({line, result.lastCheck});
+    });
+    return result;
+}
+
+std::optional<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                 int month, int year, int correction)
+{
+    try {
+        const Platform::RecordsetPtr rs = lib.getRecordset(
+            con,
+            QStringLiteral("SELECT NPWP FROM DS_FORM_INDUK WHERE NPWP = ? AND MS_PAJAK = ? AND TH_PAJAK = ? "
+                           "AND KD_PEMBETULAN_KE = ?"),
+            {npwp, month, year, correction});
+        return rs->RecordCount() > 0;
+    } catch (const std::exception &) {
+        return std::nullopt;  // getRecordset has shown the failure
+    }
+}
+
+Refusal missingReturn(const QString &monthName, int year, int correction)
+{
+    return {QStringLiteral("Data SPT PPN KOVA QEL untuk masa : ") + monthName + QLatin1Char(' ') +
+                QString::number(year) + QStringLiteral(" Pembetulan Ke-") + QString::number(correction) +
+                QStringLiteral(" belum ada\r\nUntuk membuat  !"),
+            mb::Critical, kConfirmTitle};
+}
+
+RunResult importInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                         const ClsLoadText &text, const Range &range, const importChecks::LineContext &context)
+{
+    using namespace Core::fakturFile;
+    RunResult result;
+    if (transactionOpen(con) || !loaded(text))
+        return result;
+    result.cleared = true;
+    const bool within = withinFile(text, range, result);
+    inBatch(con, result, [&] {
+        if (!within)
+            return;
+        forLines(text, range, [&](qint32 line, const QStringList &fields) {
+            const QStringList messages = importChecks::ValidasiBaris(fields, context);
+            result.lastCheck = importChecks::joined(messages);
+            if (!messages.isEmpty()) {
+                refuse(result, line, result.lastCheck);
+                return;
+            }
+            // The checks have made the kind and the correction digits of a
+            // few characters, and the line's period the chosen one.
+            const QStringList f = firstFields(fields, kFieldCount);
+            const int kind = f[KodeDokumen].toInt();
+            const QString number = FakturRules::importStoresSerialOnly(kind) ? f[NoSeri] : f[DigitTahun] + f[NoSeri];
+            QString branch = f[KodeCabang];
+            const QString answer =
+                lib.pCekFaktur(con, npwp, number, static_cast<short>(context.month), static_cast<short>(context.year),
+                               static_cast<short>(f[Pembetulan].toInt()), branch, static_cast<short>(kind),
+                               f[NpwpLawan]);
+            if (!answer.isEmpty())
+                refuse(result, line, answer);
+            else if (lib.ImporDataFaktur(con, npwp, f))
+                ++result.imported;
+            else
+                refuse(result, line, kStoreFailed);
+        });
+    });
+    return result;
+}
+
+RunResult viewCounterparties(const ClsLoadText &text)
+{
+    RunResult result;
+    if (!loaded(text))
+        return result;
+    result.cleared = true;
+    forLines(text, allDataLines(text), [&](qint32 line, const QStringList &fields) {
+        const QString reason = counterpartyReason(fields);
+        if (Platform::trimBlanks(reason).isEmpty())
+            result.valid.push_back(firstFields(fields, lawanFile::kFieldCount));
+        else
+            result.refused.push_back({line, reason});
+    });
+    return result;
+}
+
+RunResult importCounterparties(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const ClsLoadText &text)
+{
+    RunResult result;
+    if (transactionOpen(con) || !loaded(text))
+        return result;
+    result.cleared = true;
+    inBatch(con, result, [&] {
+        forLines(text, allDataLines(text), [&](qint32 line, const QStringList &fields) {
+            const QString reason = counterpartyReason(fields);
+            if (!Platform::trimBlanks(reason).isEmpty()) {
+                refuse(result, line, reason);
+                return;
+            }
+            // A line without telephone or postal code is stored with them empty.
+            const QStringList six = firstFields(fields, lawanFile::kFieldCount);
+            if (!lib.pCekPartner(con, six[lawanFile::Npwp]))
+                refuse(result, line, kAlreadyRecorded);
+            else if (lib.ImporDataPartner(con, six))
+                ++result.imported;
+            else
+                refuse(result, line, kStoreFailed);
+        });
+    });
+    return result;
+}
+
+}  // namespace Core::importRuns

@@ -1,0 +1,214 @@
+// The Save command of the main sheet: its checks and the save.
+
+#include "UI/core/returns/MainSheet.h"
+
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/ComError.h"
+#include "Platform/DataAccess.h"
+#include "Platform/MessageService.h"
+#include "Platform/Regional.h"
+#include "Platform/Transaction.h"
+#include "UI/core/returns/MainSheetSupport.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Core::mainSheet {
+
+namespace mb = Platform::mb;
+using Platform::RecordsetPtr;
+
+// ------------------------------------------------------------------ checks
+
+namespace {
+
+// An SSP box whose text holds no number.
+struct Unreadable {
+    int box;
+};
+
+double slip(const Entries &e, int box)
+{
+    const std::optional<double> n = Platform::Regional::parseNumber(e.ssp[static_cast<std::size_t>(box - kFirstSspBox)]);
+    if (!n)
+        throw Unreadable{box};
+    return *n;
+}
+
+Refusal refusal(const QString &text, int focus) { return Refusal{text, mb::Critical, kKonfirmasi, focus}; }
+
+// One check: the refusal, none when it passes or does not apply.
+using Check = Verdict (*)(const Entries &e, const Return &r);
+
+const Check kChecks[] = {
+    [](const Entries &e, const Return &) -> Verdict {
+        if (e.lamp2 && slip(e, PpnSheets) == 0)
+            return refusal(kNoPpnSheets, PpnSheets);
+        return std::nullopt;
+    },
+    [](const Entries &e, const Return &) -> Verdict {
+        if (e.lamp2 && e.ppnbmOpen && slip(e, PpnbmSheets) == 0)
+            return refusal(kNoPpnbmSheets, PpnbmSheets);
+        return std::nullopt;
+    },
+    [](const Entries &e, const Return &) -> Verdict {
+        if (e.lamp2 && slip(e, PpnRupiah) == 0 && slip(e, PpnSheets) > 0)
+            return refusal(kNoPpnRupiah, PpnRupiah);
+        return std::nullopt;
+    },
+    [](const Entries &e, const Return &) -> Verdict {
+        if (e.lamp2 && e.ppnbmOpen && slip(e, PpnbmRupiah) == 0 && slip(e, PpnbmSheets) > 0)
+            return refusal(kNoPpnbmRupiah, PpnbmRupiah);
+        return std::nullopt;
+    },
+    // The report date lies in a later calendar month than the tax period.
+    [](const Entries &e, const Return &r) -> Verdict {
+        if (e.reportDate.year() * 12 + e.reportDate.month() <= r.year * 12 + r.month)
+            return refusal(kReportDateInvalid, ReportDate);
+        return std::nullopt;
+    },
+};
+
+}  // namespace
+
+Verdict check(const Entries &e, const Return &r)
+{
+    try {
+        for (const Check c : kChecks) {
+            if (Verdict v = c(e, r))
+                return v;
+        }
+    } catch (const Unreadable &u) {
+        return Refusal{QStringLiteral("Type mismatch"), mb::OKOnly, QString(), u.box};
+    }
+    return std::nullopt;
+}
+
+// ------------------------------------------------------------------ save
+
+namespace {
+
+// Holds back what the library shows while the save runs: any message of its
+// is a failed step, shown once the save has been undone.
+class HeldMessages {
+public:
+    HeldMessages() : held_(std::make_shared<Store>()), previous_(Platform::setMessageService(held_)) {}
+    ~HeldMessages() { restore(); }
+    HeldMessages(const HeldMessages &) = delete;
+    HeldMessages &operator=(const HeldMessages &) = delete;
+
+    bool any() const { return !held_->messages.empty(); }
+    // Gives the messages back to the program's service and shows them.
+    void showHeld()
+    {
+        restore();
+        for (const Store::Message &m : held_->messages)
+            Platform::MsgBox(m.text, m.style, m.title);
+        held_->messages.clear();
+    }
+
+private:
+    struct Store : Platform::MessageService {
+        struct Message {
+            QString text;
+            int style;
+            QString title;
+        };
+        std::vector<Message> messages;
+        int show(const QString &text, int style, const QString &title) override
+        {
+            messages.push_back({text, style, title});
+            return mb::OK;
+        }
+    };
+    void restore()
+    {
+        if (previous_)
+            Platform::setMessageService(std::move(previous_));
+        previous_.reset();
+    }
+
+    std::shared_ptr<Store> held_;
+    std::shared_ptr<Platform::MessageService> previous_;
+};
+
+// A step that the library has reported through a held message.
+struct Reported {};
+
+void stopIfReported(const HeldMessages &held)
+{
+    if (held.any())
+        throw Reported{};
+}
+
+// The user's part of the sheet, written into its FormRecord.
+void writeEntries(const RecordsetPtr &form, const Entries &e)
+{
+    const auto set = [&form](const QString &name, const Platform::Value &v) { form->Fields(name).setValue(v); };
+    for (int i = 0; i < kSspBoxCount; ++i) {
+        QString digits = e.ssp[static_cast<std::size_t>(i)];
+        digits.remove(Platform::Regional::kThousands);
+        set(boxFields()[static_cast<std::size_t>(kFirstSspBox + i)],
+            digits.isEmpty() ? QStringLiteral("0") : digits);
+    }
+    set(QStringLiteral("chkLamp1"), e.lamp1 ? 1 : 0);
+    set(QStringLiteral("chkLamp2"), e.lamp2 ? 1 : 0);
+    set(QStringLiteral("OptKuasa"), e.kuasa ? 1 : 0);
+    set(QStringLiteral("OptPengurus"), e.pengurus ? 1 : 0);
+    set(QStringLiteral("TglSPT"), Platform::Regional::formatDate(e.reportDate));
+    // Slot k belongs to the entry at list position k; entries past the last
+    // slot have none.
+    for (int slot = 1; slot <= kNoteSlots; ++slot) {
+        const bool has = slot <= static_cast<int>(e.notes.size());
+        const bool ticked = has && e.notes[static_cast<std::size_t>(slot - 1)].ticked;
+        set(slotTickField(slot), ticked ? 1 : 0);
+        set(slotTextField(slot), ticked ? e.notes[static_cast<std::size_t>(slot - 1)].note.text : QString());
+    }
+}
+
+}  // namespace
+
+bool save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r, const Entries &e)
+{
+    HeldMessages held;
+    QString failure;
+    try {
+        Platform::Transaction unit(con, QStringLiteral("SimpanSPT"));
+        con->Execute(QStringLiteral("DELETE FROM Detail_Lampiran WHERE NPWP = ? AND ms_pajak = ? AND th_pajak = ? "
+                                    "AND pembetulan = ?"),
+                     support::returnParams(r));
+        for (const Entries::Entry &entry : e.notes) {
+            if (!entry.ticked)
+                continue;
+            Platform::Params row = support::returnParams(r);
+            row << entry.note.kode << entry.note.text;
+            con->Execute(QStringLiteral("INSERT INTO Detail_Lampiran (NPWP, ms_pajak, th_pajak, pembetulan, kode, "
+                                        "Keterangan) VALUES (?, ?, ?, ?, ?, ?)"),
+                         row);
+        }
+
+        // The sheet as it is stored now, so that what a posting wrote stays.
+        const RecordsetPtr header = lib.getRecordset(con, support::kSheetQuery, support::sheetParams(r));
+        const RecordsetPtr form = lib.getDataForm(con, support::kSchemaKey, header);
+        stopIfReported(held);
+        if (!form || !form->isOpen() || form->BOF() || form->EOF_())
+            throw Platform::ComError(Platform::hr::ADO_BOF_EOF,
+                                     QStringLiteral("Either BOF or EOF is True, or the current record has been "
+                                                    "deleted. Requested operation requires a current record."));
+        writeEntries(form, e);
+        lib.pUpdate(header, form);
+        stopIfReported(held);
+        unit.commit();
+        return true;
+    } catch (const Reported &) {
+    } catch (const std::exception &ex) {
+        failure = Platform::errorDescription(ex);
+    }
+    // The transaction is undone by now: the user sees why.
+    held.showHeld();
+    if (!failure.isEmpty())
+        Platform::MsgBox(failure, mb::OKOnly);
+    return false;
+}
+
+}  // namespace Core::mainSheet

@@ -1,0 +1,101 @@
+#pragma once
+
+// A return on a fresh database for the print tests: the taxpayer's profile,
+// the sheets with their stored values and the attachment notes; prints are
+// captured instead of shown.
+
+#include "CReportKOVAQEL/clsReportSPT.h"
+#include "Platform/DataAccess.h"
+#include "Platform/Regional.h"
+#include "Platform/report/ReportPreview.h"
+#include "TestSupport.h"
+
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+namespace ReportTest {
+
+inline const QString kNpwp = QStringLiteral("012345678901234");
+
+// The field names of the main sheet in the order of its schema.
+inline QStringList mainSheetFields()
+{
+    QStringList names{"NPWP",    "MS_PAJAK", "TH_PAJAK", "KD_PEMBETULAN_KE", "JmlA11", "JmlA12", "JmlA13",
+                      "JmlA21",  "JmlA22",   "JmlA23",   "JmlB1",            "JmlB2",  "JmlB3",  "chkLamp1",
+                      "chkLamp2", "chkLamp2LmbrPPn", "chkLamp2RpPPn", "chkLamp2LmbrPPnBM", "chkLamp2RpPPnBM"};
+    for (int slot = 3; slot <= 12; ++slot)
+        names << QStringLiteral("chkLamp%1").arg(slot) << QStringLiteral("chkLamp%1Ket").arg(slot);
+    names << "OptKuasa" << "OptPengurus" << "TglSPT";
+    return names;
+}
+
+using Values = std::map<QString, QString>;
+
+class ReportTest : public TestSupport::DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        capture = std::make_unique<Platform::report::ScopedPreviewCapture>();
+    }
+    void TearDown() override
+    {
+        capture.reset();
+        DatabaseTest::TearDown();
+    }
+
+    void profile(const QString &npwp = kNpwp, const QString &name = QStringLiteral("PT Pemungut Contoh"))
+    {
+        con->Execute(QStringLiteral("INSERT INTO PROFILE (NPWP, NAMA_WP_PROFILE, ALAMAT, TELEPON, KOTA_WP, "
+                                    "NAMAPEJABAT, JABATANPEJABAT, NAMAKUASA, JABATANKUASA, MEREK_USAHA) "
+                                    "VALUES (?, ?, 'Jl. Merdeka 1', '021-5550123', 'Jakarta', 'Budi Santoso', "
+                                    "'Bendahara', 'Sari Dewi', 'Konsultan', 'Perdagangan')"),
+                     {npwp, name});
+    }
+
+    // The main sheet of month/2008, correction `corr`: every value empty
+    // but the key and `values`.
+    void mainSheet(const Values &values, int month = 3, int corr = 0)
+    {
+        Values v{{"NPWP", kNpwp}, {"MS_PAJAK", QString::number(month)}, {"TH_PAJAK", "2008"},
+                 {"KD_PEMBETULAN_KE", QString::number(corr)}};
+        for (const auto &[name, text] : values)
+            v[name] = text;
+        QStringList texts;
+        for (const QString &name : mainSheetFields())
+            texts << v[name];
+        con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK VALUES (?, 'KOVAQEL', '01', ?, 2008, ?, '132', ?, "
+                                    "'01/04/2008', '', '')"),
+                     {kNpwp, month, corr, texts.join(QLatin1Char(';'))});
+    }
+
+    void note(int kode, const QVariant &text, int month = 3, int corr = 0)
+    {
+        con->Execute(QStringLiteral("INSERT INTO Detail_Lampiran VALUES (?, ?, 2008, ?, ?, ?)"),
+                     {kNpwp, month, corr, kode, text});
+    }
+
+    // Prints the main sheet of month/2008 and gives the documents shown, in
+    // the order they were shown.
+    std::vector<std::shared_ptr<const Platform::report::Document>> printMain(int month = 3, int corr = 0,
+                                                                             const QString &npwp = kNpwp)
+    {
+        const size_t before = capture->documents().size();
+        clsReportSPT server;
+        server.printRIXEQEL(con, npwp, qint16(month), 2008, qint16(corr));
+        return {capture->documents().begin() + long(before), capture->documents().end()};
+    }
+
+    // The one text of a control over all pages ("<none>" when it is not printed once).
+    static QString textOf(const Platform::report::Document &doc, const QString &name)
+    {
+        const QStringList texts = doc.allTexts().value(name);
+        return texts.size() == 1 ? texts.front() : QStringLiteral("<none>");
+    }
+
+    std::unique_ptr<Platform::report::ScopedPreviewCapture> capture;
+};
+
+}  // namespace ReportTest

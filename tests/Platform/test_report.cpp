@@ -1,0 +1,263 @@
+// The report engine: layouts read from files, one band per record, sections
+// that grow with their sub-reports, pages, the text seam and PDF output.
+
+#include "Platform/ComError.h"
+#include "Platform/report/Report.h"
+#include "Platform/report/ReportPreview.h"
+
+#include <QFile>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Platform::report;
+
+namespace {
+
+class ReportEngine : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    QString write(const QString &name, const QString &xml)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(xml.toUtf8());
+        return path;
+    }
+
+    // A list: page header with a title, a detail band of `rowHeight` twips
+    // per record, a page footer of 300 twips.
+    std::shared_ptr<Report> list(int rowHeight)
+    {
+        return Report::create(write(QStringLiteral("list.xml"), QStringLiteral(R"(
+<report name="RptList" title="List">
+  <section name="PageHeader" kind="pageHeader" height="400">
+    <label name="lblTitle" x="0" y="0" w="3000" h="300" text="Title"/>
+  </section>
+  <section name="Detail" kind="detail" height="%1">
+    <field name="txtRow" x="0" y="0" w="3000" h="%1" text="placeholder"/>
+  </section>
+  <section name="PageFooter" kind="pageFooter" height="300">
+    <line name="lnFoot" x1="0" y1="0" x2="3000" y2="0"/>
+  </section>
+</report>)").arg(rowHeight)));
+    }
+
+    // Feeds `rows` records into the detail, one band each, as the printed
+    // lists do: a Format past the last record prints nothing.
+    static void feed(Report &r, int rows, std::shared_ptr<int> next = std::make_shared<int>(0))
+    {
+        r.setFormatHandler(QStringLiteral("Detail"), [&r, rows, next] {
+            if (*next >= rows) {
+                r.cancelSection();
+                return;
+            }
+            r.setText(QStringLiteral("txtRow"), QStringLiteral("row %1").arg(++*next));
+            r.layoutAgain();
+        });
+    }
+};
+
+TEST_F(ReportEngine, OneBandPerRecordAndNoPlaceholderBand)
+{
+    for (int rows : {0, 1, 3}) {
+        auto r = list(500);
+        feed(*r, rows);
+        r->run();
+        EXPECT_EQ(r->runState(), RunState::Done);
+        const auto doc = r->document();
+        ASSERT_EQ(doc->pageCount(), 1);
+        QStringList expected;
+        for (int i = 1; i <= rows; ++i)
+            expected << QStringLiteral("row %1").arg(i);
+        EXPECT_EQ(doc->texts(0).value(QStringLiteral("txtRow")), expected) << rows;
+        EXPECT_EQ(doc->texts(0).value(QStringLiteral("lblTitle")), QStringList{QStringLiteral("Title")});
+    }
+}
+
+TEST_F(ReportEngine, DetailWithoutHandlerPrintsOnceWithItsLayoutText)
+{
+    auto r = list(500);
+    r->run();
+    EXPECT_EQ(r->document()->allTexts().value(QStringLiteral("txtRow")), QStringList{QStringLiteral("placeholder")});
+}
+
+TEST_F(ReportEngine, PagesBreakBetweenBandsAndRepeatThePageSections)
+{
+    auto r = list(1000);
+    r->pageSettings() = PageSettings{kPaperFolio, 850, 1200, 0, 0, Orientation::Portrait};
+    feed(*r, 40);
+    std::vector<std::pair<int, bool>> footers;
+    r->setFormatHandler(QStringLiteral("PageFooter"),
+                        [&] { footers.emplace_back(r->pageNumber(), r->pageContinues()); });
+    int pageEnds = 0;
+    r->onPageEnd = [&] { EXPECT_EQ(r->pageCount(), pageEnds++); };
+    r->run();
+    const auto doc = r->document();
+    // 13 in = 18720 twips less 850 at the foot: 400 header + 300 footer leave 17 rows of 1000.
+    ASSERT_EQ(doc->pageCount(), 3);
+    EXPECT_EQ(doc->texts(0).value(QStringLiteral("txtRow")).size(), 17);
+    EXPECT_EQ(doc->texts(1).value(QStringLiteral("txtRow")).first(), QStringLiteral("row 18"));
+    EXPECT_EQ(doc->texts(2).value(QStringLiteral("txtRow")).last(), QStringLiteral("row 40"));
+    EXPECT_EQ(doc->allTexts().value(QStringLiteral("txtRow")).size(), 40);
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(doc->texts(p).value(QStringLiteral("lblTitle")).size(), 1);
+        const auto foot = doc->items(p, QStringLiteral("lnFoot"));
+        ASSERT_EQ(foot.size(), 1u);
+        EXPECT_EQ(foot.front()->line.y1(), 18720 - 850 - 300);  // at the foot of the page
+    }
+    EXPECT_EQ(footers, (std::vector<std::pair<int, bool>>{{1, true}, {2, true}, {3, false}}));
+    EXPECT_EQ(pageEnds, 3);
+}
+
+TEST_F(ReportEngine, SubReportGrowsAndPushesWhatLiesBelowAcrossPages)
+{
+    const QString sub = write(QStringLiteral("sub.xml"), QStringLiteral(R"(
+<report name="RptSub">
+  <section name="Detail" kind="detail" height="510">
+    <field name="No" x="30" y="0" w="660" h="510" align="right"/>
+    <line x1="0" y1="0" x2="0" y2="510"/>
+  </section>
+</report>)"));
+    const QString main = write(QStringLiteral("main.xml"), QStringLiteral(R"(
+<report name="RptMain">
+  <section name="GroupHeader1" kind="groupHeader" height="1000" repeat="1">
+    <label name="lblHead" x="0" y="0" w="3000" h="300" text="Head"/>
+  </section>
+  <section name="GroupHeader2" kind="groupHeader" height="900">
+    <line x1="16583" y1="0" x2="16583" y2="900"/>
+    <subreport name="SRIA" x="0" y="0" w="16605" h="420"/>
+    <label name="lblTotal" x="142" y="520" w="3000" h="283" text="JUMLAH"/>
+  </section>
+  <section name="Detail" kind="detail" height="0"/>
+  <section name="GroupFooter2" kind="groupFooter" height="0"/>
+  <section name="GroupFooter1" kind="groupFooter" height="0"/>
+</report>)"));
+    for (int rows : {0, 3, 40}) {
+        auto r = Report::create(main);
+        r->pageSettings() = PageSettings{kPaperFolio, 850, 400, 0, 0, Orientation::Landscape};
+        auto list = Report::create(sub);
+        auto next = std::make_shared<int>(0);
+        Report &l = *list;
+        l.setFormatHandler(QStringLiteral("Detail"), [&l, rows, next] {
+            if (*next >= rows)
+                return l.cancelSection();
+            l.setText(QStringLiteral("No"), QStringLiteral("%1.").arg(++*next));
+            l.layoutAgain();
+        });
+        r->control(QStringLiteral("SRIA")).setReport(list);
+        r->run();
+        const auto doc = r->document();
+        EXPECT_EQ(doc->allTexts().value(QStringLiteral("SRIA.No")).size(), rows);
+        const int last = doc->pageCount() - 1;
+        const auto total = doc->items(last, QStringLiteral("lblTotal"));
+        ASSERT_EQ(total.size(), 1u) << rows;
+        if (rows == 3) {
+            ASSERT_EQ(doc->pageCount(), 1);
+            // 1000 of the head, then the frame grown from 420 to 3 x 510.
+            EXPECT_EQ(total.front()->rect.top(), 1000 + 520 + (3 * 510 - 420));
+            EXPECT_EQ(doc->texts(0).value(QStringLiteral("SRIA.No")),
+                      (QStringList{QStringLiteral("1."), QStringLiteral("2."), QStringLiteral("3.")}));
+        }
+        if (rows == 0)
+            EXPECT_EQ(total.front()->rect.top(), 1000 + 520);  // the frame keeps its layout height
+        if (rows == 40) {
+            // 8.5 in landscape less 850: 11390 twips, 1000 of them the repeated head.
+            ASSERT_EQ(doc->pageCount(), 3);
+            for (int p = 0; p < doc->pageCount(); ++p)
+                EXPECT_EQ(doc->texts(p).value(QStringLiteral("lblHead")).size(), 1) << p;
+            EXPECT_EQ(doc->texts(1).value(QStringLiteral("SRIA.No")).first(), QStringLiteral("21."));
+            // The right-hand rule beside the list is cut into one piece per row, so it continues on every page.
+            int rightRules = 0;
+            for (const PrintedItem &item : doc->pages()[1].items)
+                rightRules += item.kind == ControlKind::Line && item.line.x1() == 16583;
+            EXPECT_EQ(rightRules, doc->texts(1).value(QStringLiteral("SRIA.No")).size());
+        }
+    }
+}
+
+TEST_F(ReportEngine, CanGrowTextPushesTheControlsBelowAndStretchesTheRules)
+{
+    auto r = Report::create(write(QStringLiteral("grow.xml"), QStringLiteral(R"(
+<report name="RptGrow">
+  <section name="Detail" kind="detail" height="600">
+    <field name="txtLong" x="0" y="0" w="1000" h="300" canGrow="1"/>
+    <line name="lnRule" x1="1100" y1="0" x2="1100" y2="600"/>
+    <label name="lblBelow" x="0" y="400" w="1000" h="200" text="below"/>
+  </section>
+</report>)")));
+    r->setText(QStringLiteral("txtLong"), QStringLiteral("a long text that needs several lines at this width"));
+    r->run();
+    const auto doc = r->document();
+    const int grown = doc->items(0, QStringLiteral("txtLong")).front()->rect.height();
+    EXPECT_GT(grown, 300);
+    EXPECT_EQ(doc->items(0, QStringLiteral("lblBelow")).front()->rect.top(), 400 + grown - 300);
+    EXPECT_EQ(doc->items(0, QStringLiteral("lnRule")).front()->line.y2(), 600 + grown - 300);
+}
+
+TEST_F(ReportEngine, PdfHasTheFolioPageInItsOrientationAndTheTexts)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler-utils not installed";
+    for (auto orientation : {Orientation::Portrait, Orientation::Landscape}) {
+        auto r = list(500);
+        r->pageSettings().orientation = orientation;
+        feed(*r, 2);
+        const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+        ASSERT_TRUE(r->exportPdf(pdf));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        ASSERT_TRUE(info.waitForFinished());
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(orientation == Orientation::Portrait ? QLatin1String("612 x 936 pts")
+                                                                      : QLatin1String("936 x 612 pts")))
+            << out.toStdString();
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished());
+        const QString body = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(body.contains(QLatin1String("row 2"))) << body.toStdString();
+        EXPECT_FALSE(body.contains(QLatin1String("placeholder")));
+    }
+}
+
+TEST_F(ReportEngine, PreviewWindowShowsTheDocumentUnlessCaptured)
+{
+    auto r = list(500);
+    feed(*r, 2);
+    {
+        ScopedPreviewCapture capture;
+        r->show();
+        ASSERT_EQ(capture.documents().size(), 1u);
+        EXPECT_EQ(capture.documents().front(), r->document());
+    }
+    PreviewWindow *window = showDocument(r->document());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("List"));
+    window->previewWidget()->updatePreview();
+    EXPECT_EQ(window->previewWidget()->pageCount(), 1);
+    window->close();
+}
+
+TEST_F(ReportEngine, FaultyLayoutsAndNamesAreReported)
+{
+    EXPECT_THROW(Report::create(dir.filePath(QStringLiteral("missing.xml"))), Platform::ComError);
+    EXPECT_THROW(Report::create(write(QStringLiteral("bad.xml"), QStringLiteral(
+                     R"(<report><section name="D" kind="detail" height="x"/></report>)"))),
+                 Platform::ComError);
+    EXPECT_THROW(Report::create(write(QStringLiteral("bad2.xml"), QStringLiteral(
+                     R"(<report><section name="D" kind="detail" height="10"><label x="0" y="0" w="1"/></section></report>)"))),
+                 Platform::ComError);
+    auto r = list(500);
+    EXPECT_THROW(r->control(QStringLiteral("lblNone")), Platform::ComError);
+    EXPECT_THROW(r->control(QStringLiteral("lblTitle")).setReport(nullptr), Platform::ComError);
+    r->pageSettings().paperSize = 99;
+    EXPECT_THROW(r->run(), Platform::ComError);
+    EXPECT_EQ(r->runState(), RunState::Done);
+}
+
+}  // namespace

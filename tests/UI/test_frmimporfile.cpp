@@ -1,0 +1,283 @@
+// The invoice import window: as designed, the file choice, the range boxes
+// and their refusals, view and import with valid and refused lines, a file
+// without a final CR LF and one with LF line ends, a correction whose return
+// does not exist, the help number and the busy pointer restored.
+
+#include "UITestSupport.h"
+
+#include "Platform/TextFile.h"
+#include "UI/interchange/frmImporFile.h"
+#include "UI/shell/clsLayoutManager.h"
+
+#include <QFile>
+#include <QFileDialog>
+
+using namespace mdlLIRNQEL;
+using UITest::pump;
+namespace mb = Platform::mb;
+
+namespace {
+
+const QString kNpwp = QStringLiteral("012345678901234");
+
+QString invoice(const QString &serial, const QString &lamp = QStringLiteral("1"))
+{
+    return lamp + QStringLiteral(";1;1;1;123456782000000;PT Mitra;000;05;%1;15/03/2005;3;2005;0;20/03/2005;20/03/2005;;"
+                                 "1000;100;0")
+                      .arg(serial);
+}
+
+class ImporFileTest : public UITest::ShellTest {
+protected:
+    frmImporFile &open()
+    {
+        EXPECT_TRUE(logIn());
+        gNPWP = kNpwp;
+        frmImporFile &f = frmImporFile::instance();
+        f.runOpenDialog = [this](QFileDialog &d) -> std::optional<QString> {
+            dialogTitle = d.windowTitle();
+            dialogFilters = d.nameFilters();
+            return answer;
+        };
+        f.Show();
+        pump();
+        f.cboMsPjk->setCurrentIndex(2);  // March (2005 at opening)
+        return f;
+    }
+    // Chooses a file of these bytes.
+    void choose(frmImporFile &f, const QByteArray &bytes)
+    {
+        const QString path = db->path(QStringLiteral("faktur%1.csv").arg(++files_));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        answer = path;
+        click(f.cmdSearch);
+    }
+    static QStringList column(const QTreeWidget *list, int c)
+    {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(c);
+        return out;
+    }
+    long invoices()
+    {
+        Platform::RecordsetPtr rs = Platform::Recordset::create();
+        rs->Open(QStringLiteral("SELECT count(*) FROM DAT_FAKTUR"), con);
+        return rs->Fields(0).value().toLongLong();
+    }
+
+    std::optional<QString> answer;
+    QString dialogTitle;
+    QStringList dialogFilters;
+    int files_ = 0;
+};
+
+TEST_F(ImporFileTest, TheWindowAsDesigned)
+{
+    frmImporFile &f = open();
+    EXPECT_TRUE(f.isMdiChild());
+    EXPECT_EQ(f.Caption(), QStringLiteral("IMPOR FILE"));
+    EXPECT_EQ(f.Label2->text(), QStringLiteral("IMPOR FILE FAKTUR KE DATABASE SPT"));
+    EXPECT_EQ(f.HelpContextID, 1066);
+    for (QWidget *w : std::initializer_list<QWidget *>{f.lvValid, f.lvInvalid, f.cboMsPjk, f.dtThPjk, f.txtPemb,
+                                                       f.cmdSearch, f.txtAkhir, f.txtAwal, f.cmdView, f.cmdImpor,
+                                                       f.cmdClose, f.cmdHelp})
+        EXPECT_EQ(Forms::helpContextOf(w), 1066) << w->objectName().toStdString();
+    ASSERT_EQ(f.cboMsPjk->count(), 12);
+    EXPECT_EQ(f.cboMsPjk->itemText(0), QStringLiteral("Januari"));
+    EXPECT_EQ(f.dtThPjk->date(), QDate(2005, 3, 1));
+    EXPECT_EQ(f.dtThPjk->displayFormat(), QStringLiteral(" yyyy"));
+    EXPECT_EQ(f.txtPemb->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.txtPemb->maxLength(), 2);
+    EXPECT_EQ(f.txtAwal->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.txtAkhir->text(), QStringLiteral("10000"));
+    EXPECT_FALSE(f.cmdView->isEnabled());
+    EXPECT_FALSE(f.cmdImpor->isEnabled());
+    EXPECT_EQ(f.cmdSearch->text(), QStringLiteral("C&ari"));
+    EXPECT_EQ(f.lvValid->columnCount(), 20);
+    EXPECT_EQ(f.lvValid->headerItem()->text(9), QStringLiteral("No Seri"));
+    EXPECT_EQ(f.lvInvalid->headerItem()->text(2), QStringLiteral("Deskripsi Error"));
+    EXPECT_EQ(f.lblPg->text(), QStringLiteral("Halaman :      "));
+    EXPECT_EQ(f.fraValid->title(), QStringLiteral("DAFTAR DATA HASIL LOAD YANG VALID"));
+    EXPECT_EQ(f.Frame1->title(), QStringLiteral("DAFTAR DATA HASIL LOAD YANG SALAH (ERROR)"));
+    ASSERT_TRUE(f.layoutManager());
+    EXPECT_EQ(f.layoutManager()->controls().size(), 16u);
+
+    // Cancel changes nothing; a chosen file sets the last line.
+    click(f.cmdSearch);
+    EXPECT_EQ(dialogTitle, QStringLiteral("Pilih File Yang Akan Di Impor"));
+    EXPECT_EQ(dialogFilters, (QStringList{"Ms. Excel CSV File (*.csv)", "Text File (*.txt)"}));
+    EXPECT_FALSE(f.cmdView->isEnabled());
+    choose(f, "h\r\n" + invoice("00000001").toLatin1() + "\r\n");
+    EXPECT_EQ(f.txtAkhir->text(), QStringLiteral("1"));
+    EXPECT_TRUE(f.cmdView->isEnabled() && f.cmdImpor->isEnabled());
+    EXPECT_TRUE(f.txtFileName->toPlainText().endsWith(QStringLiteral("faktur1.csv")));
+    EXPECT_TRUE(scripted().messages().empty());
+
+    click(f.cmdClose);
+    EXPECT_FALSE(f.isLoaded());
+}
+
+TEST_F(ImporFileTest, TheNumberBoxesTakeDigitsOnly)
+{
+    frmImporFile &f = open();
+    for (QLineEdit *b : {f.txtAwal.data(), f.txtAkhir.data(), f.txtPemb.data()}) {
+        f.SetFocus(b);
+        pump();
+        QTest::keyClicks(b, QStringLiteral("a-.,7"));
+        pump();
+        EXPECT_EQ(b->text(), QStringLiteral("7")) << b->objectName().toStdString();
+    }
+    f.SetFocus(f.txtPemb);
+    QTest::keyClicks(f.txtPemb, QStringLiteral("123"));
+    EXPECT_EQ(f.txtPemb->text().size(), 2);
+    // Enter moves on.
+    f.SetFocus(f.txtAwal);
+    pump();
+    QTest::keyClick(f.txtAwal, Qt::Key_Return);
+    pump();
+    EXPECT_EQ(f.ActiveControl(), f.txtAkhir.data());
+}
+
+TEST_F(ImporFileTest, TheRangeBoxesAreChecked)
+{
+    frmImporFile &f = open();
+    choose(f, "h\r\n" + invoice("00000001").toLatin1() + "\r\n" + invoice("00000002", "3").toLatin1() + "\r\n");
+    click(f.cmdView);
+    ASSERT_EQ(f.lvInvalid->topLevelItemCount(), 1);
+
+    struct Case {
+        const char *first, *last;
+    };
+    for (const Case &c : {Case{"2", "1"}, Case{"", "2"}, Case{"1", ""}, Case{"1", "4294967296"}}) {
+        SCOPED_TRACE(c.first + std::string("..") + c.last);
+        f.txtAwal->setText(QString::fromLatin1(c.first));
+        f.txtAkhir->setText(QString::fromLatin1(c.last));
+        scripted().clear();
+        click(f.cmdView);
+        ASSERT_EQ(scripted().messages().size(), 1u);
+        EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("Akhir data tidak boleh kurang dari awal data"));
+        EXPECT_EQ(scripted().messages()[0].style, mb::Critical);
+        EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("Konfirmasi"));
+        EXPECT_EQ(f.ActiveControl(), f.txtAkhir.data());
+        EXPECT_EQ(f.lvInvalid->topLevelItemCount(), 1);  // the lists as they were
+        click(f.cmdImpor);
+        EXPECT_EQ(scripted().messages().size(), 2u);
+    }
+    EXPECT_EQ(invoices(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ImporFileTest, ViewAndImportListTheLinesAndStoreTheNewOnes)
+{
+    frmImporFile &f = open();
+    choose(f, "h\r\n" + invoice("00000001").toLatin1() + "\r\n" + invoice("00000002", "3").toLatin1() + "\r\n" +
+                  invoice("00000003").toLatin1() + "\r\n");
+    click(f.cmdView);
+    EXPECT_EQ(column(f.lvValid, 0), (QStringList{"1", "2"}));
+    EXPECT_EQ(column(f.lvValid, 9), (QStringList{"00000001", "00000003"}));
+    EXPECT_EQ(column(f.lvInvalid, 1), QStringList{"2"});
+    EXPECT_EQ(column(f.lvInvalid, 2), QStringList{"Kode lampiran harus diisi 1 atau 2"});
+    EXPECT_TRUE(scripted().messages().empty());
+    EXPECT_EQ(invoices(), 0);
+
+    click(f.cmdImpor);
+    EXPECT_EQ(f.lvValid->topLevelItemCount(), 0);
+    EXPECT_EQ(column(f.lvInvalid, 1), QStringList{"2"});
+    EXPECT_EQ(UITest::messageSummary(scripted()),
+              "Proses Impor data telah selesai\r\nData berhasil diimpor = 2, data gagal diimpor = 1");
+    EXPECT_EQ(scripted().messages().back().style, mb::Information);
+    EXPECT_EQ(invoices(), 2);
+    EXPECT_EQ(f.sHasilValidasi(), QString());  // the last line passed
+
+    // Again: the stored lines are duplicates now.
+    scripted().clear();
+    click(f.cmdImpor);
+    EXPECT_EQ(column(f.lvInvalid, 1), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(f.lvInvalid->topLevelItem(0)->text(2),
+              QStringLiteral("Data sudah pernah direkam pada masa : Maret 2005 Pembetulan Ke-0"));
+    EXPECT_EQ(UITest::messageSummary(scripted()),
+              "Proses Impor data telah selesai\r\nData berhasil diimpor = 0, data gagal diimpor = 3");
+    EXPECT_EQ(invoices(), 2);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ImporFileTest, FilesWithoutTheirLineEnds)
+{
+    frmImporFile &f = open();
+    // The last line without its CR LF is not read.
+    choose(f, "h\r\n" + invoice("00000001").toLatin1() + "\r\n" + invoice("00000002").toLatin1());
+    EXPECT_EQ(f.txtAkhir->text(), QStringLiteral("1"));
+    f.txtAkhir->setText(QStringLiteral("2"));
+    click(f.cmdView);
+    EXPECT_EQ(UITest::messageSummary(scripted()), "Jumlah data yang akan di import adalah 1");
+    EXPECT_EQ(f.txtAkhir->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.lvValid->topLevelItemCount() + f.lvInvalid->topLevelItemCount(), 0);
+    click(f.cmdView);
+    EXPECT_EQ(f.lvValid->topLevelItemCount(), 1);
+
+    // LF line ends: one line 0, no data line.
+    scripted().clear();
+    choose(f, "h\n" + invoice("00000001").toLatin1() + "\n");
+    EXPECT_EQ(f.txtAkhir->text(), QStringLiteral("-1"));
+    f.txtAkhir->setText(QStringLiteral("1"));
+    click(f.cmdImpor);
+    EXPECT_EQ(UITest::messageSummary(scripted()), "Jumlah data yang akan di import adalah -1 | Proses Impor data telah "
+                                                  "selesai\r\nData berhasil diimpor = 0, data gagal diimpor = 0");
+    EXPECT_EQ(invoices(), 0);
+
+    // A file that does not exist.
+    scripted().clear();
+    answer = db->path(QStringLiteral("missing.csv"));
+    click(f.cmdSearch);
+    f.txtAwal->setText(QStringLiteral("0"));
+    f.txtAkhir->setText(QStringLiteral("0"));
+    click(f.cmdView);
+    click(f.cmdImpor);
+    ASSERT_EQ(scripted().messages().size(), 2u);
+    EXPECT_EQ(scripted().messages()[1].text, QStringLiteral("File Does Not Exist"));
+    EXPECT_EQ(scripted().messages()[1].title, QStringLiteral("TextFile Error"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ImporFileTest, ACorrectionNeedsItsReturn)
+{
+    frmImporFile &f = open();
+    QString line = invoice("00000001");
+    line.replace(QStringLiteral(";2005;0;"), QStringLiteral(";2005;1;"));
+    choose(f, "h\r\n" + line.toLatin1() + "\r\n");
+    f.txtPemb->setText(QStringLiteral("1"));
+    click(f.cmdImpor);
+    ASSERT_EQ(scripted().messages().size(), 1u);
+    EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("Data SPT PPN KOVA QEL untuk masa : Maret 2005 Pembetulan "
+                                                            "Ke-1 belum ada\r\nUntuk membuat  !"));
+    EXPECT_EQ(scripted().messages()[0].style, mb::Critical);
+    EXPECT_EQ(invoices(), 0);
+
+    con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
+                                "KD_PEMBETULAN_KE, KD_JENIS_PAJAK, DAT_FORM) VALUES (?, 'KOVAQEL', '01', 3, 2005, 1, "
+                                "'132', '')"),
+                 {kNpwp});
+    scripted().clear();
+    click(f.cmdImpor);
+    EXPECT_EQ(UITest::messageSummary(scripted()),
+              "Proses Impor data telah selesai\r\nData berhasil diimpor = 1, data gagal diimpor = 0");
+    EXPECT_EQ(invoices(), 1);
+}
+
+TEST_F(ImporFileTest, NoImportWhileAnotherWindowHoldsATransaction)
+{
+    frmImporFile &f = open();
+    choose(f, "h\r\n" + invoice("00000001").toLatin1() + "\r\n");
+    gCon->BeginTrans();
+    click(f.cmdImpor);
+    gCon->RollbackTrans();
+    ASSERT_EQ(scripted().messages().size(), 1u);
+    EXPECT_EQ(scripted().messages()[0].text, Core::importRuns::kTransactionOpen);
+    EXPECT_EQ(invoices(), 0);
+}
+
+}  // namespace

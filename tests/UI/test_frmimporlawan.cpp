@@ -1,0 +1,147 @@
+// The counterparty import window: as designed, the file choice with its
+// cancel and its empty name, view and import with duplicates, recorded
+// numbers and refused lines, a missing file, the busy pointer restored.
+
+#include "UITestSupport.h"
+
+#include "UI/interchange/frmImporLawan.h"
+#include "UI/shell/clsLayoutManager.h"
+
+#include <QFile>
+#include <QFileDialog>
+
+using namespace mdlLIRNQEL;
+using UITest::pump;
+namespace mb = Platform::mb;
+
+namespace {
+
+class ImporLawanTest : public UITest::ShellTest {
+protected:
+    frmImporLawan &open()
+    {
+        EXPECT_TRUE(logIn());
+        frmImporLawan &f = frmImporLawan::instance();
+        f.runOpenDialog = [this](QFileDialog &) { return answer; };
+        f.Show();
+        pump();
+        return f;
+    }
+    void choose(frmImporLawan &f, const QByteArray &bytes)
+    {
+        const QString path = db->path(QStringLiteral("lawan%1.txt").arg(++files_));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        answer = path;
+        click(f.cmdSearch);
+    }
+    static QStringList column(const QTreeWidget *list, int c)
+    {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(c);
+        return out;
+    }
+    QStringList partners()
+    {
+        Platform::RecordsetPtr rs = Platform::Recordset::create();
+        rs->Open(QStringLiteral("SELECT NPWP_PARTNER, NAMA_WP_PARTNER FROM PARTNER_INFO ORDER BY 1"), con);
+        QStringList out;
+        for (; !rs->EOF_(); rs->MoveNext())
+            out << rs->Fields(0).toString() + QLatin1Char('|') + rs->Fields(1).toString();
+        return out;
+    }
+    std::optional<QString> answer;
+    int files_ = 0;
+};
+
+TEST_F(ImporLawanTest, TheWindowAsDesigned)
+{
+    frmImporLawan &f = open();
+    EXPECT_EQ(f.Caption(), QStringLiteral("IMPOR FILE"));
+    EXPECT_EQ(f.Label2->text(), QStringLiteral("IMPOR FILE LAWAN TRANSAKSI KE DATABASE SPT"));
+    EXPECT_EQ(f.HelpContextID, 1069);
+    for (QWidget *w : std::initializer_list<QWidget *>{f.lvValid, f.lvInvalid, f.cmdView, f.cmdImpor, f.cmdSearch,
+                                                       f.cmdClose, f.cmdHelp})
+        EXPECT_EQ(Forms::helpContextOf(w), 1069) << w->objectName().toStdString();
+    EXPECT_FALSE(f.cmdView->isEnabled());
+    EXPECT_FALSE(f.cmdImpor->isEnabled());
+    EXPECT_TRUE(f.pbImpor->isHidden());
+    EXPECT_EQ(f.lblRefresh->text(), QString());
+    EXPECT_EQ(f.lvValid->headerItem()->text(1), QStringLiteral("N.P.W.P Lawan Transaksi"));
+    EXPECT_EQ(f.lvValid->columnCount(), 7);
+    ASSERT_TRUE(f.layoutManager());
+    EXPECT_EQ(f.layoutManager()->controls().size(), 10u);
+
+    // Cancel keeps everything; a dialog without a name says so.
+    click(f.cmdSearch);
+    EXPECT_TRUE(scripted().messages().empty());
+    answer = QString();
+    click(f.cmdSearch);
+    EXPECT_EQ(UITest::messageSummary(scripted()), "Nama File Masih Kosong");
+    EXPECT_EQ(scripted().messages()[0].style, mb::Information);
+    EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("INFORMASI"));
+    EXPECT_FALSE(f.cmdView->isEnabled());
+}
+
+TEST_F(ImporLawanTest, ViewAndImportWithDuplicatesAndRefusals)
+{
+    con->Execute(QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER) VALUES ('000000000000001', 'Lama')"));
+    frmImporLawan &f = open();
+    choose(f, "header\r\n"
+              "123456782000000;PT Satu;Jl. A;ABCDE-123;021;10110\r\n"
+              "000000000000001;PT Lama Baru;Jl. B;ABCDE-123;021;10110\r\n"
+              "123;PT Tiga;Jl. C;ABCDE_123\r\n"
+              "000000000000002;PT Empat;Jl. D;FGHIJ-456;;\r\n"
+              "123456782000000;PT Satu Lagi;Jl. E;ABCDE-123;;\r\n"
+              "000000000000003;PT Enam;Jl. F;KLMNO-789\r\n"
+              "000000000000004;PT Tanpa CR LF;Jl. G;KLMNO-789");
+    ASSERT_TRUE(f.cmdView->isEnabled());
+    click(f.cmdView);
+    EXPECT_EQ(column(f.lvValid, 0), (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(column(f.lvValid, 2), (QStringList{"PT Satu", "PT Lama Baru", "PT Empat", "PT Satu Lagi", "PT Enam"}));
+    EXPECT_EQ(column(f.lvInvalid, 1), QStringList{"3"});
+    EXPECT_EQ(column(f.lvInvalid, 2),
+              QStringList{"NPWP lawan transaksi harus 15 digit;Kode faktur lawan transaksi tidak salah"});
+
+    click(f.cmdImpor);
+    EXPECT_EQ(f.lvValid->topLevelItemCount(), 0);
+    EXPECT_EQ(column(f.lvInvalid, 0), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(column(f.lvInvalid, 1), (QStringList{"2", "3", "5"}));
+    EXPECT_EQ(f.lvInvalid->topLevelItem(2)->text(2), QStringLiteral("Data tersebut sudah pernah direkam sebelumnnya"));
+    EXPECT_EQ(UITest::messageSummary(scripted()),
+              "Proses Impor data telah selesai\r\nData berhasil diimpor = 3, data gagal diimpor = 3");
+    EXPECT_EQ(partners(), (QStringList{"000000000000001|Lama", "000000000000002|PT Empat", "000000000000003|PT Enam",
+                                       "123456782000000|PT Satu"}));
+
+    // Again: every valid line is recorded now.
+    scripted().clear();
+    click(f.cmdImpor);
+    EXPECT_EQ(UITest::messageSummary(scripted()),
+              "Proses Impor data telah selesai\r\nData berhasil diimpor = 0, data gagal diimpor = 6");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ImporLawanTest, AnEmptyLineAndAMissingFile)
+{
+    frmImporLawan &f = open();
+    choose(f, "header\r\n\r\n");
+    click(f.cmdView);
+    EXPECT_EQ(UITest::messageSummary(scripted()), "Subscript out of range | Subscript out of range | Subscript out of "
+                                                  "range | Subscript out of range");
+    EXPECT_EQ(column(f.lvInvalid, 1), QStringList{"1"});
+
+    scripted().clear();
+    answer = db->path(QStringLiteral("missing.txt"));
+    click(f.cmdSearch);
+    click(f.cmdView);
+    click(f.cmdImpor);
+    EXPECT_EQ(UITest::messageSummary(scripted()), "File Does Not Exist | File Does Not Exist");
+    EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("TextFile Error"));
+    EXPECT_EQ(column(f.lvInvalid, 1), QStringList());  // the import emptied the refused list first
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
