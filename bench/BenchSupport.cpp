@@ -5,6 +5,11 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
 #include <numeric>
 #include <stdexcept>
 #include <string>
@@ -52,16 +57,141 @@ long long countDirect(sqlite3 *db, const char *sql)
     return n;
 }
 
+void runEach(sqlite3 *db, const char *sql, int count, const std::function<void(sqlite3_stmt *, int)> &bind,
+             const char *what)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        sqlFail(db, (std::string("prepare ") + what).c_str());
+    for (int i = 0; i < count; ++i) {
+        bind(st, i);
+        if (sqlite3_step(st) != SQLITE_DONE) {
+            sqlite3_finalize(st);
+            sqlFail(db, what);
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+}
+
+// ---------------------------------------------------------------- database files
+
+BenchFile::BenchFile(const std::function<void(sqlite3 *direct)> &fill)
+    : db(std::make_unique<TestSupport::FreshDatabase>()), key(db->key())
+{
+    if (!fill)
+        return;
+    sqlite3 *direct = openDirect(path(), key);
+    try {
+        execDirect(direct, "BEGIN");
+        fill(direct);
+        execDirect(direct, "COMMIT");
+    } catch (...) {
+        sqlite3_close(direct);
+        throw;
+    }
+    sqlite3_close(direct);
+}
+
+Platform::ConnectionPtr openLayer(const QString &path, const QString &key)
+{
+    Platform::ConnectionPtr con = Platform::Connection::create();
+    con->setCursorLocation(Platform::CursorLocation::Client);
+    con->OpenFile(path, key);
+    return con;
+}
+
+// ---------------------------------------------------------------- timing
+
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+double cpuNow()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 double mean(const std::vector<double> &v)
 {
     return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
 }
 
+namespace {
+std::map<std::string, std::vector<double>> gWall, gCpu;
+}  // namespace
+
+std::vector<double> &wallTimes(const std::string &name) { return gWall[name]; }
+std::vector<double> &cpuTimes(const std::string &name) { return gCpu[name]; }
+
+double finish(benchmark::State &state, const std::string &name, const Start &start)
+{
+    const double seconds = since(start.wall);
+    gCpu[name].push_back(cpuNow() - start.cpu);
+    state.SetIterationTime(seconds);
+    gWall[name].push_back(seconds);
+    return seconds;
+}
+
+bool bothRan(const std::string &what, const std::string &a, const std::string &b)
+{
+    if (!gWall[a].empty() && !gWall[b].empty())
+        return true;
+    std::printf("%s: n/a (run both %s and %s)\n", what.c_str(), a.c_str(), b.c_str());
+    return false;
+}
+
+void printRatio(const std::string &what, const std::string &a, const std::string &b, const char *note)
+{
+    if (!bothRan(what, a, b))
+        return;
+    const auto &ta = gWall[a];
+    const auto &tb = gWall[b];
+    std::printf("%s: %.2f %s (%s %.1f ms, %s %.1f ms, mean of %zu/%zu)\n", what.c_str(), mean(ta) / mean(tb), note,
+                a.c_str(), mean(ta) * 1e3, b.c_str(), mean(tb) * 1e3, ta.size(), tb.size());
+}
+
+// ---------------------------------------------------------------- memory
+
+long long statusBytes(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+bool resetPeak()
+{
+    FILE *f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f)
+        return false;
+    const bool ok = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+// ---------------------------------------------------------------- main
+
 void timed(benchmark::internal::Benchmark *b)
 {
     b->Unit(benchmark::kMillisecond)->Iterations(kIterations)->UseManualTime();
+}
+
+Option wholeNumber(const char *arg, const char *name, int least, int &value)
+{
+    const size_t n = std::strlen(name);
+    if (std::strncmp(arg, name, n) != 0 || arg[n] != '=')
+        return Option::NotOurs;
+    value = std::atoi(arg + n + 1);
+    if (value < least) {
+        std::fprintf(stderr, "%s must be at least %d\n", name, least);
+        return Option::Refused;
+    }
+    return Option::Taken;
 }
 
 int runMain(int argc, char **argv, const std::function<Option(const char *arg)> &option,

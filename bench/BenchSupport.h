@@ -1,8 +1,14 @@
 #pragma once
 
-// What the benchmarks share: the sqlite3 C API side of a comparison (opening
-// an encrypted file, running and counting), the timing helpers, and the
-// program's main with its QCoreApplication and own options.
+// What the benchmarks share: the database file of a run and the data layer's
+// connection on it, the sqlite3 C API side of a comparison (opening an
+// encrypted file, running and counting), the timing helpers with the times
+// kept by benchmark name and the ratios of their means, the memory figures of
+// the process, and the program's main with its QCoreApplication and own
+// options.
+
+#include "Platform/DataAccess.h"
+#include "TestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,9 +16,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace BenchSupport {
 
@@ -35,12 +44,66 @@ void execDirect(sqlite3 *db, const char *sql);
 // The one whole number a query such as "SELECT count(*) ..." gives; -1 for no row.
 long long countDirect(sqlite3 *db, const char *sql);
 
+// Prepares `sql` and runs it `count` times, the values of run i bound by
+// `bind(statement, i)`; throws "<what>: ..." when a run fails.
+void runEach(sqlite3 *db, const char *sql, int count, const std::function<void(sqlite3_stmt *, int)> &bind,
+             const char *what = "insert");
+
+// ---------------------------------------------------------------- database files
+
+// A file made by the project's database command, filled (when `fill` is
+// given) on a direct connection inside one transaction.
+struct BenchFile {
+    std::unique_ptr<TestSupport::FreshDatabase> db;
+    QString key;
+
+    explicit BenchFile(const std::function<void(sqlite3 *direct)> &fill = {});
+    QString path() const { return db->databasePath(); }
+};
+
+// A connection of the data layer on an existing file, with the client-side
+// cursor the programs use.
+Platform::ConnectionPtr openLayer(const QString &path, const QString &key);
+
 // ---------------------------------------------------------------- timing
 
 double since(Clock::time_point t0);
 
+// Processor seconds of this thread so far.
+double cpuNow();
+
 // The mean of the values; 0 for none.
 double mean(const std::vector<double> &v);
+
+// The start of a timed part: wall clock and processor time of this thread.
+struct Start {
+    Clock::time_point wall = Clock::now();
+    double cpu = cpuNow();
+};
+
+// Wall and processor seconds of every timed iteration, by benchmark name.
+std::vector<double> &wallTimes(const std::string &name);
+std::vector<double> &cpuTimes(const std::string &name);
+
+// Ends a timed part: its wall time becomes the iteration's time, and both
+// times are kept under `name`. Gives the wall seconds.
+double finish(benchmark::State &state, const std::string &name, const Start &start);
+
+// True when both `a` and `b` have times; otherwise prints
+// "<what>: n/a (run both <a> and <b>)".
+bool bothRan(const std::string &what, const std::string &a, const std::string &b);
+
+// Prints "<what>: <ratio of the mean wall times of a and b> <note> (<a> .. ms,
+// <b> .. ms, mean of n/m)", or the n/a line of bothRan.
+void printRatio(const std::string &what, const std::string &a, const std::string &b, const char *note);
+
+// ---------------------------------------------------------------- memory
+
+// A value in kB of /proc/self/status ("VmRSS", "VmHWM"), in bytes; -1 when missing.
+long long statusBytes(const char *key);
+
+// Resets the peak ("VmHWM") of the process; false when the system does not let it.
+bool resetPeak();
 
 // ---------------------------------------------------------------- main
 
@@ -49,6 +112,24 @@ void timed(benchmark::internal::Benchmark *b);
 
 // What the program's own option handler says of one argument.
 enum class Option { NotOurs, Taken, Refused };
+
+// A whole-number option "<name>=N" (name with its dashes) into `value`:
+// NotOurs for another argument, Refused (with "<name> must be at least
+// <least>") for a smaller number.
+Option wholeNumber(const char *arg, const char *name, int least, int &value);
+
+// Whether two lists of rows (texts and key) are the same.
+template <class Row>
+bool sameRows(const std::vector<Row> &a, const std::vector<Row> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].texts != b[i].texts || a[i].key != b[i].key)
+            return false;
+    }
+    return true;
+}
 
 // The main of a benchmark program: a QCoreApplication for its life; the
 // program's own options taken out by `option` (which prints why it refuses

@@ -40,10 +40,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <map>
-#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -80,74 +76,39 @@ Core::ListRow listRow(const Partner &p, long position)
 
 // ---------------------------------------------------------------- the file
 
-struct File {
-    std::unique_ptr<TestSupport::FreshDatabase> db;
-    QString key;
-
-    File()
-    {
-        db = std::make_unique<TestSupport::FreshDatabase>();
-        key = db->key();
-        sqlite3 *direct = openDirect(db->databasePath(), key);
-        try {
-            execDirect(direct, "BEGIN");
-            sqlite3_stmt *st = nullptr;
-            if (sqlite3_prepare_v2(direct,
-                                   "INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, KODE_FAKTUR_PARTNER, "
-                                   "ALAMAT_PARTNER, KODE_POS_PARTNER, TELEPON_PARTNER) VALUES (?, ?, ?, ?, ?, ?)",
-                                   -1, &st, nullptr)
-                != SQLITE_OK)
-                sqlFail(direct, "prepare insert");
-            // Numbers in a random order, so that the ordered query sorts.
-            std::vector<int> order(static_cast<size_t>(gRows));
-            for (int i = 0; i < gRows; ++i)
-                order[static_cast<size_t>(i)] = i;
-            std::mt19937_64 rng(20240601);
-            std::shuffle(order.begin(), order.end(), rng);
-            static const char *const words[] = {"Sumber", "Makmur", "Jaya", "Abadi", "Sentosa", "Mitra", "Karya",
-                                                "Cahaya", "Indah", "Prima", "Bintang", "Mega", "Sinar", "Tunas"};
-            for (int i : order) {
-                char number[32];
-                std::snprintf(number, sizeof number, "%09d%03d000", 10000000 + i, i % 1000);
-                const std::string name = std::string(i % 5 ? "PT " : "CV ") + words[rng() % 14] + ' '
-                                         + words[rng() % 14] + ' ' + std::to_string(i);
-                const std::string code = i % 3 ? "ABCDE-" + std::string(number + 9, 3) : std::string();
-                const std::string address = "Jl. " + std::string(words[rng() % 14]) + " No. " + std::to_string(i % 200);
-                sqlite3_bind_text(st, 1, number, 15, SQLITE_TRANSIENT);
-                sqlite3_bind_text(st, 2, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_text(st, 3, code.data(), static_cast<int>(code.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_text(st, 4, address.data(), static_cast<int>(address.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_text(st, 5, "10110", 5, SQLITE_STATIC);
-                sqlite3_bind_text(st, 6, "0215551234", 10, SQLITE_STATIC);
-                if (sqlite3_step(st) != SQLITE_DONE) {
-                    sqlite3_finalize(st);
-                    sqlFail(direct, "insert");
-                }
-                sqlite3_reset(st);
-            }
-            sqlite3_finalize(st);
-            execDirect(direct, "COMMIT");
-        } catch (...) {
-            sqlite3_close(direct);
-            throw;
-        }
-        sqlite3_close(direct);
-    }
-};
-
-File &file()
+// The file of N counterparties, made once per process; numbers in a random
+// order, so that the ordered query sorts.
+BenchFile &file()
 {
-    static File f;
+    static BenchFile f([](sqlite3 *direct) {
+        std::vector<int> order(static_cast<size_t>(gRows));
+        for (int i = 0; i < gRows; ++i)
+            order[static_cast<size_t>(i)] = i;
+        std::mt19937_64 rng(20240601);
+        std::shuffle(order.begin(), order.end(), rng);
+        static const char *const words[] = {"Sumber", "Makmur", "Jaya", "Abadi", "Sentosa", "Mitra", "Karya",
+                                            "Cahaya", "Indah", "Prima", "Bintang", "Mega", "Sinar", "Tunas"};
+        runEach(direct,
+                "INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, KODE_FAKTUR_PARTNER, ALAMAT_PARTNER, "
+                "KODE_POS_PARTNER, TELEPON_PARTNER) VALUES (?, ?, ?, ?, ?, ?)",
+                gRows, [&](sqlite3_stmt *st, int k) {
+                    const int i = order[static_cast<size_t>(k)];
+                    char number[32];
+                    std::snprintf(number, sizeof number, "%09d%03d000", 10000000 + i, i % 1000);
+                    const std::string name = std::string(i % 5 ? "PT " : "CV ") + words[rng() % 14] + ' '
+                                             + words[rng() % 14] + ' ' + std::to_string(i);
+                    const std::string code = i % 3 ? "ABCDE-" + std::string(number + 9, 3) : std::string();
+                    const std::string address =
+                        "Jl. " + std::string(words[rng() % 14]) + " No. " + std::to_string(i % 200);
+                    sqlite3_bind_text(st, 1, number, 15, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(st, 2, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_text(st, 3, code.data(), static_cast<int>(code.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_text(st, 4, address.data(), static_cast<int>(address.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_text(st, 5, "10110", 5, SQLITE_STATIC);
+                    sqlite3_bind_text(st, 6, "0215551234", 10, SQLITE_STATIC);
+                });
+    });
     return f;
-}
-
-Platform::ConnectionPtr openLayer()
-{
-    File &f = file();
-    Platform::ConnectionPtr con = Platform::Connection::create();
-    con->setCursorLocation(Platform::CursorLocation::Client);
-    con->OpenFile(f.db->databasePath(), f.key);
-    return con;
 }
 
 // A direct connection with the layer's settings that the file does not keep
@@ -157,7 +118,7 @@ sqlite3 *openDirectLikeLayer()
 {
     long long cacheSize = 0, synchronous = 0;
     {
-        Platform::ConnectionPtr con = openLayer();
+        Platform::ConnectionPtr con = openLayer(file().path(), file().key);
         const auto pragma = [&](const char *name) {
             Platform::RecordsetPtr rs = Platform::Recordset::create();
             rs->Open(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)), con);
@@ -166,42 +127,27 @@ sqlite3 *openDirectLikeLayer()
         cacheSize = pragma("cache_size");
         synchronous = pragma("synchronous");
     }
-    File &f = file();
-    sqlite3 *db = openDirect(f.db->databasePath(), f.key);
+    sqlite3 *db = openDirect(file().path(), file().key);
     execDirect(db, ("PRAGMA cache_size = " + std::to_string(cacheSize)).c_str());
     execDirect(db, ("PRAGMA synchronous = " + std::to_string(synchronous)).c_str());
     return db;
 }
 
-std::map<std::string, std::vector<double>> gTimes;
 std::vector<Core::ListRow> gLayerPage, gDirectPage, gDirectOnlyPage;
-
-bool samePage(const std::vector<Core::ListRow> &a, const std::vector<Core::ListRow> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i].texts != b[i].texts || a[i].key != b[i].key)
-            return false;
-    }
-    return true;
-}
 
 // ---------------------------------------------------------------- benchmarks
 
 void Layer(benchmark::State &state)
 {
     try {
-        Platform::ConnectionPtr con = openLayer();
+        Platform::ConnectionPtr con = openLayer(file().path(), file().key);
         Platform::ScopedScriptedMessages msgs;
         ClsKOVAQEL lib;
         for (auto _ : state) {
-            const Clock::time_point t0 = Clock::now();
+            const Start t0;
             Platform::RecordsetPtr rs = cp::queryAll(con, lib, cp::ByNumber, false);
             std::vector<Core::ListRow> page = cp::listPage(*rs, 1);
-            const double seconds = since(t0);
-            state.SetIterationTime(seconds);
-            gTimes["Layer"].push_back(seconds);
+            finish(state, "Layer", t0);
             if (rs->RecordCount() != gRows || page.size() != static_cast<size_t>(cp::kListPageSize)) {
                 state.SkipWithError("the list did not hold every counterparty or a full page");
                 break;
@@ -225,7 +171,7 @@ void Direct(benchmark::State &state)
             throw std::runtime_error("prepare select");
         }
         for (auto _ : state) {
-            const Clock::time_point t0 = Clock::now();
+            const Start t0;
             std::vector<Partner> rows;
             rows.reserve(static_cast<size_t>(gRows));
             int rc;
@@ -247,9 +193,7 @@ void Direct(benchmark::State &state)
             page.reserve(n);
             for (size_t i = 0; i < n; ++i)
                 page.push_back(listRow(rows[i], static_cast<long>(i) + 1));
-            const double seconds = since(t0);
-            state.SetIterationTime(seconds);
-            gTimes["Direct"].push_back(seconds);
+            finish(state, "Direct", t0);
             if (rc != SQLITE_DONE || static_cast<int>(rows.size()) != gRows) {
                 state.SkipWithError("the direct read did not read every row");
                 break;
@@ -276,7 +220,7 @@ void DirectPage(benchmark::State &state)
             throw std::runtime_error("prepare page");
         }
         for (auto _ : state) {
-            const Clock::time_point t0 = Clock::now();
+            const Start t0;
             long long records = -1;
             if (sqlite3_step(count) == SQLITE_ROW)
                 records = sqlite3_column_int64(count, 0);
@@ -291,9 +235,7 @@ void DirectPage(benchmark::State &state)
                 rows.push_back(listRow(p, static_cast<long>(rows.size()) + 1));
             }
             sqlite3_reset(page);
-            const double seconds = since(t0);
-            state.SetIterationTime(seconds);
-            gTimes["DirectPage"].push_back(seconds);
+            finish(state, "DirectPage", t0);
             if (records != gRows) {
                 state.SkipWithError("the count is wrong");
                 break;
@@ -308,35 +250,13 @@ void DirectPage(benchmark::State &state)
     }
 }
 
-void printRatio(const char *what, const std::string &a, const std::string &b, const char *note)
-{
-    const auto &ta = gTimes[a];
-    const auto &tb = gTimes[b];
-    if (ta.empty() || tb.empty()) {
-        std::printf("%s: n/a (run both %s and %s)\n", what, a.c_str(), b.c_str());
-        return;
-    }
-    std::printf("%s: %.2f %s (%s %.1f ms, %s %.1f ms, mean of %zu/%zu)\n", what, mean(ta) / mean(tb), note, a.c_str(),
-                mean(ta) * 1e3, b.c_str(), mean(tb) * 1e3, ta.size(), tb.size());
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
     return runMain(
         argc, argv,
-        [](const char *arg) {
-            if (std::strncmp(arg, "--rows=", 7) == 0) {
-                gRows = std::atoi(arg + 7);
-                if (gRows < static_cast<int>(cp::kListPageSize)) {
-                    std::fprintf(stderr, "--rows must be at least %ld\n", cp::kListPageSize);
-                    return Option::Refused;
-                }
-                return Option::Taken;
-            }
-            return Option::NotOurs;
-        },
+        [](const char *arg) { return wholeNumber(arg, "--rows", static_cast<int>(cp::kListPageSize), gRows); },
         [] {
             timed(benchmark::RegisterBenchmark("Layer", &Layer));
             timed(benchmark::RegisterBenchmark("Direct", &Direct));
@@ -345,9 +265,9 @@ int main(int argc, char **argv)
         [] {
             std::printf("\ncounterparties: %d\n", gRows);
             if (!gLayerPage.empty() && !gDirectPage.empty())
-                std::printf("pages: %s\n", samePage(gLayerPage, gDirectPage) && samePage(gLayerPage, gDirectOnlyPage)
-                                               ? "the same on every side"
-                                               : "DIFFERENT");
+                std::printf("pages: %s\n", sameRows(gLayerPage, gDirectPage) && sameRows(gLayerPage, gDirectOnlyPage)
+                                                ? "the same on every side"
+                                                : "DIFFERENT");
             printRatio("layer/direct", "Layer", "Direct", "(goal: within 2)");
             printRatio("layer/direct page only", "Layer", "DirectPage", "(for information: no set held)");
         });

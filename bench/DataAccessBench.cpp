@@ -82,7 +82,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -657,22 +656,6 @@ ReadFixture &readFixture()
     return *gRead;
 }
 
-std::map<std::string, std::vector<double>> gTimes;  // seconds per iteration, all runs of a benchmark
-std::map<std::string, std::vector<double>> gCpu;    // processor seconds of this thread per iteration
-
-double cpuNow()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-// The start of a timed part: wall clock and processor time of this thread.
-struct Start {
-    Clock::time_point wall = Clock::now();
-    double cpu = cpuNow();
-};
-
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -694,11 +677,7 @@ struct Run {
 
 void finish(benchmark::State &state, Run &run, const Start &start)
 {
-    const double seconds = since(start.wall);
-    gCpu[run.name].push_back(cpuNow() - start.cpu);
-    state.SetIterationTime(seconds);
-    run.seconds.push_back(seconds);
-    gTimes[run.name].push_back(seconds);
+    run.seconds.push_back(BenchSupport::finish(state, run.name, start));
 }
 
 void setCounters(benchmark::State &state, const Run &run, bool phases)
@@ -716,28 +695,6 @@ void setCounters(benchmark::State &state, const Run &run, bool phases)
 }
 
 // ---------------------------------------------------------------- memory
-
-// A value in kB of /proc/self/status ("VmRSS", "VmHWM"), in bytes; -1 when missing.
-long long statusBytes(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
-bool resetPeak()
-{
-    FILE *f = std::fopen("/proc/self/clear_refs", "w");
-    if (!f)
-        return false;
-    const bool ok = std::fputs("5", f) >= 0;
-    return std::fclose(f) == 0 && ok;
-}
 
 long long gPeakBytes = -1;
 long long gHeldBytes = -1;
@@ -929,16 +886,14 @@ void InsertDirect(benchmark::State &state)
 
 // The ratio of the median wall times of the iterations (robust against a
 // burst of load on the machine during one of them), with the mean ratio.
-void printRatio(const char *what, const char *layer, const char *direct)
+void printMedianRatio(const char *what, const char *layer, const char *direct)
 {
-    const auto &a = gTimes[layer];
-    const auto &b = gTimes[direct];
-    if (a.empty() || b.empty()) {
-        std::printf("%s ratio: n/a (run both %s and %s)\n", what, layer, direct);
+    if (!bothRan(std::string(what) + " ratio", layer, direct))
         return;
-    }
+    const auto &a = wallTimes(layer);
+    const auto &b = wallTimes(direct);
     const double la = median(a), di = median(b);
-    const double ca = median(gCpu[layer]), cd = median(gCpu[direct]);
+    const double ca = median(cpuTimes(layer)), cd = median(cpuTimes(direct));
     std::printf("%s ratio: %.2f (target <= 1.5)   layer %.1f ms, direct %.1f ms (median of %zu/%zu iterations); "
                 "ratio of means %.2f\n"
                 "    processor time of the thread: ratio %.2f, layer %.1f ms, direct %.1f ms (medians)\n",
@@ -949,7 +904,7 @@ void printRatio(const char *what, const char *layer, const char *direct)
 // read benchmarks ran).
 void printMemory()
 {
-    if (gTimes["Read/Layer"].empty() || gTimes["Read/Direct"].empty())
+    if (wallTimes("Read/Layer").empty() || wallTimes("Read/Direct").empty())
         return;
     Memory layer, direct;
     if (!measureMemory("Layer", layer) || !measureMemory("Direct", direct)) {
@@ -983,16 +938,7 @@ int main(int argc, char **argv)
     }
     return runMain(
         argc, argv,
-        [](const char *arg) {
-            if (std::strncmp(arg, "--rows=", 7) != 0)
-                return Option::NotOurs;
-            gRows = std::atoi(arg + 7);
-            if (gRows < 1) {
-                std::fprintf(stderr, "--rows must be a positive number\n");
-                return Option::Refused;
-            }
-            return Option::Taken;
-        },
+        [](const char *arg) { return wholeNumber(arg, "--rows", 1, gRows); },
         [] {
             for (const auto &[name, fn] :
                  {std::pair{"Read/Layer", &ReadLayer}, std::pair{"Read/Direct", &ReadDirect},
@@ -1001,9 +947,9 @@ int main(int argc, char **argv)
         },
         [] {
             std::printf("\nrows: %d, page size %ld\n", gRows, kPageSize);
-            printRatio("read", "Read/Layer", "Read/Direct");
+            printMedianRatio("read", "Read/Layer", "Read/Direct");
             printMemory();
-            printRatio("insert", "Insert/Layer", "Insert/Direct");
+            printMedianRatio("insert", "Insert/Layer", "Insert/Direct");
             gRead.reset();
         });
 }

@@ -68,7 +68,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -199,63 +198,38 @@ std::vector<QStringList> importLines(int base, int count)
 // A file made by the project's database command holding `base` invoices and
 // their counterparties, made once per process; each iteration works on a copy.
 struct BaseFile {
-    std::unique_ptr<TestSupport::FreshDatabase> db;
-    QString key;  // kept: the settings of the environment made last answer for every file
+    BenchFile file;  // its key kept: the settings of the environment made last answer for every file
     int base = 0;
     std::vector<QStringList> lines;
 
-    explicit BaseFile(int count) : base(count)
+    explicit BaseFile(int count)
+        : file([count](sqlite3 *direct) {
+              const std::vector<RawRow> rows = baseRows(count);
+              runEach(direct, kInsertSql, count,
+                      [&rows](sqlite3_stmt *st, int r) { bindRow(st, rows[static_cast<size_t>(r)]); });
+              runEach(
+                  direct, "INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) VALUES (?, ?, '-')",
+                  kPartners,
+                  [](sqlite3_stmt *st, int p) {
+                      const std::string n = partnerNumber(p).toStdString();
+                      const std::string name = QStringLiteral("PT Mitra %1").arg(p).toStdString();
+                      sqlite3_bind_text(st, 1, n.data(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
+                      sqlite3_bind_text(st, 2, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+                  },
+                  "insert partner");
+          }),
+          base(count),
+          lines(importLines(count, gLines))
     {
-        db = std::make_unique<TestSupport::FreshDatabase>();
-        key = db->key();
-        sqlite3 *direct = openDirect(db->databasePath(), key);
-        try {
-            execDirect(direct, "BEGIN");
-            sqlite3_stmt *st = nullptr;
-            if (sqlite3_prepare_v2(direct, kInsertSql, -1, &st, nullptr) != SQLITE_OK)
-                sqlFail(direct, "prepare insert");
-            for (const RawRow &row : baseRows(count)) {
-                bindRow(st, row);
-                if (sqlite3_step(st) != SQLITE_DONE) {
-                    sqlite3_finalize(st);
-                    sqlFail(direct, "insert");
-                }
-                sqlite3_reset(st);
-            }
-            sqlite3_finalize(st);
-            if (sqlite3_prepare_v2(direct,
-                                   "INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) "
-                                   "VALUES (?, ?, '-')",
-                                   -1, &st, nullptr) != SQLITE_OK)
-                sqlFail(direct, "prepare partner");
-            for (int p = 0; p < kPartners; ++p) {
-                const std::string n = partnerNumber(p).toStdString();
-                const std::string name = QStringLiteral("PT Mitra %1").arg(p).toStdString();
-                sqlite3_bind_text(st, 1, n.data(), static_cast<int>(n.size()), SQLITE_STATIC);
-                sqlite3_bind_text(st, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
-                if (sqlite3_step(st) != SQLITE_DONE) {
-                    sqlite3_finalize(st);
-                    sqlFail(direct, "insert partner");
-                }
-                sqlite3_reset(st);
-            }
-            sqlite3_finalize(st);
-            execDirect(direct, "COMMIT");
-        } catch (...) {
-            sqlite3_close(direct);
-            throw;
-        }
-        sqlite3_close(direct);
-        lines = importLines(count, gLines);
     }
 
     // A fresh copy of the file to work on.
     QString copy() const
     {
-        const QString work = db->path(QStringLiteral("work.db"));
+        const QString work = file.db->path(QStringLiteral("work.db"));
         for (const char *suffix : {"", "-journal", "-wal", "-shm"})
             QFile::remove(work + QLatin1String(suffix));
-        if (!QFile::copy(db->databasePath(), work))
+        if (!QFile::copy(file.path(), work))
             throw std::runtime_error("cannot copy the base file");
         return work;
     }
@@ -271,46 +245,14 @@ BaseFile &baseFile(int count)
     return *f;
 }
 
-std::map<std::string, std::vector<double>> gTimes;  // wall seconds per iteration
-std::map<std::string, std::vector<double>> gCpu;    // processor seconds of this thread per iteration
-
-double cpuNow()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-// The timed part of one iteration: wall and processor time.
-struct Timer {
-    Clock::time_point wall = Clock::now();
-    double cpu = cpuNow();
-};
-
-void finish(benchmark::State &state, const std::string &name, const Timer &t)
-{
-    const double seconds = since(t.wall);
-    gCpu[name].push_back(cpuNow() - t.cpu);
-    state.SetIterationTime(seconds);
-    gTimes[name].push_back(seconds);
-}
-
 void setCounters(benchmark::State &state, const std::string &name)
 {
-    const auto &t = gTimes[name];
+    const auto &t = wallTimes(name);
     if (t.empty())
         return;
     state.counters["lines"] = gLines;
     state.counters["us_per_line"] = mean(t) * 1e6 / gLines;
-    state.counters["cpu_us_per_line"] = mean(gCpu[name]) * 1e6 / gLines;
-}
-
-Platform::ConnectionPtr openLayer(const QString &path, const QString &key)
-{
-    Platform::ConnectionPtr con = Platform::Connection::create();
-    con->setCursorLocation(Platform::CursorLocation::Client);
-    con->OpenFile(path, key);
-    return con;
+    state.counters["cpu_us_per_line"] = mean(cpuTimes(name)) * 1e6 / gLines;
 }
 
 // ---------------------------------------------------------------- journal settings
@@ -589,12 +531,12 @@ void Store(benchmark::State &state, const std::string &journal, int base)
         BaseFile &f = baseFile(base);
         for (auto _ : state) {
             const QString work = f.copy();
-            Platform::ConnectionPtr con = openLayer(work, f.key);
+            Platform::ConnectionPtr con = openLayer(work, f.file.key);
             applyJournal(con->handle(), journal);
             Platform::ScopedScriptedMessages msgs;
             ClsKOVAQEL lib;
             int refused = 0;
-            const Timer t0;
+            const Start t0;
             std::optional<Platform::CommitBatch> batch;
             if (journal == "batch") {
                 batch.emplace(con);
@@ -620,7 +562,7 @@ void Store(benchmark::State &state, const std::string &journal, int base)
                 state.SkipWithError("the store refused lines or showed messages");
                 break;
             }
-            if (!checkOutcome(state, work, f.key, journal, base))
+            if (!checkOutcome(state, work, f.file.key, journal, base))
                 break;
         }
         setCounters(state, name);
@@ -636,13 +578,13 @@ void Direct(benchmark::State &state, const std::string &journal, int base)
         BaseFile &f = baseFile(base);
         for (auto _ : state) {
             const QString work = f.copy();
-            sqlite3 *db = openDirect(work, f.key);
+            sqlite3 *db = openDirect(work, f.file.key);
             int refused = 0;
             try {
                 applyJournal(db, journal);
                 DirectImport import(db);
                 const bool batch = journal == "batch";
-                const Timer t0;
+                const Start t0;
                 if (batch) {
                     execDirect(db, "PRAGMA synchronous = NORMAL");
                     checkInBatch(db);
@@ -667,7 +609,7 @@ void Direct(benchmark::State &state, const std::string &journal, int base)
                 state.SkipWithError("the direct side refused lines");
                 break;
             }
-            if (!checkOutcome(state, work, f.key, journal, base))
+            if (!checkOutcome(state, work, f.file.key, journal, base))
                 break;
         }
         setCounters(state, name);
@@ -680,7 +622,7 @@ void Direct(benchmark::State &state, const std::string &journal, int base)
 void printPlans(int base)
 {
     BaseFile &f = baseFile(base);
-    Platform::ConnectionPtr con = openLayer(f.db->databasePath(), f.key);
+    Platform::ConnectionPtr con = openLayer(f.file.path(), f.file.key);
     const std::vector<std::pair<const char *, QString>> statements = {
         {"duplicate test",
          QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? AND KodeCabang = ? AND "
@@ -711,16 +653,15 @@ void printPlans(int base)
     con->Close();
 }
 
-void printRatio(const std::string &what, const std::string &a, const std::string &b, const char *target)
+// The ratios of the mean wall and processor times per line, with the best-of wall ratio.
+void printLineRatio(const std::string &what, const std::string &a, const std::string &b, const char *target)
 {
-    const auto &ta = gTimes[a];
-    const auto &tb = gTimes[b];
-    if (ta.empty() || tb.empty()) {
-        std::printf("%s: n/a (run both %s and %s)\n", what.c_str(), a.c_str(), b.c_str());
+    if (!bothRan(what, a, b))
         return;
-    }
+    const auto &ta = wallTimes(a);
+    const auto &tb = wallTimes(b);
     const double ma = mean(ta), mb = mean(tb);
-    const double ca = mean(gCpu[a]), cb = mean(gCpu[b]);
+    const double ca = mean(cpuTimes(a)), cb = mean(cpuTimes(b));
     const double best = *std::min_element(ta.begin(), ta.end()) / *std::min_element(tb.begin(), tb.end());
     std::printf("%s: wall %.2f, processor %.2f %s\n"
                 "    %s %.1f us/line, %.2f s (processor %.1f us/line), %s %.1f us/line, %.2f s (processor %.1f "
@@ -741,14 +682,8 @@ int main(int argc, char **argv)
     return runMain(
         argc, argv,
         [](const char *arg) {
-            if (std::strncmp(arg, "--lines=", 8) == 0) {
-                gLines = std::atoi(arg + 8);
-                if (gLines < 10) {
-                    std::fprintf(stderr, "--lines must be at least 10\n");
-                    return Option::Refused;
-                }
-                return Option::Taken;
-            }
+            if (const Option o = wholeNumber(arg, "--lines", 10, gLines); o != Option::NotOurs)
+                return o;
             if (std::strncmp(arg, "--base=", 7) == 0) {
                 gBases.clear();
                 for (const QString &s : QString::fromLocal8Bit(arg + 7).split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -798,16 +733,16 @@ int main(int argc, char **argv)
             for (int base : gBases) {
                 const std::string b = std::to_string(base);
                 for (const std::string &journal : gJournals)
-                    printRatio("store/direct, " + journal + ", " + b + " invoices", nameOf("Store/", journal, base),
+                    printLineRatio("store/direct, " + journal + ", " + b + " invoices", nameOf("Store/", journal, base),
                                nameOf("Direct/", journal, base), "");
                 for (const std::string &journal : gJournals) {
                     if (journal == "rollback")
                         continue;
-                    printRatio("store " + journal + " / store rollback, " + b + " invoices",
+                    printLineRatio("store " + journal + " / store rollback, " + b + " invoices",
                                nameOf("Store/", journal, base), nameOf("Store/", "rollback", base),
                                journal == "batch" ? "(at most 0.25: four times faster than before the log)"
                                                   : "(below 1: faster than before the log)");
-                    printRatio("direct " + journal + " / direct rollback, " + b + " invoices",
+                    printLineRatio("direct " + journal + " / direct rollback, " + b + " invoices",
                                nameOf("Direct/", journal, base), nameOf("Direct/", "rollback", base), "");
                 }
             }
@@ -815,11 +750,11 @@ int main(int argc, char **argv)
             const int largest = *std::max_element(gBases.begin(), gBases.end());
             if (smallest != largest) {
                 for (const std::string &journal : gJournals) {
-                    printRatio("store per-line growth " + journal + " " + std::to_string(smallest) + " -> "
+                    printLineRatio("store per-line growth " + journal + " " + std::to_string(smallest) + " -> "
                                    + std::to_string(largest),
                                nameOf("Store/", journal, largest), nameOf("Store/", journal, smallest),
                                "(flat: about 1)");
-                    printRatio("direct per-line growth " + journal + " " + std::to_string(smallest) + " -> "
+                    printLineRatio("direct per-line growth " + journal + " " + std::to_string(smallest) + " -> "
                                    + std::to_string(largest),
                                nameOf("Direct/", journal, largest), nameOf("Direct/", journal, smallest),
                                "(flat: about 1)");

@@ -50,7 +50,7 @@ using namespace BenchSupport;
 namespace il = Core::invoiceList;
 
 const QString kNpwp = QStringLiteral("123456782012000");
-constexpr long kPageSize = il::kDefaultPageSize;
+constexpr long kPageSize = Core::kDefaultPageSize;
 const std::vector<int> kSizes = {10000, 100000};
 
 il::Criteria period()
@@ -66,14 +66,11 @@ il::Criteria period()
 // A file whose March 2007 holds `rows` invoices of every kind, with a tenth
 // as many in April, so that the period is picked out of a larger table.
 struct File {
-    std::unique_ptr<TestSupport::FreshDatabase> db;
-    QString key;
+    BenchFile file;
 
     explicit File(int rows)
     {
-        db = std::make_unique<TestSupport::FreshDatabase>();
-        key = db->key();
-        Platform::ConnectionPtr con = db->open();
+        Platform::ConnectionPtr con = file.db->open();
         static const int kinds[] = {1, 1, 1, 2, 3, 41, 42, 51, 52};
         con->BeginTrans();
         for (int i = 0; i < rows + rows / 10; ++i) {
@@ -109,11 +106,8 @@ File &file(int rows)
 
 Platform::ConnectionPtr openLayer(int rows)
 {
-    File &f = file(rows);
-    Platform::ConnectionPtr con = Platform::Connection::create();
-    con->setCursorLocation(Platform::CursorLocation::Client);
-    con->OpenFile(f.db->databasePath(), f.key);
-    return con;
+    const BenchFile &f = file(rows).file;
+    return BenchSupport::openLayer(f.path(), f.key);
 }
 
 // A direct connection with the layer's page cache, so that the sides differ
@@ -126,8 +120,8 @@ sqlite3 *openDirectLikeLayer(int rows)
         rs->Open(QStringLiteral("PRAGMA cache_size"), openLayer(rows));
         cacheSize = rs->Fields(0).toLongLong();
     }
-    File &f = file(rows);
-    sqlite3 *db = openDirect(f.db->databasePath(), f.key);
+    const BenchFile &f = file(rows).file;
+    sqlite3 *db = openDirect(f.path(), f.key);
     execDirect(db, ("PRAGMA cache_size = " + std::to_string(cacheSize)).c_str());
     return db;
 }
@@ -198,7 +192,6 @@ il::InvoiceRow typedRow(sqlite3_stmt *st, long position)
 
 // ---------------------------------------------------------------- benchmarks
 
-std::map<std::string, std::vector<double>> gTimes;
 std::map<int, std::vector<Core::ListRow>> gLayerPage, gDirectPage;
 
 std::string key(const char *side, int rows) { return std::string(side) + "/" + std::to_string(rows); }
@@ -211,15 +204,13 @@ void Layer(benchmark::State &state)
         Platform::ScopedScriptedMessages msgs;
         ClsKOVAQEL lib;
         for (auto _ : state) {
-            const Clock::time_point t0 = Clock::now();
+            const Start t0;
             const il::Page page = il::readPage(con, lib, period(), {}, 1, kPageSize);
             std::vector<Core::ListRow> shown;
             shown.reserve(page.rows.size());
             for (const il::InvoiceRow &r : page.rows)
                 shown.push_back(il::listRow(r));
-            const double seconds = since(t0);
-            state.SetIterationTime(seconds);
-            gTimes[key("Layer", rows)].push_back(seconds);
+            finish(state, key("Layer", rows), t0);
             if (page.records != rows || shown.size() != static_cast<size_t>(kPageSize)) {
                 state.SkipWithError("the list did not count every invoice or show a full page");
                 break;
@@ -243,7 +234,7 @@ void Direct(benchmark::State &state)
             prepare(db, il::countStatement(period()), count);
             prepare(db, il::pageStatement(period(), {}, 1, kPageSize), page);
             for (auto _ : state) {
-                const Clock::time_point t0 = Clock::now();
+                const Start t0;
                 long long records = -1;
                 if (sqlite3_step(count.st) == SQLITE_ROW)
                     records = sqlite3_column_int64(count.st, 0);
@@ -253,9 +244,7 @@ void Direct(benchmark::State &state)
                 while (sqlite3_step(page.st) == SQLITE_ROW)
                     shown.push_back(il::listRow(typedRow(page.st, static_cast<long>(shown.size()) + 1)));
                 sqlite3_reset(page.st);
-                const double seconds = since(t0);
-                state.SetIterationTime(seconds);
-                gTimes[key("Direct", rows)].push_back(seconds);
+                finish(state, key("Direct", rows), t0);
                 if (records != rows) {
                     state.SkipWithError("the count is wrong");
                     break;
@@ -279,13 +268,11 @@ void WholeResult(benchmark::State &state)
         Platform::ScopedScriptedMessages msgs;
         ClsKOVAQEL lib;
         for (auto _ : state) {
-            const Clock::time_point t0 = Clock::now();
+            const Start t0;
             const FakturRules::SqlFilter all = il::listStatement(period(), {});
             Platform::RecordsetPtr rs = lib.getRecordset(con, all.sql, all.params);
             const long records = rs->RecordCount();
-            const double seconds = since(t0);
-            state.SetIterationTime(seconds);
-            gTimes[key("WholeResult", rows)].push_back(seconds);
+            finish(state, key("WholeResult", rows), t0);
             if (records != rows) {
                 state.SkipWithError("the record set did not hold every invoice");
                 break;
@@ -296,32 +283,21 @@ void WholeResult(benchmark::State &state)
     }
 }
 
-bool samePage(const std::vector<Core::ListRow> &a, const std::vector<Core::ListRow> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i].texts != b[i].texts || a[i].key != b[i].key)
-            return false;
-    }
-    return true;
-}
-
-double meanOf(const std::string &k) { return mean(gTimes[k]); }
+double meanOf(const std::string &k) { return mean(wallTimes(k)); }
 
 void report()
 {
     gFile.reset();
     for (int rows : kSizes) {
         const std::string l = key("Layer", rows), d = key("Direct", rows);
-        if (gTimes[l].empty() || gTimes[d].empty()) {
+        if (wallTimes(l).empty() || wallTimes(d).empty()) {
             std::printf("%d invoices: n/a (run Layer and Direct)\n", rows);
             continue;
         }
         std::printf("%d invoices: layer/direct %.2f (goal: within 2; layer %.2f ms, direct %.2f ms), pages %s; "
                     "whole result for information %.2f ms\n",
                     rows, meanOf(l) / meanOf(d), meanOf(l) * 1e3, meanOf(d) * 1e3,
-                    samePage(gLayerPage[rows], gDirectPage[rows]) ? "the same" : "DIFFERENT",
+                    sameRows(gLayerPage[rows], gDirectPage[rows]) ? "the same" : "DIFFERENT",
                     meanOf(key("WholeResult", rows)) * 1e3);
     }
     const auto growth = [](const char *side) {

@@ -45,10 +45,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -71,79 +67,41 @@ const char *const kSumSql =
 
 // ---------------------------------------------------------------- the file
 
-struct File {
-    std::unique_ptr<TestSupport::FreshDatabase> db;
-    QString key;
-
-    File()
-    {
-        db = std::make_unique<TestSupport::FreshDatabase>();
-        key = db->key();
-        sqlite3 *direct = openDirect(db->databasePath(), key);
-        try {
-            execDirect(direct, "BEGIN");
-            sqlite3_stmt *st = nullptr;
-            if (sqlite3_prepare_v2(direct,
-                                   "INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, "
-                                   "NoSeriFaktur, TglFaktur, JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, MsPjk, "
-                                   "ThPjk, KdPmbtln, JmlDPP, JmlPPN, JmlPPnBM, SPTFlag, FlagSN, FlagMod) "
-                                   "VALUES (?, '123456782012000', 'PT Mitra', '000', ?, '2024-03-15', ?, ?, '010', "
-                                   "1, 3, 2024, ?, ?, ?, ?, ?, ?, 0)",
-                                   -1, &st, nullptr)
-                != SQLITE_OK)
-                sqlFail(direct, "prepare insert");
-            const QByteArray npwp = kNpwp.toLatin1();
-            for (int i = 0; i < gRows; ++i) {
-                const std::string serial = "24" + std::to_string(10000000 + i);
-                const int group = i % 3;
-                const bool later = i % 10 == 9;  // a version of correction 1, superseding nothing here
-                const double dpp = 1000000 + (i % 997) * 1000 + (i % 7 == 0 ? 0.5 : 0);
-                sqlite3_bind_text(st, 1, npwp.constData(), npwp.size(), SQLITE_STATIC);
-                sqlite3_bind_text(st, 2, serial.data(), static_cast<int>(serial.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_int(st, 3, group == 2 ? 2 : 1);
-                sqlite3_bind_int(st, 4, group == 2 ? 0 : group + 1);
-                sqlite3_bind_int(st, 5, later ? 1 : 0);
-                sqlite3_bind_double(st, 6, dpp);
-                sqlite3_bind_double(st, 7, dpp / 10);
-                sqlite3_bind_double(st, 8, i % 5 == 0 ? dpp / 100 : 0);
-                sqlite3_bind_int(st, 9, i % 101 == 0 ? 1 : 0);  // a few deletion markers
-                sqlite3_bind_int(st, 10, i % 10 == 8 ? 1 : 0);  // superseded in 1: still counts in 0
-                if (sqlite3_step(st) != SQLITE_DONE) {
-                    sqlite3_finalize(st);
-                    sqlFail(direct, "insert");
-                }
-                sqlite3_reset(st);
-            }
-            sqlite3_finalize(st);
-            execDirect(direct, "COMMIT");
-        } catch (...) {
-            sqlite3_close(direct);
-            throw;
-        }
-        sqlite3_close(direct);
-    }
-};
-
-File &file()
+// The file of N invoices, made once per process.
+BenchFile &file()
 {
-    static File f;
+    static BenchFile f([](sqlite3 *direct) {
+        const QByteArray npwp = kNpwp.toLatin1();
+        runEach(direct,
+                "INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, NoSeriFaktur, TglFaktur, "
+                "JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, MsPjk, ThPjk, KdPmbtln, JmlDPP, JmlPPN, JmlPPnBM, "
+                "SPTFlag, FlagSN, FlagMod) VALUES (?, '123456782012000', 'PT Mitra', '000', ?, '2024-03-15', ?, ?, "
+                "'010', 1, 3, 2024, ?, ?, ?, ?, ?, ?, 0)",
+                gRows, [&npwp](sqlite3_stmt *st, int i) {
+                    const std::string serial = "24" + std::to_string(10000000 + i);
+                    const int group = i % 3;
+                    const bool later = i % 10 == 9;  // a version of correction 1, superseding nothing here
+                    const double dpp = 1000000 + (i % 997) * 1000 + (i % 7 == 0 ? 0.5 : 0);
+                    sqlite3_bind_text(st, 1, npwp.constData(), npwp.size(), SQLITE_STATIC);
+                    sqlite3_bind_text(st, 2, serial.data(), static_cast<int>(serial.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_int(st, 3, group == 2 ? 2 : 1);
+                    sqlite3_bind_int(st, 4, group == 2 ? 0 : group + 1);
+                    sqlite3_bind_int(st, 5, later ? 1 : 0);
+                    sqlite3_bind_double(st, 6, dpp);
+                    sqlite3_bind_double(st, 7, dpp / 10);
+                    sqlite3_bind_double(st, 8, i % 5 == 0 ? dpp / 100 : 0);
+                    sqlite3_bind_int(st, 9, i % 101 == 0 ? 1 : 0);  // a few deletion markers
+                    sqlite3_bind_int(st, 10, i % 10 == 8 ? 1 : 0);  // superseded in 1: still counts in 0
+                });
+    });
     return f;
-}
-
-Platform::ConnectionPtr openLayer()
-{
-    File &f = file();
-    Platform::ConnectionPtr con = Platform::Connection::create();
-    con->setCursorLocation(Platform::CursorLocation::Client);
-    con->OpenFile(f.db->databasePath(), f.key);
-    return con;
 }
 
 // A direct connection with the layer's journal, page cache and sync settings.
 sqlite3 *openDirectLikeLayer()
 {
-    File &f = file();
-    sqlite3 *db = openDirect(f.db->databasePath(), f.key);
+    BenchFile &f = file();
+    sqlite3 *db = openDirect(f.path(), f.key);
     try {
         Platform::RawSqlite::applyJournalSettings(db, 0, Platform::hr::E_FAIL_, QStringLiteral("PostingBench"));
     } catch (...) {
@@ -153,7 +111,6 @@ sqlite3 *openDirectLikeLayer()
     return db;
 }
 
-std::map<std::string, std::vector<double>> gTimes;
 std::vector<long long> gLayerSums, gDirectSums;  // DPP, PPN, PPnBM of part A, part B, attachment 2
 
 // The nine sums as the sheets hold them after a posting.
@@ -176,7 +133,7 @@ std::vector<long long> storedSums(const Platform::ConnectionPtr &con)
 void Layer(benchmark::State &state)
 {
     try {
-        Platform::ConnectionPtr con = openLayer();
+        Platform::ConnectionPtr con = openLayer(file().path(), file().key);
         Platform::ScopedScriptedMessages msgs;
         ClsKOVAQEL lib;
         if (!posting::post(con, lib, kNpwp, kPeriod, true, {})) {  // makes the sheets
@@ -185,11 +142,9 @@ void Layer(benchmark::State &state)
         }
         for (auto _ : state) {
             int last = 0;
-            const Clock::time_point t0 = Clock::now();
+            const Start t0;
             const bool posted = posting::post(con, lib, kNpwp, kPeriod, true, [&last](int v) { last = v; });
-            const double seconds = since(t0);
-            state.SetIterationTime(seconds);
-            gTimes["Layer"].push_back(seconds);
+            finish(state, "Layer", t0);
             if (!posted || last != 100) {
                 state.SkipWithError("the posting did not finish");
                 break;
@@ -238,14 +193,12 @@ void Direct(benchmark::State &state)
         std::vector<long long> warm(9, 0);
         run(warm);  // the page cache as warm as the layer's after its first posting
         for (auto _ : state) {
-            const Clock::time_point t0 = Clock::now();
+            const Start t0;
             std::vector<long long> sums(9, 0);
             execDirect(db, "BEGIN");
             const int rc = run(sums);
             execDirect(db, "COMMIT");
-            const double seconds = since(t0);
-            state.SetIterationTime(seconds);
-            gTimes["Direct"].push_back(seconds);
+            finish(state, "Direct", t0);
             if (rc != SQLITE_DONE) {
                 state.SkipWithError("the direct query failed");
                 break;
@@ -265,17 +218,7 @@ int main(int argc, char **argv)
 {
     return runMain(
         argc, argv,
-        [](const char *arg) {
-            if (std::strncmp(arg, "--rows=", 7) == 0) {
-                gRows = std::atoi(arg + 7);
-                if (gRows < 1) {
-                    std::fprintf(stderr, "--rows must be at least 1\n");
-                    return Option::Refused;
-                }
-                return Option::Taken;
-            }
-            return Option::NotOurs;
-        },
+        [](const char *arg) { return wholeNumber(arg, "--rows", 1, gRows); },
         [] {
             timed(benchmark::RegisterBenchmark("Layer", &Layer));
             timed(benchmark::RegisterBenchmark("Direct", &Direct));
@@ -284,12 +227,6 @@ int main(int argc, char **argv)
             std::printf("\ninvoices: %d\n", gRows);
             if (!gLayerSums.empty() && !gDirectSums.empty())
                 std::printf("sums: %s\n", gLayerSums == gDirectSums ? "the same on both sides" : "DIFFERENT");
-            const auto &layer = gTimes["Layer"];
-            const auto &direct = gTimes["Direct"];
-            if (layer.empty() || direct.empty())
-                std::printf("layer/direct: n/a (run both Layer and Direct)\n");
-            else
-                std::printf("layer/direct: %.2f (goal: within 2) (Layer %.1f ms, Direct %.1f ms)\n",
-                            mean(layer) / mean(direct), mean(layer) * 1e3, mean(direct) * 1e3);
+            printRatio("layer/direct", "Layer", "Direct", "(goal: within 2)");
         });
 }

@@ -69,7 +69,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -251,28 +250,6 @@ bool sameLines(Side side, const Loaded &got, const std::vector<QString> &expecte
 
 // ---------------------------------------------------------------- memory
 
-// A value in kB of /proc/self/status ("VmRSS", "VmHWM"), in bytes; -1 when missing.
-long long statusBytes(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
-bool resetPeak()
-{
-    FILE *f = std::fopen("/proc/self/clear_refs", "w");
-    if (!f)
-        return false;
-    const bool ok = std::fputs("5", f) >= 0;
-    return std::fclose(f) == 0 && ok;
-}
-
 // The child: one load in this fresh process; prints "<peak> <held> <reset>".
 int memoryChild(Side side, const QString &path, long lineCount)
 {
@@ -314,16 +291,7 @@ void measureMemory(Side side)
 
 // ---------------------------------------------------------------- benchmarks
 
-std::map<Side, std::vector<double>> gTimes;  // wall seconds per iteration
-std::map<Side, std::vector<double>> gCpu;    // processor seconds of this thread per iteration
 std::vector<QString> gExpected;
-
-double cpuNow()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 void LoadBench(benchmark::State &state, Side side)
 {
@@ -339,13 +307,9 @@ void LoadBench(benchmark::State &state, Side side)
         }
         for (auto _ : state) {
             malloc_trim(0);
-            const double c0 = cpuNow();
-            const Clock::time_point t0 = Clock::now();
+            const Start t0;
             Loaded loaded = runSide(side, gFile.path, gFile.lines);
-            const double seconds = since(t0);
-            gCpu[side].push_back(cpuNow() - c0);
-            state.SetIterationTime(seconds);
-            gTimes[side].push_back(seconds);
+            finish(state, sideName(side), t0);
             benchmark::DoNotOptimize(loaded);
         }
         state.counters["MB"] = static_cast<double>(gFile.bytes) / (1024.0 * 1024.0);
@@ -358,15 +322,15 @@ void LoadBench(benchmark::State &state, Side side)
 void report()
 {
     std::printf("\nfile: %lld bytes, %ld lines\n", static_cast<long long>(gFile.bytes), gFile.lines);
-    const auto &base = gTimes[Side::Baseline];
+    const auto &base = wallTimes(sideName(Side::Baseline));
     for (Side side : {Side::LoadFR, Side::Load}) {
-        const auto &t = gTimes[side];
+        const auto &t = wallTimes(sideName(side));
         if (t.empty() || base.empty()) {
             std::printf("time %s/baseline: n/a (run both)\n", sideName(side));
             continue;
         }
-        const auto &c = gCpu[side];
-        const auto &cb = gCpu[Side::Baseline];
+        const auto &c = cpuTimes(sideName(side));
+        const auto &cb = cpuTimes(sideName(Side::Baseline));
         std::printf("time %s/baseline: wall mean %.2f, best-of %.2f; processor mean %.2f, best-of %.2f%s\n"
                     "    %s %.1f ms (processor %.1f), baseline %.1f ms (processor %.1f); mean of %zu/%zu\n",
                     sideName(side), mean(t) / mean(base),
@@ -410,17 +374,7 @@ int main(int argc, char **argv)
     }
     return runMain(
         argc, argv,
-        [](const char *arg) {
-            if (std::strncmp(arg, "--mb=", 5) == 0) {
-                gMegabytes = std::atoi(arg + 5);
-                if (gMegabytes < 1) {
-                    std::fprintf(stderr, "--mb must be at least 1\n");
-                    return Option::Refused;
-                }
-                return Option::Taken;
-            }
-            return Option::NotOurs;
-        },
+        [](const char *arg) { return wholeNumber(arg, "--mb", 1, gMegabytes); },
         [] {
             makeFile(gMegabytes);
             for (Side side : {Side::Baseline, Side::LoadFR, Side::Load})

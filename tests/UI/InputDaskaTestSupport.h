@@ -76,35 +76,53 @@ protected:
     // open, then closes it with "&Keluar" unless the body has closed it.
     void enter(const HandOver &h, const std::function<void(frmInputDASKA &)> &body)
     {
-        frmInputDASKA &d = frmInputDASKA::instance();
-        QTimer::singleShot(0, [&] {
-            if (d.isLoaded()) {
-                UITest::activate(d.frame());
-                body(d);
-            }
-            if (d.isLoaded())
-                click(d.cmdClose);
-        });
-        frmInputDASKA::Enter(h);
+        whenModal<frmInputDASKA>(frmInputDASKA::instance(), body, [this](frmInputDASKA &d) { click(d.cmdClose); },
+                                 [&] { frmInputDASKA::Enter(h); });
     }
     // Runs `body` on a dialog that opens while `trigger` runs (a nested
-    // modal dialog), closing it through its close box unless the body has.
+    // modal dialog), closing it through its close box unless the body has;
+    // a dialog that does not open is a failure.
     template <class Dialog>
     void whileOpen(Dialog &dialog, const std::function<void(Dialog &)> &body, const std::function<void()> &trigger)
     {
-        QTimer::singleShot(0, [&] {
-            if (dialog.isLoaded()) {
-                UITest::activate(dialog.frame());
-                body(dialog);
-            }
-            if (dialog.isLoaded()) {
-                dialog.frame()->close();
+        const bool opened = whenModal<Dialog>(
+            dialog, body,
+            [](Dialog &d) {
+                d.frame()->close();
                 pump();
-            }
-        });
-        trigger();
+            },
+            trigger);
+        EXPECT_TRUE(opened) << dialog.name().toStdString() << " did not open";
         if (QWidget *w = frmInputDASKA::instance().frame())
             UITest::activate(w);
+    }
+    // Runs `body` on `dialog` once its modal loop runs, the dialog opened
+    // while `open` runs, then `close` unless the body has closed it. Gives
+    // whether the dialog opened. The step waits for the loop by events, not
+    // by time: it is posted again at each pass of an event loop until the
+    // dialog is modal (a dialog that opens only after some events, such as a
+    // check run by a focus change, still finds it), and it goes with `open`'s
+    // end, so that none is left to act on a later window.
+    template <class Dialog>
+    static bool whenModal(Dialog &dialog, const std::function<void(Dialog &)> &body,
+                          const std::function<void(Dialog &)> &close, const std::function<void()> &open)
+    {
+        bool ran = false;
+        QObject scope;
+        std::function<void()> step = [&] {
+            if (!dialog.isModal()) {
+                QTimer::singleShot(0, &scope, step);
+                return;
+            }
+            ran = true;
+            UITest::activate(dialog.frame());
+            body(dialog);
+            if (dialog.isLoaded())
+                close(dialog);
+        };
+        QTimer::singleShot(0, &scope, step);
+        open();
+        return ran;
     }
 
     // Enters a control and types, as the user does.
@@ -118,9 +136,13 @@ protected:
     {
         type(d, d.txtInput[static_cast<std::size_t>(box)], text);
     }
-    // Leaves the focused control for another one (its check runs).
+    // Leaves the focused control for another one (its check runs). Focus
+    // events, and so the check, reach only the active window: the dialog is
+    // made active first.
     static void leaveTo(frmInputDASKA &d, QWidget *w)
     {
+        if (d.frame() && !d.frame()->isActiveWindow())
+            UITest::activate(d.frame());
         d.SetFocus(w);
         pump(1);
     }

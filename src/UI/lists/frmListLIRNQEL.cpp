@@ -235,7 +235,7 @@ void frmListLIRNQEL::buildListArea(Forms::FormWindow *me)
 
     Label9 = label(me, QStringLiteral("Data Per Halaman :"), 120, 7020, 1500);
     txtJmlData = make<QLineEdit>(me, "txtJmlData", 1680, 6990, 600, 315);
-    txtJmlData->setText(QString::number(il::kDefaultPageSize));
+    txtJmlData->setText(QString::number(Core::kDefaultPageSize));
     txtJmlData->setAlignment(Qt::AlignCenter);
     Forms::setForeColor(txtJmlData, kBlue);
     box(txtJmlData, Forms::SelectAllOnEntry);
@@ -345,7 +345,7 @@ void frmListLIRNQEL::Form_Load()
     order_ = il::Order();
     iHalaman_ = 1;
     records_ = 0;
-    pageSize_ = il::kDefaultPageSize;
+    pageSize_ = Core::kDefaultPageSize;
     iJmlPilih_ = 0;
     iMaxCorr_ = 0;
     busy_ = false;
@@ -558,7 +558,7 @@ void frmListLIRNQEL::cmdView_Click()
             return;
         }
     }
-    const std::optional<long> size = il::requestedPageSize(txtJmlData->text());
+    const std::optional<long> size = Core::requestedPageSize(txtJmlData->text(), il::kPageSizeReading);
     if (size && *size >= 1)
         pageSize_ = *size;
     else
@@ -613,8 +613,8 @@ void frmListLIRNQEL::showPage(long page, bool fresh)
             records_ = 0;
             lblPg->setText(il::kPageLabelBase);
             lblJmlRec->setText(il::kCountLabelBase);
-            if (il::requestedPageSize(txtJmlData->text()) != il::kDefaultPageSize)
-                txtJmlData->setText(QString::number(il::kDefaultPageSize));
+            if (Core::requestedPageSize(txtJmlData->text(), il::kPageSizeReading) != Core::kDefaultPageSize)
+                txtJmlData->setText(QString::number(Core::kDefaultPageSize));
         }
     }
     updateButtons();
@@ -640,9 +640,9 @@ void frmListLIRNQEL::txtJmlData_Enter()
 {
     if (!isLoaded() || busy_)
         return;
-    const il::PageSizeEntry e = il::pageSizeOnEnter(txtJmlData->text());
-    if (e.tooLarge)
-        Platform::MsgBox(il::kMaxPageSizeText, mb::Information, il::kKONFIRMASI);
+    const Core::PageSizeEntry e = Core::pageSizeOnEnter(txtJmlData->text(), il::kPageSizeReading);
+    if (e.refusal)
+        Platform::MsgBox(e.refusal->text, e.refusal->style, e.refusal->title);
     if (!isLoaded())
         return;
     txtJmlData->setText(e.text);

@@ -140,7 +140,7 @@ private:
     Core::invoiceList::Order order_;
     long iHalaman_ = 1;
     long records_ = 0;
-    long pageSize_ = Core::invoiceList::kDefaultPageSize;
+    long pageSize_ = Core::kDefaultPageSize;
     int iJmlPilih_ = 0;
     int iMaxCorr_ = 0;
     bool busy_ = false;  // a deletion runs (it lets events through after each row)

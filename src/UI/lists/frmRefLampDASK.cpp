@@ -3,6 +3,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/MessageService.h"
 #include "UI/core/lists/AttachmentTexts.h"
+#include "UI/forms/DialogDesign.h"
 #include "UI/forms/ListView.h"
 #include "UI/mdlLIRNQEL.h"
 
@@ -95,20 +96,12 @@ void LampListView::mouseReleaseEvent(QMouseEvent *e)
 
 frmRefLampDASK::frmRefLampDASK() : Form(QStringLiteral("frmRefLampDASK"))
 {
-    design_.mdiChild = true;
-    design_.border = Forms::Border::FixedSingle;
-    design_.minButton = false;
-    design_.maxButton = false;
-    design_.showInTaskbar = false;
-    design_.caption = texts::kCaption;
-    design_.width = 7530;
-    design_.height = 5850;
-    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
+    Forms::dialog::fixed(design_, texts::kCaption, 7530, 5850);
 }
 
 void frmRefLampDASK::build(Forms::FormWindow *me)
 {
-    const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
+    const QFont plain = Forms::dialog::plainFont();
 
     lblHeading = Forms::headingBand(me, texts::kHeading, 7440);
 
@@ -145,12 +138,8 @@ void frmRefLampDASK::build(Forms::FormWindow *me)
     Forms::setColumns(lvLamp, {{"No.", 600}, {"KETERANGAN", 6300}});
     Forms::place(lvLamp, 120, 1440, 7200, 3390);
 
-    auto button = [&](const QString &caption, const QString &name, double left) {
-        auto *b = new QPushButton(caption, me);
-        b->setObjectName(name);
-        b->setFont(plain);
-        Forms::place(b, left, 4950, 1140, 375);
-        return b;
+    const auto button = [me](const QString &caption, const QString &name, double left) {
+        return Forms::dialog::button(me, caption, name, left, 4950);
     };
     cmdAdd = button(kTambah, QStringLiteral("cmdAdd"), 120);
     cmdEdit = button(kUbah, QStringLiteral("cmdEdit"), 1320);
@@ -165,8 +154,7 @@ void frmRefLampDASK::build(Forms::FormWindow *me)
     cmdDelete->setEnabled(false);
 
     const std::vector<QWidget *> order = {txtNo, txtKet, lvLamp, cmdAdd, cmdEdit, cmdDelete, cmdClose};
-    for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    Forms::dialog::tabOrder(order);
 
     // The text selects itself on entry and refuses the apostrophe; Enter is
     // an ordinary key there.

@@ -7,7 +7,7 @@
 // attachment 1 view (frmLIRNQEL1.h), its page buttons included. The window
 // only reads.
 
-#include "UI/returns/frmLIRNQEL1.h"
+#include "UI/returns/AttachmentViewUi.h"
 
 #include <QGroupBox>
 

@@ -4,9 +4,10 @@
 #include "Platform/MessageService.h"
 #include "Platform/Regional.h"
 #include "UI/core/returns/PostingDialogs.h"
+#include "UI/forms/DialogDesign.h"
 #include "UI/mdlLIRNQEL.h"
+#include "UI/returns/PeriodInputsUi.h"
 
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
 namespace mb = Platform::mb;
@@ -15,20 +16,12 @@ using namespace mdlLIRNQEL;
 
 frmPosting::frmPosting() : Form(QStringLiteral("frmPosting"))
 {
-    design_.mdiChild = true;
-    design_.border = Forms::Border::FixedSingle;
-    design_.minButton = false;
-    design_.maxButton = false;
-    design_.showInTaskbar = false;
-    design_.caption = dialogs::kPostingCaption;
-    design_.width = 4680;
-    design_.height = 4110;
-    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
+    Forms::dialog::fixed(design_, dialogs::kPostingCaption, 4680, 4110);
 }
 
 void frmPosting::build(Forms::FormWindow *me)
 {
-    const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
+    const QFont plain = Forms::dialog::plainFont();
 
     lblHeading = Forms::headingBand(me, dialogs::kPostingHeading, 4590);
     lblHeading->setFont(Forms::font(QStringLiteral("Verdana"), 9, true));
@@ -51,30 +44,12 @@ void frmPosting::build(Forms::FormWindow *me)
         }
     };
     row(QStringLiteral("Masa Pajak"), 150, true);
-    cboMsPjk = new QComboBox(fraInput);
-    cboMsPjk->setObjectName(QStringLiteral("cboMsPjk"));
-    cboMsPjk->setFont(plain);
-    cboMsPjk->setEditable(false);
-    Forms::place(cboMsPjk, 1860, 150, 1800, 315);
-
     row(QStringLiteral("Tahun Pajak"), 480, true);
-    dtThPjk = new QDateEdit(fraInput);
-    dtThPjk->setObjectName(QStringLiteral("dtThPjk"));
-    dtThPjk->setFont(plain);
-    dtThPjk->setDisplayFormat(QStringLiteral(" yyyy"));
-    dtThPjk->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
-    Forms::place(dtThPjk, 1860, 480, 1035, 315);
-
     row(QStringLiteral("Pembetulan Ke"), 810, true);
-    txtCorrSeq = new QLineEdit(QStringLiteral("0"), fraInput);
-    txtCorrSeq->setObjectName(QStringLiteral("txtCorrSeq"));
-    txtCorrSeq->setFont(plain);
-    txtCorrSeq->setAlignment(Qt::AlignCenter);
-    txtCorrSeq->setMaxLength(2);
-    // Digits only, also when pasted or dropped.
-    txtCorrSeq->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtCorrSeq));
-    Forms::place(txtCorrSeq, 1860, 810, 495, 315);
+    const PeriodInputsUi::Inputs inputs = PeriodInputsUi::make(fraInput, plain, 1860, {150, 480, 810});
+    cboMsPjk = inputs.month;
+    dtThPjk = inputs.year;
+    txtCorrSeq = inputs.corr;
 
     row(QStringLiteral("Faktur KOVA QEL 1"), 1140, false);
     lblPK = new QLabel(dialogs::kCountTag, fraInput);
@@ -87,34 +62,22 @@ void frmPosting::build(Forms::FormWindow *me)
     lblPM->setFont(plain);
     Forms::place(lblPM, 1680, 1500, 120, 255);
 
-    lblProgress = new QLabel(QStringLiteral("Progress :"), me);
-    lblProgress->setFont(Forms::font(QStringLiteral("Tahoma"), 8.25, true, true));
-    Forms::place(lblProgress, 120, 2550, 1500, 255);
-    pbStatus = new QProgressBar(me);
-    pbStatus->setObjectName(QStringLiteral("pbStatus"));
-    pbStatus->setRange(0, 100);
-    pbStatus->setValue(0);
-    pbStatus->setTextVisible(false);
-    Forms::place(pbStatus, 120, 2820, 4350, 255);
+    const PeriodInputsUi::Progress progress = PeriodInputsUi::progress(me, 120, 2550, 4350);
+    lblProgress = progress.caption;
+    pbStatus = progress.bar;
 
     fraLine = new QFrame(me);
     fraLine->setFrameShape(QFrame::HLine);
     fraLine->setFrameShadow(QFrame::Sunken);
     Forms::place(fraLine, 120, 3150, 4350, 30);
 
-    cmdEkspor = new QPushButton(QStringLiteral("&Posting SPT"), me);
-    cmdEkspor->setObjectName(QStringLiteral("cmdEkspor"));
-    cmdEkspor->setFont(plain);
-    Forms::place(cmdEkspor, 2040, 3240, 1200, 375);
-    cmdClose = new QPushButton(QStringLiteral("&Keluar"), me);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setFont(plain);
-    Forms::place(cmdClose, 3270, 3240, 1200, 375);
+    const auto button = [me](const QString &caption, const QString &name, double left) {
+        return Forms::dialog::button(me, caption, name, left, 3240, 1200);
+    };
+    cmdEkspor = button(QStringLiteral("&Posting SPT"), QStringLiteral("cmdEkspor"), 2040);
+    cmdClose = button(QStringLiteral("&Keluar"), QStringLiteral("cmdClose"), 3270);
 
-    QWidget::setTabOrder(cboMsPjk, dtThPjk);
-    QWidget::setTabOrder(dtThPjk, txtCorrSeq);
-    QWidget::setTabOrder(txtCorrSeq, cmdEkspor);
-    QWidget::setTabOrder(cmdEkspor, cmdClose);
+    Forms::dialog::tabOrder({cboMsPjk, dtThPjk, txtCorrSeq, cmdEkspor, cmdClose});
 
     box(txtCorrSeq, Forms::RuledBox);
     onKeyPress(txtCorrSeq, [this](int &key) { txtCorrSeq_KeyPress(key); });

@@ -4,9 +4,9 @@
 #include "Platform/MessageService.h"
 #include "Platform/Regional.h"
 #include "UI/core/returns/PostingDialogs.h"
+#include "UI/forms/DialogDesign.h"
 #include "UI/mdlLIRNQEL.h"
-
-#include <QRegularExpressionValidator>
+#include "UI/returns/PeriodInputsUi.h"
 
 namespace mb = Platform::mb;
 namespace dialogs = Core::postingDialogs;
@@ -14,20 +14,12 @@ using namespace mdlLIRNQEL;
 
 frmSPTNonTrans::frmSPTNonTrans() : Form(QStringLiteral("frmSPTNonTrans"))
 {
-    design_.mdiChild = true;
-    design_.border = Forms::Border::FixedSingle;
-    design_.minButton = false;
-    design_.maxButton = false;
-    design_.showInTaskbar = false;
-    design_.caption = dialogs::kNonTransCaption;
-    design_.width = 4680;
-    design_.height = 3570;
-    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
+    Forms::dialog::fixed(design_, dialogs::kNonTransCaption, 4680, 3570);
 }
 
 void frmSPTNonTrans::build(Forms::FormWindow *me)
 {
-    const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
+    const QFont plain = Forms::dialog::plainFont();
 
     lblHeading = Forms::headingBand(me, dialogs::kNonTransHeading, 4590);
 
@@ -40,56 +32,28 @@ void frmSPTNonTrans::build(Forms::FormWindow *me)
         Forms::place(colon, 1680, top + 30, 120, 255);
     };
     row(QStringLiteral("Masa Pajak"), 720);
-    cboMsPjk = new QComboBox(me);
-    cboMsPjk->setObjectName(QStringLiteral("cboMsPjk"));
-    cboMsPjk->setFont(plain);
-    cboMsPjk->setEditable(false);
-    Forms::place(cboMsPjk, 1860, 720, 1800, 315);
-
     row(QStringLiteral("Tahun Pajak"), 1080);
-    dtThPjk = new QDateEdit(me);
-    dtThPjk->setObjectName(QStringLiteral("dtThPjk"));
-    dtThPjk->setFont(plain);
-    dtThPjk->setDisplayFormat(QStringLiteral(" yyyy"));
-    dtThPjk->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
-    Forms::place(dtThPjk, 1860, 1080, 1035, 315);
-
     row(QStringLiteral("Pembetulan Ke"), 1440);
-    txtCorrSeq = new QLineEdit(QStringLiteral("0"), me);
-    txtCorrSeq->setObjectName(QStringLiteral("txtCorrSeq"));
-    txtCorrSeq->setFont(plain);
-    txtCorrSeq->setAlignment(Qt::AlignCenter);
-    txtCorrSeq->setMaxLength(2);
+    const PeriodInputsUi::Inputs inputs = PeriodInputsUi::make(me, plain, 1860, {720, 1080, 1440});
+    cboMsPjk = inputs.month;
+    dtThPjk = inputs.year;
+    txtCorrSeq = inputs.corr;
     txtCorrSeq->setReadOnly(true);
-    txtCorrSeq->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtCorrSeq));
     Forms::setReadOnlyLook(txtCorrSeq, true);
-    Forms::place(txtCorrSeq, 1860, 1440, 495, 315);
 
-    lblProgress = new QLabel(QStringLiteral("Progress :"), me);
-    lblProgress->setFont(Forms::font(QStringLiteral("Tahoma"), 8.25, true, true));
-    Forms::place(lblProgress, 240, 1890, 1500, 255);
-    pbStatus = new QProgressBar(me);
-    pbStatus->setObjectName(QStringLiteral("pbStatus"));
-    pbStatus->setRange(0, 100);
-    pbStatus->setValue(0);
-    pbStatus->setTextVisible(false);
-    Forms::place(pbStatus, 240, 2160, 4170, 255);
+    const PeriodInputsUi::Progress progress = PeriodInputsUi::progress(me, 240, 1890, 4170);
+    lblProgress = progress.caption;
+    pbStatus = progress.bar;
 
-    auto button = [&](const QString &caption, const QString &name, double left) {
-        auto *b = new QPushButton(caption, me);
-        b->setObjectName(name);
-        b->setFont(plain);
-        Forms::place(b, left, 2610, 1140, 375);
-        return b;
+    const auto button = [me](const QString &caption, const QString &name, double left) {
+        return Forms::dialog::button(me, caption, name, left, 2610);
     };
     cmdCreate = button(QStringLiteral("&Buat SPT"), QStringLiteral("cmdCreate"), 240);
     cmdClose = button(QStringLiteral("&Keluar"), QStringLiteral("cmdClose"), 2070);
     cmdHelp = button(QStringLiteral("&Help"), QStringLiteral("cmdHelp"), 3270);
 
     const std::vector<QWidget *> order = {cboMsPjk, dtThPjk, txtCorrSeq, cmdCreate, cmdClose, cmdHelp};
-    for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    Forms::dialog::tabOrder(order);
 
     for (QWidget *w : {static_cast<QWidget *>(cboMsPjk), static_cast<QWidget *>(dtThPjk),
                        static_cast<QWidget *>(txtCorrSeq)})

@@ -286,45 +286,6 @@ QString countLabel(long records)
 
 QString pageLabel(long page, long pageCount) { return Core::pageLabel(kPageLabelBase, page, pageCount); }
 
-// ------------------------------------------------------------------ the page-size box
-
-std::optional<long> requestedPageSize(const QString &text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i) == QLatin1Char(' '))
-        ++i;
-    const qsizetype start = i;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
-        ++i;
-    qsizetype digits = 0;
-    while (i < text.size() && Platform::isDigit(text.at(i)))
-        ++i, ++digits;
-    if (i < text.size() && text.at(i) == QLatin1Char('.')) {
-        ++i;
-        while (i < text.size() && Platform::isDigit(text.at(i)))
-            ++i, ++digits;
-    }
-    if (digits == 0)
-        return std::nullopt;
-    bool ok = false;
-    const double value = text.mid(start, i - start).toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    // Rounded half to even, as the platform rounds; held within a range
-    // that any page size lies in.
-    return static_cast<long>(std::clamp(std::nearbyint(value), -1e9, 1e9));
-}
-
-PageSizeEntry pageSizeOnEnter(const QString &text)
-{
-    if (text.isEmpty())
-        return {QString::number(kDefaultPageSize), false};
-    const std::optional<long> n = requestedPageSize(text);
-    if (n && *n > kMaxPageSize)
-        return {QString::number(kMaxPageSize), true};
-    return {text, false};
-}
-
 // ------------------------------------------------------------------ the buttons
 
 Buttons countRule(Buttons current, int ticked)

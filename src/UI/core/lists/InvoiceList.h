@@ -45,7 +45,6 @@ inline const QString kTaxKind = QStringLiteral("132");
 
 inline const QString kPickToEdit = QStringLiteral("Pilih Data Yang Akan Diubah");
 inline const QString kCannotEdit = QStringLiteral("Data tersebut tidak bisa diubah karena sudah pernah dihapus / diganti !");
-inline const QString kMaxPageSizeText = QStringLiteral("Maksimum View Data Sebanyak 10000");
 // The refusal of an edit of a replacement's own-period row.
 QString replacementRowRefused(const QString &shownNumber);
 
@@ -56,8 +55,6 @@ inline const QStringList kKindEntries = {QStringLiteral("FP Standar"), QStringLi
 // The entries of the attachment criterion ("Jenis lampiran"): blank, 1, 2.
 inline const QStringList kAttachmentEntries = {QString(), QStringLiteral("Lampiran 1"), QStringLiteral("Lampiran 2")};
 
-constexpr long kDefaultPageSize = 25;
-constexpr long kMaxPageSize = 10000;
 constexpr long kHelpContext = 1500;
 
 // The entries of the invoice-code criterion ("Jenis Faktur"): the
@@ -201,15 +198,8 @@ QString pageLabel(long page, long pageCount);
 inline const QString kPageSizeRefused = QStringLiteral(
     "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.");
 
-// The page size the box's text asks for: its leading number (blanks, a sign,
-// digits and a "." fraction), rounded; nothing without a leading number.
-std::optional<long> requestedPageSize(const QString &text);
-// The box after Enter: "25" when empty, "10000" (and `tooLarge`) above it.
-struct PageSizeEntry {
-    QString text;
-    bool tooLarge = false;
-};
-PageSizeEntry pageSizeOnEnter(const QString &text);
+// The box is read by its leading number (Core::PageSizeReading::LeadingNumber).
+constexpr PageSizeReading kPageSizeReading = PageSizeReading::LeadingNumber;
 
 // ------------------------------------------------------------------ the buttons
 

@@ -1,6 +1,11 @@
 #include "UI/core/lists/Paging.h"
 
 #include "Platform/DataAccess.h"
+#include "Platform/Regional.h"
+#include "Platform/Text.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Core {
 
@@ -52,6 +57,64 @@ QString fieldText(Platform::Recordset &rs, int index)
 {
     const Platform::Value &v = rs.Fields(index).value();
     return Platform::isNull(v) ? QString() : rs.Fields(index).toString();
+}
+
+// ------------------------------------------------------------------ the page-size box
+
+namespace {
+
+std::optional<long> wholeNumber(const QString &text)
+{
+    const std::optional<double> d = Platform::Regional::parseNumber(text);
+    if (!d || !std::isfinite(*d))
+        return std::nullopt;
+    // Beyond any page size a record set could hold: kept within the range.
+    return static_cast<long>(std::llround(std::clamp(*d, -1e15, 1e15)));
+}
+
+std::optional<long> leadingNumber(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    const qsizetype start = i;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        ++i;
+    qsizetype digits = 0;
+    while (i < text.size() && Platform::isDigit(text.at(i)))
+        ++i, ++digits;
+    if (i < text.size() && text.at(i) == QLatin1Char('.')) {
+        ++i;
+        while (i < text.size() && Platform::isDigit(text.at(i)))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.mid(start, i - start).toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    // Rounded half to even, as the platform rounds; held within a range
+    // that any page size lies in.
+    return static_cast<long>(std::clamp(std::nearbyint(value), -1e9, 1e9));
+}
+
+}  // namespace
+
+std::optional<long> requestedPageSize(const QString &text, PageSizeReading reading)
+{
+    return reading == PageSizeReading::WholeNumber ? wholeNumber(text) : leadingNumber(text);
+}
+
+PageSizeEntry pageSizeOnEnter(const QString &text, PageSizeReading reading)
+{
+    if (text.isEmpty())
+        return {QString::number(kDefaultPageSize), std::nullopt};
+    const std::optional<long> n = requestedPageSize(text, reading);
+    if (n && *n > kMaxPageSize)
+        return {QString::number(kMaxPageSize),
+                Refusal{kMaxPageSizeText, Platform::mb::Information, QStringLiteral("KONFIRMASI")}};
+    return {text, std::nullopt};
 }
 
 }  // namespace Core

@@ -2,14 +2,17 @@
 
 // Paged lists: a static record set shown a page at a time in a list view.
 // The rows of a page are made here as texts, read field by field from the
-// record set, so that the window only puts them into its list.
+// record set, so that the window only puts them into its list. The page-size
+// box of such a list and what Enter in it does are here too.
 
 #include "Platform/DataAccessFwd.h"
+#include "UI/core/Refusal.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Core {
@@ -46,5 +49,35 @@ long pageAfter(PageStep step, long current, long pageCount);
 
 // The text of a field of the current record; Null gives the empty text.
 QString fieldText(Platform::Recordset &rs, int index);
+
+// ------------------------------------------------------------------ the page-size box
+
+// What the box holds at first and when it was emptied, and the most it takes
+// on Enter.
+constexpr long kDefaultPageSize = 25;
+constexpr long kMaxPageSize = 10000;
+inline const QString kMaxPageSizeText = QStringLiteral("Maksimum View Data Sebanyak 10000");
+
+// How a list reads the number in its box.
+enum class PageSizeReading {
+    // The whole text a number as the regional settings write it (the
+    // attachment views), rounded half away from zero.
+    WholeNumber,
+    // Its leading number: blanks, a sign, digits and a "." fraction (the
+    // invoice list), rounded half to even.
+    LeadingNumber,
+};
+
+// The page size the box's text asks for; nothing when it holds no number.
+std::optional<long> requestedPageSize(const QString &text, PageSizeReading reading);
+
+// Enter in the box: an empty box becomes "25"; a number above 10000 is
+// refused with "Maksimum View Data Sebanyak 10000" (information icon,
+// "KONFIRMASI") and becomes "10000". `text` is what the box holds next.
+struct PageSizeEntry {
+    QString text;
+    Verdict refusal;
+};
+PageSizeEntry pageSizeOnEnter(const QString &text, PageSizeReading reading);
 
 }  // namespace Core

@@ -150,30 +150,15 @@ ListRow invoiceRow(Platform::Recordset &rs, long position)
     return row;
 }
 
-// ------------------------------------------------------------------ page size
-
-long pageSizeOf(const QString &boxText)
-{
-    const std::optional<double> d = Regional::parseNumber(boxText);
-    if (!d || !std::isfinite(*d))
-        return 0;
-    // Beyond any page size a record set could hold: kept within the range.
-    return static_cast<long>(std::llround(std::clamp(*d, -1e15, 1e15)));
-}
-
-PageSizeEntry confirmPageSize(const QString &boxText)
-{
-    PageSizeEntry e{boxText, std::nullopt};
-    if (boxText.isEmpty())
-        e.text = QString::number(kDefaultPageSize);
-    else if (pageSizeOf(boxText) > kPageSizeLimit) {
-        e.refusal = Refusal{kMaxPageSize, Platform::mb::Information, kKonfirmasi};
-        e.text = QString::number(kPageSizeLimit);
-    }
-    return e;
-}
-
 // ------------------------------------------------------------------ one list
+
+namespace {
+
+// The size the box asks for; 0 when it holds no number (the record set
+// refuses it as it refuses 0 or a negative size).
+long pageSizeOf(const QString &boxText) { return requestedPageSize(boxText, kPageSizeReading).value_or(0); }
+
+}  // namespace
 
 InvoicePages::Opened InvoicePages::open(const Platform::RecordsetPtr &rs, const QString &boxText)
 {

@@ -33,11 +33,6 @@ namespace Core::attachmentViews {
 inline const QString kCaption1 = QStringLiteral("SPT KOVA QEL 1 - D.9.0.71.06");
 inline const QString kCaption2 = QStringLiteral("SPT KOVA QEL 2 - D.9.0.71.07");
 inline const QString kRecordCountBase = QStringLiteral("Total Record :");
-inline const QString kMaxPageSize = QStringLiteral("Maksimum View Data Sebanyak 10000");
-inline const QString kKonfirmasi = QStringLiteral("KONFIRMASI");
-
-constexpr long kDefaultPageSize = 25;
-constexpr long kPageSizeLimit = 10000;  // the most the page-size box takes on Enter
 
 // The list's column headers, left to right (the same for the three lists).
 extern const QStringList kColumns;
@@ -85,19 +80,8 @@ ListRow invoiceRow(Platform::Recordset &rs, long position);
 
 // ------------------------------------------------------------------ page size
 
-// The page size a box's text asks for: its number, rounded to a whole
-// number; 0 when it holds no number (the record set refuses it as it
-// refuses 0 or a negative size).
-long pageSizeOf(const QString &boxText);
-
-// Enter in a page-size box: an empty box becomes "25"; a number above 10000
-// is refused with "Maksimum View Data Sebanyak 10000" (information icon,
-// "KONFIRMASI") and becomes "10000". `text` is what the box holds next.
-struct PageSizeEntry {
-    QString text;
-    Verdict refusal;
-};
-PageSizeEntry confirmPageSize(const QString &boxText);
+// A page-size box is read as a whole number (Core::PageSizeReading::WholeNumber).
+constexpr PageSizeReading kPageSizeReading = PageSizeReading::WholeNumber;
 
 // ------------------------------------------------------------------ one list
 

@@ -45,18 +45,26 @@ inline Core::entry::EntryValues invoice()
     return v;
 }
 
+// `v` as a replacement (kind 5) of the document whose number `clip` holds, a
+// standard invoice unless `of` says otherwise.
+inline Core::entry::EntryValues asReplacement(Core::entry::EntryValues v, const QString &clip,
+                                              Core::entry::ReplacedIndex of = Core::entry::ReplacedStandard)
+{
+    v.kind = QStringLiteral("5");
+    v.replacedIndex = of;
+    v.replacedClip = clip;
+    return v;
+}
+
 // The invoice as a replacement of the standard invoice 010.000-07.00000001.
 inline Core::entry::EntryValues replacement(int month, int year, int corr, const QDate &date)
 {
-    Core::entry::EntryValues v = invoice();
-    v.kind = QStringLiteral("5");
+    Core::entry::EntryValues v = asReplacement(invoice(), QStringLiteral("0100000700000001"));
     v.month = month;
     v.year = year;
     v.corr = corr;
     v.invoiceDate = date;
     v.ppnDate = date.addMonths(1);
-    v.replacedIndex = Core::entry::ReplacedStandard;
-    v.replacedClip = QStringLiteral("0100000700000001");
     v.replacedShown = QStringLiteral("010.000-07.00000001");
     return v;
 }

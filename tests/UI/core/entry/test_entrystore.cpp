@@ -102,10 +102,8 @@ protected:
     // treated document when `treated`.
     static EntryValues replacement(long long rowId, int corr, const QString &replaced, bool treated = false)
     {
-        EntryValues v = invoice(rowId, corr);
-        v.kind = QStringLiteral("5");
-        v.replacedIndex = treated ? ReplacedTreated : ReplacedStandard;
-        v.replacedClip = replaced;
+        EntryValues v =
+            EntryTest::asReplacement(invoice(rowId, corr), replaced, treated ? ReplacedTreated : ReplacedStandard);
         v.invoiceDate = QDate(2007, 4, 10);
         if (treated) {
             v.yearDigits.clear();

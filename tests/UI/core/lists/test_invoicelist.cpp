@@ -254,20 +254,6 @@ TEST(InvoiceListRules, TheCorrectionRuleHasTheLastWordOverTheCountRule)
     EXPECT_FALSE(beyondLatest(beyond, 1, 2));
 }
 
-TEST(InvoiceListRules, ThePageSizeBoxTakesItsLeadingNumber)
-{
-    EXPECT_EQ(requestedPageSize(QStringLiteral("25")), 25);
-    EXPECT_EQ(requestedPageSize(QStringLiteral(" 30 rows")), 30);
-    EXPECT_EQ(requestedPageSize(QStringLiteral("12.5")), 12);  // half to even
-    EXPECT_EQ(requestedPageSize(QStringLiteral("-3")), -3);
-    EXPECT_EQ(requestedPageSize(QStringLiteral("abc")), std::nullopt);
-    EXPECT_EQ(pageSizeOnEnter(QString()).text, QStringLiteral("25"));
-    const PageSizeEntry big = pageSizeOnEnter(QStringLiteral("20000"));
-    EXPECT_TRUE(big.tooLarge);
-    EXPECT_EQ(big.text, QStringLiteral("10000"));
-    EXPECT_FALSE(pageSizeOnEnter(QStringLiteral("10000")).tooLarge);
-}
-
 TEST_F(InvoiceListTest, EditHandsOverOnlyACurrentVersionOfTheLatestCorrection)
 {
     EXPECT_EQ(decideEdit(con, lib, kOwn, nullptr).refusal->text, kPickToEdit);

@@ -1,4 +1,5 @@
-// Paged lists: the page label, the page buttons and the rows of a page.
+// Paged lists: the page label, the page buttons, the page-size box and the
+// rows of a page.
 
 #include "TestSupport.h"
 
@@ -27,6 +28,61 @@ TEST(Paging, TheLabelAndThePageButtons)
     for (const Case &c : cases)
         EXPECT_EQ(Core::pageAfter(c.step, c.current, c.count), c.expected)
             << static_cast<int>(c.step) << " from " << c.current << " of " << c.count;
+}
+
+TEST(Paging, ThePageSizeBoxIsReadAsAWholeNumberOrByItsLeadingNumber)
+{
+    using Core::PageSizeReading;
+    struct Case {
+        const char *text;
+        PageSizeReading reading;
+        std::optional<long> size;
+    };
+    const Case cases[] = {
+        {"25", PageSizeReading::LeadingNumber, 25},
+        {" 30 rows", PageSizeReading::LeadingNumber, 30},
+        {"12.5", PageSizeReading::LeadingNumber, 12},  // half to even
+        {"-3", PageSizeReading::LeadingNumber, -3},
+        {"abc", PageSizeReading::LeadingNumber, std::nullopt},
+        {"30", PageSizeReading::WholeNumber, 30},
+        {" 30 rows", PageSizeReading::WholeNumber, std::nullopt},
+        {"12,5", PageSizeReading::WholeNumber, 13},  // the regional decimal comma, half away from zero
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Core::requestedPageSize(QString::fromLatin1(c.text), c.reading), c.size) << c.text;
+}
+
+TEST(Paging, EnterInThePageSizeBoxTakesAtMostTenThousand)
+{
+    using Core::PageSizeReading;
+    struct Case {
+        const char *box;
+        PageSizeReading reading;
+        const char *after;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"", PageSizeReading::WholeNumber, "25", false},
+        {"10000", PageSizeReading::WholeNumber, "10000", false},
+        {"10001", PageSizeReading::WholeNumber, "10000", true},
+        {"99999999999", PageSizeReading::WholeNumber, "10000", true},
+        {"0", PageSizeReading::WholeNumber, "0", false},
+        {"abc", PageSizeReading::WholeNumber, "abc", false},
+        {"", PageSizeReading::LeadingNumber, "25", false},
+        {"20000", PageSizeReading::LeadingNumber, "10000", true},
+        {"10000", PageSizeReading::LeadingNumber, "10000", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        const Core::PageSizeEntry e = Core::pageSizeOnEnter(QString::fromLatin1(c.box), c.reading);
+        EXPECT_EQ(e.text, QString::fromLatin1(c.after));
+        ASSERT_EQ(e.refusal.has_value(), c.refused);
+        if (c.refused) {
+            EXPECT_EQ(e.refusal->text, QStringLiteral("Maksimum View Data Sebanyak 10000"));
+            EXPECT_EQ(e.refusal->style, Platform::mb::Information);
+            EXPECT_EQ(e.refusal->title, QStringLiteral("KONFIRMASI"));
+        }
+    }
 }
 
 class PagingTest : public TestSupport::DatabaseTest {};

@@ -258,28 +258,6 @@ TEST_F(AttachmentViewsTest, TheRecordSetsPageSizeCountsAndPositionsThePages)
     }
 }
 
-TEST_F(AttachmentViewsTest, EnterInThePageSizeBoxTakesAtMostTenThousand)
-{
-    struct Case {
-        const char *box;
-        const char *after;
-        bool refused;
-    };
-    const Case cases[] = {{"", "25", false},          {"10000", "10000", false}, {"10001", "10000", true},
-                          {"99999999999", "10000", true}, {"0", "0", false},     {"abc", "abc", false}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.box);
-        const PageSizeEntry e = confirmPageSize(QString::fromLatin1(c.box));
-        EXPECT_EQ(e.text, QString::fromLatin1(c.after));
-        ASSERT_EQ(e.refusal.has_value(), c.refused);
-        if (c.refused) {
-            EXPECT_EQ(e.refusal->text, QStringLiteral("Maksimum View Data Sebanyak 10000"));
-            EXPECT_EQ(e.refusal->style, mb::Information);
-            EXPECT_EQ(e.refusal->title, QStringLiteral("KONFIRMASI"));
-        }
-    }
-}
-
 TEST_F(AttachmentViewsTest, AListWithoutRowsStaysEmptyUntilItIsOpenedAgain)
 {
     InvoicePages pages;

@@ -1,0 +1,361 @@
+// The invoice export as the export window runs it (Core::fakturExport::
+// exportInvoices through the data library: the rows read into a static
+// record set, each line made and encoded, the file written through a
+// temporary file that replaces the target) against writing the same bytes
+// with plain buffered writes from the sqlite3 C API, in the same run, on an
+// encrypted database file made from the project's schema holding N invoices
+// of one taxpayer and period.
+//
+//   ExportBench [--rows=N] [Google Benchmark flags]
+//
+//   Layer   one export of correction 0 of the period into a file.
+//   Direct  the same statement (the text of Core::fakturExport::rowsQuery),
+//           prepared once outside the timing, its values bound and stepped
+//           with typed reads; each line made by the same rules into one
+//           reserved buffer, UTF-8 turned into Windows-1252 on the way, the
+//           buffer written with fwrite into a file opened for the run.
+//
+// The invoices: every exported kind (1, 2, 3, 41, 42, 52), both attachments,
+// Null dates and credit notes without a number, names outside ASCII, and a
+// few rows that cannot be written (a ";" in the name). Only the work above
+// is timed (manual timing): making the file, opening the connections (key
+// derivation) and preparing the direct statement are not. One run of each
+// side before the timing warms the page cache. The files of the sides are
+// compared byte for byte. At the end the ratio layer/direct of the mean wall
+// times is printed (goal: within 2).
+
+#include "BenchSupport.h"
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/DataAccess.h"
+#include "Platform/MessageService.h"
+#include "Platform/RawSqlite.h"
+#include "UI/core/interchange/FakturExport.h"
+#include "UI/core/interchange/FakturFile.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <QFile>
+#include <QString>
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace BenchSupport;
+namespace ex = Core::fakturExport;
+
+int gRows = 100000;
+const QString kNpwp = QStringLiteral("012345678901234");
+const ex::Period kPeriod{3, 2024, 0};
+const int kKinds[] = {1, 1, 1, 2, 3, 41, 42, 52};
+
+BenchFile &file()
+{
+    static BenchFile f([](sqlite3 *direct) {
+        runEach(direct,
+                "INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, NoSeriFaktur, TglFaktur, "
+                "JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, MsPjk, ThPjk, KdPmbtln, TglTagih, TglSetorPPN, "
+                "TglSetorPPNBM, JmlDPP, JmlPPN, JmlPPnBM) VALUES ('012345678901234', ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                "3, 2024, 0, ?, ?, ?, ?, ?, ?)",
+                gRows, [](sqlite3_stmt *st, int i) {
+                    const int kind = kKinds[i % 8];
+                    const bool free = kind == 2 || kind == 3 || kind == 42;
+                    const int lamp = i % 3 == 2 ? 2 : 1;
+                    const std::string day = std::to_string(10 + i % 18);
+                    const std::string partner = "0" + std::to_string(10000000000000LL + i);
+                    const std::string name = i % 997 == 0   ? "PT Rusak; Tbk"
+                                             : i % 50 == 0 ? "CV Sumber Rezeki M\xc3\xbcller \xe2\x82\xac"
+                                                           : "PT Mitra Usaha Bersama " + std::to_string(i);
+                    const std::string serial = free ? "NR-" + std::to_string(i) + "/III/2024"
+                                                    : "24" + std::to_string(10000000 + i);
+                    const std::string date = "2024-03-" + day, paid = day + "/03/2024";
+                    const auto text = [st](int at, const std::string &s) {
+                        sqlite3_bind_text(st, at, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+                    };
+                    const long long dpp = (kind == 2 ? -1 : 1) * (1000000LL + (i % 997) * 1000);
+                    text(1, partner);
+                    text(2, name);
+                    text(3, free ? "000" : "00" + std::to_string(i % 10));
+                    if (kind == 2 && i % 20 == 3)
+                        sqlite3_bind_null(st, 4);
+                    else
+                        text(4, serial);
+                    text(5, date);
+                    sqlite3_bind_int(st, 6, lamp);
+                    sqlite3_bind_int(st, 7, 1 + i % 2);
+                    text(8, i % 4 == 0 ? "070" : "010");
+                    sqlite3_bind_int(st, 9, kind);
+                    if (lamp == 1)
+                        text(10, paid);
+                    else
+                        sqlite3_bind_null(st, 10);
+                    text(11, paid);
+                    if (i % 5 == 0)
+                        text(12, paid);
+                    else
+                        sqlite3_bind_null(st, 12);
+                    sqlite3_bind_int64(st, 13, dpp);
+                    sqlite3_bind_int64(st, 14, dpp / 10);
+                    sqlite3_bind_int64(st, 15, i % 5 == 0 ? dpp / 100 : 0);
+                });
+    });
+    return f;
+}
+
+QString outPath(const char *name) { return file().db->path(QString::fromLatin1(name)); }
+
+// ---------------------------------------------------------------- the direct side
+
+// The bytes 0x80 to 0x9F of Windows-1252 by their code points (the five
+// undefined ones as the C1 control of the same number).
+const char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Appends UTF-8 text as Windows-1252; false for a separator, a line end or
+// a character without a byte.
+bool appendText(std::string &out, const unsigned char *p, int n)
+{
+    for (int k = 0; k < n;) {
+        const unsigned char c = p[k];
+        if (c < 0x80) {
+            if (c == ';' || c == '\r' || c == '\n')
+                return false;
+            out += static_cast<char>(c);
+            ++k;
+            continue;
+        }
+        char32_t cp;
+        int len;
+        if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F, len = 2;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F, len = 3;
+        } else {
+            return false;  // outside the basic plane, or no UTF-8
+        }
+        if (k + len > n)
+            return false;
+        for (int j = 1; j < len; ++j)
+            cp = (cp << 6) | (p[k + j] & 0x3F);
+        k += len;
+        if (cp >= 0xA0 && cp <= 0xFF) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        int b = 0;
+        while (b < 32 && kHigh[b] != cp)
+            ++b;
+        if (b == 32)
+            return false;
+        out += static_cast<char>(0x80 + b);
+    }
+    return true;
+}
+
+// One row of the statement as its line; false when it cannot be written.
+bool appendRow(std::string &out, sqlite3_stmt *st)
+{
+    const auto isNull = [st](int c) { return sqlite3_column_type(st, c) == SQLITE_NULL; };
+    const auto whole = [&](int c) {
+        if (isNull(c))
+            return false;
+        out += std::to_string(sqlite3_column_int64(st, c));
+        return true;
+    };
+    const auto textOf = [&](int c, bool optional) {
+        if (isNull(c))
+            return optional;
+        return appendText(out, sqlite3_column_text(st, c), sqlite3_column_bytes(st, c));
+    };
+    const auto sep = [&out] { out += ';'; };
+    if (isNull(0) || isNull(3))
+        return false;
+    const long long lamp = sqlite3_column_int64(st, 0), kind = sqlite3_column_int64(st, 3);
+    const bool free = kind == 2 || kind == 3 || kind == 42;
+    out += std::to_string(lamp);
+    sep();
+    if (lamp != 2 && !whole(1))
+        return false;
+    sep();
+    const unsigned char *code = sqlite3_column_text(st, 2);
+    if (!code || !(code[0] >= '0' && code[0] <= '9') || !(code[1] >= '0' && code[1] <= '9'))
+        return false;
+    out += std::to_string((code[0] - '0') * 10 + (code[1] - '0'));
+    sep();
+    out += std::to_string(kind == 41 ? 4 : kind);
+    sep();
+    if (!textOf(4, false))
+        return false;
+    sep();
+    if (!textOf(5, false))
+        return false;
+    sep();
+    if (free) {
+        out += ";;";
+        if (!textOf(7, kind == 2))
+            return false;
+    } else {
+        if (!textOf(6, false) || isNull(7))
+            return false;
+        sep();
+        const unsigned char *serial = sqlite3_column_text(st, 7);
+        const int n = sqlite3_column_bytes(st, 7);
+        if (!appendText(out, serial, std::min(n, 2)))
+            return false;
+        sep();
+        if (n > 2 && !appendText(out, serial + 2, std::min(n - 2, 8)))
+            return false;
+    }
+    sep();
+    const unsigned char *date = sqlite3_column_text(st, 8);
+    if (!date || sqlite3_column_bytes(st, 8) != 10)
+        return false;
+    out.append(reinterpret_cast<const char *>(date) + 8, 2).append(1, '/');
+    out.append(reinterpret_cast<const char *>(date) + 5, 2).append(1, '/');
+    out.append(reinterpret_cast<const char *>(date), 4);
+    for (int c : {9, 10}) {
+        sep();
+        if (!whole(c))
+            return false;
+    }
+    sep();
+    out += std::to_string(kPeriod.corr);
+    for (int c : {11, 12, 13}) {
+        sep();
+        if (!textOf(c, true))
+            return false;
+    }
+    for (int c : {14, 15, 16}) {
+        sep();
+        if (!whole(c))
+            return false;
+    }
+    out += "\r\n";
+    return true;
+}
+
+// ---------------------------------------------------------------- benchmarks
+
+long long gLayerLines = -1, gDirectLines = -1;
+
+void Layer(benchmark::State &state)
+{
+    try {
+        Platform::ConnectionPtr con = openLayer(file().path(), file().key);
+        Platform::ScopedScriptedMessages msgs;
+        ClsKOVAQEL lib;
+        const QString path = outPath("layer.csv");
+        const auto exportOnce = [&] { return ex::exportInvoices(con, lib, kNpwp, kPeriod, path, {}); };
+        exportOnce();  // warms the page cache
+        for (auto _ : state) {
+            const Start t0;
+            const ex::Outcome o = exportOnce();
+            finish(state, "Layer", t0);
+            if (!o.written) {
+                state.SkipWithError("the export failed");
+                break;
+            }
+            gLayerLines = o.lines;
+        }
+        for (const auto &m : msgs->messages()) {
+            if (m.text != ex::doneMessage(gRows - gLayerLines))
+                state.SkipWithError("the export showed another message");
+        }
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+void Direct(benchmark::State &state)
+{
+    try {
+        sqlite3 *db = openDirect(file().path(), file().key);
+        Platform::RawSqlite::applyJournalSettings(db, 0, Platform::hr::E_FAIL_, QStringLiteral("ExportBench"));
+        const ex::Query query = ex::rowsQuery(kNpwp, kPeriod);
+        const QByteArray sql = query.sql.toUtf8();
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+            sqlFail(db, "prepare export");
+        const QByteArray header = Core::fakturFile::headerLine().toLatin1() + "\r\n";
+        const QByteArray path = outPath("direct.csv").toLocal8Bit();
+        std::string buffer;
+        buffer.reserve(static_cast<size_t>(gRows) * 160 + 4096);
+        const auto run = [&]() -> long long {
+            buffer.clear();
+            buffer.append(header.constData(), static_cast<size_t>(header.size()));
+            const QByteArray npwp = kNpwp.toLatin1();
+            sqlite3_bind_text(st, 1, npwp.constData(), npwp.size(), SQLITE_STATIC);
+            sqlite3_bind_int(st, 2, kPeriod.month);
+            sqlite3_bind_int(st, 3, kPeriod.year);
+            for (int i = 4; i <= 6; ++i)
+                sqlite3_bind_int(st, i, kPeriod.corr);
+            long long lines = 0;
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                const size_t mark = buffer.size();
+                if (appendRow(buffer, st))
+                    ++lines;
+                else
+                    buffer.resize(mark);
+            }
+            sqlite3_reset(st);
+            if (rc != SQLITE_DONE)
+                return -1;
+            std::FILE *out = std::fopen(path.constData(), "wb");
+            if (!out)
+                return -1;
+            const bool written = std::fwrite(buffer.data(), 1, buffer.size(), out) == buffer.size();
+            return std::fclose(out) == 0 && written ? lines : -1;
+        };
+        run();  // warms the page cache
+        for (auto _ : state) {
+            const Start t0;
+            const long long lines = run();
+            finish(state, "Direct", t0);
+            if (lines < 0) {
+                state.SkipWithError("the direct export failed");
+                break;
+            }
+            gDirectLines = lines;
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    return runMain(
+        argc, argv, [](const char *arg) { return wholeNumber(arg, "--rows", 1, gRows); },
+        [] {
+            timed(benchmark::RegisterBenchmark("Layer", &Layer));
+            timed(benchmark::RegisterBenchmark("Direct", &Direct));
+        },
+        [] {
+            std::printf("\ninvoices: %d, lines written: %lld (layer), %lld (direct)\n", gRows, gLayerLines,
+                        gDirectLines);
+            if (gLayerLines >= 0 && gDirectLines >= 0) {
+                const QByteArray a = contentOf(outPath("layer.csv")), b = contentOf(outPath("direct.csv"));
+                std::printf("files: %s (%lld bytes)\n", a == b && !a.isEmpty() ? "the same on both sides" : "DIFFERENT",
+                            static_cast<long long>(a.size()));
+            }
+            printRatio("layer/direct", "Layer", "Direct", "(goal: within 2)");
+        });
+}

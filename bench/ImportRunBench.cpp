@@ -1,0 +1,270 @@
+// The invoice import run of the import window (Core::importRuns::importInvoices:
+// the line checks, the duplicate test and the store of every line, inside
+// its commit batch) against the store's own work written directly on the
+// sqlite3 C API (statements prepared once, typed values: the duplicate test,
+// then per line BEGIN, the insert, the supersede of older versions, the
+// look-up of the counterparty and its insert when it is new, COMMIT; under
+// synchronous NORMAL with a full checkpoint at the end, as the batch does),
+// in the same run, on copies of a file made from the project's schema that
+// holds 100,000 invoices.
+//
+//   ImportRunBench [--lines=N] [Google Benchmark flags]
+//
+//   Run/N     a file of N lines (default 10000) loaded by ClsLoadText and
+//             imported by the window's core run, summary message included
+//   Direct/N  the same lines through the direct statements
+//
+// Only the import is timed (manual timing); making and copying the files,
+// loading the text and opening the connections are not. Both sides must
+// leave the same number of rows. The ratio run/direct is printed at the end
+// (goal: within 1.5).
+
+#include "BenchSupport.h"
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "CLibKOVAQEL/ClsLoadText.h"
+#include "Platform/MessageService.h"
+#include "Platform/RawSqlite.h"
+#include "Platform/TextFile.h"
+#include "UI/core/interchange/FakturFile.h"
+#include "UI/core/interchange/ImportRuns.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QDate>
+#include <QFile>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+using namespace BenchSupport;
+
+int gLines = 10000;
+constexpr int kBase = 100000;
+constexpr int kPartners = 2000;
+const QString kOwnNpwp = QStringLiteral("013456789012000");
+
+// Counterparty numbers that the line checks accept (the all-zero base).
+QString partnerNumber(int i) { return QStringLiteral("000000000%1").arg(i, 6, 10, QLatin1Char('0')); }
+
+// 100,000 invoices of 2007 over twelve months and a pool of counterparties.
+void fillBase(sqlite3 *db)
+{
+    execDirect(db, "INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, NoSeriFaktur, TglFaktur, "
+                   "NoRetur, NoFPDiganti, JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, MsPjk, ThPjk, KdPmbtln, "
+                   "TglTagih, TglSetorPPN, TglSetorPPNBM, JmlDPP, JmlPPN, JmlPPnBM) "
+                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
+                   "SELECT '013456789012000', printf('000000000%06d', i % 2000), 'PT Mitra', '000', "
+                   "printf('07%08d', i + 1), printf('2007-%02d-01', 1 + i % 12), '', '', 1, 1, '010', 1, 1 + i % 12, "
+                   "2007, 0, '', '', '', 1000000, 100000, 0 FROM n");
+    execDirect(db, "INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) "
+                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
+                   "SELECT printf('000000000%06d', i), 'PT Mitra', '-' FROM n");
+}
+
+// The import lines: March 2007, new numbers, one in ten a new counterparty.
+QStringList importLines()
+{
+    QStringList lines;
+    for (int i = 0; i < gLines; ++i) {
+        const QString date = QStringLiteral("%1/03/2007").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+        const QString partner = i % 10 == 7 ? partnerNumber(100000 + i) : partnerNumber(i % kPartners);
+        lines << Core::fakturFile::joinLine({"1", "1", "1", "1", partner, QStringLiteral("PT Impor %1").arg(i), "000",
+                                             "07", QStringLiteral("%1").arg(kBase + i + 1, 8, 10, QLatin1Char('0')),
+                                             date, "3", "2007", "0", date, date, "",
+                                             QString::number(1000000 + i), QString::number(100000 + i), "0"});
+    }
+    return lines;
+}
+
+struct Files {
+    BenchFile base{fillBase};
+    QString importFile;
+    Files()
+    {
+        importFile = base.db->path(QStringLiteral("import.csv"));
+        if (!Platform::TextFile::writeLines(importFile, QStringList{Core::fakturFile::headerLine()} + importLines()))
+            throw std::runtime_error("cannot write the import file");
+    }
+    QString copy() const
+    {
+        const QString work = base.db->path(QStringLiteral("work.db"));
+        for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(work + QLatin1String(suffix));
+        if (!QFile::copy(base.path(), work))
+            throw std::runtime_error("cannot copy the base file");
+        return work;
+    }
+};
+
+Files &files()
+{
+    static Files f;
+    return f;
+}
+
+void checkRows(const QString &work)
+{
+    sqlite3 *db = openDirect(work, files().base.key);
+    const long long n = countDirect(db, "SELECT count(*) FROM DAT_FAKTUR");
+    sqlite3_close(db);
+    if (n != kBase + gLines)
+        throw std::runtime_error("the lines were not all stored");
+}
+
+void Run(benchmark::State &state)
+{
+    const std::string name = "Run/" + std::to_string(gLines);
+    try {
+        for (auto _ : state) {
+            const QString work = files().copy();
+            Platform::ConnectionPtr con = openLayer(work, files().base.key);
+            ClsLoadText text;
+            text.LoadFR(files().importFile);
+            ClsKOVAQEL lib;
+            Platform::ScopedScriptedMessages msgs;
+            const Start t0;
+            const Core::importRuns::RunResult r = Core::importRuns::importInvoices(
+                con, lib, kOwnNpwp, text, {1, text.Lines() - 1}, {3, 2007, 0, false});
+            finish(state, name, t0);
+            con->Close();
+            if (r.imported != gLines || !r.finished)
+                throw std::runtime_error("the run refused lines");
+            checkRows(work);
+        }
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// One prepared statement.
+struct Statement {
+    sqlite3 *db;
+    sqlite3_stmt *st = nullptr;
+    Statement(sqlite3 *d, const char *sql) : db(d)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+            sqlFail(db, sql);
+    }
+    ~Statement() { sqlite3_finalize(st); }
+    void text(int i, const QByteArray &v) { sqlite3_bind_text(st, i, v.constData(), v.size(), SQLITE_TRANSIENT); }
+    void number(int i, long long v) { sqlite3_bind_int64(st, i, v); }
+    // Steps to the end; gives whether a row came.
+    bool run(const char *what)
+    {
+        int rc = sqlite3_step(st);
+        const bool row = rc == SQLITE_ROW;
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        if (rc != SQLITE_DONE)
+            sqlFail(db, what);
+        return row;
+    }
+};
+
+void directImport(sqlite3 *db, const QStringList &lines)
+{
+    Statement begin(db, "BEGIN"), commit(db, "COMMIT");
+    Statement duplicates(db, "SELECT MsPjk, KdPmbtln FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? AND "
+                             "KodeCabang = ? AND NoSeriFaktur = ? AND ThPjk = ? AND FlagSN = 0");
+    Statement insert(db, "INSERT INTO DAT_FAKTUR VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0)");
+    Statement supersede(db, "UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NoSeriFaktur = ? AND KodeCabang = ? AND "
+                            "JnsDokumen = ? AND MsPjk = ? AND ThPjk = ? AND KdPmbtln < ? AND FlagSN = 0 AND NPWP = ? "
+                            "AND NPWP_PARTNER = ?");
+    Statement partner(db, "SELECT 1 FROM PARTNER_INFO WHERE NPWP_PARTNER = ?");
+    Statement addPartner(db, "INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) VALUES (?, ?, '-')");
+    const QByteArray own = kOwnNpwp.toUtf8();
+    for (const QString &line : lines) {
+        const QStringList e = Core::fakturFile::splitLine(line);
+        const QByteArray npwp = e[4].toUtf8(), branch = e[6].toUtf8(), serial = (e[7] + e[8]).toUtf8();
+        const int corr = e[12].toInt(), kind = e[3].toInt(), ms = e[10].toInt(), th = e[11].toInt();
+        duplicates.text(1, own);
+        duplicates.text(2, npwp);
+        duplicates.text(3, branch);
+        duplicates.text(4, serial);
+        duplicates.number(5, th);
+        if (duplicates.run("duplicate test"))
+            throw std::runtime_error("a duplicate on the direct side");
+        const QByteArray date = QDate::fromString(e[9], QStringLiteral("dd/MM/yyyy")).toString(Qt::ISODate).toUtf8();
+        begin.run("BEGIN");
+        int i = 1;
+        for (const QByteArray &t : {own, npwp, e[5].toUtf8(), branch, serial, date, QByteArray(), QByteArray()})
+            insert.text(i++, t);
+        for (long long n : {e[0].toLongLong(), e[1].toLongLong()})
+            insert.number(i++, n);
+        insert.text(i++, "010");
+        for (long long n : {static_cast<long long>(kind), static_cast<long long>(ms), static_cast<long long>(th),
+                            static_cast<long long>(corr)})
+            insert.number(i++, n);
+        for (int f : {13, 14, 15})
+            insert.text(i++, e[f].toUtf8());
+        for (int f : {16, 17, 18})
+            insert.number(i++, e[f].toLongLong());
+        insert.run("insert");
+        supersede.number(1, corr);
+        supersede.text(2, serial);
+        supersede.text(3, branch);
+        supersede.number(4, kind);
+        supersede.number(5, ms);
+        supersede.number(6, th);
+        supersede.number(7, corr);
+        supersede.text(8, own);
+        supersede.text(9, npwp);
+        supersede.run("supersede");
+        partner.text(1, npwp);
+        if (!partner.run("counterparty look-up")) {
+            addPartner.text(1, npwp);
+            addPartner.text(2, e[5].toUtf8());
+            addPartner.run("counterparty insert");
+        }
+        commit.run("COMMIT");
+    }
+}
+
+void Direct(benchmark::State &state)
+{
+    const std::string name = "Direct/" + std::to_string(gLines);
+    try {
+        const QStringList lines = importLines();
+        for (auto _ : state) {
+            const QString work = files().copy();
+            sqlite3 *db = openDirect(work, files().base.key);
+            try {
+                Platform::RawSqlite::applyJournalSettings(db, 5000, 0x80004005, QStringLiteral("bench"));
+                const Start t0;
+                execDirect(db, "PRAGMA synchronous = NORMAL");
+                directImport(db, lines);
+                execDirect(db, "PRAGMA synchronous = FULL");
+                if (countDirect(db, "PRAGMA wal_checkpoint(FULL)") != 0)
+                    throw std::runtime_error("the checkpoint was busy");
+                finish(state, name, t0);
+            } catch (...) {
+                sqlite3_close(db);
+                throw;
+            }
+            sqlite3_close(db);
+            checkRows(work);
+        }
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    return runMain(
+        argc, argv, [](const char *arg) { return wholeNumber(arg, "--lines", 10, gLines); },
+        [] {
+            timed(benchmark::RegisterBenchmark(("Run/" + std::to_string(gLines)).c_str(), Run));
+            timed(benchmark::RegisterBenchmark(("Direct/" + std::to_string(gLines)).c_str(), Direct));
+        },
+        [] {
+            const std::string n = std::to_string(gLines);
+            printRatio("import run/direct, " + n + " lines, " + std::to_string(kBase) + " invoices", "Run/" + n,
+                       "Direct/" + n, "(goal: within 1.5)");
+        });
+}

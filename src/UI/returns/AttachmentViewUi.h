@@ -1,0 +1,122 @@
+#pragma once
+
+// What the two attachment views (frmLIRNQEL1, frmLIRNQEL2) are made of: the
+// row of totals, the paged invoice list with its page buttons and page-size
+// box, and the window both are, with the header of the open return and the
+// command buttons. The rules, statements and row texts are
+// Core::attachmentViews' (UI/core/returns/AttachmentViews.h).
+
+#include "UI/core/returns/AttachmentViews.h"
+#include "UI/forms/Forms.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <array>
+#include <vector>
+
+namespace AttachmentViewUi {
+
+// Both views' outer width, and the width of their body (the tabs or the
+// frame of the list), in twips.
+constexpr double kWindowWidth = 13500;
+constexpr double kBodyWidth = 13260;
+
+// The views' plain font (Tahoma 8.25).
+QFont plainFont();
+
+// A row of three total boxes (DPP, PPN, PPn BM, left to right) with its
+// caption at the left and the column captions above the boxes; the boxes
+// are locked, right-aligned, blue on pale yellow, "0" at first.
+std::array<QLineEdit *, 3> totalsRow(QWidget *parent, const QString &caption, double top);
+
+// One paged invoice list of a view: the list, its row-count label, its
+// page-size box, its page label and its four page buttons, and the rows it
+// shows.
+class ListPart {
+public:
+    explicit ListPart(Core::attachmentViews::Listing which) : which_(which) {}
+
+    // Makes the controls in `parent` (a tab page or a frame `width` twips
+    // wide), the list from `top`; the paging row under the list, from left to
+    // right: first, previous, the page label, next, last. The buttons are
+    // named as given, in that order.
+    void build(QWidget *parent, double width, double top, const std::array<QString, 4> &buttonNames);
+    // The page buttons, left to right: first, previous, next, last.
+    const std::array<QPointer<QToolButton>, 4> &buttons() const { return buttons_; }
+
+    // Runs the list's query for the return and shows page 1 (bare labels and
+    // the box back to "25" without rows).
+    void open(const Core::attachmentViews::Period &p);
+    // Fills the shown page again.
+    void showPage();
+    // A page button.
+    void step(Core::PageStep s);
+    // Enter in the page-size box: its rules, then the list opened again and
+    // the focus back in the box.
+    void pageSizeEntered(Forms::Form &form);
+    // The window closes: the record set goes.
+    void close() { pages_.close(); }
+
+    const Core::attachmentViews::InvoicePages &pages() const { return pages_; }
+
+    QPointer<QTreeWidget> list;
+    QPointer<QLabel> records;
+    QPointer<QLineEdit> size;
+    QPointer<QLabel> page;
+    // "Tanggal Faktur" centred (left on tab B of attachment 1).
+    bool dateCentred = true;
+
+private:
+    void align();
+
+    Core::attachmentViews::Listing which_;
+    Core::attachmentViews::Period period_;
+    Core::attachmentViews::InvoicePages pages_;
+    std::array<QPointer<QToolButton>, 4> buttons_;
+};
+
+// What both views are: a child window of fixed size with the header of the
+// open return, the totals of its sheet and the buttons "&Cetak" (shown
+// disabled: printing is not part of the program yet), "&Help" and "&Keluar".
+class View : public Forms::Form {
+    Q_OBJECT
+public:
+    View(const QString &name, const QString &caption, double height);
+
+    QPointer<QLabel> lblMasa;
+    QPointer<QLabel> lblPembetulan;
+    QPointer<QLabel> lblNama;
+    QPointer<QLabel> lblNPWP;
+    QPointer<QPushButton> cmdCetak;
+    QPointer<QPushButton> cmdHelp;
+    QPointer<QPushButton> cmdClose;
+
+    // The return the window shows (taken at load).
+    const Core::attachmentViews::Period &period() const { return period_; }
+
+    virtual void cmdHelp_Click() = 0;
+    void cmdClose_Click() { Unload(); }
+
+protected:
+    // The emblem, the two titles, the box "KOVA" over "QEL <n>" and the
+    // four labels of the return.
+    void buildHeader(QWidget *me, const QString &title, const QString &heading, const QString &qel);
+    // The three buttons at `top`.
+    void buildCommands(QWidget *me, double top);
+    // Takes the chosen return from the session and shows it in the header.
+    void takeReturn();
+    // The totals of the return's sheet in its boxes, by box index; without a
+    // sheet the boxes keep their text.
+    void showTotals(const std::vector<QLineEdit *> &boxes, Core::attachmentViews::Sheet sheet);
+    // The help context number on the window, the controls and the buttons.
+    void setHelpContext(std::vector<QWidget *> controls, long context);
+
+    Core::attachmentViews::Period period_;
+};
+
+}  // namespace AttachmentViewUi
