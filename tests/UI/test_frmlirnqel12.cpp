@@ -5,6 +5,7 @@
 #include "UITestSupport.h"
 
 #include "Platform/HelpWindow.h"
+#include "Platform/report/ReportPreview.h"
 
 #include "UI/returns/frmLIRNQEL1.h"
 #include "UI/returns/frmLIRNQEL2.h"
@@ -127,7 +128,7 @@ TEST_F(AttachmentViewTest, AttachmentOneOpensFromTheSptMenuForTheChosenReturn)
         EXPECT_TRUE(w.txtKOVALamp1[i]->isReadOnly());
     }
     EXPECT_TRUE(w.cmdCetak->isVisible());
-    EXPECT_FALSE(w.cmdCetak->isEnabled());
+    EXPECT_TRUE(w.cmdCetak->isEnabled());
     EXPECT_EQ(w.cmdClose->text(), QStringLiteral("&Keluar"));
     EXPECT_EQ(w.HelpContextID, 1100);
     for (QWidget *c : {static_cast<QWidget *>(w.lvLIRN1b), static_cast<QWidget *>(w.txtJmlDataa),
@@ -266,7 +267,7 @@ TEST_F(AttachmentViewTest, AttachmentTwoListsEveryTransactionKindAndPagesWithIts
     EXPECT_EQ(w.HelpContextID, 1300);
     EXPECT_EQ(Forms::helpContextOf(w.cmdFirstLast[1]), 1300);
     EXPECT_EQ(Forms::helpContextOf(w.txtKOVALamp2[2]), 1300);
-    EXPECT_FALSE(w.cmdCetak->isEnabled());
+    EXPECT_TRUE(w.cmdCetak->isEnabled());
     w.cmdHelp->click();
     pump();
     EXPECT_EQ(Platform::HelpWindow::currentFile(), HelpFile());
@@ -321,6 +322,41 @@ TEST_F(AttachmentViewTest, AnAttachmentWithoutInvoicesShowsTheBareLabels)
     EXPECT_EQ(w.lvLIRN2->topLevelItemCount(), 0);
     EXPECT_EQ(w.lblPg->text(), QStringLiteral("Halaman :      "));
     EXPECT_TRUE(scripted().messages().empty()) << UITest::messageSummary(scripted()).toStdString();
+}
+
+// Every text a printed document shows, over all its pages.
+QStringList printedTexts(const Platform::report::Document &doc)
+{
+    QStringList all;
+    const QMap<QString, QStringList> texts = doc.allTexts();
+    for (const QStringList &t : texts)
+        all += t;
+    return all;
+}
+
+TEST_F(AttachmentViewTest, CetakPrintsTheAttachmentOfTheReturnTheViewShows)
+{
+    chooseReturn();
+    invoices(2, 1, 1, QStringLiteral("S"), QStringLiteral("PT Mitra Satu"));
+    invoices(1, 2, 0, QStringLiteral("T"), QStringLiteral("PT Mitra Dua"));
+    ASSERT_TRUE(openView("Lampiran KOVA QEL 1"));
+    ASSERT_TRUE(openView("Lampiran KOVA QEL 2"));
+    gMsPjk = 4;  // another return chosen while the views are open
+
+    const Platform::report::ScopedPreviewCapture capture;
+    frmLIRNQEL1::instance().cmdCetak->click();
+    frmLIRNQEL2::instance().cmdCetak->click();
+    pump();
+    ASSERT_EQ(capture.documents().size(), 2u);
+    EXPECT_EQ(capture.documents()[0]->title(), QStringLiteral("PPN KOVA QEL Lampiran 1"));
+    EXPECT_EQ(capture.documents()[1]->title(), QStringLiteral("PPN KOVA QEL Lampiran 2"));
+    // Each lists the invoices of its own attachment of March, correction 1.
+    const QStringList one = printedTexts(*capture.documents()[0]);
+    const QStringList two = printedTexts(*capture.documents()[1]);
+    EXPECT_EQ(one.count(QStringLiteral("PT Mitra Satu")), 2) << one.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(one.contains(QStringLiteral("PT Mitra Dua")));
+    EXPECT_EQ(two.count(QStringLiteral("PT Mitra Dua")), 1) << two.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(two.contains(QStringLiteral("PT Mitra Satu")));
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST_F(MenuStripTest, EntriesWhoseWindowsTheProgramHasNotYetAreDisabled)
         {strip().imgPrg, {"Setting SPT"}, {}},
         {strip().imgSPT, {"Lampiran KOVA QEL 1", "Lampiran KOVA QEL 2", "SPT Induk KOVA QEL"}, {}},
         {strip().imgData, {"Daftar Faktur KOVA QEL", "SPT Non Transaksi", "Posting Data"}, {}},
-        {strip().imgSPT_Tools, {"Hapus SPT", "Lapor Data SPT Ke KPP"}, {"Menu Cetakan"}},
+        {strip().imgSPT_Tools, {"Hapus SPT", "Menu Cetakan", "Lapor Data SPT Ke KPP"}, {}},
         {strip().imgUtility, {"Informasi Profile", "Ekspor Data Faktur", "Set User Name - Password"}, {}},
         {strip().imgHelp, {"Content", "Search For Help On ...", "About My App"}, {}},
     };

@@ -216,7 +216,7 @@ void View::buildCommands(QWidget *me, double top)
     cmdCetak = button(QStringLiteral("&Cetak"), QStringLiteral("cmdCetak"), 9360);
     cmdHelp = button(QStringLiteral("&Help"), QStringLiteral("cmdHelp"), 10650);
     cmdClose = button(QStringLiteral("&Keluar"), QStringLiteral("cmdClose"), 11940);
-    cmdCetak->setEnabled(false);
+    onClick(cmdCetak, [this] { cmdCetak_Click(); });
     onClick(cmdHelp, [this] { cmdHelp_Click(); });
     onClick(cmdClose, [this] { cmdClose_Click(); });
 }

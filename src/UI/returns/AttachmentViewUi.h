@@ -81,8 +81,8 @@ private:
 };
 
 // What both views are: a child window of fixed size with the header of the
-// open return, the totals of its sheet and the buttons "&Cetak" (shown
-// disabled: printing is not part of the program yet), "&Help" and "&Keluar".
+// open return, the totals of its sheet and the buttons "&Cetak" (the printed
+// attachment of the return the window shows), "&Help" and "&Keluar".
 class View : public Forms::Form {
     Q_OBJECT
 public:
@@ -99,6 +99,7 @@ public:
     // The return the window shows (taken at load).
     const Core::attachmentViews::Period &period() const { return period_; }
 
+    virtual void cmdCetak_Click() = 0;
     virtual void cmdHelp_Click() = 0;
     void cmdClose_Click() { Unload(); }
 

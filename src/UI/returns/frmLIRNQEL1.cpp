@@ -1,5 +1,6 @@
 #include "UI/returns/frmLIRNQEL1.h"
 
+#include "CReportKOVAQEL/clsReportSPT.h"
 #include "UI/mdlLIRNQEL.h"
 
 namespace av = Core::attachmentViews;
@@ -136,6 +137,15 @@ void frmLIRNQEL1::txtJmlDatab_KeyPress(int &keyAscii)
         return;
     keyAscii = 0;
     partB_.pageSizeEntered(*this);
+}
+
+// The printed attachment of the return the window shows: the report reads
+// the sheet and the invoices itself.
+void frmLIRNQEL1::cmdCetak_Click()
+{
+    clsReportSPT server;
+    server.printRIXEQELLamp1(gCon, period_.npwp, static_cast<qint16>(period_.month), static_cast<qint16>(period_.year),
+              static_cast<qint16>(period_.corr));
 }
 
 void frmLIRNQEL1::cmdHelp_Click() { ShowHtmlHelp(*this, kHelpContext); }

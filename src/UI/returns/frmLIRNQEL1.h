@@ -57,6 +57,7 @@ public:
     void cmdNextPrevPg_Click(int index);
     void txtJmlDataa_KeyPress(int &keyAscii);
     void txtJmlDatab_KeyPress(int &keyAscii);
+    void cmdCetak_Click() override;
     void cmdHelp_Click() override;
 
 protected:

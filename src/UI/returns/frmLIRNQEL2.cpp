@@ -1,5 +1,6 @@
 #include "UI/returns/frmLIRNQEL2.h"
 
+#include "CReportKOVAQEL/clsReportSPT.h"
 #include "UI/mdlLIRNQEL.h"
 
 namespace av = Core::attachmentViews;
@@ -86,6 +87,15 @@ void frmLIRNQEL2::txtJmlData_KeyPress(int &keyAscii)
         return;
     keyAscii = 0;
     part_.pageSizeEntered(*this);
+}
+
+// The printed attachment of the return the window shows: the report reads
+// the sheet and the invoices itself.
+void frmLIRNQEL2::cmdCetak_Click()
+{
+    clsReportSPT server;
+    server.printRIXEQELLamp2(gCon, period_.npwp, static_cast<qint16>(period_.month), static_cast<qint16>(period_.year),
+              static_cast<qint16>(period_.corr));
 }
 
 void frmLIRNQEL2::cmdHelp_Click() { ShowHelpContext(1, kHelpContext); }

@@ -40,6 +40,7 @@ public:
     void cmdFirstLast_Click(int index);
     void cmdNextPrevPg_Click(int index);
     void txtJmlData_KeyPress(int &keyAscii);
+    void cmdCetak_Click() override;
     void cmdHelp_Click() override;
 
 protected:

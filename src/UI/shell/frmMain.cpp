@@ -12,6 +12,7 @@
 #include "UI/interchange/frmEksporFile.h"
 #include "UI/interchange/frmImporFile.h"
 #include "UI/interchange/frmImporLawan.h"
+#include "UI/returns/frmCetak.h"
 #include "UI/returns/frmHapusSPT.h"
 #include "UI/returns/frmLIRNQEL.h"
 #include "UI/returns/frmLIRNQEL1.h"
@@ -231,6 +232,7 @@ std::function<void()> frmMain::menuAction(const QString &menu, int index)
     if (menu == kMenuTools) {
         switch (index) {
         case 1: return [] { frmHapusSPT::instance().Show(); };
+        case 3: return [] { frmCetak::instance().Show(); };
         case 5: return [] { frmCreateFile::instance().Show(); };
         default: return {};
         }
@@ -259,7 +261,6 @@ std::function<void()> frmMain::menuAction(const QString &menu, int index)
         default: return {};
         }
     }
-    // "Menu Tools": 3 printing, whose window is not part of the program yet.
     return {};
 }
 

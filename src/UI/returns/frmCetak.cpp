@@ -1,0 +1,341 @@
+#include "UI/returns/frmCetak.h"
+
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "CReportKOVAQEL/clsReportSPT.h"
+#include "Platform/DataAccess.h"
+#include "Platform/Regional.h"
+#include "UI/forms/ListView.h"
+#include "UI/mdlLIRNQEL.h"
+
+#include <QHeaderView>
+#include <QLocale>
+#include <QSignalBlocker>
+
+using namespace mdlLIRNQEL;
+
+namespace {
+
+enum Column { ColSheet, ColPeriod, ColCorr };
+
+QDate firstOfMonth(const QDate &d) { return QDate(d.year(), d.month(), 1); }
+
+QString sheetName(const QString &kind)
+{
+    if (kind == QLatin1String("01"))
+        return QStringLiteral("SPT KOVA QEL Induk");
+    if (kind == QLatin1String("02"))
+        return QStringLiteral("SPT KOVA QEL Lampiran 1");
+    if (kind == QLatin1String("03"))
+        return QStringLiteral("SPT KOVA QEL Lampiran 2");
+    return QString();
+}
+
+// One sheet to print, read back from its list row.
+struct Sheet {
+    QString kind;
+    qint16 month = 0, year = 0, corr = 0;
+};
+
+bool sheetOf(const QTreeWidgetItem *item, Sheet &sheet)
+{
+    const QStringList period = item->text(ColPeriod).split(QStringLiteral(" - "));
+    bool okMonth = false, okYear = false, okCorr = false;
+    if (period.size() != 2)
+        return false;
+    sheet.kind = Forms::rowKey(item);
+    sheet.month = qint16(period[0].toInt(&okMonth));
+    sheet.year = qint16(period[1].toInt(&okYear));
+    sheet.corr = qint16(item->text(ColCorr).toInt(&okCorr));
+    return okMonth && okYear && okCorr;
+}
+
+}  // namespace
+
+frmCetak::frmCetak() : Form(QStringLiteral("frmCetak"))
+{
+    design_.mdiChild = true;
+    design_.border = Forms::Border::FixedSingle;
+    design_.minButton = false;
+    design_.maxButton = false;
+    design_.showInTaskbar = false;
+    design_.caption = kCaption;
+    design_.width = 7230;
+    design_.height = 6450;
+    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
+}
+
+void frmCetak::build(Forms::FormWindow *me)
+{
+    const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
+
+    lblHeading = Forms::headingBand(me, kHeading, 7140);
+
+    lvReport = new LampListView(me);
+    lvReport->setObjectName(QStringLiteral("lvReport"));
+    lvReport->setFont(plain);
+    lvReport->setToolTip(QStringLiteral("Daftar SPT yang bisa dicetak"));
+    lvReport->setRootIsDecorated(false);
+    lvReport->setItemsExpandable(false);
+    lvReport->setUniformRowHeights(true);
+    lvReport->setAllColumnsShowFocus(true);
+    lvReport->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvReport->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvReport->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvReport->header()->setSectionsMovable(false);
+    lvReport->header()->setStretchLastSection(false);
+    Forms::setColumns(lvReport, {{"DETAIL SPT", 3300}, {"MASA PAJAK", 1800}, {"PEMBETULAN", 1500}});
+    Forms::place(lvReport, 120, 600, 6900, 3810);
+
+    // The strip under the list: ticks, filters and the month.
+    auto box = [&](const QString &caption, const QString &name, double left, double top, double width) {
+        auto *b = new QCheckBox(caption, me);
+        b->setObjectName(name);
+        b->setFont(plain);
+        Forms::place(b, left, top, width, 285);
+        return b;
+    };
+    chkSelAll = box(QStringLiteral("&Select All"), QStringLiteral("chkSelAll"), 120, 4530, 1260);
+    chkMode = box(QStringLiteral("&Filter Data"), QStringLiteral("chkMode"), 120, 4890, 1260);
+    chkFilter[0] = box(QStringLiteral("Masa Pajak :"), QStringLiteral("chkFilter0"), 1560, 4890, 1260);
+    chkFilter[1] = box(QStringLiteral("Form Induk"), QStringLiteral("chkFilter1"), 5040, 4890, 1260);
+    chkFilter[0]->setEnabled(false);
+    chkFilter[1]->setEnabled(false);
+    dtMsPjk = new QDateEdit(me);
+    dtMsPjk->setObjectName(QStringLiteral("dtMsPjk"));
+    dtMsPjk->setFont(plain);
+    dtMsPjk->setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia));  // Indonesian month names
+    dtMsPjk->setDisplayFormat(QStringLiteral("MMMM- yyyy"));
+    dtMsPjk->setCalendarPopup(true);
+    dtMsPjk->setDate(firstOfMonth(Platform::Regional::today()));
+    dtMsPjk->setEnabled(false);  // until "Masa Pajak :" is ticked the picker has no say
+    Forms::place(dtMsPjk, 2880, 4860, 2040, 315);
+
+    auto button = [&](const QString &caption, const QString &name, double left) {
+        auto *b = new QPushButton(caption, me);
+        b->setObjectName(name);
+        b->setFont(plain);
+        Forms::place(b, left, 5400, 1260, 375);
+        return b;
+    };
+    cmdPrint = button(QStringLiteral("&Cetak"), QStringLiteral("cmdPrint"), 120);
+    cmdPrint->setToolTip(QStringLiteral("Tombol ini digunakan untuk mencetak"));
+    cmdPrint->setEnabled(false);
+    cmdHelp = button(QStringLiteral("&Help"), QStringLiteral("cmdHelp"), 4440);
+    cmdClose = button(QStringLiteral("&Keluar"), QStringLiteral("cmdClose"), 5760);
+    cmdClose->setToolTip(QStringLiteral("Tombol ini digunakan untuk keluar"));
+
+    const std::vector<QWidget *> order = {lvReport, chkSelAll, chkMode, chkFilter[0], dtMsPjk,
+                                          chkFilter[1], cmdPrint, cmdHelp, cmdClose};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    connect(chkSelAll, &QCheckBox::toggled, this, [this] { chkSelAll_Click(); });
+    connect(chkMode, &QCheckBox::toggled, this, [this] { chkMode_Click(); });
+    connect(chkFilter[0], &QCheckBox::toggled, this, [this] { chkFilter_Click(0); });
+    connect(chkFilter[1], &QCheckBox::toggled, this, [this] { chkFilter_Click(1); });
+    connect(dtMsPjk, &QDateEdit::dateChanged, this, [this] { dtMsPjk_Change(); });
+    connect(lvReport, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { lvReport_ItemClick(item); });
+    connect(lvReport, &QTreeWidget::itemChanged, this, [this] { lvReport_ItemCheck(); });
+    onClick(cmdPrint, [this] { cmdPrint_Click(); });
+    onClick(cmdClose, [this] { cmdClose_Click(); });
+    onClick(cmdHelp, [this] { cmdHelp_Click(); });
+}
+
+void frmCetak::Form_Load()
+{
+    try {
+        HelpContextID = kHelpContext;
+        for (QWidget *w : std::initializer_list<QWidget *>{lvReport, chkSelAll, chkMode, chkFilter[0], chkFilter[1],
+                                                           dtMsPjk, cmdPrint, cmdClose, cmdHelp})
+            Forms::setHelpContext(w, kHelpContext);
+        CenterForm(*this);
+        LoadAll();
+    } catch (const std::exception &) {
+        // The window opens as far as it got.
+    }
+}
+
+void frmCetak::Form_QueryUnload(bool &cancel, int)
+{
+    // The running print holds this window's list.
+    if (printing_)
+        cancel = true;
+}
+
+void frmCetak::load(bool mainSheetsOnly, bool byMonth, int month, int year)
+{
+    QString sql = QStringLiteral("SELECT JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, KD_PEMBETULAN_KE FROM DS_FORM_INDUK "
+                                 "WHERE NPWP = ? AND KD_JENIS_PAJAK = '132'");
+    Platform::Params params{gNPWP};
+    if (mainSheetsOnly)
+        sql += QStringLiteral(" AND JENIS_DOKUMEN = '01'");
+    if (byMonth) {
+        sql += QStringLiteral(" AND TH_PAJAK = ? AND MS_PAJAK = ?");
+        params << year << month;
+    }
+    sql += QStringLiteral(" ORDER BY TH_PAJAK DESC, MS_PAJAK DESC, KD_PEMBETULAN_KE DESC, JENIS_DOKUMEN");
+    const Platform::RecordsetPtr rs = gLib->getRecordset(gCon, sql, params);
+    std::vector<Core::ListRow> rows;
+    if (!rs->isOpen()) {
+        // The library has said why. The list of all sheets keeps what it showed.
+        if (!mainSheetsOnly && !byMonth)
+            return;
+    } else {
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            const QString kind = rs->Fields(0).toString();
+            const QString period = rs->Fields(1).toString() + QStringLiteral(" - ") + rs->Fields(2).toString();
+            rows.push_back({{sheetName(kind), period, rs->Fields(3).toString()}, kind});
+        }
+    }
+    FillList(rows);
+}
+
+void frmCetak::LoadAll() { load(false, false, 0, 0); }
+void frmCetak::LoadByMasa(int month, int year) { load(false, true, month, year); }
+void frmCetak::LoadInduk() { load(true, false, 0, 0); }
+void frmCetak::LoadIndukByMasa(int month, int year) { load(true, true, month, year); }
+
+void frmCetak::FillList(const std::vector<Core::ListRow> &rows)
+{
+    if (!isLoaded())
+        return;
+    Forms::fillList(lvReport, rows, true);
+    UpdatePrintButton();
+}
+
+void frmCetak::UpdatePrintButton()
+{
+    if (isLoaded() && !printing_)
+        cmdPrint->setEnabled(Forms::tickedCount(lvReport) > 0);
+}
+
+void frmCetak::LoadByFilters()
+{
+    const bool byMonth = chkFilter[0]->isChecked();
+    const bool induk = chkFilter[1]->isChecked();
+    const QDate picked = dtMsPjk->date();
+    if (byMonth && induk)
+        LoadIndukByMasa(picked.month(), picked.year());
+    else if (byMonth)
+        LoadByMasa(picked.month(), picked.year());
+    else if (induk)
+        LoadInduk();
+    else
+        LoadAll();
+}
+
+void frmCetak::chkSelAll_Click()
+{
+    if (!isLoaded())
+        return;
+    Forms::tickAll(lvReport, chkSelAll->isChecked());
+    UpdatePrintButton();
+}
+
+void frmCetak::chkMode_Click()
+{
+    if (!isLoaded())
+        return;
+    if (chkMode->isChecked()) {
+        chkFilter[0]->setEnabled(true);
+        chkFilter[1]->setEnabled(true);
+        return;
+    }
+    // Each untick of a ticked box reloads, so the list ends with all sheets.
+    chkFilter[0]->setChecked(false);
+    chkFilter[0]->setEnabled(false);
+    chkFilter[1]->setChecked(false);
+    chkFilter[1]->setEnabled(false);
+}
+
+void frmCetak::chkFilter_Click(int index)
+{
+    if (!isLoaded())
+        return;
+    if (index == 0) {
+        const QSignalBlocker quiet(dtMsPjk);  // one load follows below
+        const QDate today = Platform::Regional::today();
+        dtMsPjk->setDate(chkFilter[0]->isChecked() ? firstOfMonth(today) : today);
+        dtMsPjk->setEnabled(chkFilter[0]->isChecked());
+    }
+    LoadByFilters();
+}
+
+void frmCetak::dtMsPjk_Change()
+{
+    if (!isLoaded())
+        return;
+    const QDate picked = dtMsPjk->date();
+    if (picked.day() != 1) {
+        dtMsPjk->setDate(firstOfMonth(picked));  // its own change loads
+        return;
+    }
+    if (chkFilter[0]->isChecked())
+        LoadByFilters();
+}
+
+void frmCetak::lvReport_ItemCheck()
+{
+    if (!isLoaded())
+        return;
+    if (!rowClick_ && chkSelAll->isChecked() && Forms::tickedCount(lvReport) == 0) {
+        const QSignalBlocker quiet(chkSelAll);  // no row is ticked: nothing to untick
+        chkSelAll->setChecked(false);
+    }
+    UpdatePrintButton();
+}
+
+void frmCetak::lvReport_ItemClick(QTreeWidgetItem *item)
+{
+    if (!item || printing_)
+        return;
+    rowClick_ = true;
+    item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    rowClick_ = false;
+}
+
+void frmCetak::setCommandsEnabled(bool enabled)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{lvReport, chkSelAll, chkMode, cmdPrint, cmdClose, cmdHelp})
+        w->setEnabled(enabled);
+    chkFilter[0]->setEnabled(enabled && chkMode->isChecked());
+    chkFilter[1]->setEnabled(enabled && chkMode->isChecked());
+    dtMsPjk->setEnabled(enabled && chkFilter[0]->isChecked());
+}
+
+void frmCetak::cmdPrint_Click()
+{
+    if (!isLoaded() || printing_)
+        return;
+    // The ticked rows as they stand now, in list order.
+    std::vector<Sheet> sheets;
+    for (QTreeWidgetItem *item : Forms::tickedRows(lvReport)) {
+        Sheet sheet;
+        if (sheetOf(item, sheet))
+            sheets.push_back(sheet);
+    }
+    printing_ = true;
+    setCommandsEnabled(false);
+    try {
+        clsReportSPT server;
+        for (const Sheet &s : sheets) {
+            if (s.kind == QLatin1String("01"))
+                server.printRIXEQEL(gCon, gNPWP, s.month, s.year, s.corr);
+            else if (s.kind == QLatin1String("02"))
+                server.printRIXEQELLamp1(gCon, gNPWP, s.month, s.year, s.corr);
+            else if (s.kind == QLatin1String("03"))
+                server.printRIXEQELLamp2(gCon, gNPWP, s.month, s.year, s.corr);
+        }
+    } catch (const std::exception &) {
+        // The report server shows its own failures; the rows after this one are not printed.
+    }
+    printing_ = false;
+    if (isLoaded()) {
+        setCommandsEnabled(true);
+        UpdatePrintButton();
+    }
+}
+
+void frmCetak::cmdClose_Click() { Unload(); }
+
+void frmCetak::cmdHelp_Click() { ShowHelpContext(1, kHelpContext); }
