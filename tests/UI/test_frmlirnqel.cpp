@@ -6,6 +6,7 @@
 #include "UITestSupport.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/report/ReportPreview.h"
 #include "UI/core/returns/Posting.h"
 #include "UI/returns/frmLIRNQEL.h"
 
@@ -156,7 +157,7 @@ TEST_F(MainSheetWindowTest, TheWindowShowsTheReturnItLoaded)
         EXPECT_EQ(f.lvlampiran->topLevelItem(i)->checkState(0), ticks[i]) << i;
 
     EXPECT_TRUE(f.cmdSave->isEnabled());
-    EXPECT_FALSE(f.cmdCetak->isEnabled());
+    EXPECT_TRUE(f.cmdCetak->isEnabled());
     EXPECT_EQ(f.cmdCetak->text(), QStringLiteral("&Cetak"));
     EXPECT_EQ(f.HelpContextID, 1025);
     for (QWidget *w : std::initializer_list<QWidget *>{f.txtKOVA[0], f.txtKOVA[12], f.ChkL1, f.ChkKuasa,
@@ -260,6 +261,17 @@ TEST_F(MainSheetWindowTest, ARefusedSaveShowsItsMessageAndFocusesTheBox)
     EXPECT_EQ(QApplication::focusWidget(), f.dtSPT.data());
 }
 
+TEST_F(MainSheetWindowTest, ARefusalBringsTheTabOfItsControlForward)
+{
+    makeReturn(5, 0, {{"chkLamp2", 1}});
+    frmLIRNQEL &f = open(5, 0);
+    ASSERT_EQ(f.SSTab1->currentIndex(), 0);
+    click(f.cmdSave);
+    EXPECT_EQ(scripted().texts(), QStringList{"Anda harus mengisi data SSP PPN  !"});
+    EXPECT_EQ(f.SSTab1->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), f.txtKOVA[9].data());
+}
+
 TEST_F(MainSheetWindowTest, ASaveStoresTheSheetConfirmsAndReadsItAgain)
 {
     makeReturn(5, 0, {{"JmlB2", 1000}});
@@ -324,6 +336,17 @@ TEST_F(MainSheetWindowTest, TheWindowKeepsItsReturnWhileAnotherIsChosen)
     EXPECT_EQ(stored(6, 1, "TglSPT"), QStringLiteral("05/06/2007"));
     EXPECT_TRUE(noteRows(6, 1).isEmpty());
     EXPECT_EQ(f.loadedReturn().month, 5);
+
+    // The print is of May as stored, not of the return chosen meanwhile.
+    const Platform::report::ScopedPreviewCapture capture;
+    click(f.cmdCetak);
+    ASSERT_EQ(capture.documents().size(), 1u);
+    EXPECT_EQ(capture.documents()[0]->title(), QStringLiteral("Formulir KOVA QEL"));
+    QStringList printed;
+    for (const QStringList &t : capture.documents()[0]->allTexts())
+        printed += t;
+    EXPECT_TRUE(printed.join(QLatin1Char('|')).contains(QStringLiteral("01 Juli 2007")))
+        << printed.join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace

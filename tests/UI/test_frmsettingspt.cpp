@@ -256,6 +256,28 @@ TEST_F(SettingSPTTest, ANewCorrectionFromAnOlderOneIsRefusedAndCancelKeepsTheOpe
     EXPECT_EQ(returnRows(con), before);
 }
 
+TEST_F(SettingSPTTest, AFailedLookUpOfTheLatestCorrectionDecidesNothing)
+{
+    corrections(2);
+    frmSettingSPT &f = chooser(kMonth, QStringLiteral("1"));
+    const QStringList before = returnRows(con);
+    ASSERT_TRUE(confirm(f, [&](frmKonfirmasi &k) {
+        gCon->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK RENAME TO DS_FORM_INDUK_OFF"));
+        // Taken for 0, the failed look-up would let correction 1 pass for the latest.
+        for (int option : {0, 1}) {
+            scripted().clear();
+            k.optSPT[option]->setChecked(true);
+            click(k.cmdOK);
+            EXPECT_TRUE(k.isLoaded()) << option;
+            ASSERT_EQ(scripted().messages().size(), 1u) << UITest::messageSummary(scripted()).toStdString();
+            EXPECT_TRUE(scripted().messages()[0].text.startsWith(QStringLiteral("Koneksi ke Database Gagal")));
+            EXPECT_EQ(openReturn(), (Open{0, 0, 0, false}));
+        }
+        gCon->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK_OFF RENAME TO DS_FORM_INDUK"));
+    }));
+    EXPECT_EQ(returnRows(con), before);
+}
+
 TEST_F(SettingSPTTest, CancelChangesNothing)
 {
     corrections(0);

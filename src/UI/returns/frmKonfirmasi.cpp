@@ -139,8 +139,16 @@ void frmKonfirmasi::cmdOK_Click()
     if (!chosen)
         return;
     const choice::Option option = optSPT[1]->isChecked() ? choice::Option::NewCorrection : choice::Option::Reopen;
-    const int latest = gLib->pGetMaxCorr(gCon, gNPWP, static_cast<short>(chosen->month),
-                                         static_cast<short>(chosen->year), Core::posting::kTaxKind, false);
+    int latest = 0;
+    {
+        // A look-up that failed gives 0, which would let an older correction pass for the latest: the library
+        // has shown why, and nothing is decided.
+        const Platform::MessageWatch failed;
+        latest = gLib->pGetMaxCorr(gCon, gNPWP, static_cast<short>(chosen->month), static_cast<short>(chosen->year),
+                                   Core::posting::kTaxKind, false);
+        if (failed.any())
+            return;
+    }
     const choice::Decision decision = choice::decide(option, *chosen, latest);
     if (decision.notice)
         show(*decision.notice);

@@ -1,6 +1,7 @@
 #include "UI/returns/frmLIRNQEL.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "CReportKOVAQEL/clsReportSPT.h"
 #include "Platform/MessageService.h"
 #include "Platform/Regional.h"
 #include "UI/forms/ListView.h"
@@ -172,11 +173,13 @@ void frmLIRNQEL::txtKOVA_KeyPress(int index, int &keyAscii)
 
 // ------------------------------------------------------------------ commands
 
-void frmLIRNQEL::cmdCetak_Click() { printMainSheet(); }
-
-void frmLIRNQEL::printMainSheet()
+// The printed main sheet of the return the window loaded, as stored: changes
+// not saved are not printed. Available whether or not the return may be saved.
+void frmLIRNQEL::cmdCetak_Click()
 {
-    // printing comes with the report server
+    clsReportSPT server;
+    server.printRIXEQEL(gCon, return_.npwp, static_cast<qint16>(return_.month), static_cast<qint16>(return_.year),
+                        static_cast<qint16>(return_.corr));
 }
 
 void frmLIRNQEL::cmdSave_Click()
@@ -191,8 +194,14 @@ bool frmLIRNQEL::ValidasiSPT()
     if (!refusal)
         return true;
     Platform::MsgBox(refusal->text, refusal->style, refusal->title);
-    if (QWidget *w = control(refusal->focus))
+    if (QWidget *w = control(refusal->focus)) {
+        // A control on the tab not shown takes no focus: its tab comes forward first.
+        for (int tab = 0; tab < SSTab1->count(); ++tab) {
+            if (SSTab1->widget(tab)->isAncestorOf(w))
+                SSTab1->setCurrentIndex(tab);
+        }
         SetFocus(w);
+    }
     return false;
 }
 

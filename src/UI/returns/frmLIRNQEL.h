@@ -88,8 +88,6 @@ private:
     Core::mainSheet::Entries entries() const;
     // The control a refusal names.
     QWidget *control(int index) const;
-    // Prints the loaded return's main sheet.
-    void printMainSheet();
 
     Core::mainSheet::Return return_;
     // What an opened SSP box shows, as the last load read it.

@@ -232,7 +232,6 @@ void frmLIRNQEL::buildCommands(QWidget *me)
     cmdSave = button(QStringLiteral("&Simpan"), QStringLiteral("cmdSave"), 5520);
     cmdClose = button(QStringLiteral("&Keluar"), QStringLiteral("cmdClose"), 6780);
     cmdHelp = button(QStringLiteral("&Help"), QStringLiteral("cmdHelp"), 8040);
-    cmdCetak->setEnabled(false);  // the report server is not part of the program yet
     onClick(cmdCetak, [this] { cmdCetak_Click(); });
     onClick(cmdSave, [this] { cmdSave_Click(); });
     onClick(cmdClose, [this] { cmdClose_Click(); });

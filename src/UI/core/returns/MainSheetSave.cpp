@@ -11,7 +11,6 @@
 #include "UI/core/returns/MainSheetSupport.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace Core::mainSheet {
 
@@ -88,54 +87,10 @@ Verdict check(const Entries &e, const Return &r)
 
 namespace {
 
-// Holds back what the library shows while the save runs: any message of its
-// is a failed step, shown once the save has been undone.
-class HeldMessages {
-public:
-    HeldMessages() : held_(std::make_shared<Store>()), previous_(Platform::setMessageService(held_)) {}
-    ~HeldMessages() { restore(); }
-    HeldMessages(const HeldMessages &) = delete;
-    HeldMessages &operator=(const HeldMessages &) = delete;
-
-    bool any() const { return !held_->messages.empty(); }
-    // Gives the messages back to the program's service and shows them.
-    void showHeld()
-    {
-        restore();
-        for (const Store::Message &m : held_->messages)
-            Platform::MsgBox(m.text, m.style, m.title);
-        held_->messages.clear();
-    }
-
-private:
-    struct Store : Platform::MessageService {
-        struct Message {
-            QString text;
-            int style;
-            QString title;
-        };
-        std::vector<Message> messages;
-        int show(const QString &text, int style, const QString &title) override
-        {
-            messages.push_back({text, style, title});
-            return mb::OK;
-        }
-    };
-    void restore()
-    {
-        if (previous_)
-            Platform::setMessageService(std::move(previous_));
-        previous_.reset();
-    }
-
-    std::shared_ptr<Store> held_;
-    std::shared_ptr<Platform::MessageService> previous_;
-};
-
 // A step that the library has reported through a held message.
 struct Reported {};
 
-void stopIfReported(const HeldMessages &held)
+void stopIfReported(const Platform::MessageWatch &held)
 {
     if (held.any())
         throw Reported{};
@@ -170,7 +125,9 @@ void writeEntries(const RecordsetPtr &form, const Entries &e)
 
 bool save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r, const Entries &e)
 {
-    HeldMessages held;
+    // Any message of the library while the save runs is a failed step, shown
+    // once the save has been undone.
+    Platform::MessageWatch held(Platform::MessageWatch::Hold);
     QString failure;
     try {
         Platform::Transaction unit(con, QStringLiteral("SimpanSPT"));

@@ -10,7 +10,6 @@
 #include "Platform/Transaction.h"
 
 #include <cmath>
-#include <memory>
 
 namespace Core::posting {
 
@@ -24,43 +23,13 @@ constexpr uint32_t kObjectNotSet = 0x800A005B;
 // A failure that the data library has shown already.
 struct AlreadyShown {};
 
-// Passes every message on to the service it replaced and notes that one was
-// shown.
-class NoticedMessages : public Platform::MessageService {
-public:
-    explicit NoticedMessages(std::shared_ptr<MessageService> next) : next_(std::move(next)) {}
-    int show(const QString &text, int style, const QString &title) override
-    {
-        shown_ = true;
-        return next_->show(text, style, title);
-    }
-    bool shown_ = false;
-    std::shared_ptr<MessageService> next_;
-};
-
-// pUpdate has no result: the one sign of its failure is the message it
-// shows. Watches the messages while it lives.
-class MessageWatch {
-public:
-    MessageWatch() : watch_(std::make_shared<NoticedMessages>(Platform::messageService()))
-    {
-        Platform::setMessageService(watch_);
-    }
-    ~MessageWatch() { Platform::setMessageService(watch_->next_); }
-    MessageWatch(const MessageWatch &) = delete;
-    MessageWatch &operator=(const MessageWatch &) = delete;
-    bool anyShown() const { return watch_->shown_; }
-
-private:
-    std::shared_ptr<NoticedMessages> watch_;
-};
-
 // Stores a sheet; AlreadyShown when the library reported a failure.
 void store(ClsKOVAQEL &lib, const RecordsetPtr &row, const RecordsetPtr &form)
 {
-    const MessageWatch watch;
+    // pUpdate has no result: the one sign of its failure is the message it shows.
+    const Platform::MessageWatch watch;
     lib.pUpdate(row, form);
-    if (watch.anyShown())
+    if (watch.any())
         throw AlreadyShown{};
 }
 

@@ -9,7 +9,6 @@
 #include "Platform/Transaction.h"
 
 #include <limits>
-#include <memory>
 
 namespace Core::returnChoice {
 
@@ -32,34 +31,6 @@ RecordsetPtr mainSheet(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, cons
                                                  "AND KD_JENIS_PAJAK = ? AND JENIS_DOKUMEN = ?"),
                             {npwp, month, year, corr, posting::kTaxKind, main.jenisDokumen});
 }
-
-// While it lives, notes whether any message is shown (each is passed on to
-// the service it stands in front of): the library's operations report their
-// failures only so.
-class MessageSeen {
-public:
-    MessageSeen() : relay_(std::make_shared<Relay>(Platform::messageService()))
-    {
-        Platform::setMessageService(relay_);
-    }
-    ~MessageSeen() { Platform::setMessageService(relay_->next); }
-    MessageSeen(const MessageSeen &) = delete;
-    MessageSeen &operator=(const MessageSeen &) = delete;
-    bool any() const { return relay_->seen; }
-
-private:
-    struct Relay : Platform::MessageService {
-        explicit Relay(std::shared_ptr<MessageService> to) : next(std::move(to)) {}
-        int show(const QString &text, int style, const QString &title) override
-        {
-            seen = true;
-            return next->show(text, style, title);
-        }
-        std::shared_ptr<MessageService> next;
-        bool seen = false;
-    };
-    std::shared_ptr<Relay> relay_;
-};
 
 // A failure that has been shown already.
 struct Reported {};
@@ -145,7 +116,8 @@ Refusal createdNotice(const posting::Period &made)
 bool makeNextCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                         const posting::Period &from, const posting::Progress &progress)
 {
-    const MessageSeen seen;
+    // The library's operations report their failures only by a message.
+    const Platform::MessageWatch seen;
     const auto stopIfReported = [&seen] {
         if (seen.any())
             throw Reported{};
