@@ -27,6 +27,14 @@ constexpr int32_t kSaveBlockSize = 52428800;
 // lines.
 constexpr qsizetype kReadSize = 256 * 1024;
 
+// The size of a read buffer for `bytes` bytes still to read: no larger than
+// they need (one byte more, so that the read that finds the end of the file
+// does not grow it), so that a small file does not cost a whole piece.
+size_t readBufferSize(qint64 bytes)
+{
+    return static_cast<size_t>(std::clamp<qint64>(bytes + 1, 1, kReadSize));
+}
+
 // Lets pending window events run, when there is an application to run them.
 void processPendingEvents()
 {
@@ -145,7 +153,7 @@ public:
         : file_(file), buf_(store), next_(file.pos()), limit_(limit)
     {
         if (buf_.empty())
-            buf_.resize(static_cast<size_t>(kReadSize));
+            buf_.resize(readBufferSize(std::min(limit_, file.size()) - next_));
     }
 
     const char *data() const { return buf_.data() + begin_; }
@@ -216,7 +224,7 @@ private:
 qint64 lastCrIn(QFile &file, qint64 from, qint64 to, std::vector<char> &store)
 {
     if (store.empty())
-        store.resize(static_cast<size_t>(kReadSize));
+        store.resize(readBufferSize(to - from));
     qint64 end = to;
     while (end > from) {
         const qint64 start = std::max(from, end - static_cast<qint64>(store.size()));
@@ -375,7 +383,7 @@ QVariant ClsLoadText::Load1(const QString &szFileName)
     readBlockSize();
     QString text;
     text.reserve(file.size());
-    std::vector<char> store(static_cast<size_t>(kReadSize));
+    std::vector<char> store(readBufferSize(file.size()));
     for (;;) {
         const qint64 got = file.read(store.data(), static_cast<qint64>(store.size()));
         if (got <= 0)

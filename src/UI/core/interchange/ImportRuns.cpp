@@ -243,8 +243,11 @@ RunResult importCounterparties(const Platform::ConnectionPtr &con, ClsKOVAQEL &l
             }
             // A line without telephone or postal code is stored with them empty.
             const QStringList six = firstFields(fields, lawanFile::kFieldCount);
-            if (!lib.pCekPartner(con, six[lawanFile::Npwp]))
-                refuse(result, line, kAlreadyRecorded);
+            // The look-up answers false also when it fails; its message tells the two apart.
+            Platform::MessageWatch watch;
+            const bool isNew = lib.pCekPartner(con, six[lawanFile::Npwp]);
+            if (!isNew)
+                refuse(result, line, watch.any() ? kCheckFailed : kAlreadyRecorded);
             else if (lib.ImporDataPartner(con, six))
                 ++result.imported;
             else

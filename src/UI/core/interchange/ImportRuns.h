@@ -36,6 +36,9 @@ inline const QString kConfirmTitle = QStringLiteral("Konfirmasi");
 inline const QString kTextFileTitle = QStringLiteral("TextFile Error");
 inline const QString kRangeMessage = QStringLiteral("Akhir data tidak boleh kurang dari awal data");
 inline const QString kAlreadyRecorded = QStringLiteral("Data tersebut sudah pernah direkam sebelumnnya");
+// The reason of a counterparty line whose look-up failed (the library has
+// shown why): not a duplicate, and not stored.
+inline const QString kCheckFailed = QStringLiteral("Data tidak dapat diperiksa");
 // The reason of a valid line that the store could not write (the store has
 // shown why).
 inline const QString kStoreFailed = QStringLiteral("Data gagal disimpan ke database");

@@ -320,6 +320,20 @@ TEST_F(ImportRunsTest, CounterpartiesNewOnesStoredDuplicatesAndRefusalsListed)
                            "123456782000000|PT Satu|ABCDE-123|1|Jl. A|10110|021|"}));
 }
 
+TEST_F(ImportRunsTest, AFailedCounterpartyLookUpIsNoDuplicate)
+{
+    // A table of the same name that the look-up cannot read.
+    con->Execute(QStringLiteral("CREATE TEMP TABLE PARTNER_INFO (x)"));
+    const ir::RunResult r =
+        ir::importCounterparties(con, lib, loadLines({QStringLiteral("123456782000000;PT Satu;Jl. A;ABCDE-123;021;1")}));
+    EXPECT_EQ(r.imported, 0);
+    ASSERT_EQ(r.refused.size(), 1u);
+    EXPECT_EQ(r.refused[0].reason, ir::kCheckFailed);
+    EXPECT_EQ((*msgs)->messages().back().text, kSummary.arg(0).arg(1));
+    con->Execute(QStringLiteral("DROP TABLE temp.PARTNER_INFO"));
+    EXPECT_EQ(count(QStringLiteral("PARTNER_INFO")), 0);
+}
+
 // A file written in the export's format (its header, its joined lines,
 // Windows-1252 bytes, CR LF) read back into a fresh database.
 TEST_F(ImportRunsTest, AFileInTheExportFormatGivesTheRowsBack)
