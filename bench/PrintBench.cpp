@@ -11,10 +11,12 @@
 //             invoice, and the pages.
 //   EnginePdf the same, then the composed pages written into a PDF file
 //             (Document::exportPdf, as the preview's print to PDF does).
-//   PlainPdf  the baseline: a PDF file of the same landscape folio pages
-//             written with QPainter directly, one drawText per printed text
-//             of the engine's pages (the same texts, fonts and boxes, taken
-//             from a composition before the timing), no rules or pictures.
+//   PlainPdf  the baseline: a PDF file of the same landscape folio pages on
+//             the same device (QPrinter writing PDF at high resolution),
+//             painted with QPainter directly from a composition made before
+//             the timing: one drawText per printed text (the same texts,
+//             fonts and boxes), one drawLine per rule, one drawRect per
+//             bordered box and the same pictures, with the same pen widths.
 //
 // The return has N invoices (default 10,000), half in part A, half in part
 // B. Only the work above is timed (manual timing); making the database is
@@ -29,12 +31,16 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -103,56 +109,113 @@ void BM_EnginePdf(benchmark::State &state)
     pagesPerSecond(state, pages);
 }
 
-// The baseline's input: per page, the printed texts with their boxes and
-// fonts (one twip a pixel, as the engine paints).
+// The baseline's input: per page, what the engine's pages print, as plain
+// painting commands: the texts with their boxes and fonts (one twip a
+// pixel, as the engine paints), the rules, the borders of boxes and the
+// pictures, with the engine's pen widths.
 struct PlainText {
     QRect rect;
-    QFont font;
+    int font;  // index into PlainPages::fonts
     int flags;
     QString text;
 };
+struct PlainLine {
+    QLine line;
+    int width;
+};
+struct PlainPicture {
+    QRect rect;
+    QImage image;
+};
+struct PlainPage {
+    std::vector<PlainText> texts;
+    std::vector<PlainLine> lines;
+    std::vector<PlainLine> boxes;  // the rectangle of a border, as a line from corner to corner
+    std::vector<PlainPicture> pictures;
+};
+struct PlainPages {
+    std::vector<QFont> fonts;
+    std::vector<PlainPage> pages;
+};
 
-std::vector<std::vector<PlainText>> plainPages(const Document &doc)
+PlainPages plainPages(const Document &doc)
 {
-    std::vector<std::vector<PlainText>> pages;
+    using Platform::report::ControlKind;
+    PlainPages out;
+    std::map<std::tuple<QString, double, bool>, int> fontIndex;
     for (const auto &page : doc.pages()) {
-        auto &out = pages.emplace_back();
+        PlainPage &plain = out.pages.emplace_back();
         for (const auto &item : page.items) {
-            if (item.text.isEmpty() || item.kind == Platform::report::ControlKind::Line ||
-                item.kind == Platform::report::ControlKind::Picture)
+            if (item.kind == ControlKind::Line) {
+                plain.lines.push_back({item.line, item.lineWidth});
                 continue;
-            QFont font(item.font.family);
-            font.setPixelSize(int(std::lround(item.font.size * 20)));
-            font.setBold(item.font.bold);
-            font.setHintingPreference(QFont::PreferNoHinting);
-            out.push_back({item.rect, font, int(item.alignment) | (item.wordWrap ? int(Qt::TextWordWrap) : 0),
-                           item.text});
+            }
+            if (item.kind == ControlKind::Picture) {
+                plain.pictures.push_back({item.rect, QImage(item.text)});
+                continue;
+            }
+            if (item.border)
+                plain.boxes.push_back({QLine(item.rect.topLeft(), item.rect.bottomRight()), item.lineWidth});
+            if (item.text.isEmpty())
+                continue;
+            const auto key = std::make_tuple(item.font.family, item.font.size, item.font.bold);
+            auto found = fontIndex.find(key);
+            if (found == fontIndex.end()) {
+                QFont font(item.font.family);
+                font.setPixelSize(int(std::lround(item.font.size * 20)));
+                font.setBold(item.font.bold);
+                font.setHintingPreference(QFont::PreferNoHinting);
+                found = fontIndex.emplace(key, int(out.fonts.size())).first;
+                out.fonts.push_back(font);
+            }
+            plain.texts.push_back({item.rect, found->second,
+                                   int(item.alignment) | (item.wordWrap ? int(Qt::TextWordWrap) : 0), item.text});
         }
     }
-    return pages;
+    return out;
 }
 
 void BM_PlainPdf(benchmark::State &state)
 {
     const auto doc = compose();
-    const auto pages = plainPages(*doc);
+    const PlainPages plain = plainPages(*doc);
     const QPageLayout layout = doc->pageLayout();
     const QString path = fixture().dir.filePath(QStringLiteral("plain.pdf"));
     for (auto _ : state) {
         const Start start;
-        QPdfWriter writer(path);
-        writer.setResolution(1200);
-        writer.setPageLayout(QPageLayout(layout.pageSize(), layout.orientation(), QMarginsF()));
-        QPainter painter(&writer);
+        // The same device as the engine's print to PDF.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setFullPage(true);
+        printer.setPageLayout(QPageLayout(layout.pageSize(), layout.orientation(), QMarginsF()));
+        QPainter painter(&printer);
         const QRectF paint = layout.paintRect(QPageLayout::Point);
-        for (size_t p = 0; p < pages.size(); ++p) {
+        const double scale = printer.resolution() / 1440.0;
+        QPen pen(Qt::black);
+        pen.setCapStyle(Qt::SquareCap);
+        for (size_t p = 0; p < plain.pages.size(); ++p) {
             if (p > 0)
-                writer.newPage();
+                printer.newPage();
+            const PlainPage &page = plain.pages[p];
             painter.save();
-            painter.scale(1200 / 1440.0, 1200 / 1440.0);
+            painter.scale(scale, scale);
             painter.translate(paint.left() * 20, paint.top() * 20);
-            for (const PlainText &t : pages[p]) {
-                painter.setFont(t.font);
+            for (const PlainPicture &picture : page.pictures)
+                painter.drawImage(QRectF(picture.rect), picture.image);
+            for (const PlainLine &l : page.lines) {
+                pen.setWidth(l.width);
+                painter.setPen(pen);
+                painter.drawLine(l.line);
+            }
+            for (const PlainLine &b : page.boxes) {
+                pen.setWidth(b.width);
+                painter.setPen(pen);
+                painter.drawRect(QRect(b.line.p1(), b.line.p2()));
+            }
+            painter.setPen(Qt::black);
+            for (const PlainText &t : page.texts) {
+                painter.setFont(plain.fonts[size_t(t.font)]);
                 painter.drawText(t.rect, t.flags, t.text);
             }
             painter.restore();
@@ -160,7 +223,7 @@ void BM_PlainPdf(benchmark::State &state)
         painter.end();
         finish(state, "PlainPdf", start);
     }
-    pagesPerSecond(state, int(pages.size()));
+    pagesPerSecond(state, int(plain.pages.size()));
 }
 
 }  // namespace

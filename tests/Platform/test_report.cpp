@@ -163,8 +163,9 @@ TEST_F(ReportEngine, SubReportGrowsAndPushesWhatLiesBelowAcrossPages)
             EXPECT_EQ(doc->texts(0).value(QStringLiteral("SRIA.No")),
                       (QStringList{QStringLiteral("1."), QStringLiteral("2."), QStringLiteral("3.")}));
         }
-        if (rows == 0)
+        if (rows == 0) {
             EXPECT_EQ(total.front()->rect.top(), 1000 + 520);  // the frame keeps its layout height
+        }
         if (rows == 40) {
             // 8.5 in landscape less 850: 11390 twips, 1000 of them the repeated head.
             ASSERT_EQ(doc->pageCount(), 3);

@@ -140,7 +140,13 @@ void layoutSection(Report &report, Section &section, const QString &prefix, int 
     const Shift shift(std::move(growers));
     const int height = section.def().height + shift.at(section.def().height);
 
+    size_t itemCount = section.controls().size();
+    for (const Frame &f : frames) {
+        for (const Band &b : f.bands)
+            itemCount += b.items.size();
+    }
     std::vector<PrintedItem> items;
+    items.reserve(itemCount);
     for (const Control &c : section.controls()) {
         const ControlDef &d = c.def();
         if (!c.visible() || d.kind == ControlKind::SubReport)
@@ -161,12 +167,12 @@ void layoutSection(Report &report, Section &section, const QString &prefix, int 
         items.push_back(std::move(item));
     }
     std::vector<int> breaks{0, height};
-    for (const Frame &f : frames) {
+    for (Frame &f : frames) {
         const ControlDef &d = f.control->def();
         int y = d.rect.top() + shift.at(d.rect.top());
         breaks.push_back(y);
-        for (const Band &b : f.bands) {
-            for (PrintedItem item : b.items) {
+        for (Band &b : f.bands) {
+            for (PrintedItem &item : b.items) {
                 translate(item, d.rect.left(), y);
                 items.push_back(std::move(item));
             }
@@ -187,17 +193,41 @@ void layoutSection(Report &report, Section &section, const QString &prefix, int 
         const size_t k = it == breaks.begin() ? 0 : size_t(it - breaks.begin()) - 1;
         return std::min(k, out.size() - first - 1);
     };
-    for (PrintedItem &item : items) {
-        const bool vertical = item.kind == ControlKind::Line && item.line.x1() == item.line.x2();
+    // The bands an item goes to, first and last: a vertical rule that runs past
+    // a break goes to every band it crosses, any other item to the band of its top.
+    auto bandsOf = [&](const PrintedItem &item) {
         const int top = item.rect.top();
         const int bottom = item.rect.top() + item.rect.height();
-        size_t k = bandAt(top);
-        if (!vertical || bandAt(std::max(top, bottom - 1)) == k) {
-            translate(item, 0, -breaks[k]);
-            out[first + k].items.push_back(std::move(item));
+        const size_t k = bandAt(top);
+        size_t last = k;
+        if (item.kind == ControlKind::Line && item.line.x1() == item.line.x2() &&
+            bandAt(std::max(top, bottom - 1)) != k) {
+            while (last + 1 < out.size() - first && breaks[last + 1] < bottom)
+                ++last;
+        }
+        return std::pair{k, last};
+    };
+    std::vector<std::pair<size_t, size_t>> spans;
+    spans.reserve(items.size());
+    std::vector<size_t> counts(out.size() - first, 0);
+    for (const PrintedItem &item : items) {
+        spans.push_back(bandsOf(item));
+        for (size_t k = spans.back().first; k <= spans.back().second; ++k)
+            ++counts[k];
+    }
+    for (size_t k = 0; k < counts.size(); ++k)
+        out[first + k].items.reserve(counts[k]);
+    for (size_t i = 0; i < items.size(); ++i) {
+        PrintedItem &item = items[i];
+        const auto [k0, kn] = spans[i];
+        if (k0 == kn) {
+            translate(item, 0, -breaks[k0]);
+            out[first + k0].items.push_back(std::move(item));
             continue;
         }
-        for (; k < out.size() - first && breaks[k] < bottom; ++k) {
+        const int top = item.rect.top();
+        const int bottom = item.rect.top() + item.rect.height();
+        for (size_t k = k0; k <= kn; ++k) {
             PrintedItem piece = item;
             const int from = std::max(top, breaks[k]);
             const int to = std::min(bottom, k + 1 < breaks.size() ? breaks[k + 1] : bottom);
@@ -237,9 +267,13 @@ std::vector<Band> composeBody(Report &report, const QString &prefix, int depth, 
         for (size_t i = first; i < out.size(); ++i)
             out[i].headers = headers;
         if (topLevel && s.kind() == SectionKind::GroupHeader) {
-            auto own = std::make_shared<std::vector<Band>>(out.begin() + long(first), out.end());
-            for (Band &b : *own)
-                b.headers.clear();
+            // Only a repeated header keeps a copy of its bands for the pages it continues on.
+            std::shared_ptr<std::vector<Band>> own;
+            if (s.def().repeat) {
+                own = std::make_shared<std::vector<Band>>(out.begin() + long(first), out.end());
+                for (Band &b : *own)
+                    b.headers.clear();
+            }
             groups.push_back({s.def().repeat, own});
         } else if (s.kind() == SectionKind::GroupFooter && !groups.empty()) {
             groups.pop_back();

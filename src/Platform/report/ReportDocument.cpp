@@ -25,7 +25,28 @@ const QImage &image(const QString &path)
     return *img;
 }
 
-void paintItem(QPainter &p, const PrintedItem &item)
+// The font of the texts painted last: the texts of a page mostly share a few
+// fonts, and a QFont made anew for each text costs more than its painting.
+class FontMemo {
+public:
+    const QFont &of(const FontDef &def)
+    {
+        if (!valid_ || def.family != def_.family || def.size != def_.size || def.bold != def_.bold ||
+            def.italic != def_.italic || def.underline != def_.underline) {
+            def_ = def;
+            font_ = detail::fontOf(def);
+            valid_ = true;
+        }
+        return font_;
+    }
+
+private:
+    bool valid_ = false;
+    FontDef def_;
+    QFont font_;
+};
+
+void paintItem(QPainter &p, const PrintedItem &item, FontMemo &fonts)
 {
     QPen pen(Qt::black);
     pen.setWidthF(item.lineWidth);
@@ -50,7 +71,7 @@ void paintItem(QPainter &p, const PrintedItem &item)
         p.save();
         p.setClipRect(item.rect);
         p.setPen(Qt::black);
-        p.setFont(detail::fontOf(item.font));
+        p.setFont(fonts.of(item.font));
         p.drawText(QRectF(item.rect), detail::textFlags(item), item.text);
         p.restore();
     }
@@ -141,8 +162,9 @@ void Document::paintPage(QPainter &painter, int page) const
         return;
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    FontMemo fonts;
     for (const PrintedItem &item : pages_[size_t(page)].items)
-        paintItem(painter, item);
+        paintItem(painter, item, fonts);
 }
 
 void Document::setUpPrinter(QPrinter &printer) const

@@ -3,6 +3,8 @@
 #include "Platform/ComError.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QXmlStreamReader>
 
 namespace Platform::report {
@@ -218,11 +220,26 @@ private:
 
 std::shared_ptr<const LayoutDef> loadLayout(const QString &path)
 {
+    // A layout compiled in as a resource never changes: it is read once and
+    // shared by every report made of it (a LayoutDef is never changed).
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<const LayoutDef>> resources;
+    const bool resource = path.startsWith(QLatin1Char(':'));
+    if (resource) {
+        const QMutexLocker lock(&mutex);
+        if (const auto hit = resources.constFind(path); hit != resources.constEnd())
+            return *hit;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ComError(kBadLayout, QStringLiteral("Layout %1 cannot be read: %2").arg(path, file.errorString()));
     QXmlStreamReader xml(&file);
-    return Reader(xml, path).report();
+    std::shared_ptr<const LayoutDef> layout = Reader(xml, path).report();
+    if (resource) {
+        const QMutexLocker lock(&mutex);
+        resources.insert(path, layout);
+    }
+    return layout;
 }
 
 const char *sectionKindName(SectionKind kind)

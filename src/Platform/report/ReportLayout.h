@@ -74,6 +74,7 @@ struct LayoutDef {
 
 // Reads a layout file. Throws ComError (OBJECT_ERROR_BASE + 2) naming the file
 // and the line when the file cannot be read or holds what a layout cannot.
+// A resource (a path beginning with ":") is read once and then shared.
 std::shared_ptr<const LayoutDef> loadLayout(const QString &path);
 
 const char *sectionKindName(SectionKind kind);
