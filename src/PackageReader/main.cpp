@@ -1,0 +1,60 @@
+// PackageReader: opens a tax-office package and writes its plain text to
+// standard output, so that a support person can check what a package holds.
+//
+//   PackageReader PACKAGE-FILE
+//
+// The password is derived from the file's name, as the package writer
+// derives it; a file renamed since it was written therefore cannot be read.
+// The plain text goes to standard output as UTF-8 with the package's CR LF
+// line ends; failures go to standard error with exit status 1.
+
+#include "Platform/crypto/EncryptedData.h"
+#include "UI/core/interchange/Package.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+int fail(const QString &text)
+{
+    std::fprintf(stderr, "PackageReader: %s\n", text.toUtf8().constData());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 2)
+        return fail(QStringLiteral("usage: PackageReader PACKAGE-FILE"));
+
+    QFile file(args.at(1));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.fileName() + QStringLiteral(": ") + file.errorString());
+    const QByteArray base64 = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.fileName() + QStringLiteral(": ") + file.errorString());
+
+    // The writer derives the password from the full name it writes to; only
+    // the name's last characters take part, so the folder does not matter.
+    const QString password = Core::package::password(QFileInfo(file.fileName()).fileName());
+    if (password.isEmpty())
+        return fail(file.fileName() + QStringLiteral(": the name is not the name of a package"));
+    try {
+        const QByteArray text = Platform::crypto::decrypt(base64, password).toUtf8();
+        if (std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout) != static_cast<size_t>(text.size())
+            || std::fflush(stdout) != 0)
+            return fail(QStringLiteral("standard output cannot be written"));
+    } catch (const std::exception &e) {
+        return fail(file.fileName() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+    }
+    return 0;
+}
