@@ -98,7 +98,8 @@ public:
             fail(QStringLiteral("isi kolom %1 memuat \";\" atau pindah baris").arg(rs_.Fields(index).Name()));
         return t;
     }
-    // A whole number towards minus infinity.
+    // A whole number towards minus infinity; refused when the column holds
+    // a text that is no whole number (it would read as 0).
     QString whole(int index) const
     {
         const Value &v = value(index);
@@ -106,7 +107,11 @@ public:
             fail(QStringLiteral("kolom %1 kosong").arg(rs_.Fields(index).Name()));
         if (v.typeId() == QMetaType::Double)
             return floorText(v.toDouble());
-        return QString::number(v.toLongLong());
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        if (!ok)
+            fail(QStringLiteral("isi kolom %1 bukan bilangan").arg(rs_.Fields(index).Name()));
+        return QString::number(n);
     }
     [[noreturn]] void fail(const QString &why) const { throw RowFailure{row_ + QStringLiteral(": ") + why}; }
 

@@ -280,6 +280,10 @@ TEST_F(CorePackageTest, AnyFailureWritesNothingAndSaysWhy)
         {"Null branch", [&] { con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET KodeCabang = NULL WHERE NoSeriFaktur = '0700000005'")); },
          "Faktur lampiran 2 nomor 0700000005 lawan 089012345678901: kolom KodeCabang kosong",
          [&] { con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET KodeCabang = '000' WHERE KodeCabang IS NULL")); }},
+        // an amount the column holds as text that is no whole number: never written as 0
+        {"amount not a number", [&] { con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET JmlDPP = '12,5' WHERE Nama_Partner = 'PT Satu'")); },
+         "Faktur lampiran 1 nomor 0700000001 lawan 023456789012345: isi kolom JmlDPP bukan bilangan",
+         [&] { con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET JmlDPP = 1000000 WHERE Nama_Partner = 'PT Satu'")); }},
         {"semicolon in a note", [&] { note(6, QStringLiteral("SSP; dua lembar")); },
          "Lampiran 6: isi kolom Keterangan memuat \";\" atau pindah baris",
          [&] { con->Execute(QStringLiteral("DELETE FROM Detail_Lampiran WHERE kode = 6")); }},
