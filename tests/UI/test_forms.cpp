@@ -5,11 +5,13 @@
 
 #include "Platform/HelpWindow.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -43,6 +45,8 @@ public:
     QPointer<Forms::MaskedBox> mskDate;
     QPointer<QPushButton> cmdGo;
     QPointer<QPushButton> cmdClose;
+    QPointer<QCheckBox> chkSend;
+    QPointer<QRadioButton> optPrint;
 
 protected:
     void build(Forms::FormWindow *me) override
@@ -60,6 +64,10 @@ protected:
         Forms::place(cmdGo, 120, 1800, 1200, 375);
         cmdClose = new QPushButton(QStringLiteral("&Keluar"), me);
         Forms::place(cmdClose, 1500, 1800, 1200, 375);
+        chkSend = new QCheckBox(QStringLiteral("Kirim"), me);
+        Forms::place(chkSend, 120, 2280, 1200, 285);
+        optPrint = new QRadioButton(QStringLiteral("Cetak"), me);
+        Forms::place(optPrint, 120, 2640, 1200, 285);
 
         box(txtName);
         box(txtCode);
@@ -190,6 +198,41 @@ TEST_F(FormsTest, EnterOnAButtonClicksItAndElsewhereTheDefaultButton)
     QTest::keyClick(f.txtName, Qt::Key_Return);
     EXPECT_EQ(f.goClicks, 1);
     EXPECT_TRUE(f.txtName->hasFocus());
+}
+
+// A check box or an option holds a choice: Enter on it moves on, or runs the
+// default button, and leaves it as it was.
+TEST_F(FormsTest, EnterOnACheckBoxOrAnOptionMovesOnOrRunsTheDefaultButtonWithoutTickingIt)
+{
+    frmProbe &f = open();
+    focus(f.chkSend);
+    QTest::keyClick(f.chkSend, Qt::Key_Return);
+    pump(1);
+    EXPECT_FALSE(f.chkSend->isChecked());
+    EXPECT_TRUE(f.optPrint->hasFocus());
+    QTest::keyClick(f.optPrint, Qt::Key_Enter, Qt::KeypadModifier);
+    pump(1);
+    EXPECT_FALSE(f.optPrint->isChecked());
+    EXPECT_FALSE(f.optPrint->hasFocus());
+    EXPECT_EQ(f.goClicks + f.closeClicks, 0);
+    // Space still ticks.
+    focus(f.chkSend);
+    QTest::keyClick(f.chkSend, Qt::Key_Space);
+    EXPECT_TRUE(f.chkSend->isChecked());
+    f.Unload();
+    pump();
+
+    probe->withDefaultButton = true;
+    open();
+    for (QAbstractButton *choice : std::initializer_list<QAbstractButton *>{f.chkSend, f.optPrint}) {
+        const int before = f.goClicks;
+        focus(choice);
+        QTest::keyClick(choice, Qt::Key_Return);
+        pump(1);
+        EXPECT_EQ(f.goClicks, before + 1) << choice->text().toStdString();
+        EXPECT_FALSE(choice->isChecked()) << choice->text().toStdString();
+        EXPECT_TRUE(choice->hasFocus()) << choice->text().toStdString();
+    }
 }
 
 TEST_F(FormsTest, TheApostropheIsRefusedTypedAndPasted)

@@ -12,6 +12,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTextEdit>
 
@@ -43,6 +45,9 @@ bool isControl(const QWidget *w)
            || qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w)
            || qobject_cast<const QAbstractSlider *>(w) || qobject_cast<const QTabBar *>(w);
 }
+
+// A check box or an option button: a button that holds a choice rather than runs a command.
+bool isOption(const QWidget *w) { return qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w); }
 
 int shiftOf(Qt::KeyboardModifiers m)
 {
@@ -348,11 +353,13 @@ bool Form::handleKey(QWidget *w, QKeyEvent *e)
         return true;
     }
 
-    // Enter and Escape: the focused button, the default and the cancel buttons
+    // Enter and Escape: the focused command button, the default and the cancel buttons. A check box or an
+    // option is no command: Enter runs the default button there, or moves on as in a box, and never ticks it.
     const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
                        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool option = isOption(w);
     if (enter) {
-        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+        if (auto *b = qobject_cast<QAbstractButton *>(w); b && !option) {
             clickButton(b);
             return true;
         }
@@ -378,7 +385,7 @@ bool Form::handleKey(QWidget *w, QKeyEvent *e)
             if (gone() || key == 0)
                 return true;
         }
-        if (key == 13 && (i.flags & EnterMovesOn)) {
+        if (key == 13 && ((i.flags & EnterMovesOn) || option)) {
             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
             synthesizing_ = true;
             QCoreApplication::sendEvent(w, &tab);

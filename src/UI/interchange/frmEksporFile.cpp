@@ -3,11 +3,12 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/Regional.h"
 #include "Platform/ResumeNext.h"
+#include "UI/forms/DialogDesign.h"
 #include "UI/interchange/Interchange.h"
 #include "UI/mdlLIRNQEL.h"
+#include "UI/returns/PeriodInputsUi.h"
 
 #include <QFileDialog>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
 namespace ex = Core::fakturExport;
@@ -27,20 +28,12 @@ QString showSaveDialog(QFileDialog &dialog)
 
 frmEksporFile::frmEksporFile() : Form(QStringLiteral("frmEksporFile")), runSaveDialog(showSaveDialog)
 {
-    design_.mdiChild = true;
-    design_.border = Forms::Border::FixedSingle;
-    design_.minButton = false;
-    design_.maxButton = false;
-    design_.showInTaskbar = false;
-    design_.caption = ex::kCaption;
-    design_.width = 5430;
-    design_.height = 4110;
-    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
+    Forms::dialog::fixed(design_, ex::kCaption, 5430, 4110);
 }
 
 void frmEksporFile::build(Forms::FormWindow *me)
 {
-    const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
+    const QFont plain = Forms::dialog::plainFont();
 
     lblHeading = Forms::headingBand(me, ex::kHeading, 5340);
     lblHeading->setFont(Forms::font(QStringLiteral("Verdana"), 9, true));
@@ -70,65 +63,36 @@ void frmEksporFile::build(Forms::FormWindow *me)
         return label;
     };
     row(QStringLiteral("Masa Pajak"), 150, true);
-    cboMsPjk = new QComboBox(fraInput);
-    cboMsPjk->setObjectName(QStringLiteral("cboMsPjk"));
-    cboMsPjk->setFont(plain);
-    cboMsPjk->setEditable(false);
-    Forms::place(cboMsPjk, 3030, 150, 1800, 315);
-
     row(QStringLiteral("Tahun Pajak"), 480, true);
-    dtThPjk = new QDateEdit(fraInput);
-    dtThPjk->setObjectName(QStringLiteral("dtThPjk"));
-    dtThPjk->setFont(plain);
-    dtThPjk->setDisplayFormat(QStringLiteral(" yyyy"));
-    dtThPjk->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
-    Forms::place(dtThPjk, 3030, 480, 1035, 315);
-
     row(QStringLiteral("Pembetulan Ke"), 810, true);
-    txtCorrSeq = new QLineEdit(QStringLiteral("0"), fraInput);
-    txtCorrSeq->setObjectName(QStringLiteral("txtCorrSeq"));
-    txtCorrSeq->setFont(plain);
-    txtCorrSeq->setAlignment(Qt::AlignCenter);
-    txtCorrSeq->setMaxLength(2);
-    // Digits only, also when pasted or dropped.
-    txtCorrSeq->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtCorrSeq));
-    Forms::place(txtCorrSeq, 3030, 810, 495, 315);
+    const PeriodInputsUi::Inputs inputs = PeriodInputsUi::make(fraInput, plain, 3030, {150, 480, 810});
+    cboMsPjk = inputs.month;
+    dtThPjk = inputs.year;
+    txtCorrSeq = inputs.corr;
 
     row(QStringLiteral("Faktur KOVA QEL 1 Non FP Pengganti"), 1140, false);
     lblPK = count(QStringLiteral("lblPK"), 1140);
     row(QStringLiteral("Faktur KOVA QEL 2 Non FP Pengganti"), 1470, false);
     lblPM = count(QStringLiteral("lblPM"), 1470);
 
-    lblProgress = new QLabel(QStringLiteral("Progress :"), me);
-    lblProgress->setFont(Forms::font(QStringLiteral("Tahoma"), 8.25, true, true));
-    Forms::place(lblProgress, 120, 2550, 1500, 255);
-    pbEkspor = new QProgressBar(me);
-    pbEkspor->setObjectName(QStringLiteral("pbEkspor"));
-    pbEkspor->setRange(0, 100);
-    pbEkspor->setValue(0);
-    pbEkspor->setTextVisible(false);
-    pbEkspor->setVisible(false);
-    Forms::place(pbEkspor, 120, 2820, 5100, 255);
+    const PeriodInputsUi::Progress progress =
+        PeriodInputsUi::progress(me, 120, 2550, 5100, QStringLiteral("pbEkspor"));
+    lblProgress = progress.caption;
+    pbEkspor = progress.bar;
+    pbEkspor->setVisible(false);  // while an export runs
 
     fraLine = new QFrame(me);
     fraLine->setFrameShape(QFrame::HLine);
     fraLine->setFrameShadow(QFrame::Sunken);
     Forms::place(fraLine, 120, 3150, 5100, 30);
 
-    cmdEkspor = new QPushButton(QStringLiteral("&Ekspor Data"), me);
-    cmdEkspor->setObjectName(QStringLiteral("cmdEkspor"));
-    cmdEkspor->setFont(plain);
-    Forms::place(cmdEkspor, 2790, 3240, 1200, 375);
-    cmdClose = new QPushButton(QStringLiteral("&Keluar"), me);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setFont(plain);
-    Forms::place(cmdClose, 4020, 3240, 1200, 375);
+    const auto button = [me](const QString &caption, const QString &name, double left) {
+        return Forms::dialog::button(me, caption, name, left, 3240, 1200);
+    };
+    cmdEkspor = button(QStringLiteral("&Ekspor Data"), QStringLiteral("cmdEkspor"), 2790);
+    cmdClose = button(QStringLiteral("&Keluar"), QStringLiteral("cmdClose"), 4020);
 
-    QWidget::setTabOrder(cboMsPjk, dtThPjk);
-    QWidget::setTabOrder(dtThPjk, txtCorrSeq);
-    QWidget::setTabOrder(txtCorrSeq, cmdEkspor);
-    QWidget::setTabOrder(cmdEkspor, cmdClose);
+    Forms::dialog::tabOrder({cboMsPjk, dtThPjk, txtCorrSeq, cmdEkspor, cmdClose});
 
     box(cboMsPjk, Forms::EnterMovesOn);
     box(dtThPjk, Forms::EnterMovesOn);

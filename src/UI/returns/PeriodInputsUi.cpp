@@ -29,12 +29,12 @@ Inputs make(QWidget *parent, const QFont &font, double left, const std::array<do
     return in;
 }
 
-Progress progress(QWidget *parent, double left, double top, double width)
+Progress progress(QWidget *parent, double left, double top, double width, const QString &barName)
 {
     Progress p{new QLabel(QStringLiteral("Progress :"), parent), new QProgressBar(parent)};
     p.caption->setFont(Forms::font(QStringLiteral("Tahoma"), 8.25, true, true));
     Forms::place(p.caption, left, top, 1500, 255);
-    p.bar->setObjectName(QStringLiteral("pbStatus"));
+    p.bar->setObjectName(barName);
     p.bar->setRange(0, 100);
     p.bar->setValue(0);
     p.bar->setTextVisible(false);

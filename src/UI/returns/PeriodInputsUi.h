@@ -1,8 +1,8 @@
 #pragma once
 
-// What the posting dialog (frmPosting) and the empty-return dialog
-// (frmSPTNonTrans) are both made of: the three inputs of a return's period
-// and the progress bar with its caption.
+// What the posting dialog (frmPosting), the empty-return dialog
+// (frmSPTNonTrans) and the export window (frmEksporFile) are made of: the
+// three inputs of a return's period and the progress bar with its caption.
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -26,12 +26,13 @@ struct Inputs {
 };
 Inputs make(QWidget *parent, const QFont &font, double left, const std::array<double, 3> &tops);
 
-// "Progress :" in bold italic at `left`/`top`, and under it "pbStatus", the
-// bar from 0 to 100 without its text, `width` twips wide.
+// "Progress :" in bold italic at `left`/`top`, and under it the bar
+// `barName` from 0 to 100 without its text, `width` twips wide.
 struct Progress {
     QLabel *caption;
     QProgressBar *bar;
 };
-Progress progress(QWidget *parent, double left, double top, double width);
+Progress progress(QWidget *parent, double left, double top, double width,
+                  const QString &barName = QStringLiteral("pbStatus"));
 
 }  // namespace PeriodInputsUi

@@ -4,20 +4,18 @@
 #include "CReportKOVAQEL/clsReportSPT.h"
 #include "Platform/DataAccess.h"
 #include "Platform/Regional.h"
-#include "UI/forms/ListView.h"
+#include "UI/forms/DialogDesign.h"
 #include "UI/mdlLIRNQEL.h"
+#include "UI/returns/ReturnListUi.h"
 
-#include <QHeaderView>
-#include <QLocale>
 #include <QSignalBlocker>
 
 using namespace mdlLIRNQEL;
+using ReturnListUi::firstOfMonth;
 
 namespace {
 
 enum Column { ColSheet, ColPeriod, ColCorr };
-
-QDate firstOfMonth(const QDate &d) { return QDate(d.year(), d.month(), 1); }
 
 QString sheetName(const QString &kind)
 {
@@ -53,69 +51,33 @@ bool sheetOf(const QTreeWidgetItem *item, Sheet &sheet)
 
 frmCetak::frmCetak() : Form(QStringLiteral("frmCetak"))
 {
-    design_.mdiChild = true;
-    design_.border = Forms::Border::FixedSingle;
-    design_.minButton = false;
-    design_.maxButton = false;
-    design_.showInTaskbar = false;
-    design_.caption = kCaption;
-    design_.width = 7230;
-    design_.height = 6450;
-    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
+    Forms::dialog::fixed(design_, kCaption, 7230, 6450);
 }
 
 void frmCetak::build(Forms::FormWindow *me)
 {
-    const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
+    const QFont plain = Forms::dialog::plainFont();
 
     lblHeading = Forms::headingBand(me, kHeading, 7140);
 
-    lvReport = new LampListView(me);
-    lvReport->setObjectName(QStringLiteral("lvReport"));
-    lvReport->setFont(plain);
+    lvReport = ReturnListUi::list(me, QStringLiteral("lvReport"), plain,
+                                  {{"DETAIL SPT", 3300}, {"MASA PAJAK", 1800}, {"PEMBETULAN", 1500}}, 120, 600, 6900);
     lvReport->setToolTip(QStringLiteral("Daftar SPT yang bisa dicetak"));
-    lvReport->setRootIsDecorated(false);
-    lvReport->setItemsExpandable(false);
-    lvReport->setUniformRowHeights(true);
-    lvReport->setAllColumnsShowFocus(true);
-    lvReport->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvReport->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvReport->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvReport->header()->setSectionsMovable(false);
-    lvReport->header()->setStretchLastSection(false);
-    Forms::setColumns(lvReport, {{"DETAIL SPT", 3300}, {"MASA PAJAK", 1800}, {"PEMBETULAN", 1500}});
-    Forms::place(lvReport, 120, 600, 6900, 3810);
 
     // The strip under the list: ticks, filters and the month.
-    auto box = [&](const QString &caption, const QString &name, double left, double top, double width) {
-        auto *b = new QCheckBox(caption, me);
-        b->setObjectName(name);
-        b->setFont(plain);
-        Forms::place(b, left, top, width, 285);
-        return b;
+    const auto box = [&](const QString &caption, const QString &name, double left, double top) {
+        return ReturnListUi::filterBox(me, caption, name, plain, left, top);
     };
-    chkSelAll = box(QStringLiteral("&Select All"), QStringLiteral("chkSelAll"), 120, 4530, 1260);
-    chkMode = box(QStringLiteral("&Filter Data"), QStringLiteral("chkMode"), 120, 4890, 1260);
-    chkFilter[0] = box(QStringLiteral("Masa Pajak :"), QStringLiteral("chkFilter0"), 1560, 4890, 1260);
-    chkFilter[1] = box(QStringLiteral("Form Induk"), QStringLiteral("chkFilter1"), 5040, 4890, 1260);
+    chkSelAll = box(QStringLiteral("&Select All"), QStringLiteral("chkSelAll"), 120, 4530);
+    chkMode = box(QStringLiteral("&Filter Data"), QStringLiteral("chkMode"), 120, 4890);
+    chkFilter[0] = box(QStringLiteral("Masa Pajak :"), QStringLiteral("chkFilter0"), 1560, 4890);
+    chkFilter[1] = box(QStringLiteral("Form Induk"), QStringLiteral("chkFilter1"), 5040, 4890);
     chkFilter[0]->setEnabled(false);
     chkFilter[1]->setEnabled(false);
-    dtMsPjk = new QDateEdit(me);
-    dtMsPjk->setObjectName(QStringLiteral("dtMsPjk"));
-    dtMsPjk->setFont(plain);
-    dtMsPjk->setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia));  // Indonesian month names
-    dtMsPjk->setDisplayFormat(QStringLiteral("MMMM- yyyy"));
-    dtMsPjk->setCalendarPopup(true);
-    dtMsPjk->setDate(firstOfMonth(Platform::Regional::today()));
-    dtMsPjk->setEnabled(false);  // until "Masa Pajak :" is ticked the picker has no say
-    Forms::place(dtMsPjk, 2880, 4860, 2040, 315);
+    dtMsPjk = ReturnListUi::monthPicker(me, plain, 2880, 4860);
 
-    auto button = [&](const QString &caption, const QString &name, double left) {
-        auto *b = new QPushButton(caption, me);
-        b->setObjectName(name);
-        b->setFont(plain);
-        Forms::place(b, left, 5400, 1260, 375);
-        return b;
+    const auto button = [me](const QString &caption, const QString &name, double left) {
+        return Forms::dialog::button(me, caption, name, left, 5400, 1260);
     };
     cmdPrint = button(QStringLiteral("&Cetak"), QStringLiteral("cmdPrint"), 120);
     cmdPrint->setToolTip(QStringLiteral("Tombol ini digunakan untuk mencetak"));
@@ -124,10 +86,8 @@ void frmCetak::build(Forms::FormWindow *me)
     cmdClose = button(QStringLiteral("&Keluar"), QStringLiteral("cmdClose"), 5760);
     cmdClose->setToolTip(QStringLiteral("Tombol ini digunakan untuk keluar"));
 
-    const std::vector<QWidget *> order = {lvReport, chkSelAll, chkMode, chkFilter[0], dtMsPjk,
-                                          chkFilter[1], cmdPrint, cmdHelp, cmdClose};
-    for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    Forms::dialog::tabOrder(
+        {lvReport, chkSelAll, chkMode, chkFilter[0], dtMsPjk, chkFilter[1], cmdPrint, cmdHelp, cmdClose});
 
     connect(chkSelAll, &QCheckBox::toggled, this, [this] { chkSelAll_Click(); });
     connect(chkMode, &QCheckBox::toggled, this, [this] { chkMode_Click(); });
@@ -263,14 +223,7 @@ void frmCetak::chkFilter_Click(int index)
 
 void frmCetak::dtMsPjk_Change()
 {
-    if (!isLoaded())
-        return;
-    const QDate picked = dtMsPjk->date();
-    if (picked.day() != 1) {
-        dtMsPjk->setDate(firstOfMonth(picked));  // its own change loads
-        return;
-    }
-    if (chkFilter[0]->isChecked())
+    if (isLoaded() && ReturnListUi::onFirstOfMonth(dtMsPjk) && chkFilter[0]->isChecked())
         LoadByFilters();
 }
 
@@ -287,10 +240,10 @@ void frmCetak::lvReport_ItemCheck()
 
 void frmCetak::lvReport_ItemClick(QTreeWidgetItem *item)
 {
-    if (!item || printing_)
+    if (printing_)
         return;
     rowClick_ = true;
-    item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    ReturnListUi::turnTick(item);
     rowClick_ = false;
 }
 

@@ -4,11 +4,10 @@
 #include "Platform/MessageService.h"
 #include "Platform/Regional.h"
 #include "UI/core/returns/ReturnDeletion.h"
-#include "UI/forms/ListView.h"
+#include "UI/forms/DialogDesign.h"
 #include "UI/mdlLIRNQEL.h"
+#include "UI/returns/ReturnListUi.h"
 
-#include <QHeaderView>
-#include <QLocale>
 #include <QSignalBlocker>
 
 namespace mb = Platform::mb;
@@ -16,9 +15,6 @@ namespace del = Core::returnDeletion;
 using namespace mdlLIRNQEL;
 
 namespace {
-
-// The first day of the month of `d`: the picker keeps only month and year.
-QDate firstOfMonth(const QDate &d) { return QDate(d.year(), d.month(), 1); }
 
 // The list row an item shows, with the key it keeps.
 Core::ListRow rowOf(const QTreeWidgetItem *item)
@@ -33,64 +29,29 @@ Core::ListRow rowOf(const QTreeWidgetItem *item)
 
 frmHapusSPT::frmHapusSPT() : Form(QStringLiteral("frmHapusSPT"))
 {
-    design_.mdiChild = true;
-    design_.border = Forms::Border::FixedSingle;
-    design_.minButton = false;
-    design_.maxButton = false;
-    design_.showInTaskbar = false;
-    design_.caption = del::kCaption;
-    design_.width = 7230;
-    design_.height = 5970;
-    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
+    Forms::dialog::fixed(design_, del::kCaption, 7230, 5970);
 }
 
 void frmHapusSPT::build(Forms::FormWindow *me)
 {
-    const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
+    const QFont plain = Forms::dialog::plainFont();
 
     lblHeading = Forms::headingBand(me, del::kHeading, 7140);
 
     lblFilter = new QLabel(QStringLiteral("FILTER DATA :"), me);
     lblFilter->setFont(Forms::font(QStringLiteral("Tahoma"), 8.25, true));
     Forms::place(lblFilter, 120, 630, 1260, 255);
-    chkFilter[0] = new QCheckBox(QStringLiteral("Masa Pajak :"), me);
-    chkFilter[0]->setObjectName(QStringLiteral("chkFilter0"));
-    chkFilter[0]->setFont(plain);
-    Forms::place(chkFilter[0], 1440, 600, 1260, 285);
-    dtMsPjk = new QDateEdit(me);
-    dtMsPjk->setObjectName(QStringLiteral("dtMsPjk"));
-    dtMsPjk->setFont(plain);
-    // Indonesian month names whatever the system's locale.
-    dtMsPjk->setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia));
-    dtMsPjk->setDisplayFormat(QStringLiteral("MMMM- yyyy"));
-    dtMsPjk->setCalendarPopup(true);
-    dtMsPjk->setDate(firstOfMonth(Platform::Regional::today()));
-    // Until the filter box is ticked the picker has no say.
-    dtMsPjk->setEnabled(false);
-    Forms::place(dtMsPjk, 2760, 570, 2040, 315);
+    chkFilter[0] = ReturnListUi::filterBox(me, QStringLiteral("Masa Pajak :"), QStringLiteral("chkFilter0"), plain,
+                                           1440, 600);
+    dtMsPjk = ReturnListUi::monthPicker(me, plain, 2760, 570);
 
-    lvBEXOS = new LampListView(me);
-    lvBEXOS->setObjectName(QStringLiteral("lvBEXOS"));
-    lvBEXOS->setFont(plain);
-    lvBEXOS->setRootIsDecorated(false);
-    lvBEXOS->setItemsExpandable(false);
-    lvBEXOS->setUniformRowHeights(true);
-    lvBEXOS->setAllColumnsShowFocus(true);
-    lvBEXOS->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvBEXOS->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvBEXOS->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvBEXOS->header()->setSectionsMovable(false);
-    lvBEXOS->header()->setStretchLastSection(false);
-    Forms::setColumns(lvBEXOS, {{"No. Urut", 900}, {"SPT", 2100}, {"Kode Form", 1300}, {"Masa Pajak", 1300},
-                                {"Pembetulan", 1100}});
-    Forms::place(lvBEXOS, 120, 1020, 6900, 3810);
+    lvBEXOS = ReturnListUi::list(me, QStringLiteral("lvBEXOS"), plain,
+                                 {{"No. Urut", 900}, {"SPT", 2100}, {"Kode Form", 1300}, {"Masa Pajak", 1300},
+                                  {"Pembetulan", 1100}},
+                                 120, 1020, 6900);
 
-    auto button = [&](const QString &caption, const QString &name, double left) {
-        auto *b = new QPushButton(caption, me);
-        b->setObjectName(name);
-        b->setFont(plain);
-        Forms::place(b, left, 4980, 1260, 375);
-        return b;
+    const auto button = [me](const QString &caption, const QString &name, double left) {
+        return Forms::dialog::button(me, caption, name, left, 4980, 1260);
     };
     cmdDelete = button(QStringLiteral("&Hapus SPT"), QStringLiteral("cmdDelete"), 120);
     cmdHelp = button(QStringLiteral("&Help"), QStringLiteral("cmdHelp"), 4440);
@@ -98,9 +59,7 @@ void frmHapusSPT::build(Forms::FormWindow *me)
     cmdClose->setToolTip(QStringLiteral("Tombol digunakan untuk keluar"));
     cmdDelete->setEnabled(false);
 
-    const std::vector<QWidget *> order = {chkFilter[0], dtMsPjk, lvBEXOS, cmdDelete, cmdHelp, cmdClose};
-    for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    Forms::dialog::tabOrder({chkFilter[0], dtMsPjk, lvBEXOS, cmdDelete, cmdHelp, cmdClose});
 
     connect(chkFilter[0], &QCheckBox::toggled, this, [this] { chkFilter_Click(0); });
     connect(dtMsPjk, &QDateEdit::dateChanged, this, [this] { dtMsPjk_Change(); });
@@ -157,28 +116,18 @@ void frmHapusSPT::chkFilter_Click(int)
     {
         // One load follows below.
         const QSignalBlocker quiet(dtMsPjk);
-        dtMsPjk->setDate(firstOfMonth(Platform::Regional::today()));
+        dtMsPjk->setDate(ReturnListUi::firstOfMonth(Platform::Regional::today()));
     }
     LoadByMasa(dtMsPjk->date().month(), dtMsPjk->date().year());
 }
 
 void frmHapusSPT::dtMsPjk_Change()
 {
-    if (!isLoaded())
-        return;
-    const QDate picked = dtMsPjk->date();
-    if (picked.day() != 1) {
-        dtMsPjk->setDate(firstOfMonth(picked));  // its own change loads
-        return;
-    }
-    LoadByMasa(picked.month(), picked.year());
+    if (isLoaded() && ReturnListUi::onFirstOfMonth(dtMsPjk))
+        LoadByMasa(dtMsPjk->date().month(), dtMsPjk->date().year());
 }
 
-void frmHapusSPT::lvBEXOS_ItemClick(QTreeWidgetItem *item)
-{
-    if (item)
-        item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-}
+void frmHapusSPT::lvBEXOS_ItemClick(QTreeWidgetItem *item) { ReturnListUi::turnTick(item); }
 
 void frmHapusSPT::cmdDelete_Click()
 {

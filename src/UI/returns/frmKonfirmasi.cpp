@@ -4,6 +4,7 @@
 #include "Platform/MessageService.h"
 #include "Platform/ResumeNext.h"
 #include "UI/core/returns/ReturnChoice.h"
+#include "UI/forms/DialogDesign.h"
 #include "UI/lists/CounterpartySupport.h"
 #include "UI/mdlLIRNQEL.h"
 #include "UI/returns/frmSettingSPT.h"
@@ -42,21 +43,14 @@ void show(const Core::Refusal &notice) { Platform::MsgBox(notice.text, notice.st
 
 frmKonfirmasi::frmKonfirmasi() : Form(QStringLiteral("frmKonfirmasi"))
 {
+    Forms::dialog::fixed(design_, choice::kConfirmCaption, kWidth, kHeight);
     design_.mdiChild = false;
-    design_.border = Forms::Border::FixedSingle;
     design_.controlBox = false;  // it closes only through its two buttons
-    design_.minButton = false;
-    design_.maxButton = false;
-    design_.showInTaskbar = false;
-    design_.caption = choice::kConfirmCaption;
-    design_.width = kWidth;
-    design_.height = kHeight;
-    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
 }
 
 void frmKonfirmasi::build(Forms::FormWindow *me)
 {
-    const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
+    const QFont plain = Forms::dialog::plainFont();
 
     lblHeading = new QLabel(QStringLiteral("SPT TELAH DIBUAT :"), me);
     lblHeading->setFont(Forms::font(QStringLiteral("Tahoma"), 8.25, true));
@@ -80,31 +74,14 @@ void frmKonfirmasi::build(Forms::FormWindow *me)
     pbStatus->setVisible(false);
     Forms::place(pbStatus, 120, 1275, 4590, 255);
 
-    cmdOK = new QPushButton(QStringLiteral("&OK"), me);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setFont(plain);
-    Forms::place(cmdOK, 2250, 1680, 1200, 375);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), me);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setFont(plain);
-    Forms::place(cmdCancel, 3510, 1680, 1200, 375);
+    cmdOK = Forms::dialog::button(me, QStringLiteral("&OK"), QStringLiteral("cmdOK"), 2250, 1680, 1200);
+    cmdCancel = Forms::dialog::button(me, QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), 3510, 1680, 1200);
 
-    QWidget::setTabOrder(optSPT[0], optSPT[1]);
-    QWidget::setTabOrder(optSPT[1], cmdOK);
-    QWidget::setTabOrder(cmdOK, cmdCancel);
+    Forms::dialog::tabOrder({optSPT[0], optSPT[1], cmdOK, cmdCancel});
 
     onClick(cmdOK, [this] { cmdOK_Click(); });
     onClick(cmdCancel, [this] { cmdCancel_Click(); });
-    setDefaultButton(cmdOK);
-    // Enter on an option runs the default button too (the framework takes
-    // an option for a button of its own and would only tick it).
-    for (const QPointer<QRadioButton> &option : optSPT)
-        onKeyDown(option, [this](int &keyCode, int) {
-            if (keyCode != Forms::vk::Return)
-                return;
-            keyCode = 0;
-            cmdOK->click();
-        });
+    setDefaultButton(cmdOK);  // Enter on an option too
 }
 
 void frmKonfirmasi::SetHelpContext()
