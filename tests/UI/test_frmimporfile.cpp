@@ -3,14 +3,11 @@
 // without a final CR LF and one with LF line ends, a correction whose return
 // does not exist, the help number and the busy pointer restored.
 
-#include "UITestSupport.h"
+#include "ImportWindowTestSupport.h"
 
 #include "Platform/TextFile.h"
 #include "UI/interchange/frmImporFile.h"
 #include "UI/shell/clsLayoutManager.h"
-
-#include <QFile>
-#include <QFileDialog>
 
 using namespace mdlLIRNQEL;
 using UITest::pump;
@@ -27,40 +24,15 @@ QString invoice(const QString &serial, const QString &lamp = QStringLiteral("1")
                       .arg(serial);
 }
 
-class ImporFileTest : public UITest::ShellTest {
+class ImporFileTest : public ImportWindowTest::ImportTest<frmImporFile> {
 protected:
+    ImporFileTest() : ImportTest(QStringLiteral("faktur%1.csv")) {}
     frmImporFile &open()
     {
-        EXPECT_TRUE(logIn());
+        frmImporFile &f = ImportTest::open();
         gNPWP = kNpwp;
-        frmImporFile &f = frmImporFile::instance();
-        f.runOpenDialog = [this](QFileDialog &d) -> std::optional<QString> {
-            dialogTitle = d.windowTitle();
-            dialogFilters = d.nameFilters();
-            return answer;
-        };
-        f.Show();
-        pump();
         f.cboMsPjk->setCurrentIndex(2);  // March (2005 at opening)
         return f;
-    }
-    // Chooses a file of these bytes.
-    void choose(frmImporFile &f, const QByteArray &bytes)
-    {
-        const QString path = db->path(QStringLiteral("faktur%1.csv").arg(++files_));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        answer = path;
-        click(f.cmdSearch);
-    }
-    static QStringList column(const QTreeWidget *list, int c)
-    {
-        QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            out << list->topLevelItem(i)->text(c);
-        return out;
     }
     long invoices()
     {
@@ -68,11 +40,6 @@ protected:
         rs->Open(QStringLiteral("SELECT count(*) FROM DAT_FAKTUR"), con);
         return rs->Fields(0).value().toLongLong();
     }
-
-    std::optional<QString> answer;
-    QString dialogTitle;
-    QStringList dialogFilters;
-    int files_ = 0;
 };
 
 TEST_F(ImporFileTest, TheWindowAsDesigned)

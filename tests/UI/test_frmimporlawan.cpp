@@ -2,13 +2,10 @@
 // cancel and its empty name, view and import with duplicates, recorded
 // numbers and refused lines, a missing file, the busy pointer restored.
 
-#include "UITestSupport.h"
+#include "ImportWindowTestSupport.h"
 
 #include "UI/interchange/frmImporLawan.h"
 #include "UI/shell/clsLayoutManager.h"
-
-#include <QFile>
-#include <QFileDialog>
 
 using namespace mdlLIRNQEL;
 using UITest::pump;
@@ -16,34 +13,9 @@ namespace mb = Platform::mb;
 
 namespace {
 
-class ImporLawanTest : public UITest::ShellTest {
+class ImporLawanTest : public ImportWindowTest::ImportTest<frmImporLawan> {
 protected:
-    frmImporLawan &open()
-    {
-        EXPECT_TRUE(logIn());
-        frmImporLawan &f = frmImporLawan::instance();
-        f.runOpenDialog = [this](QFileDialog &) { return answer; };
-        f.Show();
-        pump();
-        return f;
-    }
-    void choose(frmImporLawan &f, const QByteArray &bytes)
-    {
-        const QString path = db->path(QStringLiteral("lawan%1.txt").arg(++files_));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        answer = path;
-        click(f.cmdSearch);
-    }
-    static QStringList column(const QTreeWidget *list, int c)
-    {
-        QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            out << list->topLevelItem(i)->text(c);
-        return out;
-    }
+    ImporLawanTest() : ImportTest(QStringLiteral("lawan%1.txt")) {}
     QStringList partners()
     {
         Platform::RecordsetPtr rs = Platform::Recordset::create();
@@ -53,8 +25,6 @@ protected:
             out << rs->Fields(0).toString() + QLatin1Char('|') + rs->Fields(1).toString();
         return out;
     }
-    std::optional<QString> answer;
-    int files_ = 0;
 };
 
 TEST_F(ImporLawanTest, TheWindowAsDesigned)
@@ -77,6 +47,7 @@ TEST_F(ImporLawanTest, TheWindowAsDesigned)
 
     // Cancel keeps everything; a dialog without a name says so.
     click(f.cmdSearch);
+    EXPECT_EQ(dialogTitle, QStringLiteral("Pilih File Yang Akan Di Impor"));
     EXPECT_TRUE(scripted().messages().empty());
     answer = QString();
     click(f.cmdSearch);
@@ -88,7 +59,8 @@ TEST_F(ImporLawanTest, TheWindowAsDesigned)
 
 TEST_F(ImporLawanTest, ViewAndImportWithDuplicatesAndRefusals)
 {
-    con->Execute(QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER) VALUES ('000000000000001', 'Lama')"));
+    con->Execute(QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER) VALUES (?, ?)"),
+                 {QStringLiteral("000000000000001"), QStringLiteral("Lama")});
     frmImporLawan &f = open();
     choose(f, "header\r\n"
               "123456782000000;PT Satu;Jl. A;ABCDE-123;021;10110\r\n"

@@ -1,25 +1,31 @@
 #pragma once
 
-// What the two import windows share: the open dialog of their file choice,
-// the busy pointer of a run, their report lists and how a run's rows fill
-// them, and the digit-only typing of their number boxes.
+// What the two import windows share: their base ImportWindow::ImportForm
+// with the title band, the file frame, the file choice and its loader, the
+// report lists and how a run's rows fill them under the busy pointer, the
+// commands and their wiring, the loading steps and the layout registration;
+// and the helpers that place their own controls.
 
 #include "UI/core/interchange/ImportRuns.h"
 #include "UI/forms/Forms.h"
 #include "UI/forms/ListView.h"
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QString>
+#include <QTreeWidget>
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class ClsLoadText;
 class QFileDialog;
-class QGroupBox;
-class QPlainTextEdit;
-class QPushButton;
-class QTreeWidget;
-class QWidget;
+class clsLayoutManager;
 
 namespace ImportWindow {
 
@@ -42,9 +48,6 @@ QPushButton *button(QWidget *parent, const char *name, const char *caption, doub
 // The locked box of several lines that shows the chosen file: blue text on
 // the pale yellow of a locked box, no border.
 QPlainTextEdit *fileNameBox(QWidget *parent, double left, double top);
-// A frame with its bold title holding a report list, the list placed inside.
-QGroupBox *listFrame(QWidget *parent, const char *name, const QString &title, double top, double height,
-                     QTreeWidget *list);
 
 // Shows the open dialog, set up, and gives the chosen file name: an empty
 // text when the dialog came back without one, nothing after Cancel. The
@@ -52,35 +55,97 @@ QGroupBox *listFrame(QWidget *parent, const char *name, const QString &title, do
 using OpenDialogRunner = std::function<std::optional<QString>(QFileDialog &cdgImpor)>;
 std::optional<QString> showOpenDialog(QFileDialog &dialog);
 
-// Sets the dialog up as both windows show it: the title "Pilih File Yang
-// Akan Di Impor", the filters of CSV and text files with the first chosen,
-// no read-only box, no file name.
-void prepareOpenDialog(QFileDialog &dialog);
-inline const QString kDialogTitle = QStringLiteral("Pilih File Yang Akan Di Impor");
-inline const QStringList kDialogFilters = {QStringLiteral("Ms. Excel CSV File (*.csv)"),
-                                           QStringLiteral("Text File (*.txt)")};
-
-// The hourglass over the whole program for the life of the object.
-class BusyPointer {
-public:
-    BusyPointer();
-    ~BusyPointer();
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
-
-// A report-view list, named, with its columns (listFrame gives it its place).
-QTreeWidget *reportList(const char *name, const std::vector<Forms::ListColumn> &columns);
-
-// The valid rows: the running number, then the fields.
-void fillValid(QTreeWidget *list, const std::vector<QStringList> &rows);
-// The refused rows: the running number, the line's number, the reason.
-void fillRefused(QTreeWidget *list, const std::vector<Core::importRuns::RefusedLine> &rows);
-// The refused list's columns.
-const std::vector<Forms::ListColumn> &refusedColumns();
-
 // The typing of a number box: digits and Backspace; Enter moves on; every
 // other key is dropped.
 void digitsOnly(int &keyAscii);
+
+// An import window: a maximised child window "IMPOR FILE" with its title on
+// a band, the frame fraExcel of its inputs on a grey panel, the file choice
+// (txtFileName, cmdSearch) and the run buttons cmdView and cmdImpor, the
+// valid list lvValid in fraValid and the refused list lvInvalid in Frame1,
+// and cmdClose and cmdHelp at the bottom. The window places the file and run
+// controls and adds its own.
+class ImportForm : public Forms::Form {
+    Q_OBJECT
+public:
+    ~ImportForm() override;
+
+    // The file choice's open dialog cdgImpor (showOpenDialog unless a test
+    // answers in its place).
+    OpenDialogRunner runOpenDialog = showOpenDialog;
+
+    QPointer<QLabel> Label1, Label2;
+    QPointer<QGroupBox> fraExcel;
+    QPointer<QPlainTextEdit> txtFileName;
+    QPointer<QPushButton> cmdSearch, cmdView, cmdImpor;
+    QPointer<QGroupBox> fraValid;
+    QPointer<QTreeWidget> lvValid;
+    QPointer<QGroupBox> Frame1;
+    QPointer<QTreeWidget> lvInvalid;
+    QPointer<QPushButton> cmdClose, cmdHelp;
+
+    // The chosen file's name (empty before the first choice).
+    QString fileName() const { return fileName_; }
+    // The loaded file (null before the first choice).
+    const ClsLoadText *loader() const { return text_.get(); }
+    const clsLayoutManager *layoutManager() const { return layout_.get(); }
+
+    // The help number on the window and its controls.
+    virtual void SetHelpContext() = 0;
+    // The window's size and the anchors of its controls.
+    virtual void AturLayout() = 0;
+    virtual void cmdSearch_Click() = 0;
+    virtual void cmdView_Click() = 0;
+    virtual void cmdImpor_Click() = 0;
+    void cmdClose_Click();
+    void cmdHelp_Click();
+
+protected:
+    ImportForm(const QString &name, double width, double height, long helpContext);
+
+    // The band Label1 across the top with the title Label2 on it.
+    void buildTitle(Forms::FormWindow *me, const QString &title);
+    // The frame fraExcel with its grey panel, named panelName, which is returned.
+    QLabel *buildInputFrame(Forms::FormWindow *me, const char *panelName);
+    // fraValid with lvValid of these columns.
+    void buildValidList(Forms::FormWindow *me, const std::vector<Forms::ListColumn> &columns);
+    // Frame1 of this height with lvInvalid.
+    void buildRefusedList(Forms::FormWindow *me, double height);
+    // cmdClose at this place, cmdHelp beside it; every command wired.
+    void buildCommands(Forms::FormWindow *me, double left, double top);
+    void setRunsEnabled(bool enabled);
+
+    // The help number on the window, the shared controls and these.
+    void setHelpContexts(std::initializer_list<QWidget *> own);
+    // Sizes the window and registers the anchors: the title, the frames and
+    // the commands on the window, the panel in fraExcel, lvValid and the page
+    // controls (right edge) in fraValid, lvInvalid in Frame1.
+    void registerLayout(double width, double height, QWidget *panel,
+                        std::initializer_list<QWidget *> pageControls = {});
+
+    // Shows the open dialog: the chosen name (empty when the dialog gave
+    // none), nothing after Cancel or when the window has closed meanwhile.
+    std::optional<QString> chooseFile();
+    // Shows the file, loads it into a new loader in place of the earlier one
+    // and enables the runs. Its read failure is left to the runs to report.
+    void loadFile(const QString &name);
+    // Runs a view or an import under the busy pointer and lists its rows
+    // when it got past its opening checks; the result, or nothing when the
+    // window has closed meanwhile.
+    std::optional<Core::importRuns::RunResult> run(const std::function<Core::importRuns::RunResult()> &runner);
+
+    // The loading steps: the help numbers, a new layout manager and its
+    // anchors, centred, then lastLoadStep(); a failing step ends them
+    // silently.
+    void Form_Load() override;
+    virtual void lastLoadStep() {}
+    void Form_Unload(bool &cancel) override;
+
+private:
+    long helpContext_;
+    QString fileName_;
+    std::unique_ptr<ClsLoadText> text_;
+    std::unique_ptr<clsLayoutManager> layout_;
+};
 
 }  // namespace ImportWindow

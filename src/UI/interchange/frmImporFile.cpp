@@ -4,23 +4,20 @@
 #include "CLibKOVAQEL/ClsLoadText.h"
 #include "Platform/MessageService.h"
 #include "Platform/Regional.h"
+#include "UI/forms/DialogDesign.h"
 #include "UI/lists/CounterpartySupport.h"
 #include "UI/mdlLIRNQEL.h"
-#include "UI/shell/clsLayoutManager.h"
 
-#include <QFileDialog>
 #include <QRegularExpressionValidator>
 
 namespace runs = Core::importRuns;
 using ImportWindow::button;
 using ImportWindow::make;
-using ImportWindow::plainFont;
 using namespace mdlLIRNQEL;
 
 namespace {
 
 const QColor kBand(0, 0, 128);
-const QColor kPanel(212, 208, 200);
 
 // The valid list: the running number, then one column per field.
 const std::vector<Forms::ListColumn> kValidColumns = {
@@ -50,18 +47,7 @@ QLineEdit *numberBox(QWidget *parent, const char *name, const char *text, double
 
 }  // namespace
 
-frmImporFile::frmImporFile() : Form(QStringLiteral("frmImporFile"))
-{
-    design_.mdiChild = true;
-    design_.border = Forms::Border::Sizable;
-    design_.minButton = false;
-    design_.maxButton = true;
-    design_.maximized = true;
-    design_.caption = QStringLiteral("IMPOR FILE");
-    design_.width = 11220;
-    design_.height = 9435;
-    setDesignFont(plainFont());
-}
+frmImporFile::frmImporFile() : ImportForm(QStringLiteral("frmImporFile"), 11220, 9435, kHelpContext) {}
 
 frmImporFile::~frmImporFile() = default;
 
@@ -69,24 +55,15 @@ frmImporFile::~frmImporFile() = default;
 
 void frmImporFile::build(Forms::FormWindow *me)
 {
-    Label1 = make<QLabel>(me, "Label1", 0, 0, 11085, 510);
+    buildTitle(me, QStringLiteral("IMPOR FILE FAKTUR KE DATABASE SPT"));
     Forms::setBackColor(Label1, kBand);
-    Label2 = make<QLabel>(me, "Label2", 0, 120, 11085, 300);
-    Label2->setText(QStringLiteral("IMPOR FILE FAKTUR KE DATABASE SPT"));
-    Label2->setFont(Forms::font(QStringLiteral("Verdana"), 9, true));
-    Label2->setAlignment(Qt::AlignCenter);
     Forms::setForeColor(Label2, Qt::white);
-
-    fraExcel = make<QGroupBox>(me, "fraExcel", 0, 540, 11085, 1635);
-    Label9 = make<QLabel>(fraExcel, "Label9", 0, 0, 11085, 1635);
-    Forms::setBackColor(Label9, kPanel);
+    Label9 = buildInputFrame(me, "Label9");
     buildInputs();
-    buildLists(me);
-
-    cmdClose = button(me, "cmdClose", "&Keluar", 8760, 8490);
-    cmdHelp = button(me, "cmdHelp", "&Help", 9960, 8490);
-    onClick(cmdClose, [this] { cmdClose_Click(); });
-    onClick(cmdHelp, [this] { cmdHelp_Click(); });
+    buildValidList(me, kValidColumns);
+    buildPaging();
+    buildRefusedList(me, 3000);
+    buildCommands(me, 8760, 8490);
 }
 
 void frmImporFile::buildInputs()
@@ -114,16 +91,9 @@ void frmImporFile::buildInputs()
     txtAkhir = numberBox(f, "txtAkhir", "10000", 6540, 840, 900);
     cmdView = button(f, "cmdView", "&View Data", 8760, 840);
     cmdImpor = button(f, "cmdImpor", "&Impor", 9900, 840);
-    cmdView->setEnabled(false);
-    cmdImpor->setEnabled(false);
+    setRunsEnabled(false);
 
-    QWidget::setTabOrder(cboMsPjk, dtThPjk);
-    QWidget::setTabOrder(dtThPjk, txtPemb);
-    QWidget::setTabOrder(txtPemb, cmdSearch);
-    QWidget::setTabOrder(cmdSearch, txtAwal);
-    QWidget::setTabOrder(txtAwal, txtAkhir);
-    QWidget::setTabOrder(txtAkhir, cmdView);
-    QWidget::setTabOrder(cmdView, cmdImpor);
+    Forms::dialog::tabOrder({cboMsPjk, dtThPjk, txtPemb, cmdSearch, txtAwal, txtAkhir, cmdView, cmdImpor});
 
     box(cboMsPjk, Forms::EnterMovesOn);
     box(dtThPjk, Forms::EnterMovesOn);
@@ -131,68 +101,33 @@ void frmImporFile::buildInputs()
         box(b, Forms::RuledBox);
         onKeyPress(b, ImportWindow::digitsOnly);
     }
-    onClick(cmdSearch, [this] { cmdSearch_Click(); });
-    onClick(cmdView, [this] { cmdView_Click(); });
-    onClick(cmdImpor, [this] { cmdImpor_Click(); });
 }
 
-void frmImporFile::buildLists(Forms::FormWindow *me)
+void frmImporFile::buildPaging()
 {
-    lvValid = ImportWindow::reportList("lvValid", kValidColumns);
-    fraValid = ImportWindow::listFrame(me, "fraValid", QStringLiteral("DAFTAR DATA HASIL LOAD YANG VALID"), 2205, 3120,
-                                       lvValid);
     Forms::setHeight(lvValid, 2400);  // the page controls below it
-
     using CounterpartyUi::PageButton;
-    cmdFirstLast[0] = CounterpartyUi::pageButton(fraValid, PageButton::First, QStringLiteral("cmdFirstLast0"), 7300, 2700);
-    cmdNextPrevPg[0] = CounterpartyUi::pageButton(fraValid, PageButton::Previous, QStringLiteral("cmdNextPrevPg0"), 7690, 2700);
+    const auto page = [this](PageButton which, const char *name, double left) {
+        return CounterpartyUi::pageButton(fraValid, which, QString::fromLatin1(name), left, 2700);
+    };
+    cmdFirstLast[0] = page(PageButton::First, "cmdFirstLast0", 7300);
+    cmdNextPrevPg[0] = page(PageButton::Previous, "cmdNextPrevPg0", 7690);
     Label13 = make<QLabel>(fraValid, "Label13", 8080, 2715, 2190, 315);
     Label13->setFrameShape(QFrame::Box);
     lblPg = make<QLabel>(fraValid, "lblPg", 8110, 2745, 2130, 255);
     lblPg->setText(QStringLiteral("Halaman :      "));
     lblPg->setAlignment(Qt::AlignCenter);
-    cmdNextPrevPg[1] = CounterpartyUi::pageButton(fraValid, PageButton::Next, QStringLiteral("cmdNextPrevPg1"), 10300, 2700);
-    cmdFirstLast[1] = CounterpartyUi::pageButton(fraValid, PageButton::Last, QStringLiteral("cmdFirstLast1"), 10660, 2700);
+    cmdNextPrevPg[1] = page(PageButton::Next, "cmdNextPrevPg1", 10300);
+    cmdFirstLast[1] = page(PageButton::Last, "cmdFirstLast1", 10660);
     // The list is not paged: the page buttons do nothing.
-
-    lvInvalid = ImportWindow::reportList("lvInvalid", ImportWindow::refusedColumns());
-    Frame1 = ImportWindow::listFrame(me, "Frame1", QStringLiteral("DAFTAR DATA HASIL LOAD YANG SALAH (ERROR)"), 5400,
-                                     3000, lvInvalid);
 }
 
-void frmImporFile::SetHelpContext()
-{
-    HelpContextID = kHelpContext;
-    for (QWidget *w : std::initializer_list<QWidget *>{lvValid, lvInvalid, cboMsPjk, dtThPjk, txtPemb, cmdSearch,
-                                                       txtAkhir, txtAwal, cmdView, cmdImpor, cmdClose, cmdHelp})
-        Forms::setHelpContext(w, kHelpContext);
-}
+void frmImporFile::SetHelpContext() { setHelpContexts({cboMsPjk, dtThPjk, txtPemb, txtAkhir, txtAwal}); }
 
 void frmImporFile::AturLayout()
 {
-    setWidth(11220);
-    setHeight(9435);
-    layout_->setForm(this);
-    layout_->setMDIAdjustment(true);
-    // The manager measures every control against the window. A control in a
-    // frame that stretches as the window does follows the window's edges as
-    // it would the frame's; the paging controls keep to the valid frame's
-    // lower right corner, and that frame does not grow in height, so they
-    // follow the right edge alone.
-    const auto add = [this](QWidget *w, bool l, bool t, bool r, bool b) { layout_->Add(this, w, l, t, r, b); };
-    add(fraExcel, true, true, true, false);
-    add(Label1, true, true, true, false);
-    add(Label2, true, true, true, false);
-    add(fraValid, true, true, true, false);
-    add(Frame1, true, true, true, true);
-    add(cmdClose, false, false, true, true);
-    add(cmdHelp, false, false, true, true);
-    add(Label9, true, true, true, false);
-    add(lvValid, true, true, true, false);
-    for (QWidget *w : std::initializer_list<QWidget *>{Label13, lblPg, cmdNextPrevPg[0], cmdFirstLast[0],
-                                                       cmdNextPrevPg[1], cmdFirstLast[1]})
-        add(w, false, true, true, false);
-    add(lvInvalid, true, true, true, true);
+    registerLayout(11220, 9435, Label9,
+                   {Label13, lblPg, cmdNextPrevPg[0], cmdFirstLast[0], cmdNextPrevPg[1], cmdFirstLast[1]});
 }
 
 void frmImporFile::IsiMasaPajak()
@@ -206,23 +141,8 @@ void frmImporFile::IsiMasaPajak()
 
 void frmImporFile::Form_Load()
 {
-    text_.reset();
     sHasilValidasi_.clear();
-    try {
-        SetHelpContext();
-        layout_ = std::make_unique<clsLayoutManager>();
-        AturLayout();
-        CenterForm(*this);
-        IsiMasaPajak();
-    } catch (...) {
-        // The loading steps end silently.
-    }
-}
-
-void frmImporFile::Form_Unload(bool &)
-{
-    text_.reset();
-    layout_.reset();
+    ImportForm::Form_Load();
 }
 
 Core::importChecks::LineContext frmImporFile::chosen() const
@@ -234,17 +154,11 @@ Core::importChecks::LineContext frmImporFile::chosen() const
 
 void frmImporFile::cmdSearch_Click()
 {
-    QFileDialog cdgImpor(me());
-    ImportWindow::prepareOpenDialog(cdgImpor);
-    const std::optional<QString> chosenFile = runOpenDialog(cdgImpor);
-    if (!chosenFile || chosenFile->isEmpty() || !isLoaded())
+    const std::optional<QString> chosenFile = chooseFile();
+    if (!chosenFile || chosenFile->isEmpty())
         return;  // the window stays as it was
-    txtFileName->setPlainText(*chosenFile);
-    text_ = std::make_unique<ClsLoadText>();
-    text_->LoadFR(*chosenFile);
-    txtAkhir->setText(QString::number(text_->Lines() - 1));
-    cmdView->setEnabled(true);
-    cmdImpor->setEnabled(true);
+    loadFile(*chosenFile);
+    txtAkhir->setText(QString::number(loader()->Lines() - 1));
 }
 
 std::optional<runs::Range> frmImporFile::checkedRange()
@@ -260,33 +174,29 @@ std::optional<runs::Range> frmImporFile::checkedRange()
     return check.range;
 }
 
-void frmImporFile::show(const runs::RunResult &result)
+void frmImporFile::show(const std::optional<runs::RunResult> &result)
 {
-    if (!isLoaded())
+    if (!result)
         return;
-    if (result.cleared) {
-        ImportWindow::fillValid(lvValid, result.valid);
-        ImportWindow::fillRefused(lvInvalid, result.refused);
-        sHasilValidasi_ = result.lastCheck;
-    }
-    if (result.lastLine)
-        txtAkhir->setText(QString::number(*result.lastLine));
+    if (result->cleared)
+        sHasilValidasi_ = result->lastCheck;
+    if (result->lastLine)
+        txtAkhir->setText(QString::number(*result->lastLine));
 }
 
 void frmImporFile::cmdView_Click()
 {
-    if (!text_)
+    if (!loader())
         return;
     const std::optional<runs::Range> range = checkedRange();
     if (!range)
         return;
-    const ImportWindow::BusyPointer busy;
-    show(runs::viewInvoices(*text_, *range, chosen()));
+    show(run([&] { return runs::viewInvoices(*loader(), *range, chosen()); }));
 }
 
 void frmImporFile::cmdImpor_Click()
 {
-    if (!text_)
+    if (!loader())
         return;
     const std::optional<runs::Range> range = checkedRange();
     if (!range)
@@ -303,10 +213,5 @@ void frmImporFile::cmdImpor_Click()
             return;
         }
     }
-    const ImportWindow::BusyPointer busy;
-    show(runs::importInvoices(gCon, *gLib, gNPWP, *text_, *range, c));
+    show(run([&] { return runs::importInvoices(gCon, *gLib, gNPWP, *loader(), *range, c); }));
 }
-
-void frmImporFile::cmdClose_Click() { Unload(); }
-
-void frmImporFile::cmdHelp_Click() { ShowHelpContext(1, kHelpContext); }

@@ -1,0 +1,67 @@
+#pragma once
+
+// What the tests of the two import windows share: the window shown after
+// signing in, its open dialog answered by the test (which notes the title and
+// the filters it was given), a file of given bytes chosen through it, and a
+// list's column read back.
+
+#include "UITestSupport.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QTreeWidget>
+
+#include <optional>
+
+namespace ImportWindowTest {
+
+template <class Window>
+class ImportTest : public UITest::ShellTest {
+protected:
+    // The chosen files' names in the test's folder, "%1" their running number.
+    explicit ImportTest(QString fileName) : fileName_(std::move(fileName)) {}
+
+    // Signed in and the window shown; its open dialog gives `answer`.
+    Window &open()
+    {
+        EXPECT_TRUE(logIn());
+        Window &f = Window::instance();
+        f.runOpenDialog = [this](QFileDialog &d) -> std::optional<QString> {
+            dialogTitle = d.windowTitle();
+            dialogFilters = d.nameFilters();
+            return answer;
+        };
+        f.Show();
+        UITest::pump();
+        return f;
+    }
+    // Chooses a file of these bytes.
+    void choose(Window &f, const QByteArray &bytes)
+    {
+        const QString path = db->path(fileName_.arg(++files_));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        answer = path;
+        click(f.cmdSearch);
+    }
+    static QStringList column(const QTreeWidget *list, int c)
+    {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(c);
+        return out;
+    }
+
+    // The open dialog's answer: a name, an empty name, or nothing (Cancel).
+    std::optional<QString> answer;
+    QString dialogTitle;
+    QStringList dialogFilters;
+
+private:
+    QString fileName_;
+    int files_ = 0;
+};
+
+}  // namespace ImportWindowTest
