@@ -45,7 +45,12 @@ CREATE TABLE DAT_FAKTUR (
 
 CREATE INDEX IX_DAT_FAKTUR_Partner ON DAT_FAKTUR (NPWP, NPWP_PARTNER, NoSeriFaktur, ThPjk);
 CREATE INDEX IX_DAT_FAKTUR_Nomor ON DAT_FAKTUR (NoSeriFaktur, KodeCabang, JnsDokumen, MsPjk, ThPjk);
-CREATE INDEX IX_DAT_FAKTUR_Masa ON DAT_FAKTUR (NPWP, MsPjk, ThPjk, KdPmbtln);
+-- A taxpayer's rows of one period. After the four columns that find them come
+-- every other column the invoice list's count reads (correction, flags and
+-- the three codes it joins on), so that the count is answered from the index
+-- alone instead of reading each row of the period from the table.
+CREATE INDEX IX_DAT_FAKTUR_Masa
+    ON DAT_FAKTUR (NPWP, MsPjk, ThPjk, KdPmbtln, FlagSN, SPTFlag, JnsLamp, JnsDokumen, KodeJnsFaktur);
 -- The versions of one document in its period: the version copy and removal
 -- and the import's supersede address them by number, counterparty, period,
 -- branch code, kind, taxpayer and correction. Number first: it picks a
