@@ -10,21 +10,13 @@
 // UI/core/interchange/FakturExport.h.
 
 #include "UI/core/interchange/FakturExport.h"
-#include "UI/forms/Forms.h"
-
-#include <QComboBox>
-#include <QDateEdit>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
+#include "UI/returns/PeriodInputsUi.h"
 
 #include <functional>
 
 class QFileDialog;
 
-class frmEksporFile : public Forms::Form {
+class frmEksporFile : public PeriodInputsUi::CountForm {
     Q_OBJECT
 public:
     frmEksporFile();
@@ -39,33 +31,18 @@ public:
     // The filter of the save dialog as it is shown: its text and the files it lists.
     static inline const QString kDialogNameFilter = QStringLiteral("*.csv;*.txt (*.csv *.txt)");
 
-    QPointer<QLabel> lblHeading;
-    QPointer<QFrame> fraInput;
-    QPointer<QComboBox> cboMsPjk;
-    QPointer<QDateEdit> dtThPjk;
-    QPointer<QLineEdit> txtCorrSeq;
-    QPointer<QLabel> lblPK;  // count of attachment 1, after its tag ":"
-    QPointer<QLabel> lblPM;  // count of attachment 2, after its tag ":"
-    QPointer<QLabel> lblProgress;
     QPointer<QProgressBar> pbEkspor;
-    QPointer<QFrame> fraLine;
-    QPointer<QPushButton> cmdEkspor;
-    QPointer<QPushButton> cmdClose;
 
     // Recounts for the three inputs, sets the count captions and whether the
     // export is offered. A failed count keeps what was shown.
     void HitungFaktur();
-    // The period the three inputs show.
-    Core::fakturExport::Period period() const;
 
     void SetHelpContext();
     void IsiMasaPajak();
     void cmdEkspor_Click();
-    void cmdClose_Click();
-    void txtCorrSeq_KeyPress(int &keyAscii);
-    void txtCorrSeq_Change();
 
 protected:
     void build(Forms::FormWindow *me) override;
     void Form_Load() override;
+    void recount() override { HitungFaktur(); }
 };

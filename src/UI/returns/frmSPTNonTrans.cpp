@@ -23,18 +23,7 @@ void frmSPTNonTrans::build(Forms::FormWindow *me)
 
     lblHeading = Forms::headingBand(me, dialogs::kNonTransHeading, 4590);
 
-    auto row = [&](const QString &caption, double top) {
-        auto *label = new QLabel(caption, me);
-        label->setFont(plain);
-        Forms::place(label, 240, top + 30, 1410, 255);
-        auto *colon = new QLabel(QStringLiteral(":"), me);
-        colon->setFont(plain);
-        Forms::place(colon, 1680, top + 30, 120, 255);
-    };
-    row(QStringLiteral("Masa Pajak"), 720);
-    row(QStringLiteral("Tahun Pajak"), 1080);
-    row(QStringLiteral("Pembetulan Ke"), 1440);
-    const PeriodInputsUi::Inputs inputs = PeriodInputsUi::make(me, plain, 1860, {720, 1080, 1440});
+    const PeriodInputsUi::Inputs inputs = PeriodInputsUi::make(me, plain, 240, 1680, {720, 1080, 1440});
     cboMsPjk = inputs.month;
     dtThPjk = inputs.year;
     txtCorrSeq = inputs.corr;
