@@ -39,41 +39,40 @@ ClsBuilder &ClsKOVAQEL::builder()
     return *builder_;
 }
 
-RecordsetPtr ClsKOVAQEL::getRecordset(const Platform::ConnectionPtr &cCon, const QString &sQry,
-                                      const Platform::Params &params)
+Platform::Result<RecordsetPtr> ClsKOVAQEL::openQuery(const Platform::ConnectionPtr &cCon, const QString &sQry,
+                                                    const Platform::Params &params)
 {
     try {
         RecordsetPtr rs = Platform::Recordset::create();
         rs->Open(sQry, cCon, params);
         return rs;
     } catch (const ComError &e) {
+        Platform::Outcome failed = Platform::Outcome::of(e);
         if (e.number() == hr::DB_E_NOTABLE)
-            Platform::MsgBox(kConnectionFailed, mb::Critical, kConnectionTitle);
-        else
-            showPlain(e.description());
+            failed.because(Platform::Failure{kConnectionFailed, e.number(), kSource, mb::Critical, kConnectionTitle});
+        return failed;
     } catch (const std::exception &e) {
-        showPlain(Platform::errorDescription(e));
+        return Platform::Outcome::of(e);
     }
-    // A fresh object that stays unopened: every use of it fails in the caller.
-    return Platform::Recordset::create();
 }
 
-bool ClsKOVAQEL::exeQuery(const Platform::ConnectionPtr &cCon, const QString &sQry, const Platform::Params &params)
+Platform::Result<long long> ClsKOVAQEL::execute(const Platform::ConnectionPtr &cCon, const QString &sQry,
+                                                const Platform::Params &params)
 {
     try {
         requireConnection(cCon);
-        cCon->Execute(sQry, params);
-        return true;
+        return cCon->Execute(sQry, params);
     } catch (const ComError &e) {
+        Platform::Outcome failed = Platform::Outcome::of(e);
         if (e.number() == hr::E_FAIL_)
-            Platform::MsgBox(kChangeRefused, mb::Critical, kChangeRefusedTitle);
-    } catch (const std::exception &) {
-        // Dropped without a message.
+            failed.because(Platform::Failure{kChangeRefused, e.number(), kSource, mb::Critical, kChangeRefusedTitle});
+        return failed;
+    } catch (const std::exception &e) {
+        return Platform::Outcome::of(e);
     }
-    return false;
 }
 
-void ClsKOVAQEL::pUpdate(const RecordsetPtr &rsHdr, RecordsetPtr rsForm)
+Platform::Outcome ClsKOVAQEL::storeForm(const RecordsetPtr &rsHdr, const RecordsetPtr &rsForm)
 {
     try {
         requireObject(rsHdr);
@@ -89,6 +88,7 @@ void ClsKOVAQEL::pUpdate(const RecordsetPtr &rsHdr, RecordsetPtr rsForm)
         const QString text = builder().pConvertToString(rsForm);
         rsHdr->Fields(QStringLiteral("DAT_FORM")).setValue(text);
         rsHdr->UpdateBatch();
+        return Platform::Outcome::success();
     } catch (const std::exception &e) {
         // The row is not stored: leave the header as the database holds it.
         try {
@@ -96,8 +96,33 @@ void ClsKOVAQEL::pUpdate(const RecordsetPtr &rsHdr, RecordsetPtr rsForm)
                 rsHdr->CancelUpdate();
         } catch (const std::exception &) {
         }
-        showPlain(Platform::errorDescription(e));
+        return Platform::Outcome::of(e);
     }
+}
+
+RecordsetPtr ClsKOVAQEL::getRecordset(const Platform::ConnectionPtr &cCon, const QString &sQry,
+                                      const Platform::Params &params)
+{
+    Platform::Result<RecordsetPtr> rs = openQuery(cCon, sQry, params);
+    if (rs)
+        return std::move(rs).value();
+    rs.show();
+    // A fresh object that stays unopened: every use of it fails in the caller.
+    return Platform::Recordset::create();
+}
+
+bool ClsKOVAQEL::exeQuery(const Platform::ConnectionPtr &cCon, const QString &sQry, const Platform::Params &params)
+{
+    const Platform::Result<long long> n = execute(cCon, sQry, params);
+    // Only a refused change is shown; other failures are dropped.
+    if (!n && n.failure().number == hr::E_FAIL_)
+        n.show();
+    return n.ok();
+}
+
+void ClsKOVAQEL::pUpdate(const RecordsetPtr &rsHdr, RecordsetPtr rsForm)
+{
+    storeForm(rsHdr, rsForm).show();
 }
 
 RecordsetPtr ClsKOVAQEL::getDataForm(const Platform::ConnectionPtr &cCon, const QString &sKdSchm,

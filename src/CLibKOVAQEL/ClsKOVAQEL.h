@@ -13,6 +13,7 @@
 // no error reaches the caller.
 
 #include "Platform/DataAccess.h"
+#include "Platform/Outcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,31 @@ public:
     ~ClsKOVAQEL();
     ClsKOVAQEL(const ClsKOVAQEL &) = delete;
     ClsKOVAQEL &operator=(const ClsKOVAQEL &) = delete;
+
+    // ------------------------------------------------ statements with outcomes
+    //
+    // The forms of the statement runner that show nothing and hand their
+    // failure back to the caller; the box-showing operations below are thin
+    // wrappers over them. The core's statement layer (UI/core/Statements.h)
+    // is built on these.
+
+    // Opens the query on cCon as a static, updatable record set. A table
+    // that does not exist fails with "Koneksi ke Database Gagal, ..." (error
+    // icon, "CONNECTION ERRROR") in front of its cause; any other failure
+    // with its description.
+    Platform::Result<Platform::RecordsetPtr> openQuery(const Platform::ConnectionPtr &cCon, const QString &sQry,
+                                                       const Platform::Params &params = {});
+    // Runs an insert, update or delete on cCon and gives the number of rows
+    // it changed. A refused change (generic failure) fails with "Data
+    // tersebut tidak bisa diubah ..." (error icon, "Konfirmasi", number
+    // E_FAIL) in front of its cause; any other failure with its description.
+    Platform::Result<long long> execute(const Platform::ConnectionPtr &cCon, const QString &sQry,
+                                        const Platform::Params &params = {});
+    // pUpdate's work: the sheet's values written into DAT_FORM and stored;
+    // on failure the header is left as the database holds it.
+    Platform::Outcome storeForm(const Platform::RecordsetPtr &rsHdr, const Platform::RecordsetPtr &rsForm);
+
+    // ------------------------------------------------ box-showing operations
 
     // Opens the query on cCon as a static, updatable record set and returns
     // it. Always returns a record set: after a failure an unopened one, whose

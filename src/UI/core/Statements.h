@@ -1,0 +1,58 @@
+#pragma once
+
+// The core's one way to run a statement: every value bound ("?" markers, in
+// order), every failure handed back as an Outcome that the window shows.
+// Nothing here shows a message.
+//
+//     Core::Statements db(con, lib);
+//     const auto latest = db.scalar(QStringLiteral("SELECT MAX(KdPmbtln) FROM DAT_FAKTUR WHERE NPWP = ?"), {npwp});
+//     if (!latest)
+//         return latest.outcome();           // the window shows it
+//     const int corr = Platform::isNull(*latest) ? 0 : latest->toInt();
+//
+// The statements go through the data library's statement runner, so a
+// missing table or a refused change fails with the messages the library
+// gives for them.
+
+#include "Platform/DataAccessFwd.h"
+#include "Platform/Outcome.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <optional>
+#include <vector>
+
+class ClsKOVAQEL;
+
+namespace Core {
+
+// The values of one row, in the order of the statement's columns.
+using Row = QVector<Platform::Value>;
+using Rows = std::vector<Row>;
+
+class Statements {
+public:
+    Statements(Platform::ConnectionPtr con, ClsKOVAQEL &lib);
+
+    // An updatable record set of the query (static, whole result in memory):
+    // for the work that pages through rows or changes them in place.
+    Platform::Result<Platform::RecordsetPtr> open(const QString &sql, const Platform::Params &params = {}) const;
+    // Every row of the query.
+    Platform::Result<Rows> rows(const QString &sql, const Platform::Params &params = {}) const;
+    // The first row of the query; empty when it gives none.
+    Platform::Result<std::optional<Row>> firstRow(const QString &sql, const Platform::Params &params = {}) const;
+    // The first column of the first row; Null when the query gives no row.
+    Platform::Result<Platform::Value> scalar(const QString &sql, const Platform::Params &params = {}) const;
+    // Runs an insert, update or delete; the number of rows it changed.
+    Platform::Result<long long> execute(const QString &sql, const Platform::Params &params = {}) const;
+
+    const Platform::ConnectionPtr &connection() const { return con_; }
+
+private:
+    Platform::ConnectionPtr con_;
+    ClsKOVAQEL *lib_;
+};
+
+}  // namespace Core
