@@ -108,7 +108,7 @@ bool PreviewWindow::printDocument()
     const PrintDialogRunner &run = printDialog();
     if (!(run ? run(printer, this) : runPrintDialog(printer, this)))
         return false;
-    return printChosen(*document_, printer, this);
+    return printChosen(*document_, printer);
 }
 
 bool runPrintDialog(QPrinter &printer, QWidget *parent)
@@ -125,7 +125,7 @@ PrintDialogRunner setPrintDialogRunner(PrintDialogRunner runner)
     return previous;
 }
 
-bool printChosen(const Document &document, QPrinter &printer, QWidget *)
+bool printChosen(const Document &document, QPrinter &printer)
 {
     if (!document.paperHolds(printer)) {
         Platform::MsgBox(QStringLiteral("Kertas yang dipilih (%1) lebih kecil dari kertas formulir ini (%2): "

@@ -52,7 +52,7 @@ PreviewWindow *showDocument(std::shared_ptr<const Document> document);
 // have turned the page or put its default paper in); a paper the sheet does
 // not fit on is said so, and nothing is printed rather than a cut form.
 // True when pages were sent.
-bool printChosen(const Document &document, QPrinter &printer, QWidget *parent = nullptr);
+bool printChosen(const Document &document, QPrinter &printer);
 
 // The print dialog of the preview: true when the user chose to print. The
 // default runs Qt's print dialog over the printer's page range.
