@@ -8,7 +8,9 @@
 // project's own command) has N invoices (default 30) in each of parts A and
 // B of attachment 1 and in attachment 2, so that the lists break over pages.
 // The files: 1-induk.pdf (main sheet), 2-daftar-lampiran.pdf (the notes
-// list), 3-lampiran1.pdf, 4-lampiran2.pdf. Messages the prints show are
+// list), 3-lampiran1.pdf, 4-lampiran2.pdf, each printed from its preview
+// window as a user prints it: the print command, Qt's print dialog accepted
+// as it opens with the PDF file as output. Messages the prints show are
 // written to the standard error; the exit code is 1 when there were any or
 // a file could not be written.
 
@@ -55,20 +57,20 @@ int main(int argc, char **argv)
         server.printRIXEQELLamp2(con, ReportTest::kNpwp, 3, 2008, 0);
     }
     int failures = 0;
-    for (const QString &text : messages->texts()) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        ++failures;
-    }
     const char *names[] = {"2-daftar-lampiran.pdf", "1-induk.pdf", "3-lampiran1.pdf", "4-lampiran2.pdf"};
     const auto &docs = capture.documents();
     for (size_t i = 0; i < docs.size() && i < std::size(names); ++i) {
         const QString path = QDir(folder).filePath(QLatin1String(names[i]));
-        if (!docs[i]->exportPdf(path)) {
+        if (!ReportTest::printFromPreview(docs[i], path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             ++failures;
             continue;
         }
         std::printf("%s: %d page(s)\n", qPrintable(path), docs[i]->pageCount());
+    }
+    for (const QString &text : messages->texts()) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        ++failures;
     }
     if (docs.size() != std::size(names)) {
         std::fprintf(stderr, "%zu documents printed, 4 expected\n", docs.size());

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Writes the four printed forms of a fixture return as PDF files and PNG
-# pages (one PNG per page, 100 dpi) into the folder given:
+# Writes the four printed forms of a fixture return as PDF files, as the
+# preview's print dialog writes them, and PNG pages (one PNG per page,
+# 100 dpi) into the folder given:
 #
 #   bench/render-sample-pages.sh <build folder> <output folder> [--rows=N]
 #

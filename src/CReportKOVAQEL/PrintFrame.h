@@ -51,7 +51,10 @@ std::shared_ptr<Platform::report::Report> createReport(const QString &layoutName
 // The page setup every layout applies in its ReportStart: paper 14 (folio,
 // 8.5 x 13 in) on the page settings and the printer, the page measures
 // bottom 850, left `leftMargin`, right 0, top 0, the orientation, and for a
-// top-level layout the preview window maximized.
+// top-level layout the preview window maximized. The engine keeps the pages
+// 0.25 in from the paper's edges: the top margin 0 prints as 0.25 in, and the
+// main sheet, which the left margin 1200 would bring within 0.05 in of the
+// right edge, moves left by the least that keeps it clear.
 void pageSetup(Platform::report::Report &report, int leftMargin, Platform::report::Orientation orientation,
                bool topLevel);
 

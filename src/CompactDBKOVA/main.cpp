@@ -3,6 +3,7 @@
 
 #include "CompactDBKOVA/FrmMain.h"
 
+#include "Platform/DialogTexts.h"
 #include "Platform/GuiMessageService.h"
 #include "Platform/MessageService.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("CompactDBKOVA"));
     Platform::setApplicationTitle(QStringLiteral("Compact DB KOVA"));
     Platform::setMessageService(std::make_shared<Platform::GuiMessageService>());
+    Platform::installDialogTexts();  // Qt's dialogs in the program's language
 
     CompactDBKOVA::FrmMain window;
     // Centred on the screen.

@@ -2,6 +2,7 @@
 
 #include "Platform/ComError.h"
 #include "UI/forms/Forms.h"
+#include "Platform/DialogTexts.h"
 #include "Platform/GuiMessageService.h"
 #include "Platform/Installation.h"
 #include "Platform/MessageService.h"
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral("3.0"));
     Platform::setApplicationTitle(QStringLiteral("Zembra PPN KOVA QEL"));
     Platform::setMessageService(std::make_shared<Platform::GuiMessageService>());
+    Platform::installDialogTexts();  // Qt's dialogs in the program's language
 
     // The program ends at once where it ends: no window's closing steps run.
     Forms::setEndAction([](int exitCode) {

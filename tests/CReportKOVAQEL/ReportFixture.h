@@ -10,8 +10,13 @@
 #include "Platform/report/ReportPreview.h"
 #include "TestSupport.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QPrinter>
 #include <QStringList>
+#include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -32,6 +37,37 @@ inline QStringList mainSheetFields()
 }
 
 using Values = std::map<QString, QString>;
+
+// The print dialog of the preview as a user who prints into the PDF file
+// `path`: Qt's own dialog on the printer the preview set up, `choose` first
+// doing what the user does in it (another paper, say), accepted as it opens.
+inline Platform::report::PrintDialogRunner printToPdf(const QString &path,
+                                                      std::function<void(QPrinter &)> choose = {})
+{
+    return [path, choose](QPrinter &printer, QWidget *parent) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        if (choose)
+            choose(printer);
+        QTimer::singleShot(0, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+        return Platform::report::runPrintDialog(printer, parent);
+    };
+}
+
+// Prints the document from its preview window through printToPdf; true
+// when pages were sent.
+inline bool printFromPreview(const std::shared_ptr<const Platform::report::Document> &doc, const QString &path,
+                             std::function<void(QPrinter &)> choose = {})
+{
+    Platform::report::PreviewWindow window(doc);
+    const auto previous = Platform::report::setPrintDialogRunner(printToPdf(path, std::move(choose)));
+    const bool printed = window.printDocument();
+    Platform::report::setPrintDialogRunner(previous);
+    return printed;
+}
 
 class ReportTest : public TestSupport::DatabaseTest {
 protected:

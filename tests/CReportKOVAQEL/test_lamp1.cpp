@@ -53,7 +53,7 @@ TEST_F(Lamp1Print, FillsTheHeadAndTheStoredTotals)
     EXPECT_TRUE(doc->allTexts().value("SRIA.No").isEmpty());
     EXPECT_EQ(doc->pageLayout().pageSize().sizePoints(), QSize(612, 936));
     EXPECT_EQ(doc->pageLayout().orientation(), QPageLayout::Landscape);
-    EXPECT_EQ(doc->pageLayout().margins(QPageLayout::Point) * 20, QMarginsF(400, 0, 0, 850));
+    EXPECT_EQ(doc->pageLayout().margins(QPageLayout::Point) * 20, QMarginsF(400, 360, 360, 850));  // the top 0 printed 0.25 in from the edge
     EXPECT_TRUE(doc->maximized());
     EXPECT_TRUE((*msgs)->messages().empty()) << (*msgs)->texts().join('|').toStdString();
 }

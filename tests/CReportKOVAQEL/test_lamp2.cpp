@@ -63,7 +63,7 @@ TEST_F(Lamp2Print, FillsTheHeadTotalsAndItsList)
     EXPECT_EQ(texts.value("SRII.tglsetorppn"), (QStringList{"20/03/2008", ""}));
     EXPECT_FALSE(texts.contains("SRII.tgltagih"));
     EXPECT_EQ(doc->pageLayout().orientation(), QPageLayout::Landscape);
-    EXPECT_EQ(doc->pageLayout().margins(QPageLayout::Point) * 20, QMarginsF(400, 0, 0, 850));
+    EXPECT_EQ(doc->pageLayout().margins(QPageLayout::Point) * 20, QMarginsF(400, 367.5, 360, 842.5));  // the top rule's ink 0.25 in from the edge
     EXPECT_TRUE((*msgs)->messages().empty()) << (*msgs)->texts().join('|').toStdString();
 }
 

@@ -122,7 +122,9 @@ TEST(ReportLayouts, FixedTextsInsideTheirBoxesAndApart)
 class ReportPageSetup : public ReportTest::ReportTest {};
 
 // The page setup of the layouts: folio 8.5 x 13 in, portrait, left margin
-// 1200 (sheet) and 800 (list), bottom 850, top and right 0, maximized.
+// 1200 (sheet) and 800 (list), bottom 850, top and right 0, maximized; as
+// printed 0.25 in from every edge: the top 0 as 360 twips and more where a
+// rule's ink reaches above its place, the sheet moved left off the right edge.
 TEST_F(ReportPageSetup, FolioPortraitWithTheLayoutsMargins)
 {
     profile();
@@ -131,11 +133,12 @@ TEST_F(ReportPageSetup, FolioPortraitWithTheLayoutsMargins)
     note(2, QStringLiteral("Dua"));
     const auto docs = printMain();
     ASSERT_EQ(docs.size(), 2u);
-    for (const auto &[doc, left] : {std::pair{docs[1], 1200}, {docs[0], 800}}) {
+    for (const auto &[doc, margins] :
+         {std::pair{docs[1], QMarginsF(917.5, 372.5, 360, 837.5)}, {docs[0], QMarginsF(800, 360, 360, 850)}}) {
         const QPageLayout &page = doc->pageLayout();
         EXPECT_EQ(page.pageSize().sizePoints(), QSize(612, 936));
         EXPECT_EQ(page.orientation(), QPageLayout::Portrait);
-        EXPECT_EQ(page.margins(QPageLayout::Point) * 20, QMarginsF(left, 0, 0, 850));
+        EXPECT_EQ(page.margins(QPageLayout::Point) * 20, margins);
         EXPECT_TRUE(doc->maximized());
     }
 }

@@ -5,12 +5,21 @@
 #include "Platform/report/Report.h"
 #include "Platform/report/ReportPreview.h"
 
+#include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace Platform::report;
 
@@ -98,17 +107,18 @@ TEST_F(ReportEngine, PagesBreakBetweenBandsAndRepeatThePageSections)
     r->onPageEnd = [&] { EXPECT_EQ(r->pageCount(), pageEnds++); };
     r->run();
     const auto doc = r->document();
-    // 13 in = 18720 twips less 850 at the foot: 400 header + 300 footer leave 17 rows of 1000.
+    // 13 in = 18720 twips less 850 at the foot and 360 at the top (the top margin 0 keeps
+    // 0.25 in from the edge): 400 header + 300 footer leave 16 rows of 1000.
     ASSERT_EQ(doc->pageCount(), 3);
-    EXPECT_EQ(doc->texts(0).value(QStringLiteral("txtRow")).size(), 17);
-    EXPECT_EQ(doc->texts(1).value(QStringLiteral("txtRow")).first(), QStringLiteral("row 18"));
+    EXPECT_EQ(doc->texts(0).value(QStringLiteral("txtRow")).size(), 16);
+    EXPECT_EQ(doc->texts(1).value(QStringLiteral("txtRow")).first(), QStringLiteral("row 17"));
     EXPECT_EQ(doc->texts(2).value(QStringLiteral("txtRow")).last(), QStringLiteral("row 40"));
     EXPECT_EQ(doc->allTexts().value(QStringLiteral("txtRow")).size(), 40);
     for (int p = 0; p < 3; ++p) {
         EXPECT_EQ(doc->texts(p).value(QStringLiteral("lblTitle")).size(), 1);
         const auto foot = doc->items(p, QStringLiteral("lnFoot"));
         ASSERT_EQ(foot.size(), 1u);
-        EXPECT_EQ(foot.front()->line.y1(), 18720 - 850 - 300);  // at the foot of the page
+        EXPECT_EQ(foot.front()->line.y1(), 18720 - 360 - 850 - 300);  // at the foot of the page
     }
     EXPECT_EQ(footers, (std::vector<std::pair<int, bool>>{{1, true}, {2, true}, {3, false}}));
     EXPECT_EQ(pageEnds, 3);
@@ -167,11 +177,11 @@ TEST_F(ReportEngine, SubReportGrowsAndPushesWhatLiesBelowAcrossPages)
             EXPECT_EQ(total.front()->rect.top(), 1000 + 520);  // the frame keeps its layout height
         }
         if (rows == 40) {
-            // 8.5 in landscape less 850: 11390 twips, 1000 of them the repeated head.
+            // 8.5 in landscape less 850 and 360: 11030 twips, 1000 of them the repeated head.
             ASSERT_EQ(doc->pageCount(), 3);
             for (int p = 0; p < doc->pageCount(); ++p)
                 EXPECT_EQ(doc->texts(p).value(QStringLiteral("lblHead")).size(), 1) << p;
-            EXPECT_EQ(doc->texts(1).value(QStringLiteral("SRIA.No")).first(), QStringLiteral("21."));
+            EXPECT_EQ(doc->texts(1).value(QStringLiteral("SRIA.No")).first(), QStringLiteral("20."));
             // The right-hand rule beside the list is cut into one piece per row, so it continues on every page.
             int rightRules = 0;
             for (const PrintedItem &item : doc->pages()[1].items)
@@ -226,6 +236,79 @@ TEST_F(ReportEngine, PdfHasTheFolioPageInItsOrientationAndTheTexts)
     }
 }
 
+// A PDF is written whole and owner-only whatever the umask; a write that
+// fails half-way (here: the file size limit of the process) leaves the older
+// PDF as it was and no part behind.
+TEST_F(ReportEngine, PdfIsWrittenWholeOwnerOnlyAndAFailedWriteKeepsTheOlder)
+{
+    auto r = list(500);
+    feed(*r, 60);
+    r->run();
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    auto bytes = [&pdf] {
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto mode = [&pdf] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(pdf).constData(), &st) == 0 ? st.st_mode & 0777 : 0u;
+    };
+    for (const mode_t mask : {mode_t(0), mode_t(077)}) {
+        QFile::remove(pdf);
+        const mode_t before = ::umask(mask);
+        EXPECT_TRUE(r->document()->exportPdf(pdf));
+        ::umask(before);
+        EXPECT_EQ(mode(), 0600u) << mask;
+        EXPECT_TRUE(bytes().trimmed().endsWith("%%EOF")) << mask;
+    }
+    const QByteArray older = bytes();
+    ASSERT_GT(older.size(), 4096);
+
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 2048;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = r->document()->exportPdf(pdf);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(bytes(), older);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("list.xml"), QStringLiteral("out.pdf")}));
+}
+
+// Whatever the margins say, the pages keep 0.25 in (360 twips) from every
+// paper edge, moved by the least that does: the ink of a rule counts.
+TEST_F(ReportEngine, PagesKeepClearOfThePaperEdgesByTheLeastShift)
+{
+    const struct {
+        int left, top, bottom, right;  // page settings
+        int width;                     // of the rule across the top of the page, from 0
+        double shownLeft, shownTop, shownBottom;
+    } cases[] = {
+        {0, 0, 0, 0, 3000, 367.5, 367.5, 352.5},       // off the left and the top edge
+        {1200, 0, 850, 0, 11000, 872.5, 367.5, 842.5},  // off the right edge: moved left
+        {800, 800, 850, 0, 3000, 800, 800, 850},       // clear already
+    };
+    for (const auto &c : cases) {
+        auto r = Report::create(write(QStringLiteral("edge.xml"), QStringLiteral(R"(
+<report name="RptEdge">
+  <section name="Detail" kind="detail" height="600">
+    <line name="lnTop" x1="0" y1="0" x2="%1" y2="0"/>
+  </section>
+</report>)").arg(c.width)));
+        r->pageSettings() = PageSettings{kPaperFolio, c.bottom, c.left, c.right, c.top, Orientation::Portrait};
+        r->run();
+        const QMarginsF m = r->document()->pageLayout().margins(QPageLayout::Point) * 20;
+        EXPECT_DOUBLE_EQ(m.left(), c.shownLeft) << c.left;
+        EXPECT_DOUBLE_EQ(m.top(), c.shownTop) << c.left;
+        EXPECT_DOUBLE_EQ(m.bottom(), c.shownBottom) << c.left;
+        EXPECT_GE(m.right(), 360) << c.left;
+    }
+}
+
 TEST_F(ReportEngine, PreviewWindowShowsTheDocumentUnlessCaptured)
 {
     auto r = list(500);
@@ -241,6 +324,20 @@ TEST_F(ReportEngine, PreviewWindowShowsTheDocumentUnlessCaptured)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("List"));
     window->previewWidget()->updatePreview();
     EXPECT_EQ(window->previewWidget()->pageCount(), 1);
+    // The tool bar in the program's language, with its tool tips.
+    QStringList actions;
+    for (QAction *a : window->findChild<QToolBar *>()->actions()) {
+        if (!a->isSeparator() && !a->text().isEmpty())
+            actions << a->text() + QLatin1Char('|') + a->toolTip();
+    }
+    EXPECT_EQ(actions, (QStringList{"Cetak...|Cetak ke printer atau ke file PDF", "Pertama|Halaman pertama",
+                                    "Sebelumnya|Halaman sebelumnya", "Berikutnya|Halaman berikutnya",
+                                    "Terakhir|Halaman terakhir", "Perbesar|Perbesar tampilan",
+                                    "Perkecil|Perkecil tampilan", "Satu halaman|Tampilkan satu halaman utuh",
+                                    "Lebar halaman|Tampilkan halaman selebar jendela", "Tutup|Tutup jendela pratinjau"}));
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("lblPage"))->text(), QStringLiteral(" Halaman 1 dari 1 "));
+    if (const QByteArray out = qgetenv("ZEMBRA_GRAB_DIR"); !out.isEmpty())
+        window->grab().save(QDir(QString::fromLocal8Bit(out)).filePath(QStringLiteral("preview.png")));
     window->close();
 }
 

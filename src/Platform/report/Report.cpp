@@ -105,7 +105,8 @@ void Report::run()
     state_ = RunState::Running;
     try {
         std::vector<PrintedPage> pages = detail::composePages(*this);
-        document_ = std::make_shared<Document>(title(), detail::pageLayoutOf(page_), std::move(pages),
+        const QPageLayout layout = detail::clearOfEdges(detail::pageLayoutOf(page_), pages);
+        document_ = std::make_shared<Document>(title(), layout, std::move(pages),
                                                windowState_ == WindowState::Maximized);
     } catch (...) {
         const QPageLayout folio(folioPageSize(), QPageLayout::Portrait, QMarginsF());

@@ -40,6 +40,9 @@ inline constexpr int kPaperFolio = 14;  // 8.5 by 13 inches
 
 // The page settings of a report. The four page measures, in twips, in the
 // order in which the layouts name them: bottom, left, right and top margin.
+// The pages keep kEdgeClearance from every paper edge whatever the margins
+// say: a top or bottom margin below it counts as it, and the pages move left
+// or right by the least that keeps what they print clear of the side edges.
 struct PageSettings {
     int paperSize = kPaperFolio;
     int bottomMargin = 1440;

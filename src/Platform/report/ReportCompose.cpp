@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace Platform::report::detail {
 
@@ -290,6 +292,41 @@ void place(PrintedPage &page, const Band &band, int y)
     }
 }
 
+// The rules of a band broken from the rest of its list by a page break: the
+// vertical rules that end at the band's edge `edge` (its foot when `down`,
+// else its top) are drawn on to the nearest horizontal rule of the items
+// `rules` beyond that edge which spans them (the page footer's rule below the
+// band, the page header's above it), so that the columns are closed.
+void joinColumns(PrintedPage &page, std::pair<size_t, size_t> band, std::pair<size_t, size_t> rules, int edge,
+                 bool down)
+{
+    auto &items = page.items;
+    for (size_t i = band.first; i < band.second; ++i) {
+        PrintedItem &rule = items[i];
+        if (rule.kind != ControlKind::Line || rule.line.x1() != rule.line.x2())
+            continue;
+        const int x = rule.line.x1();
+        const int top = std::min(rule.line.y1(), rule.line.y2());
+        const int bottom = std::max(rule.line.y1(), rule.line.y2());
+        if ((down ? bottom : top) != edge)
+            continue;
+        std::optional<int> to;
+        for (size_t k = rules.first; k < rules.second; ++k) {
+            const PrintedItem &across = items[k];
+            if (across.kind != ControlKind::Line || across.line.y1() != across.line.y2() ||
+                x < std::min(across.line.x1(), across.line.x2()) || x > std::max(across.line.x1(), across.line.x2()))
+                continue;
+            const int y = across.line.y1();
+            if (down ? y >= edge && (!to || y < *to) : y <= edge && (!to || y > *to))
+                to = y;
+        }
+        if (!to)
+            continue;
+        rule.line = down ? QLine(x, top, x, *to) : QLine(x, *to, x, bottom);
+        rule.rect = QRect(rule.line.p1(), rule.line.p2()).normalized();
+    }
+}
+
 // The bands of one pass of a page header or footer, one after the other.
 int placeSection(Report &report, Section *section, PrintedPage &page, int y, bool atFoot, int pageHeight)
 {
@@ -347,18 +384,31 @@ std::vector<PrintedPage> composePages(Report &report)
                 }
             }
         }
+        const size_t headEnd = page.items.size();
+        const int bodyTop = y;
+        size_t firstEnd = 0, lastBegin = 0;
         bool placed = false;
         for (; next < bands.size(); ++next) {
             const Band &b = bands[next];
             if (placed && y + b.height > pageHeight - footerReserve)
                 break;
+            lastBegin = page.items.size();
             place(page, b, y);
             y += b.height;
+            if (!placed)
+                firstEnd = page.items.size();
             placed = true;
         }
+        const size_t bodyEnd = page.items.size();
         const bool continues = next < bands.size();
         report.setPageState(number, number - 1, continues);
         placeSection(report, footer, page, y, true, pageHeight);
+        // A list broken by the page: its columns reach the rules that close
+        // them, the page footer's below and the page header's above.
+        if (placed && number > 1)
+            joinColumns(page, {headEnd, firstEnd}, {0, headEnd}, bodyTop, false);
+        if (placed && continues)
+            joinColumns(page, {lastBegin, bodyEnd}, {bodyEnd, page.items.size()}, y, true);
         pages.push_back(std::move(page));
         if (report.onPageEnd)
             report.onPageEnd();
@@ -370,11 +420,42 @@ std::vector<PrintedPage> composePages(Report &report)
 
 QPageLayout pageLayoutOf(const PageSettings &page)
 {
-    const QMarginsF margins(page.leftMargin / 20.0, page.topMargin / 20.0, page.rightMargin / 20.0,
-                            page.bottomMargin / 20.0);
+    const QMarginsF margins(page.leftMargin / 20.0, std::max(page.topMargin, kEdgeClearance) / 20.0,
+                            page.rightMargin / 20.0, std::max(page.bottomMargin, kEdgeClearance) / 20.0);
     return QPageLayout(paperSizeOf(page.paperSize),
                        page.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        margins, QPageLayout::Point);
+}
+
+QPageLayout clearOfEdges(const QPageLayout &layout, const std::vector<PrintedPage> &pages)
+{
+    // The extent of the ink, in twips from the top left corner of the printable area.
+    QRectF ink;
+    for (const PrintedPage &page : pages) {
+        for (const PrintedItem &item : page.items) {
+            const double pen = item.kind == ControlKind::Line || item.border ? item.lineWidth / 2.0 : 0.0;
+            const QRectF box = item.kind == ControlKind::Line ? QRectF(item.line.p1(), item.line.p2()).normalized()
+                                                              : QRectF(item.rect);
+            ink = ink.united(box.adjusted(-pen, -pen, pen, pen));
+        }
+    }
+    const QRectF paper = layout.fullRect(QPageLayout::Point);
+    const double width = paper.width() * 20, height = paper.height() * 20;
+    const QMarginsF m = layout.margins(QPageLayout::Point) * 20;
+    double left = m.left(), top = m.top(), bottom = m.bottom();
+    if (!ink.isNull()) {
+        left = std::min(left, width - kEdgeClearance - ink.right());  // off the right edge first
+        left = std::max(left, kEdgeClearance - ink.left());
+        const double down = std::max(0.0, kEdgeClearance - (top + ink.top()));
+        top += down;
+        bottom = std::max(0.0, bottom - down);
+    }
+    const double right = std::max(m.right(), double(kEdgeClearance));
+    QPageLayout out = layout;
+    out.setUnits(QPageLayout::Point);
+    out.setMargins(QMarginsF(left / 20, top / 20, std::max(0.0, std::min(right, width - left)) / 20,
+                             std::min(bottom, height - top) / 20));
+    return out;
 }
 
 QFont fontOf(const FontDef &def)

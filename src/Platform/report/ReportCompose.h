@@ -20,7 +20,14 @@ namespace detail {
 // Runs the report's events and lays out its pages (see Report.h).
 std::vector<PrintedPage> composePages(Report &report);
 
+// The paper, orientation and margins of the page settings, the top and the
+// bottom margin at least kEdgeClearance: the page the bands are laid out on.
 QPageLayout pageLayoutOf(const PageSettings &page);
+// The layout moved by the least that keeps everything printed on the pages
+// (ink and all) kEdgeClearance from every edge of the paper: the left margin
+// smaller or larger, the top margin larger. The right margin is at least the
+// clearance.
+QPageLayout clearOfEdges(const QPageLayout &layout, const std::vector<PrintedPage> &pages);
 
 // A font whose pixel is one twip.
 QFont fontOf(const FontDef &def);

@@ -4,10 +4,20 @@
 #include "Platform/report/ReportCompose.h"
 
 #include <QCache>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Platform::report {
 
@@ -82,6 +92,50 @@ void paintItem(QPainter &p, const PrintedItem &item, FontMemo &fonts)
     }
 }
 
+// Whether the file is a PDF written to its end: its trailer's end-of-file
+// mark stands in its last bytes.
+bool completePdf(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 16)
+        return false;
+    f.seek(f.size() - 16);
+    return f.read(16).contains("%%EOF");
+}
+
+bool syncFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Runs `paint` with the printer's output file replaced by a temporary file
+// beside it, created owner-only, and renames that into place when it holds a
+// whole PDF. A failure removes it and leaves the file as it was.
+bool writeWhole(QPrinter &printer, const std::function<bool()> &paint)
+{
+    const QString target = printer.outputFileName();
+    const QFileInfo info(target);
+    QTemporaryFile temp(info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
+    if (!temp.open())  // mode 0600 from the moment it exists
+        return false;
+    const QString part = temp.fileName();
+    temp.close();
+    printer.setOutputFileName(part);
+    bool ok = paint();
+    printer.setOutputFileName(target);
+    ok = ok && completePdf(part) && syncFile(part) &&
+         std::rename(QFile::encodeName(part).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) == 0;
+    temp.setAutoRemove(!ok);
+    if (ok)
+        syncFile(info.absolutePath());  // the rename itself
+    return ok;
+}
+
 }  // namespace
 
 bool textFits(const PrintedItem &item)
@@ -97,7 +151,9 @@ bool textFits(const PrintedItem &item)
 
 QPageSize folioPageSize()
 {
-    return QPageSize(QSizeF(8.5, 13.0), QPageSize::Inch, QStringLiteral("Folio 8.5 x 13 in"), QPageSize::ExactMatch);
+    // A size of our own naming would be replaced by the print dialog's default
+    // paper; Qt's size of the same measures is kept.
+    return QPageSize(QPageSize::FanFoldGermanLegal);
 }
 
 QPageSize paperSizeOf(int paperSize)
@@ -175,7 +231,23 @@ void Document::setUpPrinter(QPrinter &printer) const
     printer.setDocName(title_);
 }
 
+bool Document::paperHolds(const QPrinter &printer) const
+{
+    const QSizeF paper = printer.pageLayout().pageSize().size(QPageSize::Point);
+    const QSizeF sheet = layout_.pageSize().size(QPageSize::Point);
+    constexpr double kSlack = 0.5;  // points: sizes of one paper named in other units
+    return std::min(paper.width(), paper.height()) + kSlack >= std::min(sheet.width(), sheet.height()) &&
+           std::max(paper.width(), paper.height()) + kSlack >= std::max(sheet.width(), sheet.height());
+}
+
 bool Document::print(QPrinter &printer, int fromPage, int toPage) const
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return writeWhole(printer, [&] { return paint(printer, fromPage, toPage); });
+    return paint(printer, fromPage, toPage);
+}
+
+bool Document::paint(QPrinter &printer, int fromPage, int toPage) const
 {
     if (fromPage <= 0 && toPage <= 0) {
         fromPage = printer.fromPage();
@@ -207,7 +279,7 @@ bool Document::exportPdf(const QString &path) const
     printer.setOutputFileName(path);
     printer.setCreator(QStringLiteral("Zembra PPN KOVA QEL"));
     setUpPrinter(printer);
-    return print(printer) && QFileInfo(path).size() > 0;
+    return print(printer);
 }
 
 }  // namespace Platform::report

@@ -59,20 +59,30 @@ public:
     // The printed items of a page that carry the name.
     std::vector<const PrintedItem *> items(int page, const QString &name) const;
 
-    // Paints the pages fromPage to toPage (from 1; 0 and 0: every page) on a
-    // printer already set up for them (see setUpPrinter), one page each;
-    // false when the printer cannot be painted on.
+    // Paints the pages fromPage to toPage (from 1; 0 and 0: the printer's
+    // range, else every page) on a printer already set up for them (see
+    // setUpPrinter), one page each; false when the printer cannot be painted
+    // on. A printer that writes a PDF file writes it whole: into a temporary
+    // file beside it (owner-only), renamed into place when every page is
+    // written; after a failure the file is as it was before.
     bool print(QPrinter &printer, int fromPage = 0, int toPage = 0) const;
-    // Gives the printer this document's page size, orientation and margins.
+    // Gives the printer this document's page size and orientation, its page
+    // being the whole sheet (the document's margins are painted by print()).
     void setUpPrinter(QPrinter &printer) const;
-    // Writes every page into a PDF file, composed as the preview shows them.
-    // False when the file cannot be written.
+    // Whether the printer's paper holds this document's sheet whole: it is
+    // at least as wide and as long, in whichever orientation it is turned.
+    bool paperHolds(const QPrinter &printer) const;
+    // Writes every page into a PDF file as the print dialog does: on this
+    // document's sheet, written whole (see print()). False when the file
+    // cannot be written.
     bool exportPdf(const QString &path) const;
     // Paints one page (from 0) with the painter's unit being one twip, origin
     // at the top left corner of the printable area.
     void paintPage(QPainter &painter, int page) const;
 
 private:
+    bool paint(QPrinter &printer, int fromPage, int toPage) const;
+
     QString title_;
     QPageLayout layout_;
     std::vector<PrintedPage> pages_;
@@ -84,7 +94,13 @@ private:
 // on one line, more than its width. Other items always fit.
 bool textFits(const PrintedItem &item);
 
+// The least distance, in twips (0.25 in), of anything printed from an edge of
+// the paper: most printers cannot print nearer to it. The pages of a report
+// keep it whatever its page settings say (see the report's run).
+inline constexpr int kEdgeClearance = 360;
+
 // 8.5 by 13 inches: the paper size 14 of the layouts (Qt's Folio is another).
+// Qt's own size of these measures, so that the print dialog keeps it.
 QPageSize folioPageSize();
 // The page size of a paper-size number of the layouts: 14 folio 8.5 x 13 in,
 // 1 letter, 5 legal, 9 A4. Throws ComError (OBJECT_ERROR_BASE + 3) for any other.

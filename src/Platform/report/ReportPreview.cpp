@@ -1,5 +1,7 @@
 #include "Platform/report/ReportPreview.h"
 
+#include "Platform/MessageService.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QPrintDialog>
@@ -8,6 +10,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Platform::report {
 
 namespace {
@@ -15,6 +19,19 @@ PreviewHook &hook()
 {
     static PreviewHook h;
     return h;
+}
+
+PrintDialogRunner &printDialog()
+{
+    static PrintDialogRunner r;
+    return r;
+}
+
+QString paperName(const QPageSize &size)
+{
+    if (size.isEquivalentTo(folioPageSize()))
+        return QStringLiteral("Folio 8,5 x 13 inci");
+    return size.name();
 }
 }  // namespace
 
@@ -32,23 +49,39 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const Document> document, QWidget *
     connect(preview_, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::showPageNumber);
 
     auto *bar = new QToolBar(this);
-    QAction *print = bar->addAction(tr("Print..."), this, &PreviewWindow::printDocument);
-    print->setObjectName(QStringLiteral("actPrint"));
-    print->setShortcut(QKeySequence::Print);
+    bar->setObjectName(QStringLiteral("toolbar"));
+    auto add = [bar](const QString &text, const QString &tip, const char *name, auto &&...slot) {
+        QAction *action = bar->addAction(text, slot...);
+        action->setToolTip(tip);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    add(QStringLiteral("Cetak..."), QStringLiteral("Cetak ke printer atau ke file PDF"), "actPrint", this,
+        &PreviewWindow::printDocument)
+        ->setShortcut(QKeySequence::Print);
     bar->addSeparator();
-    bar->addAction(tr("First page"), preview_, [this] { preview_->setCurrentPage(1); });
-    bar->addAction(tr("Previous page"), preview_, [this] { preview_->setCurrentPage(preview_->currentPage() - 1); });
-    bar->addAction(tr("Next page"), preview_, [this] { preview_->setCurrentPage(preview_->currentPage() + 1); });
-    bar->addAction(tr("Last page"), preview_, [this] { preview_->setCurrentPage(preview_->pageCount()); });
+    add(QStringLiteral("Pertama"), QStringLiteral("Halaman pertama"), "actFirst", preview_,
+        [this] { preview_->setCurrentPage(1); });
+    add(QStringLiteral("Sebelumnya"), QStringLiteral("Halaman sebelumnya"), "actPrevious", preview_,
+        [this] { preview_->setCurrentPage(preview_->currentPage() - 1); });
+    add(QStringLiteral("Berikutnya"), QStringLiteral("Halaman berikutnya"), "actNext", preview_,
+        [this] { preview_->setCurrentPage(preview_->currentPage() + 1); });
+    add(QStringLiteral("Terakhir"), QStringLiteral("Halaman terakhir"), "actLast", preview_,
+        [this] { preview_->setCurrentPage(preview_->pageCount()); });
     pageLabel_ = new QLabel(bar);
+    pageLabel_->setObjectName(QStringLiteral("lblPage"));
     bar->addWidget(pageLabel_);
     bar->addSeparator();
-    bar->addAction(tr("Zoom in"), preview_, &QPrintPreviewWidget::zoomIn);
-    bar->addAction(tr("Zoom out"), preview_, [this] { preview_->zoomOut(); });
-    bar->addAction(tr("Whole page"), preview_, &QPrintPreviewWidget::fitInView);
-    bar->addAction(tr("Page width"), preview_, &QPrintPreviewWidget::fitToWidth);
+    add(QStringLiteral("Perbesar"), QStringLiteral("Perbesar tampilan"), "actZoomIn", preview_,
+        &QPrintPreviewWidget::zoomIn);
+    add(QStringLiteral("Perkecil"), QStringLiteral("Perkecil tampilan"), "actZoomOut", preview_,
+        [this] { preview_->zoomOut(); });
+    add(QStringLiteral("Satu halaman"), QStringLiteral("Tampilkan satu halaman utuh"), "actWholePage", preview_,
+        &QPrintPreviewWidget::fitInView);
+    add(QStringLiteral("Lebar halaman"), QStringLiteral("Tampilkan halaman selebar jendela"), "actPageWidth",
+        preview_, &QPrintPreviewWidget::fitToWidth);
     bar->addSeparator();
-    bar->addAction(tr("Close"), this, &QWidget::close);
+    add(QStringLiteral("Tutup"), QStringLiteral("Tutup jendela pratinjau"), "actClose", this, &QWidget::close);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -64,7 +97,7 @@ void PreviewWindow::paintRequested(QPrinter *printer) { document_->print(*printe
 
 void PreviewWindow::showPageNumber()
 {
-    pageLabel_->setText(tr(" Page %1 of %2 ").arg(preview_->currentPage()).arg(preview_->pageCount()));
+    pageLabel_->setText(QStringLiteral(" Halaman %1 dari %2 ").arg(preview_->currentPage()).arg(preview_->pageCount()));
 }
 
 bool PreviewWindow::printDocument()
@@ -72,11 +105,40 @@ bool PreviewWindow::printDocument()
     QPrinter printer(QPrinter::HighResolution);
     document_->setUpPrinter(printer);
     printer.setFromTo(1, document_->pageCount());
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, document_->pageCount());
-    if (dialog.exec() != QDialog::Accepted)
+    const PrintDialogRunner &run = printDialog();
+    if (!(run ? run(printer, this) : runPrintDialog(printer, this)))
         return false;
-    return document_->print(printer);
+    return printChosen(*document_, printer);
+}
+
+bool runPrintDialog(QPrinter &printer, QWidget *parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setMinMax(1, std::max(1, printer.toPage()));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+PrintDialogRunner setPrintDialogRunner(PrintDialogRunner runner)
+{
+    PrintDialogRunner previous = std::move(printDialog());
+    printDialog() = std::move(runner);
+    return previous;
+}
+
+bool printChosen(const Document &document, QPrinter &printer)
+{
+    if (!document.paperHolds(printer)) {
+        Platform::MsgBox(QStringLiteral("Kertas yang dipilih (%1) lebih kecil dari kertas formulir ini (%2): "
+                                        "formulir akan terpotong, maka tidak dicetak. Pilih kertas %2 lalu "
+                                        "cetak lagi.")
+                             .arg(paperName(printer.pageLayout().pageSize()),
+                                  paperName(document.pageLayout().pageSize())),
+                         Platform::mb::Exclamation);
+        return false;
+    }
+    // The form's own sheet and orientation again, the dialog's other choices kept.
+    document.setUpPrinter(printer);
+    return document.print(printer);
 }
 
 PreviewWindow *showDocument(std::shared_ptr<const Document> document)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QPrintPreviewWidget;
+class QPrinter;
 class QLabel;
 
 namespace Platform::report {
@@ -25,8 +26,9 @@ public:
     const Document &document() const { return *document_; }
     QPrintPreviewWidget *previewWidget() const { return preview_; }
 
-    // The print command: Qt's print dialog on a printer set up for the
-    // document's page; true when pages were sent.
+    // The print command: the print dialog (see setPrintDialogRunner) on a
+    // printer set up for the document's sheet, then printChosen(); true when
+    // pages were sent.
     bool printDocument();
 
 private:
@@ -44,6 +46,20 @@ private:
 // hook is installed, hands it to the hook instead. Returns the window, or
 // null when a hook took the document.
 PreviewWindow *showDocument(std::shared_ptr<const Document> document);
+
+// After the print dialog: prints the document on the printer as the user
+// set it up, on the document's own sheet and orientation (the dialog may
+// have turned the page or put its default paper in); a paper the sheet does
+// not fit on is said so, and nothing is printed rather than a cut form.
+// True when pages were sent.
+bool printChosen(const Document &document, QPrinter &printer);
+
+// The print dialog of the preview: true when the user chose to print. The
+// default runs Qt's print dialog over the printer's page range.
+using PrintDialogRunner = std::function<bool(QPrinter &printer, QWidget *parent)>;
+bool runPrintDialog(QPrinter &printer, QWidget *parent);
+// Installs the runner; returns the one it replaces (empty: runPrintDialog).
+PrintDialogRunner setPrintDialogRunner(PrintDialogRunner runner);
 
 using PreviewHook = std::function<void(std::shared_ptr<const Document>)>;
 // Installs the hook; returns the one it replaces (empty: windows).
