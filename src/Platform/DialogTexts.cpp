@@ -68,6 +68,11 @@ const Entry kTexts[] = {
     {"QPlatformTheme", "Open", "Buka"},
     {"QPlatformTheme", "Save", "Simpan"},
     {"QPlatformTheme", "Close", "Tutup"},
+    {"QPlatformTheme", "&Yes", "&Ya"},
+    {"QPlatformTheme", "&No", "&Tidak"},
+    {"QPlatformTheme", "Abort", "Batalkan"},
+    {"QPlatformTheme", "Retry", "Coba Lagi"},
+    {"QPlatformTheme", "Ignore", "Abaikan"},
     // The print dialog.
     {"QPrintDialog", "Print", "Cetak"},
     {"QPrintDialog", "&Print", "&Cetak"},

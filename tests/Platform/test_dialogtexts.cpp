@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QToolButton>
@@ -69,6 +70,15 @@ TEST(DialogTexts, FileAndPrintDialogsSpeakIndonesian)
         for (const char *english : {"Print", "&Print", "Cancel", "Copies:", "Print range"})
             EXPECT_FALSE(shown.contains(QLatin1String(english))) << english;
         grab(dialog, "printdialog.png");
+    }
+    {
+        // Message boxes share the standard buttons: all of them in one language.
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Konfirmasi"), QStringLiteral("Hapus?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.show();
+        const QStringList shown = textsOf(box);
+        for (const char *text : {"&Ya", "&Tidak", "Batal"})
+            EXPECT_TRUE(shown.contains(QLatin1String(text))) << text << "\n" << shown.join('|').toStdString();
     }
     QCoreApplication::removeTranslator(&texts);
     // The forms' paper by its name in the paper list.
