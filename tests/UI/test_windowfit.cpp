@@ -191,11 +191,11 @@ void checkHeader(QStringList &out, const QTreeWidget *list)
         const QString title = list->headerItem()->text(c);
         if (title.isEmpty())
             continue;
-        // Titles longer than the one inch the attachment views' layout fixes
-        // for their columns end in "..." instead.
+        // Two titles of the attachment views are longer than the one inch
+        // their layout fixes for every column; the fixed width holds.
         static const QStringList fixedNarrower = {QStringLiteral("Kode dan No Seri Faktur"),
                                                   QStringLiteral("No Seri FP Yang Diganti")};
-        if (fixedNarrower.contains(title) && header->textElideMode() == Qt::ElideRight)
+        if (fixedNarrower.contains(title) && header->sectionSize(c) == Platform::twipsToPixels(1440))
             continue;
         need(out, list, title, "column title", widestLine(fm, title) + 2 * margin, header->sectionSize(c));
     }

@@ -2,7 +2,6 @@
 
 #include "Platform/Twips.h"
 
-#include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -69,9 +68,6 @@ void setColumns(QTreeWidget *list, const std::vector<ListColumn> &columns)
     for (const ListColumn &c : columns)
         captions << QString::fromUtf8(c.caption);
     list->setHeaderLabels(captions);
-    // A title longer than its column ends in "...", as the list view's
-    // titles always did, rather than being cut at both ends.
-    list->header()->setTextElideMode(Qt::ElideRight);
     for (int i = 0; i < static_cast<int>(columns.size()); ++i)
         list->setColumnWidth(i, Platform::twipsToPixels(columns[static_cast<std::size_t>(i)].width));
 }
