@@ -1,6 +1,7 @@
 #include "CompactDBKOVA/FrmMain.h"
 
 #include "CompactDBKOVA/CompactDatabase.h"
+#include "Platform/DialogFolders.h"
 #include "Platform/Installation.h"
 #include "Platform/MessageService.h"
 #include "Platform/Twips.h"
@@ -190,6 +191,8 @@ void FrmMain::cmdBrowse_Click()
     // of the tool always did; it takes effect from the next one.
     if (defaultSuffixSet_)
         dialog.setDefaultSuffix(kDefaultSuffix);
+    // It opens where the box's file lies, else beside the database.
+    dialog.setDirectory(Platform::dialogFolder(txtFilePath->toPlainText()));
     if (!lastChosenFile_.isEmpty())
         dialog.selectFile(lastChosenFile_);
 

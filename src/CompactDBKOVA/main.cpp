@@ -4,6 +4,7 @@
 #include "CompactDBKOVA/FrmMain.h"
 
 #include "Platform/DialogTexts.h"
+#include "Platform/Fonts.h"
 #include "Platform/GuiMessageService.h"
 #include "Platform/MessageService.h"
 
@@ -17,6 +18,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    Platform::installFonts();
     QApplication::setApplicationName(QStringLiteral("CompactDBKOVA"));
     Platform::setApplicationTitle(QStringLiteral("Compact DB KOVA"));
     Platform::setMessageService(std::make_shared<Platform::GuiMessageService>());

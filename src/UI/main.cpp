@@ -1,6 +1,7 @@
 // Zembra PPN KOVA QEL: the main program.
 
 #include "Platform/ComError.h"
+#include "Platform/Fonts.h"
 #include "UI/forms/Forms.h"
 #include "Platform/DialogTexts.h"
 #include "Platform/GuiMessageService.h"
@@ -19,6 +20,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    Platform::installFonts();
     QApplication::setApplicationName(QStringLiteral("ZembraPPNKOVAQEL"));
     QApplication::setApplicationVersion(QStringLiteral("3.0"));
     Platform::setApplicationTitle(QStringLiteral("Zembra PPN KOVA QEL"));

@@ -2,6 +2,7 @@
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/ComError.h"
+#include "Platform/DialogFolders.h"
 #include "UI/forms/Forms.h"
 #include "Platform/HelpWindow.h"
 #include "Platform/Installation.h"
@@ -11,8 +12,11 @@
 #include "UI/core/returns/Posting.h"
 
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QPointer>
 #include <QProgressBar>
+
+#include <algorithm>
 
 namespace mdlLIRNQEL {
 
@@ -60,7 +64,18 @@ void CenterForm(Forms::Form &frm)
         mainHeight = Forms::twipsOf(main->frameGeometry().height());
     }
     frm.setLeft((mainWidth - frm.Width()) / 2 - 100);
-    frm.setTop((mainHeight - frm.Height()) / 2 - 700);
+    double top = (mainHeight - frm.Height()) / 2 - 700;
+    // Never over the menu strip: the main window keeps the top of its area
+    // for it (the viewport's top margin).
+    QMdiArea *area = Forms::mdiArea();
+    if (frm.isMdiChild() && area && frm.frame() && frm.frame()->parentWidget() == area->viewport())
+        top = std::max(top, Forms::twipsOf(area->viewport()->contentsRect().top()));
+    frm.setTop(top);
+}
+
+QString DialogFolder(const QString &shown)
+{
+    return Platform::dialogFolder(shown, gCon ? gCon->databasePath() : QString());
 }
 
 void ShowHtmlHelp(Forms::Form &frm, qint32 lContext)

@@ -79,9 +79,17 @@ QString HelpFile();      // "Online Help Zembra PPN KOVA QEL.html", ShowHelpCont
 // Places a child window of the main window at
 //   left = (width of the main window - width of frm) / 2 - 100,
 //   top  = (height of the main window - height of frm) / 2 - 700
-// (twips, outer sizes, no rounding of the halves; the left first). Catches
-// nothing: a failure reaches the caller.
+// (twips, outer sizes, no rounding of the halves; the left first), but never
+// higher than the bottom of the menu strip, whose band at the top of the
+// main window's area child windows do not cover. Catches nothing: a failure
+// reaches the caller.
 void CenterForm(Forms::Form &frm);
+
+// The folder in which a file dialog of the program opens: the folder of
+// `shown` (the file or folder its window shows) when that exists, else the
+// folder of the last file chosen in a file dialog, else beside the database
+// of the session's connection (Platform::dialogFolder).
+QString DialogFolder(const QString &shown = QString());
 
 // Opens the HTML help file at the topic of lContext, owned by frm's window.
 // A failure shows its description in a plain message box.

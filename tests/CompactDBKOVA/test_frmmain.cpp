@@ -6,6 +6,7 @@
 #include "Platform/Installation.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -167,6 +168,28 @@ TEST_F(CompactWindow, BrowseFillsTheBoxAndCancelBringsBackTheLastChoice)
     EXPECT_EQ(openings[1].defaultSuffix, QStringLiteral("db"));
     EXPECT_EQ(openings[2].defaultSuffix, QStringLiteral("db"));
     EXPECT_TRUE(msgs->messages().empty());
+}
+
+TEST_F(CompactWindow, BrowseOpensBesideTheDatabaseThenWhereTheChosenFileLies)
+{
+    QStringList starts;
+    std::optional<QString> answer;
+    form->setBrowseRunner([&](QFileDialog &dialog) {
+        starts << dialog.directory().absolutePath();
+        return answer;
+    });
+    QTemporaryDir elsewhere;
+    const QString other = elsewhere.filePath(QStringLiteral("copy.db"));
+    ASSERT_TRUE(QFile::copy(db.databasePath(), other));
+
+    QTest::mouseClick(form->cmdBrowse, Qt::LeftButton);  // nothing chosen yet
+    answer = other;
+    QTest::mouseClick(form->cmdBrowse, Qt::LeftButton);
+    answer.reset();
+    QTest::mouseClick(form->cmdBrowse, Qt::LeftButton);
+    const QString databaseFolder = QFileInfo(db.databasePath()).absolutePath();
+    ASSERT_NE(databaseFolder, QDir::currentPath());
+    EXPECT_EQ(starts, (QStringList{databaseFolder, databaseFolder, elsewhere.path()}));
 }
 
 TEST_F(CompactWindow, CompactionThenProgressThenSuccessMessage)

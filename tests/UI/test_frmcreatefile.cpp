@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QTemporaryDir>
 
 using namespace mdlLIRNQEL;
@@ -155,6 +156,30 @@ TEST_F(CreateFileTest, TheFolderListsSetTheLocation)
     f.Drive1->setCurrentIndex(0);
     pump();
     EXPECT_EQ(f.LblLokasi->text(), f.Drive1->itemText(0));
+}
+
+TEST_F(CreateFileTest, TheFolderTreeOpensAtTheFolderTheLocationShows)
+{
+    frmCreateFile &f = open();
+    // Once the folders on the way there have been read (in the background).
+    const auto *model = static_cast<const QFileSystemModel *>(f.Dir1->model());
+    const auto read = [&] {
+        for (QModelIndex up = f.Dir1->currentIndex().parent(); up.isValid(); up = up.parent()) {
+            if (model->canFetchMore(up) || model->rowCount(up) == 0)
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(read(), 20000);
+    pump();
+    const QModelIndex current = f.Dir1->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    EXPECT_EQ(model->filePath(current), f.LblLokasi->text());
+    // Shown in the tree: its folders above are open and it lies in view.
+    for (QModelIndex up = current.parent(); up.isValid(); up = up.parent())
+        EXPECT_TRUE(f.Dir1->isExpanded(up)) << up.data().toString().toStdString();
+    const QRect item = f.Dir1->visualRect(current);
+    EXPECT_TRUE(f.Dir1->viewport()->rect().contains(item)) << item.y() << " in " << f.Dir1->viewport()->height();
 }
 
 TEST_F(CreateFileTest, CreatingAsksFirstAndWritesThePackageIntoTheChosenFolder)

@@ -98,6 +98,9 @@ TEST_F(RefFktrTest, TheWindowAsDesignedShowsTheStoredNumber)
     EXPECT_FALSE(f.txtNoUrut->isEnabled());
     EXPECT_EQ(f.txtNoUrut->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
     EXPECT_EQ(background(f.txtNoUrut), f.txtNoUrut->palette().color(QPalette::Active, QPalette::ToolTipBase));
+    // Readable while disabled: the normal text colour, not the disabled grey.
+    EXPECT_EQ(f.txtNoUrut->palette().color(QPalette::Disabled, QPalette::Text),
+              QApplication::palette().color(QPalette::Active, QPalette::Text));
     EXPECT_TRUE(gLib.isNothing());  // let go after the read
     EXPECT_TRUE(scripted().messages().empty());
     click(f.cmdClose);

@@ -1,6 +1,7 @@
 #include "UI/interchange/ImportWindowSupport.h"
 
 #include "CLibKOVAQEL/ClsLoadText.h"
+#include "Platform/DialogFolders.h"
 #include "UI/forms/Forms.h"
 #include "UI/mdlLIRNQEL.h"
 #include "UI/shell/clsLayoutManager.h"
@@ -229,7 +230,10 @@ std::optional<QString> ImportForm::chooseFile()
 {
     QFileDialog cdgImpor(me());
     prepareOpenDialog(cdgImpor);
+    cdgImpor.setDirectory(mdlLIRNQEL::DialogFolder(fileName_));
     const std::optional<QString> chosen = runOpenDialog(cdgImpor);
+    if (chosen)
+        Platform::noteDialogChoice(*chosen);
     if (!isLoaded())
         return std::nullopt;
     return chosen;

@@ -13,6 +13,9 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStorageInfo>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace mb = Platform::mb;
 namespace package = Core::package;
@@ -29,6 +32,31 @@ FolderList::FolderList(QWidget *parent) : QTreeView(parent), model_(new QFileSys
         hideColumn(column);
     header()->hide();
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // The folders are read in the background: rows that arrive (or are
+    // sorted) in a folder on the way to the chosen one push it out of view,
+    // so it is brought back into view once the view has laid them out. Rows
+    // of other folders (one the user opens) leave the view where it is.
+    const auto onTheWay = [this](const QModelIndex &folder) {
+        for (QModelIndex up = currentIndex(); up.isValid(); up = up.parent()) {
+            if (up == folder)
+                return true;
+        }
+        return !folder.isValid();
+    };
+    const auto keepInView = [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (currentIndex().isValid())
+                scrollTo(currentIndex());
+        });
+    };
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [=](const QModelIndex &folder) {
+        if (onTheWay(folder))
+            keepInView();
+    });
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [=](const QList<QPersistentModelIndex> &folders) {
+        if (folders.isEmpty() || std::any_of(folders.begin(), folders.end(), onTheWay))
+            keepInView();
+    });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
         const QString chosen = model_->filePath(current);
         if (!chosen.isEmpty() && chosen != path_) {

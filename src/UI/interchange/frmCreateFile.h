@@ -27,7 +27,8 @@ class FolderList : public QTreeView {
 public:
     explicit FolderList(QWidget *parent = nullptr);
     QString path() const { return path_; }
-    // Chooses an existing folder; false (the path unchanged) otherwise.
+    // Chooses an existing folder and shows it in the tree (its folders above
+    // opened, it in view); false (the path unchanged) otherwise.
     bool setPath(const QString &folder);
 
 signals:

@@ -1,6 +1,7 @@
 #include "UI/interchange/frmEksporFile.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/DialogFolders.h"
 #include "Platform/Regional.h"
 #include "Platform/ResumeNext.h"
 #include "UI/forms/DialogDesign.h"
@@ -35,7 +36,7 @@ void frmEksporFile::build(Forms::FormWindow *me)
     pbEkspor = buildCountForm(
         me, {ex::kHeading,
              5100,
-             2850,
+             2910,
              {QStringLiteral("Faktur KOVA QEL 1 Non FP Pengganti"), QStringLiteral("Faktur KOVA QEL 2 Non FP Pengganti")},
              QStringLiteral("pbEkspor"),
              QStringLiteral("&Ekspor Data")});
@@ -99,7 +100,9 @@ void frmEksporFile::cmdEkspor_Click()
             cdgEkspor.setNameFilter(kDialogNameFilter);
             cdgEkspor.setOption(QFileDialog::DontConfirmOverwrite);
             cdgEkspor.selectFile(QString());
+            cdgEkspor.setDirectory(DialogFolder());
             chosen = runSaveDialog(cdgEkspor);
+            Platform::noteDialogChoice(chosen);
         },
         Platform::showStepError);
     const QString name = ex::exportFileName(chosen);

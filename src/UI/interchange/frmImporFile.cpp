@@ -19,14 +19,15 @@ namespace {
 
 const QColor kBand(0, 0, 128);
 
-// The valid list: the running number, then one column per field.
+// The valid list: the running number, then one column per field, each wide
+// enough for its title.
 const std::vector<Forms::ListColumn> kValidColumns = {
-    {"No.", 600},           {"Kode Lampiran", 1200},       {"Kode Transaksi", 1200}, {"Kode Status", 1100},
-    {"Kode Dokumen", 1200}, {"NPWP Lawan Transaksi", 1800}, {"Nama Lawan Transaksi", 2400},
-    {"Kode Cabang", 1100},  {"Digit Tahun", 1000},          {"No Seri", 1300},        {"Tanggal Faktur", 1300},
-    {"Masa Pajak", 1000},   {"Tahun Pajak", 1000},          {"Pembetulan", 1000},     {"Tanggal Tagih", 1300},
-    {"Tanggal Setor PPN", 1500}, {"Tanggal Setor PPn BM", 1700}, {"Jumlah DPP", 1400}, {"Jumlah PPN", 1400},
-    {"Jumlah PPn BM", 1400},
+    {"No.", 600},           {"Kode Lampiran", 1320},       {"Kode Transaksi", 1320}, {"Kode Status", 1200},
+    {"Kode Dokumen", 1320}, {"NPWP Lawan Transaksi", 1980}, {"Nama Lawan Transaksi", 2400},
+    {"Kode Cabang", 1200},  {"Digit Tahun", 1080},          {"No Seri", 1300},        {"Tanggal Faktur", 1300},
+    {"Masa Pajak", 1080},   {"Tahun Pajak", 1080},          {"Pembetulan", 1080},     {"Tanggal Tagih", 1300},
+    {"Tanggal Setor PPN", 1620}, {"Tanggal Setor PPn BM", 1920}, {"Jumlah DPP", 1400}, {"Jumlah PPN", 1400},
+    {"Jumlah PPn BM", 1440},
 };
 
 QLabel *label(QWidget *parent, const QString &text, double left, double top, double width)

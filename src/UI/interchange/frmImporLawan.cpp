@@ -13,7 +13,7 @@ using namespace mdlLIRNQEL;
 namespace {
 
 const std::vector<Forms::ListColumn> kValidColumns = {
-    {"No.", 600},    {"N.P.W.P Lawan Transaksi", 1900}, {"Nama Lawan Transaksi", 2600}, {"Alamat", 3000},
+    {"No.", 600},    {"N.P.W.P Lawan Transaksi", 2160}, {"Nama Lawan Transaksi", 2600}, {"Alamat", 3000},
     {"Kode Faktur", 1200}, {"Telepon", 1200},           {"Kode Pos", 900},
 };
 

@@ -204,6 +204,9 @@ void frmListLIRNQEL::buildListArea(Forms::FormWindow *me)
 {
     lblJmlRec = label(me, il::kCountLabelBase, 120, 2940, 4000);
     lblJmlRec->setObjectName(QStringLiteral("lblJmlRec"));
+    // The label grows with the window behind the list: its text stays at its
+    // top, above the list.
+    lblJmlRec->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     lvListDASK = make<QTreeWidget>(me, "lvListDASK", 120, 3210, 11370, 3690);
     lvListDASK->setRootIsDecorated(false);

@@ -100,6 +100,9 @@ void frmRefFktr::build(Forms::FormWindow *me)
     // At load: disabled, in the system's information background colour.
     txtNoUrut->setEnabled(false);
     Forms::setBackColor(txtNoUrut, me->palette().color(QPalette::ToolTipBase));
+    // The number reads in the normal text colour also while the box is
+    // disabled (the disabled grey is hard to read on that background).
+    Forms::setForeColor(txtNoUrut, me->palette().color(QPalette::Active, QPalette::Text));
 
     cmdSave = new QPushButton(kUbah, me);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));

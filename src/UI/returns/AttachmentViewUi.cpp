@@ -188,7 +188,8 @@ void View::buildHeader(QWidget *me, const QString &title, const QString &heading
 
     auto *box = new QFrame(me);
     box->setFrameShape(QFrame::Box);
-    Forms::place(box, kBodyWidth + 120 - 1440, 120, 1440, 900);
+    // At the right end of the body, clear of the window's border.
+    Forms::place(box, kBodyWidth - 1440, 120, 1440, 900);
     label(box, QStringLiteral("KOVA"), boldFont(12), 0, 150, 1440, Qt::AlignCenter);
     label(box, qel, boldFont(12), 0, 510, 1440, Qt::AlignCenter);
 
@@ -200,8 +201,9 @@ void View::buildHeader(QWidget *me, const QString &title, const QString &heading
     };
     lblMasa = field(QStringLiteral("Masa Pajak       :"), QStringLiteral("lblMasa"), 120, 1140, 3300);
     lblPembetulan = field(QStringLiteral("Pembetulan Ke :"), QStringLiteral("lblPembetulan"), 120, 1440, 3300);
-    lblNPWP = field(QStringLiteral("N.P.W.P"), QStringLiteral("lblNPWP"), 6780, 1140, 5280);
-    lblNama = field(QStringLiteral("Nama PKP"), QStringLiteral("lblNama"), 6780, 1440, 5280);
+    // The values reach the right end of the body.
+    lblNPWP = field(QStringLiteral("N.P.W.P"), QStringLiteral("lblNPWP"), 6780, 1140, kBodyWidth - 6780 - 1560);
+    lblNama = field(QStringLiteral("Nama PKP"), QStringLiteral("lblNama"), 6780, 1440, kBodyWidth - 6780 - 1560);
 }
 
 void View::buildCommands(QWidget *me, double top)

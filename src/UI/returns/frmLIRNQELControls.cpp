@@ -8,6 +8,11 @@
 #include "UI/forms/ListView.h"
 #include "UI/forms/Pictures.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <iterator>
+
 namespace ms = Core::mainSheet;
 
 namespace {
@@ -64,19 +69,41 @@ constexpr double kAmountCaptionLeft = 360;
 constexpr double kAmountBoxLeft = 6480;
 constexpr double kAmountBoxWidth = 2280;
 
-// Tab "LAMPIRAN": the SSP boxes in the gaps of their lines.
+// Tab "LAMPIRAN": the SSP boxes in the gaps of their lines: the number of
+// sheets between "sebanyak" and "Lembar", the rupiah after "Rp". Where a gap
+// lies follows from the line's text in its font; the widths are at most these.
 struct SlipBox {
     int box;
-    double left, top, width;
+    double top, width;
     Qt::Alignment align;
 };
 const SlipBox kSlipBoxes[] = {
-    {ms::PpnSheets, 3000, 840, 1080, Qt::AlignCenter},
-    {ms::PpnRupiah, 5340, 840, 2280, Qt::AlignRight | Qt::AlignVCenter},
-    {ms::PpnbmSheets, 3000, 1200, 1080, Qt::AlignCenter},
-    {ms::PpnbmRupiah, 5340, 1200, 2280, Qt::AlignRight | Qt::AlignVCenter},
+    {ms::PpnSheets, 840, 1080, Qt::AlignCenter},
+    {ms::PpnRupiah, 840, 2280, Qt::AlignRight | Qt::AlignVCenter},
+    {ms::PpnbmSheets, 1200, 1080, Qt::AlignCenter},
+    {ms::PpnbmRupiah, 1200, 2280, Qt::AlignRight | Qt::AlignVCenter},
 };
 constexpr double kBoxHeight = 315;
+constexpr double kGap = 60;  // between a box and the words beside it
+
+// The left edge and width (twips) of a line's sheets box and rupiah box.
+struct SlipPlaces {
+    double sheetsLeft, sheetsWidth, rupiahLeft;
+};
+SlipPlaces slipPlaces(const QLabel *line, double sheetsWidth)
+{
+    const QFontMetrics fm(line->font());
+    const QString text = line->text();
+    // Where the first n characters of the line end.
+    const auto endOf = [&](qsizetype n) {
+        return Forms::leftOf(line) + Forms::twipsOf(fm.horizontalAdvance(text.left(n)));
+    };
+    const qsizetype word = text.indexOf(QLatin1String("sebanyak")) + 8;
+    const double gapStart = endOf(word) + kGap;
+    const double gapEnd = endOf(text.indexOf(QLatin1String("Lembar"))) - kGap;
+    const double width = std::min(sheetsWidth, gapEnd - gapStart);
+    return {gapStart + (gapEnd - gapStart - width) / 2, width, endOf(text.size()) + kGap};
+}
 
 QCheckBox *checkBox(QWidget *parent, const QString &caption, const QString &name, double left, double top,
                     double width)
@@ -135,8 +162,8 @@ void frmLIRNQEL::buildHeader(QWidget *me)
     auto *kova = new QLabel(me);
     Forms::setBackColor(kova, kDark);
     kova->setAutoFillBackground(true);
-    Forms::place(kova, 7680, 180, 1560, 720);
-    Label5 = label(kova, QStringLiteral("KOVA QEL"), boldFont(15.75), 0, 0, 1560, Qt::AlignCenter, 720);
+    Forms::place(kova, 7620, 180, 1620, 720);
+    Label5 = label(kova, QStringLiteral("KOVA QEL"), boldFont(15.75), 0, 0, 1620, Qt::AlignCenter, 720);
     Label5->setObjectName(QStringLiteral("Label5"));
     Forms::setForeColor(Label5, kWhite);
 
@@ -183,14 +210,21 @@ void frmLIRNQEL::buildAttachments(QWidget *page)
     label(page, QStringLiteral("Lampiran :"), plainFont(), 120, 150, 1080);
     ChkL1 = checkBox(page, QStringLiteral("Surat Kuasa Khusus"), QStringLiteral("ChkL1"), 1320, 120, 2400);
     ChkL2 = checkBox(page, QStringLiteral("SSP"), QStringLiteral("ChkL2"), 1320, 480, 2400);
-    label(page, QStringLiteral("1. PPN sebanyak                                   Lembar       Rp"), plainFont(),
-          1680, 870, 6000);
-    label(page, QStringLiteral("2. PPn BM sebanyak                             Lembar       Rp"), plainFont(),
-          1680, 1230, 6000);
-    for (const SlipBox &s : kSlipBoxes) {
+    const QLabel *lines[] = {
+        label(page, QStringLiteral("1. PPN sebanyak                                   Lembar       Rp"), plainFont(),
+              1680, 870, 6000),
+        label(page, QStringLiteral("2. PPn BM sebanyak                             Lembar       Rp"), plainFont(),
+              1680, 1230, 6000),
+    };
+    for (std::size_t i = 0; i < std::size(kSlipBoxes); ++i) {
+        const SlipBox &s = kSlipBoxes[i];
+        const SlipPlaces at = slipPlaces(lines[i / 2], kSlipBoxes[i / 2 * 2].width);
         auto *b = new QLineEdit(QStringLiteral("0"), page);
         b->setAlignment(s.align);
-        Forms::place(b, s.left, s.top, s.width, kBoxHeight);
+        if (i % 2 == 0)
+            Forms::place(b, at.sheetsLeft, s.top, at.sheetsWidth, kBoxHeight);
+        else
+            Forms::place(b, at.rupiahLeft, s.top, s.width, kBoxHeight);
         txtKOVA[static_cast<std::size_t>(s.box)] = b;
     }
 

@@ -40,6 +40,8 @@ void frmSettingSPT::build(Forms::FormWindow *me)
     const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
 
     lblHeading = Forms::headingBand(me, choice::kChooserHeading, kClientWidth);
+    // The long heading in the size of the other dialogs' headings, whole in the window.
+    lblHeading->setFont(Forms::font(QStringLiteral("Verdana"), 9, true));
 
     imgLogo = new Forms::PictureBox(me);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));

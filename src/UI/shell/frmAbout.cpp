@@ -34,6 +34,7 @@ frmAbout::frmAbout() : Form(QStringLiteral("frmAbout"))
 void frmAbout::build(Forms::FormWindow *me)
 {
     Label4 = new QLabel(me);
+    Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Forms::setBackColor(Label4, Qt::white);
     Forms::place(Label4, 15, 30, 5640, 3045);
@@ -53,6 +54,7 @@ void frmAbout::build(Forms::FormWindow *me)
     }
 
     Frame1 = new QFrame(me);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Forms::place(Frame1, 15, 3105, 5640, 1035);
     const QFont titleFont = Forms::font(QStringLiteral("Verdana"), 11.25, true);

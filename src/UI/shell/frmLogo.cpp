@@ -5,6 +5,13 @@
 
 #include <QFontMetrics>
 
+namespace {
+
+// How far inside the window's edges the logo's lines end at the most (twips).
+constexpr double kTextInset = 300;
+
+}  // namespace
+
 frmLogo::frmLogo() : Form(QStringLiteral("frmLogo"))
 {
     design_.mdiChild = true;
@@ -31,10 +38,13 @@ void frmLogo::build(Forms::FormWindow *me)
         l->setAttribute(Qt::WA_TranslucentBackground);
         Forms::setForeColor(l, ink);
         Forms::place(l, 0, top, 8820, height);
-        // Where the font at hand is wider than the one designed for, the
-        // line is made smaller until it fits the window.
+        // A line wider than the window is made smaller until it ends well
+        // inside it: a window centred over the logo (CenterForm places it 100
+        // twips left of the middle) then hides the line whole, leaving no
+        // sliver of a letter beside it.
+        const int room = l->width() - 2 * Platform::twipsToPixels(kTextInset);
         QFont f = l->font();
-        while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(text) > l->width() - 8) {
+        while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(text) > room) {
             f.setPointSizeF(f.pointSizeF() - 0.5);
             l->setFont(f);
         }

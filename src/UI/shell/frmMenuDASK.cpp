@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
@@ -73,6 +74,42 @@ private:
 };
 
 // A click on the empty background of the MDI area.
+// The MDI client area. The top of it, as far down as the menu strip reaches,
+// is kept for the strip: a maximised child window fills the area below it
+// (Qt maximises into the viewport's contents rectangle) and keeps to it when
+// the area is resized.
+class MdiClient : public QMdiArea {
+public:
+    explicit MdiClient(QWidget *parent) : QMdiArea(parent) {}
+
+    void reserveTop(int pixels)
+    {
+        if (viewport()->contentsMargins().top() == pixels)
+            return;
+        viewport()->setContentsMargins(0, pixels, 0, 0);
+        fitMaximised();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QMdiArea::resizeEvent(e);
+        fitMaximised();
+    }
+
+private:
+    void fitMaximised()
+    {
+        const QRect free = viewport()->contentsRect();
+        for (QMdiSubWindow *sub : subWindowList()) {
+            if (!sub->isMaximized() || sub->geometry() == free)
+                continue;
+            sub->setGeometry(free);
+            sub->setWindowState(sub->windowState() | Qt::WindowMaximized);
+        }
+    }
+};
+
 class BackgroundClicks : public QObject {
 public:
     explicit BackgroundClicks(frmMenuDASK *form, QObject *parent) : QObject(parent), form_(form) {}
@@ -241,8 +278,11 @@ void frmMenuDASK::makeWindow()
     QApplication::setWindowIcon(icon);  // also the icon of the child windows
     w->setGeometry(Platform::twipsToPixels(165), Platform::twipsToPixels(450), Platform::twipsToPixels(11400),
                    Platform::twipsToPixels(3765));
-    auto *area = new QMdiArea(w);
+    auto *area = new MdiClient(w);
     area->setObjectName(QStringLiteral("MDIClient"));
+    // A child window keeps its own size when it is activated after a
+    // maximised one.
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     area->setBackground(Qt::white);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -374,7 +414,12 @@ void frmMenuDASK::Layout()
 {
     const double width = Width();
     const double height = Height();
-    frmMain::instance().FitToWidth(width - 200);
+    frmMain &strip = frmMain::instance();
+    strip.FitToWidth(width - 200);
+    if (auto *client = static_cast<MdiClient *>(area_.data())) {
+        const QWidget *f = strip.isLoaded() ? strip.frame() : nullptr;
+        client->reserveTop(f && f->isVisible() ? f->geometry().bottom() + 1 : 0);
+    }
     frmLogo &logo = frmLogo::instance();
     Platform::resumeNext([&] {
         logo.Load();

@@ -1,0 +1,434 @@
+// Every window of the program as a clerk sees it: each caption, label, check
+// box, option, button and column title fits inside its control with the font
+// it has, and every control lies inside the window or frame that holds it.
+// With ZEMBRA_GRAB_DIR set, each window is also written there as a PNG.
+
+#include "InputDaskaTestSupport.h"
+
+#include "CompactDBKOVA/FrmMain.h"
+#include "Platform/Fonts.h"
+#include "UI/core/returns/Posting.h"
+#include "UI/entry/frmInputDASKA.h"
+#include "UI/interchange/frmCreateFile.h"
+#include "UI/interchange/frmEksporFile.h"
+#include "UI/interchange/frmImporFile.h"
+#include "UI/interchange/frmImporLawan.h"
+#include "UI/lists/frmFind.h"
+#include "UI/lists/frmInputLawan.h"
+#include "UI/lists/frmListLIRNQEL.h"
+#include "UI/lists/frmRefFktr.h"
+#include "UI/lists/frmRefLampDASK.h"
+#include "UI/lists/frmRefLawan.h"
+#include "UI/returns/frmCetak.h"
+#include "UI/returns/frmHapusSPT.h"
+#include "UI/returns/frmKonfirmasi.h"
+#include "UI/returns/frmLIRNQEL.h"
+#include "UI/returns/frmLIRNQEL1.h"
+#include "UI/returns/frmLIRNQEL2.h"
+#include "UI/returns/frmPosting.h"
+#include "UI/returns/frmSPTNonTrans.h"
+#include "UI/returns/frmSettingSPT.h"
+#include "UI/shell/frmAbout.h"
+#include "UI/shell/frmLogin.h"
+#include "UI/shell/frmMain.h"
+#include "UI/shell/frmODBCLogon.h"
+#include "UI/shell/frmProfile.h"
+#include "UI/shell/frmUbahPWD.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTreeWidget>
+
+namespace {
+
+using UITest::pump;
+
+// The text a control shows of its caption: "&&" is one "&", a single "&"
+// marks the access key and is not drawn.
+QString shownText(const QString &caption)
+{
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        out += caption[i];
+    }
+    return out;
+}
+
+int widestLine(const QFontMetrics &fm, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+QString nameOf(const QWidget *w)
+{
+    QStringList path;
+    for (const QWidget *p = w; p && !qobject_cast<const Forms::FormWindow *>(p) && !p->isWindow();
+         p = p->parentWidget()) {
+        if (!p->objectName().isEmpty()) {
+            path.prepend(p->objectName());
+            break;
+        }
+    }
+    return path.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : path.join(QLatin1Char('/'));
+}
+
+// Controls that are parts of another control (a box's buttons, a list's
+// header and scroll bars) are checked through that control, not alone.
+bool insideCompound(const QWidget *w, const QWidget *root)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != root; p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView *>(p) || qobject_cast<const QAbstractSpinBox *>(p)
+            || qobject_cast<const QComboBox *>(p) || qobject_cast<const QTabBar *>(p))
+            return true;
+    }
+    return qobject_cast<const QTabBar *>(w) || w->inherits("QScrollBar") || w->inherits("QAbstractScrollAreaScrollBarContainer")
+           || w->inherits("QFocusFrame") || w->inherits("QMdiSubWindow") || w->inherits("QSizeGrip");
+}
+
+void need(QStringList &out, const QWidget *w, const QString &text, const char *what, int needed, int room)
+{
+    if (needed > room)
+        out << QStringLiteral("%1 \"%2\": %3 needs %4 px, has %5").arg(nameOf(w), text, QString::fromLatin1(what))
+                   .arg(needed).arg(room);
+}
+
+void checkLabel(QStringList &out, const QLabel *l)
+{
+    if (l->text().isEmpty() || !l->pixmap().isNull() || l->textFormat() == Qt::RichText
+        || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+        return;
+    const QString text = l->buddy() ? shownText(l->text()) : l->text();
+    const QFontMetrics fm(l->font());
+    int inset = 2 * l->margin();
+    if (l->indent() > 0)
+        inset += l->indent();
+    else if (l->frameWidth() > 0)
+        inset += fm.horizontalAdvance(QLatin1Char('x')) / 2;  // the default indent of a framed label
+    const QRect room = l->contentsRect().adjusted(0, 0, -inset, -2 * l->margin());
+    if (l->wordWrap()) {
+        const QRect used = fm.boundingRect(room, int(l->alignment()) | Qt::TextWordWrap, text);
+        need(out, l, text, "height", used.height(), room.height());
+        need(out, l, text, "width", used.width(), room.width());
+        return;
+    }
+    need(out, l, text, "width", widestLine(fm, text), room.width());
+    need(out, l, text, "height", fm.height() * int(text.count(QLatin1Char('\n')) + 1), room.height());
+}
+
+void checkButton(QStringList &out, const QAbstractButton *b)
+{
+    if (b->text().isEmpty())
+        return;
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    opt.icon = b->icon();
+    opt.iconSize = b->iconSize();
+    QStyle::SubElement element = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox *>(b))
+        element = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<const QRadioButton *>(b))
+        element = QStyle::SE_RadioButtonContents;
+    else if (!qobject_cast<const QPushButton *>(b))
+        return;  // pictures that act as buttons draw no text of their own
+    const QRect room = b->style()->subElementRect(element, &opt, b);
+    const QFontMetrics fm(b->font());
+    const QString text = shownText(b->text());
+    int needed = widestLine(fm, text);
+    if (!b->icon().isNull() && element == QStyle::SE_PushButtonContents)
+        needed += b->iconSize().width() + 4;
+    need(out, b, text, "width", needed, room.width());
+    need(out, b, text, "height", fm.height(), std::min(room.height(), b->height()));
+}
+
+void checkGroupBox(QStringList &out, const QGroupBox *g)
+{
+    if (g->title().isEmpty())
+        return;
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.text = g->title();
+    opt.textAlignment = g->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    opt.features = g->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+    opt.lineWidth = 1;
+    const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+    // The style sizes the title's place to its text: it must end inside the box.
+    need(out, g, shownText(g->title()), "title right edge", label.right(), g->rect().right());
+}
+
+void checkHeader(QStringList &out, const QTreeWidget *list)
+{
+    const QHeaderView *header = list->header();
+    if (!header || header->isHidden())
+        return;
+    const QFontMetrics fm(header->font());
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int c = 0; c < list->columnCount(); ++c) {
+        if (header->isSectionHidden(c) || header->sectionSize(c) == 0)
+            continue;
+        const QString title = list->headerItem()->text(c);
+        if (title.isEmpty())
+            continue;
+        // Two titles of the attachment views are longer than the one inch
+        // their layout fixes for every column; the fixed width holds.
+        static const QStringList fixedNarrower = {QStringLiteral("Kode dan No Seri Faktur"),
+                                                  QStringLiteral("No Seri FP Yang Diganti")};
+        if (fixedNarrower.contains(title) && header->sectionSize(c) == Platform::twipsToPixels(1440))
+            continue;
+        need(out, list, title, "column title", widestLine(fm, title) + 2 * margin, header->sectionSize(c));
+    }
+}
+
+// What a control shows lies inside what holds it (a frame, a tab page, the
+// window): a box, button, list or framed control whole, a plain label its
+// text. A control placed wholly out of sight is not shown at all, and one
+// pixel over the edge is the rounding of twips to pixels.
+void checkInside(QStringList &out, const QWidget *w, const QWidget *root)
+{
+    const QWidget *parent = w->parentWidget();
+    if (!parent || parent == root->parentWidget() || qobject_cast<const QAbstractScrollArea *>(parent)
+        || parent->inherits("QStackedWidget") || !parent->rect().intersects(w->geometry()))
+        return;
+    // Places the layout gives past the client area, under the window's border.
+    static const QStringList placedByLayout = {QStringLiteral("frmAbout/Label4"), QStringLiteral("frmAbout/Frame1")};
+    if (placedByLayout.contains(root->objectName() + QLatin1Char('/') + w->objectName()))
+        return;
+    QRect shown = w->geometry();
+    const auto *label = qobject_cast<const QLabel *>(w);
+    const auto *frame = qobject_cast<const QFrame *>(w);
+    if (label && label->frameShape() == QFrame::NoFrame) {
+        if (label->text().isEmpty() || !label->pixmap().isNull())
+            return;  // a coloured panel or a picture
+        const QFontMetrics fm(label->font());
+        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        shown = fm.boundingRect(label->contentsRect(), flags, label->text()).translated(w->pos());
+    } else if (frame && !label && frame->frameShape() == QFrame::NoFrame
+               && !qobject_cast<const QAbstractScrollArea *>(w)) {
+        return;  // a plain container: its controls are checked themselves
+    }
+    if (!parent->rect().adjusted(-1, -1, 1, 1).contains(shown))
+        out << QStringLiteral("%1 lies outside %2: %3,%4 %5x%6 in %7x%8")
+                   .arg(nameOf(w), nameOf(parent))
+                   .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                   .arg(parent->width()).arg(parent->height());
+}
+
+// The words of a label are not covered by a control stacked above it (a box
+// placed in a gap of the line must fit the gap).
+void checkUncovered(QStringList &out, const QLabel *l)
+{
+    if (l->text().isEmpty() || !l->pixmap().isNull() || l->wordWrap() || l->text().contains(QLatin1Char('\n')))
+        return;
+    const QFontMetrics fm(l->font());
+    const QString text = l->text();
+    const QRect whole = fm.boundingRect(l->contentsRect(), int(l->alignment()), text).translated(l->pos());
+    std::vector<std::pair<QString, QRect>> words;
+    for (qsizetype start = 0; start < text.size();) {
+        if (text[start].isSpace()) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start;
+        while (end < text.size() && !text[end].isSpace())
+            ++end;
+        const int x = whole.x() + fm.horizontalAdvance(text.left(start));
+        words.push_back({text.mid(start, end - start),
+                         QRect(x, whole.y(), fm.horizontalAdvance(text.mid(start, end - start)), whole.height())});
+        start = end;
+    }
+    const QObjectList &siblings = l->parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(const_cast<QLabel *>(l)) + 1; i < siblings.size(); ++i) {
+        const auto *w = qobject_cast<const QWidget *>(siblings[i]);
+        if (!w || w->isWindow() || !w->isVisible())
+            continue;
+        const auto *other = qobject_cast<const QLabel *>(w);
+        if (other && !other->autoFillBackground())
+            continue;  // a label without a background of its own hides nothing
+        const auto *line = qobject_cast<const QFrame *>(w);
+        if (line && (line->frameShape() == QFrame::HLine || line->frameShape() == QFrame::VLine || line->height() <= 1))
+            continue;  // a line (an underline)
+        for (const auto &[word, rect] : words) {
+            if (w->geometry().intersects(rect))
+                out << QStringLiteral("%1 \"%2\": \"%3\" is covered by %4").arg(nameOf(l), text, word, nameOf(w));
+        }
+    }
+}
+
+// Every control that shows a caption, of the window's client area `root`.
+QStringList misfits(QWidget *root)
+{
+    QStringList out;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(root) || insideCompound(w, root))
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            checkLabel(out, l);
+            checkUncovered(out, l);
+        }
+        else if (auto *b = qobject_cast<QAbstractButton *>(w))
+            checkButton(out, b);
+        else if (auto *g = qobject_cast<QGroupBox *>(w))
+            checkGroupBox(out, g);
+        if (auto *t = qobject_cast<QTreeWidget *>(w))
+            checkHeader(out, t);
+        checkInside(out, w, root);
+    }
+    return out;
+}
+
+void grab(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ZEMBRA_GRAB_DIR");
+    if (folder.isEmpty() || !window)
+        return;
+    QDir().mkpath(folder);
+    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+class WindowFitTest : public InputDaskaTest::Fixture {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        using namespace mdlLIRNQEL;
+        con->Execute(QStringLiteral("DELETE FROM PROFILE"));
+        con->Execute(QStringLiteral("INSERT INTO PROFILE (NPWP, NAMA_WP_PROFILE, ALAMAT, TELEPON, KOTA_WP, "
+                                    "MEREK_USAHA, KLU, OPTNOMOR) VALUES (?, ?, ?, '021-3456789', 'Jakarta', "
+                                    "'Dagang', '51900', '00')"),
+                     {InputDaskaTest::kOwn, QStringLiteral("PT PEMUNGUT PAJAK NUSANTARA"),
+                      QStringLiteral("Jl. Merdeka Barat No. 12, Jakarta Pusat")});
+        gNamaWP = QStringLiteral("PT PEMUNGUT PAJAK NUSANTARA");
+        for (int lamp : {1, 2}) {
+            con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, "
+                                        "NoSeriFaktur, TglFaktur, JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, "
+                                        "MsPjk, ThPjk, KdPmbtln, JmlDPP, JmlPPN, JmlPPnBM, SPTFlag, FlagSN, FlagMod) "
+                                        "VALUES (?, ?, 'PT Mitra', '000', ?, '2007-03-10', ?, 1, '010', 1, 3, 2007, "
+                                        "0, 1000000, 100000, 0, 0, 0, 0)"),
+                         {InputDaskaTest::kOwn, InputDaskaTest::kPartner,
+                          QStringLiteral("070000000%1").arg(lamp), lamp});
+        }
+        ASSERT_TRUE(Core::posting::post(con, *gLib, InputDaskaTest::kOwn, {3, 2007, 0}, true, {}));
+        gMsPjk = 3;
+        gThPjk = 2007;
+        gCorrSeq = 0;
+        frmMain::instance().ShowReturnChosen();
+        pump();
+    }
+
+    // Checks a window that is open, grabs it and closes it.
+    void check(Forms::Form &f)
+    {
+        ASSERT_TRUE(f.isLoaded()) << f.name().toStdString() << " did not open: "
+                                  << UITest::messageSummary(scripted()).toStdString();
+        pump();
+        QStringList found = misfits(f.me());
+        grab(f.frame(), f.name());
+        // Each page of its tabs as well.
+        for (QTabWidget *tabs : f.me()->findChildren<QTabWidget *>()) {
+            const int shown = tabs->currentIndex();
+            for (int page = 0; page < tabs->count(); ++page) {
+                if (page == shown || !tabs->isTabEnabled(page))
+                    continue;
+                tabs->setCurrentIndex(page);
+                pump();
+                found += misfits(f.me());
+                grab(f.frame(), f.name() + QStringLiteral("Tab%1").arg(page));
+            }
+            tabs->setCurrentIndex(shown);
+            pump();
+        }
+        found.removeDuplicates();
+        EXPECT_TRUE(found.isEmpty()) << f.name().toStdString() << ":\n  "
+                                     << found.join(QStringLiteral("\n  ")).toStdString();
+    }
+    void checkModeless(Forms::Form &f)
+    {
+        f.Show();
+        pump();
+        check(f);
+        // A child window opens below the menu strip, never over it.
+        const QWidget *strip = frmMain::instance().frame();
+        if (f.isLoaded() && f.frame()->parentWidget() == Forms::mdiArea()->viewport())
+            EXPECT_GE(f.frame()->y(), strip->geometry().bottom() + 1) << f.name().toStdString();
+        grab(frmMenuDASK::instance().window(), f.name() + QStringLiteral("InMain"));
+        f.Unload();
+        pump();
+    }
+    // A dialog shown modally through its entry point.
+    template <class Dialog>
+    void checkModal(Dialog &dialog, const std::function<void()> &open)
+    {
+        const bool opened = whenModal<Dialog>(
+            dialog, [this](Dialog &d) { check(d); }, [](Dialog &d) { d.Unload(); }, open);
+        EXPECT_TRUE(opened) << dialog.name().toStdString() << " did not open";
+        pump();
+    }
+};
+
+TEST_F(WindowFitTest, EveryCaptionOfEveryWindowFitsItsControl)
+{
+    // The families the layouts were made for are drawn with fonts of their widths.
+    for (const Platform::FontMapping &m : Platform::fontMappings())
+        EXPECT_EQ(QFontInfo(QFont(m.requested)).family(), m.drawnWith) << m.requested.toStdString();
+
+    // The main window with its strip and status bar.
+    {
+        const QStringList found = misfits(frmMenuDASK::instance().window());
+        EXPECT_TRUE(found.isEmpty()) << "frmMenuDASK:\n  " << found.join(QStringLiteral("\n  ")).toStdString();
+        grab(frmMenuDASK::instance().window(), QStringLiteral("frmMenuDASK"));
+    }
+
+    // Every window the menu strip opens, and those they open in turn.
+    const std::vector<Forms::Form *> modeless = {
+        &frmSettingSPT::instance(), &frmLIRNQEL::instance(),     &frmLIRNQEL1::instance(),
+        &frmLIRNQEL2::instance(),   &frmListLIRNQEL::instance(), &frmSPTNonTrans::instance(),
+        &frmPosting::instance(),    &frmHapusSPT::instance(),    &frmCetak::instance(),
+        &frmCreateFile::instance(), &frmProfile::instance(),     &frmRefLawan::instance(),
+        &frmRefLampDASK::instance(), &frmRefFktr::instance(),    &frmImporFile::instance(),
+        &frmImporLawan::instance(), &frmEksporFile::instance(),  &frmUbahPWD::instance(),
+        &frmAbout::instance(),      &frmODBCLogon::instance(),   &frmLogin::instance(),
+    };
+    for (Forms::Form *f : modeless)
+        checkModeless(*f);
+
+    checkModal(frmInputDASKA::instance(), [] { frmInputDASKA::Enter(newEntry()); });
+    checkModal(frmFind::instance(), [] { frmFind::Pick(); });
+    checkModal(frmInputLawan::instance(), [] { frmInputLawan::Enter(InputDaskaTest::kPartner); });
+    frmKonfirmasi &confirmation = frmKonfirmasi::instance();
+    checkModal(confirmation, [&] {
+        confirmation.Tag = QStringLiteral("3;2007;0");
+        confirmation.ShowModal();
+    });
+
+    // The compact tool's window.
+    CompactDBKOVA::FrmMain compact(nullptr, db->path(QStringLiteral("repairedDB.db")));
+    compact.show();
+    pump();
+    const QStringList found = misfits(&compact);
+    EXPECT_TRUE(found.isEmpty()) << "CompactDBKOVA:\n  " << found.join(QStringLiteral("\n  ")).toStdString();
+    grab(&compact, QStringLiteral("CompactDBKOVA"));
+}
+
+}  // namespace
