@@ -5,6 +5,7 @@
 
 #include "CLibKOVAQEL/FakturRules.h"
 #include "CLibKOVAQEL/LibSupport.h"
+#include "CLibKOVAQEL/SheetKey.h"
 #include "Platform/Regional.h"
 
 #include <array>
@@ -165,7 +166,8 @@ bool ClsKOVAQEL::CopySPTForCorr(const ConnectionPtr &cCon, const QString &sNPWP,
                               sheets->Fields(QStringLiteral("TH_PAJAK")).value(),
                               toShort(sheets->Fields(QStringLiteral("KD_PEMBETULAN_KE")).value()) + 1,
                               sJnsPajak,
-                              pIncCorrInDatForm(datForm.toString(), iMsPajak, iThPajak, iPmbtln),
+                              pIncCorrInDatForm(SheetKey::withFullNumber(datForm.toString(), sNPWP), iMsPajak,
+                                                iThPajak, iPmbtln),
                               Platform::Regional::formatDate(Platform::Regional::today()),
                               QString(),
                               QString()};
@@ -229,10 +231,10 @@ bool ClsKOVAQEL::CopyFakturForCor(const ConnectionPtr &cCon, const RecordsetPtr 
                 // the replacement's own-period row goes with it.
                 const QDate own = r.invoiceDate();
                 if (FakturRules::byBranchAndSerial(KindUse::VersionCopy, r.kind())) {
-                    cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE KodeCabang = ? "
+                    cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE NPWP = ? AND KodeCabang = ? "
                                                  "AND NoSeriFaktur = ? AND NPWP_PARTNER = ? AND MsPjk = ? "
                                                  "AND ThPjk = ? AND FlagSN = ?"),
-                                  {replaced.mid(3, 3), replaced.right(10), r.v[cPartner], r.v[cMsPjk],
+                                  {r.v[cNPWP], replaced.mid(3, 3), replaced.right(10), r.v[cPartner], r.v[cMsPjk],
                                    r.v[cThPjk], r.corr()});
                     cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? "
                                                  "AND KodeCabang = ? AND NoSeriFaktur = ? AND MsPjk = ? "
@@ -240,10 +242,10 @@ bool ClsKOVAQEL::CopyFakturForCor(const ConnectionPtr &cCon, const RecordsetPtr 
                                   {r.v[cNPWP], r.v[cPartner], r.v[cCabang], r.v[cSeri], own.month(),
                                    own.year(), 0, 2});
                 } else {
-                    cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE NoSeriFaktur = ? "
+                    cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE NPWP = ? AND NoSeriFaktur = ? "
                                                  "AND NPWP_PARTNER = ? AND MsPjk = ? AND ThPjk = ? "
                                                  "AND FlagSN = ?"),
-                                  {replaced, r.v[cPartner], r.v[cMsPjk], r.v[cThPjk], r.corr()});
+                                  {r.v[cNPWP], replaced, r.v[cPartner], r.v[cMsPjk], r.v[cThPjk], r.corr()});
                     cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? "
                                                  "AND NoSeriFaktur = ? AND MsPjk = ? AND ThPjk = ? "
                                                  "AND KdPmbtln = ? AND JnsDokumen = ? AND FlagMod = ?"),
@@ -282,27 +284,17 @@ bool ClsKOVAQEL::CopyFakturForCor(const ConnectionPtr &cCon, const RecordsetPtr 
             const QString noRetur = r.text(cNoRetur);
             const bool byNumber = FakturRules::byBranchAndSerial(KindUse::VersionCopy, r.kind());
 
-            // A replacement carried into iCorr gives the invoice it
-            // replaces back its place until the replacement is saved.
-            const QString replaced = r.text(cDiganti);
-            if (noRetur.isEmpty() && replaced.size() == 16) {
-                QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE KodeCabang = ? "
-                                             "AND NoSeriFaktur = ? AND NPWP_PARTNER = ? AND MsPjk = ? "
-                                             "AND ThPjk = ? AND FlagSN = ?");
-                Params p = {replaced.mid(3, 3), replaced.right(10), r.v[cPartner], r.v[cMsPjk], r.v[cThPjk],
-                            r.corr()};
-                if (!byNumber) {
-                    sql += QStringLiteral(" AND JnsDokumen = ?");
-                    p << r.kind();
-                }
-                cCon->Execute(sql, p);
-            }
-
-            // The copied version is superseded from iCorr on.
-            QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE KodeCabang = ? "
+            // The copied version is superseded from iCorr on. A version
+            // that an earlier correction superseded already (a replaced
+            // document carried into iCorr) keeps its mark, and with it
+            // every earlier correction lists what it listed before. The
+            // document a copied replacement names keeps its mark too: the
+            // replacement still replaces it in the corrections before.
+            QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NPWP = ? AND KodeCabang = ? "
                                          "AND NPWP_PARTNER = ? AND NoSeriFaktur = ? AND MsPjk = ? "
-                                         "AND ThPjk = ? AND KdPmbtln = ?");
-            Params p = {iCorr, r.v[cCabang], r.v[cPartner], r.v[cSeri], r.v[cMsPjk], r.v[cThPjk], r.corr()};
+                                         "AND ThPjk = ? AND KdPmbtln = ? AND (FlagSN = 0 OR FlagSN > ?)");
+            Params p = {iCorr, r.v[cNPWP], r.v[cCabang], r.v[cPartner], r.v[cSeri], r.v[cMsPjk], r.v[cThPjk],
+                        r.corr(), iCorr};
             if (!noRetur.isEmpty()) {
                 sql += QStringLiteral(" AND NoRetur = ?");
                 p << noRetur;
@@ -314,10 +306,11 @@ bool ClsKOVAQEL::CopyFakturForCor(const ConnectionPtr &cCon, const RecordsetPtr 
             cCon->Execute(sql, p);
         } else {
             // Make r active again.
-            cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE KodeCabang = ? "
+            cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE NPWP = ? AND KodeCabang = ? "
                                          "AND NPWP_PARTNER = ? AND NoSeriFaktur = ? AND MsPjk = ? "
                                          "AND ThPjk = ? AND KdPmbtln = ?"),
-                          {r.v[cCabang], r.v[cPartner], r.v[cSeri], r.v[cMsPjk], r.v[cThPjk], r.corr()});
+                          {r.v[cNPWP], r.v[cCabang], r.v[cPartner], r.v[cSeri], r.v[cMsPjk], r.v[cThPjk],
+                           r.corr()});
         }
     });
 }

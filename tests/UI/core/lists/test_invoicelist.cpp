@@ -353,10 +353,11 @@ TEST_F(InvoiceListTest, DeletingInALaterCorrectionKeepsTheEarlierOnes)
     EXPECT_TRUE(shown().messages().empty());
 }
 
-TEST_F(InvoiceListTest, UndoingAMarkerSupersedesTheDocumentItReplacesAgain)
+TEST_F(InvoiceListTest, DeletingAMarkerAndUndoingItKeepTheDocumentItReplacesSuperseded)
 {
     // A credit note of correction 1 that carries a replaced number: its
-    // deletion in 2 makes the credit note it replaces active again.
+    // deletion in 2 leaves the credit note it replaces superseded from 1 on,
+    // so that correction 1 still lists the replacing note alone.
     Invoice replacedDoc{QStringLiteral("0700000030"), 2};
     replacedDoc.flagSN = 1;
     const qlonglong replaced = insert(con, replacedDoc);
@@ -364,7 +365,7 @@ TEST_F(InvoiceListTest, UndoingAMarkerSupersedesTheDocumentItReplacesAgain)
     note.replaced = QStringLiteral("0100000700000030");
     con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET NoRetur = '' WHERE rowid = ?"), {insert(con, note)});
     ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QStringLiteral("NR-031"))));
-    ASSERT_EQ(marks(con, replaced), (Marks{0, 0, 0}));
+    ASSERT_EQ(marks(con, replaced), (Marks{0, 1, 0}));
     ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QStringLiteral("NR-031"))));
     EXPECT_EQ(marks(con, replaced), (Marks{0, 1, 0}));
     EXPECT_FALSE(rowOf(inCorrection(2), QStringLiteral("NR-031")).isMarker());
