@@ -79,6 +79,40 @@ struct Version {
     }
 };
 
+// A replacement whose version of iCorr is removed names again the document
+// it named before. When the version of iCorr had named another one, that
+// document was carried into iCorr by a version of its own (it counted from
+// iCorr on only); with the replacement naming it again, that version goes,
+// so iCorr lists what it listed before. Recognised by its versions before
+// iCorr: superseded in the replacement's own correction.
+void dropCarriedReplaced(const ConnectionPtr &cCon, const Version &r, short iCorr)
+{
+    const QString replaced = r.text(cDiganti);
+    if (replaced.isEmpty())
+        return;
+    const bool standard = FakturRules::byBranchAndSerial(FakturRules::KindUse::VersionCopy, r.kind());
+    if (standard && replaced.size() != 16)
+        return;
+    const QString number = standard ? QStringLiteral("KodeCabang = ? AND NoSeriFaktur = ?")
+                                    : QStringLiteral("NoSeriFaktur = ?");
+    Params document = {r.v[cNPWP], r.v[cPartner]};
+    if (standard)
+        document << replaced.mid(3, 3) << replaced.right(10);
+    else
+        document << replaced;
+    document << r.v[cMsPjk] << r.v[cThPjk];
+    const QString where = QStringLiteral("NPWP = ? AND NPWP_PARTNER = ? AND ") + number +
+                          QStringLiteral(" AND MsPjk = ? AND ThPjk = ?");
+    Params p = document;
+    p << iCorr;
+    p += document;
+    p << iCorr << r.corr();
+    cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE ") + where +
+                      QStringLiteral(" AND KdPmbtln = ? AND EXISTS (SELECT 1 FROM DAT_FAKTUR WHERE ") + where +
+                      QStringLiteral(" AND KdPmbtln < ? AND FlagSN = ?)"),
+                  p);
+}
+
 // Params with the values of a filter appended.
 Params &operator<<(Params &p, const FakturRules::SqlFilter &f)
 {
@@ -256,8 +290,11 @@ bool ClsKOVAQEL::CopyFakturForCor(const ConnectionPtr &cCon, const RecordsetPtr 
             if (rsScr->RecordCount() < 2)
                 return;
             // The version before the removed one takes its place.
+            const QString removedReplaced = replaced;
             rsScr->MoveNext();
             r = Version::read(rsScr);
+            if (r.text(cDiganti) != removedReplaced)
+                dropCarriedReplaced(cCon, r, iCorr);
         }
 
         if (r.kind() == FakturRules::Kind::CreditNote || !bDel) {

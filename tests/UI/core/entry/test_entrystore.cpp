@@ -517,6 +517,20 @@ TEST_F(CoreEntryStoreTest, EveryEarlierCorrectionListsWhatItListedBeforeAReplace
         {"X replaced in 1, edited to replace Y in 1 and again to replace X in 3",
          [&] { invoices(); replacedIn(1); ASSERT_EQ(editReplacement(1, kOtherReplaced).outcome, Saved::Done); }, 3,
          [&] { return editReplacement(3, kReplaced); }, "000-0700000005@3 012-0700000200@3"},
+        {"X replaced in 1, made to replace Y in 3, then its version of 3 removed: 3 lists as before",
+         [&] { invoices(); replacedIn(1); }, 3,
+         [&] {
+             const Saved saved = editReplacement(3, kOtherReplaced);
+             const Platform::RecordsetPtr versions =
+                 lib.getRecordset(con,
+                                  QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? "
+                                                 "AND KodeCabang = '000' AND NoSeriFaktur = '0700000005' "
+                                                 "AND MsPjk = 3 AND ThPjk = 2007 ORDER BY KdPmbtln DESC"),
+                                  {kTaxpayer, kPartner});
+             EXPECT_TRUE(lib.CopyFakturForCor(con, versions, 3, true));
+             return saved;
+         },
+         "000-0700000005@1 012-0700000200@0"},
         {"X changed in 1, replaced in 2",
          [&] {
              invoices();
