@@ -87,9 +87,12 @@ public:
     // removes that version again (bDel true; a credit note gets a deletion
     // marker instead), keeping the version marks of the other versions
     // consistent: what every correction before iCorr lists stays as it was
-    // (a version superseded before iCorr keeps its mark). Only rows of the
-    // versions' taxpayer and counterparty change. rsScr holds the document's versions, all columns of
-    // DAT_FAKTUR, newest first (KdPmbtln descending); it is left on the last
+    // (a version superseded before iCorr keeps its mark; removing the
+    // version of a replacement that had named another document drops the
+    // version that carried its former document into iCorr). Only rows of
+    // the versions' taxpayer and counterparty change. rsScr holds the
+    // document's versions, all columns of DAT_FAKTUR, newest first
+    // (KdPmbtln descending); it is left on the last
     // record used. All or nothing as CopySPTForCorr. A document that already
     // has its version in iCorr is not copied again. True when the versions
     // are as asked; false when rsScr holds nothing to work on or the change
