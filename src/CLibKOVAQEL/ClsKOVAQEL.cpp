@@ -3,6 +3,7 @@
 #include "FormShaper/ClsBuilder.h"
 #include "Platform/ComError.h"
 #include "CLibKOVAQEL/LibSupport.h"
+#include "CLibKOVAQEL/SheetKey.h"
 #include "Platform/MessageService.h"
 
 using Platform::ComError;
@@ -85,7 +86,15 @@ Platform::Outcome ClsKOVAQEL::storeForm(const RecordsetPtr &rsHdr, const Records
                            QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
                                           "Requested operation requires a current record."),
                            kSource);
-        const QString text = builder().pConvertToString(rsForm);
+        // A sheet stored with the short form of the taxpayer number in its
+        // key is written back with the whole number of its row.
+        QString owner;
+        try {
+            owner = rsHdr->Fields(QStringLiteral("NPWP")).toString();
+        } catch (const std::exception &) {
+            // A header without the column: the key stays as the record holds it.
+        }
+        const QString text = SheetKey::withFullNumber(builder().pConvertToString(rsForm), owner);
         rsHdr->Fields(QStringLiteral("DAT_FORM")).setValue(text);
         rsHdr->UpdateBatch();
         return Platform::Outcome::success();

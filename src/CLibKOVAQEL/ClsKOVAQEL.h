@@ -70,8 +70,10 @@ public:
 
     // Writes the values of the current record of rsForm (the sheet's field
     // record from getDataForm) into DAT_FORM of the first record of rsHdr
-    // (the sheet's DS_FORM_INDUK row) and stores it. A failure shows its
-    // description in a plain box; the row is then not stored.
+    // (the sheet's DS_FORM_INDUK row) and stores it; a key that carries the
+    // row's taxpayer number without its leading zeros is written with the
+    // whole number (SheetKey). A failure shows its description in a plain
+    // box; the row is then not stored.
     void pUpdate(const Platform::RecordsetPtr &rsHdr, Platform::RecordsetPtr rsForm);
 
     // The field record of the sheet whose schema key is sKdSchm ("KOVAQEL",
@@ -110,8 +112,13 @@ public:
     // Gives one document its version in correction iCorr (bDel false), or
     // removes that version again (bDel true; a credit note gets a deletion
     // marker instead), keeping the version marks of the other versions
-    // consistent. rsScr holds the document's versions, all columns of
-    // DAT_FAKTUR, newest first (KdPmbtln descending); it is left on the last
+    // consistent: what every correction before iCorr lists stays as it was
+    // (a version superseded before iCorr keeps its mark; removing the
+    // version of a replacement that had named another document drops the
+    // version that carried its former document into iCorr). Only rows of
+    // the versions' taxpayer and counterparty change. rsScr holds the
+    // document's versions, all columns of DAT_FAKTUR, newest first
+    // (KdPmbtln descending); it is left on the last
     // record used. All or nothing as CopySPTForCorr. A document that already
     // has its version in iCorr is not copied again. True when the versions
     // are as asked; false when rsScr holds nothing to work on or the change

@@ -5,6 +5,7 @@
 
 #include "CLibKOVAQEL/FakturRules.h"
 #include "CLibKOVAQEL/LibSupport.h"
+#include "CLibKOVAQEL/SheetKey.h"
 #include "Platform/Regional.h"
 
 #include <array>
@@ -77,6 +78,40 @@ struct Version {
         return date;
     }
 };
+
+// A replacement whose version of iCorr is removed names again the document
+// it named before. When the version of iCorr had named another one, that
+// document was carried into iCorr by a version of its own (it counted from
+// iCorr on only); with the replacement naming it again, that version goes,
+// so iCorr lists what it listed before. Recognised by its versions before
+// iCorr: superseded in the replacement's own correction.
+void dropCarriedReplaced(const ConnectionPtr &cCon, const Version &r, short iCorr)
+{
+    const QString replaced = r.text(cDiganti);
+    if (replaced.isEmpty())
+        return;
+    const bool standard = FakturRules::byBranchAndSerial(FakturRules::KindUse::VersionCopy, r.kind());
+    if (standard && replaced.size() != 16)
+        return;
+    const QString number = standard ? QStringLiteral("KodeCabang = ? AND NoSeriFaktur = ?")
+                                    : QStringLiteral("NoSeriFaktur = ?");
+    Params document = {r.v[cNPWP], r.v[cPartner]};
+    if (standard)
+        document << replaced.mid(3, 3) << replaced.right(10);
+    else
+        document << replaced;
+    document << r.v[cMsPjk] << r.v[cThPjk];
+    const QString where = QStringLiteral("NPWP = ? AND NPWP_PARTNER = ? AND ") + number +
+                          QStringLiteral(" AND MsPjk = ? AND ThPjk = ?");
+    Params p = document;
+    p << iCorr;
+    p += document;
+    p << iCorr << r.corr();
+    cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE ") + where +
+                      QStringLiteral(" AND KdPmbtln = ? AND EXISTS (SELECT 1 FROM DAT_FAKTUR WHERE ") + where +
+                      QStringLiteral(" AND KdPmbtln < ? AND FlagSN = ?)"),
+                  p);
+}
 
 // Params with the values of a filter appended.
 Params &operator<<(Params &p, const FakturRules::SqlFilter &f)
@@ -165,7 +200,8 @@ bool ClsKOVAQEL::CopySPTForCorr(const ConnectionPtr &cCon, const QString &sNPWP,
                               sheets->Fields(QStringLiteral("TH_PAJAK")).value(),
                               toShort(sheets->Fields(QStringLiteral("KD_PEMBETULAN_KE")).value()) + 1,
                               sJnsPajak,
-                              pIncCorrInDatForm(datForm.toString(), iMsPajak, iThPajak, iPmbtln),
+                              pIncCorrInDatForm(SheetKey::withFullNumber(datForm.toString(), sNPWP), iMsPajak,
+                                                iThPajak, iPmbtln),
                               Platform::Regional::formatDate(Platform::Regional::today()),
                               QString(),
                               QString()};
@@ -229,10 +265,10 @@ bool ClsKOVAQEL::CopyFakturForCor(const ConnectionPtr &cCon, const RecordsetPtr 
                 // the replacement's own-period row goes with it.
                 const QDate own = r.invoiceDate();
                 if (FakturRules::byBranchAndSerial(KindUse::VersionCopy, r.kind())) {
-                    cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE KodeCabang = ? "
+                    cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE NPWP = ? AND KodeCabang = ? "
                                                  "AND NoSeriFaktur = ? AND NPWP_PARTNER = ? AND MsPjk = ? "
                                                  "AND ThPjk = ? AND FlagSN = ?"),
-                                  {replaced.mid(3, 3), replaced.right(10), r.v[cPartner], r.v[cMsPjk],
+                                  {r.v[cNPWP], replaced.mid(3, 3), replaced.right(10), r.v[cPartner], r.v[cMsPjk],
                                    r.v[cThPjk], r.corr()});
                     cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? "
                                                  "AND KodeCabang = ? AND NoSeriFaktur = ? AND MsPjk = ? "
@@ -240,10 +276,10 @@ bool ClsKOVAQEL::CopyFakturForCor(const ConnectionPtr &cCon, const RecordsetPtr 
                                   {r.v[cNPWP], r.v[cPartner], r.v[cCabang], r.v[cSeri], own.month(),
                                    own.year(), 0, 2});
                 } else {
-                    cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE NoSeriFaktur = ? "
+                    cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE NPWP = ? AND NoSeriFaktur = ? "
                                                  "AND NPWP_PARTNER = ? AND MsPjk = ? AND ThPjk = ? "
                                                  "AND FlagSN = ?"),
-                                  {replaced, r.v[cPartner], r.v[cMsPjk], r.v[cThPjk], r.corr()});
+                                  {r.v[cNPWP], replaced, r.v[cPartner], r.v[cMsPjk], r.v[cThPjk], r.corr()});
                     cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? "
                                                  "AND NoSeriFaktur = ? AND MsPjk = ? AND ThPjk = ? "
                                                  "AND KdPmbtln = ? AND JnsDokumen = ? AND FlagMod = ?"),
@@ -254,8 +290,11 @@ bool ClsKOVAQEL::CopyFakturForCor(const ConnectionPtr &cCon, const RecordsetPtr 
             if (rsScr->RecordCount() < 2)
                 return;
             // The version before the removed one takes its place.
+            const QString removedReplaced = replaced;
             rsScr->MoveNext();
             r = Version::read(rsScr);
+            if (r.text(cDiganti) != removedReplaced)
+                dropCarriedReplaced(cCon, r, iCorr);
         }
 
         if (r.kind() == FakturRules::Kind::CreditNote || !bDel) {
@@ -282,27 +321,17 @@ bool ClsKOVAQEL::CopyFakturForCor(const ConnectionPtr &cCon, const RecordsetPtr 
             const QString noRetur = r.text(cNoRetur);
             const bool byNumber = FakturRules::byBranchAndSerial(KindUse::VersionCopy, r.kind());
 
-            // A replacement carried into iCorr gives the invoice it
-            // replaces back its place until the replacement is saved.
-            const QString replaced = r.text(cDiganti);
-            if (noRetur.isEmpty() && replaced.size() == 16) {
-                QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE KodeCabang = ? "
-                                             "AND NoSeriFaktur = ? AND NPWP_PARTNER = ? AND MsPjk = ? "
-                                             "AND ThPjk = ? AND FlagSN = ?");
-                Params p = {replaced.mid(3, 3), replaced.right(10), r.v[cPartner], r.v[cMsPjk], r.v[cThPjk],
-                            r.corr()};
-                if (!byNumber) {
-                    sql += QStringLiteral(" AND JnsDokumen = ?");
-                    p << r.kind();
-                }
-                cCon->Execute(sql, p);
-            }
-
-            // The copied version is superseded from iCorr on.
-            QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE KodeCabang = ? "
+            // The copied version is superseded from iCorr on. A version
+            // that an earlier correction superseded already (a replaced
+            // document carried into iCorr) keeps its mark, and with it
+            // every earlier correction lists what it listed before. The
+            // document a copied replacement names keeps its mark too: the
+            // replacement still replaces it in the corrections before.
+            QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NPWP = ? AND KodeCabang = ? "
                                          "AND NPWP_PARTNER = ? AND NoSeriFaktur = ? AND MsPjk = ? "
-                                         "AND ThPjk = ? AND KdPmbtln = ?");
-            Params p = {iCorr, r.v[cCabang], r.v[cPartner], r.v[cSeri], r.v[cMsPjk], r.v[cThPjk], r.corr()};
+                                         "AND ThPjk = ? AND KdPmbtln = ? AND (FlagSN = 0 OR FlagSN > ?)");
+            Params p = {iCorr, r.v[cNPWP], r.v[cCabang], r.v[cPartner], r.v[cSeri], r.v[cMsPjk], r.v[cThPjk],
+                        r.corr(), iCorr};
             if (!noRetur.isEmpty()) {
                 sql += QStringLiteral(" AND NoRetur = ?");
                 p << noRetur;
@@ -314,10 +343,11 @@ bool ClsKOVAQEL::CopyFakturForCor(const ConnectionPtr &cCon, const RecordsetPtr 
             cCon->Execute(sql, p);
         } else {
             // Make r active again.
-            cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE KodeCabang = ? "
+            cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE NPWP = ? AND KodeCabang = ? "
                                          "AND NPWP_PARTNER = ? AND NoSeriFaktur = ? AND MsPjk = ? "
                                          "AND ThPjk = ? AND KdPmbtln = ?"),
-                          {r.v[cCabang], r.v[cPartner], r.v[cSeri], r.v[cMsPjk], r.v[cThPjk], r.corr()});
+                          {r.v[cNPWP], r.v[cCabang], r.v[cPartner], r.v[cSeri], r.v[cMsPjk], r.v[cThPjk],
+                           r.corr()});
         }
     });
 }

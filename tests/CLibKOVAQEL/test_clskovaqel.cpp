@@ -274,6 +274,32 @@ TEST_F(LibTest, UpdateWritesTheFirstRecordOfTheHeader)
     EXPECT_EQ(storedForm(QStringLiteral("03"), 1), QStringLiteral("010000000000000;3;2007;1;0;0;0"));
 }
 
+TEST_F(LibTest, ASheetKeyWithTheShortTaxpayerNumberIsWrittenBackWhole)
+{
+    struct Case {
+        QString stored, written;
+    };
+    const Case cases[] = {
+        {QStringLiteral("10000000000000;3;2007;0;5;6;7"), QStringLiteral("010000000000000;3;2007;0;5;6;8")},
+        {QStringLiteral("010000000000000;3;2007;0;5;6;7"), QStringLiteral("010000000000000;3;2007;0;5;6;8")},
+        // Another number stays as it is.
+        {QStringLiteral("20000000000000;3;2007;0;5;6;7"), QStringLiteral("20000000000000;3;2007;0;5;6;8")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        con->Execute(QStringLiteral("DELETE FROM DS_FORM_INDUK"));
+        addSheet(QStringLiteral("03"), QStringLiteral("KOVALamp2"), 0, c.stored);
+        const RecordsetPtr hdr = sheetRows(QStringLiteral("03"));
+        const RecordsetPtr form = lib.getDataForm(con, QStringLiteral("KOVALamp2"), hdr);
+        ASSERT_TRUE(form);
+        form->Fields(QStringLiteral("JmlPPNBM")).setValue(8.0);
+        form->Update();
+        lib.pUpdate(hdr, form);
+        EXPECT_EQ(storedForm(QStringLiteral("03"), 0), c.written);
+    }
+    EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(LibTest, FailedUpdateShowsItsDescriptionAndStoresNothing)
 {
     const QString stored = QStringLiteral("010000000000000;3;2007;0;5;6;7");

@@ -164,6 +164,33 @@ TEST_F(ReturnCopyTest, ReturnWithoutNotesCopiesItsSheetsOnly)
     EXPECT_TRUE(sheets(1).front().contains(kNpwp + QStringLiteral(";3;2007;1;1000;100")));
 }
 
+TEST_F(ReturnCopyTest, TheCopyCarriesTheWholeTaxpayerNumberInItsKeys)
+{
+    // kNpwp begins with a 0: sheets stored earlier carry it without.
+    struct Case {
+        QString storedNumber, copiedNumber;
+    };
+    const Case cases[] = {
+        {kNpwp, kNpwp},
+        {kNpwp.mid(1), kNpwp},
+        {QStringLiteral("987654321098765"), QStringLiteral("987654321098765")},  // not the taxpayer's: as it is
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.storedNumber.toStdString());
+        con->Execute(QStringLiteral("DELETE FROM DS_FORM_INDUK"));
+        addSheet(QStringLiteral("01"), QStringLiteral("KOVAQEL"), 3, 0,
+                 c.storedNumber + QStringLiteral(";3;2007;0;1000;100"));
+        addSheet(QStringLiteral("03"), QStringLiteral("KOVALamp2"), 3, 0, c.storedNumber + QStringLiteral(";3;2007;0;9"));
+        EXPECT_TRUE(lib.CopySPTForCorr(con, kNpwp, 3, 2007, 0, kTaxKind));
+        const QString key = c.copiedNumber + QStringLiteral(";3;2007;1;");
+        EXPECT_EQ(sheets(1), (QStringList{
+                                 QStringLiteral("01|KOVAQEL|") + key + QStringLiteral("1000;100|20/04/2007|||132"),
+                                 QStringLiteral("03|KOVALamp2|") + key + QStringLiteral("9|20/04/2007|||132"),
+                             }));
+    }
+    EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(ReturnCopyTest, RefusedInsertUndoesTheWholeCopy)
 {
     addReturn(3, 0);

@@ -83,15 +83,17 @@ TEST_F(VersionCopyTest, CopyGivesTheDocumentItsVersionInTheCorrection)
     EXPECT_EQ(visibleIn(r, 2), std::vector<int>{2});
 }
 
-TEST_F(VersionCopyTest, CopyOfAReplacementGivesBackThePlaceOfTheInvoiceItReplaces)
+TEST_F(VersionCopyTest, CopyOfAReplacementLeavesTheInvoiceItReplacesAsTheEarlierCorrectionsSeeIt)
 {
     struct Case {
         QString replaced;
         int replacedFlagSN;
     };
-    // A 16-character number (code, branch, serial) names the invoice; an
-    // older-format text names nothing this way.
-    const std::vector<Case> cases = {{QStringLiteral("0100000700000001"), 0},
+    // Whether the number names the invoice (16 characters: code, branch,
+    // serial) or not (an older-format text), the invoice stays superseded
+    // where the replacement was made: corrections 1 and 2 keep listing the
+    // replacement alone.
+    const std::vector<Case> cases = {{QStringLiteral("0100000700000001"), 1},
                                      {QStringLiteral("010.000-0700000001"), 1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.replaced.toStdString());
@@ -112,6 +114,8 @@ TEST_F(VersionCopyTest, CopyOfAReplacementGivesBackThePlaceOfTheInvoiceItReplace
         EXPECT_EQ(marks(con, x)->flagSN, c.replacedFlagSN);
         EXPECT_EQ(marks(con, r1), (Marks{1, 3, 0, 1}));
         EXPECT_EQ(marks(con, rowOf(replacement, 3)), (Marks{3, 0, 0, 1}));
+        for (int c : {1, 2})
+            EXPECT_TRUE(visibleIn(invoice, c).empty()) << "correction " << c;
     }
 }
 

@@ -55,6 +55,22 @@ TEST_F(MainSheetPrint, FillsTheFormFromProfileSheetAndArguments)
                                                       << item.rect.height();
 }
 
+TEST_F(MainSheetPrint, ASheetStoredWithTheShortTaxpayerNumberPrintsTheSame)
+{
+    profile();
+    mainSheet(kSheet);
+    const auto whole = printMain();
+    ASSERT_EQ(whole.size(), 1u);
+    con->Execute(QStringLiteral("DELETE FROM DS_FORM_INDUK"));
+    Values shortKey = kSheet;
+    shortKey["NPWP"] = kNpwp.mid(1);  // the leading zero dropped, as sheets stored earlier carry it
+    mainSheet(shortKey);
+    const auto stored = printMain();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front()->allTexts(), whole.front()->allTexts());
+    EXPECT_TRUE((*msgs)->messages().empty()) << (*msgs)->texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(MainSheetPrint, SignersAndCorrectionWords)
 {
     profile();

@@ -215,8 +215,8 @@ TEST_F(PostingDialogTest, PostingFillsTheSheetsShowsItsProgressAndSaysSo)
     EXPECT_EQ(scripted().messages()[0].style, mb::Information);
     EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("INFORMASI"));
     EXPECT_EQ(f.pbStatus->value(), 0);
-    EXPECT_EQ(sheetValues(3, 0, QStringLiteral("02")), "12345678901234;3;2024;0;2000;200;20;0;0;0;2000;200;20");
-    EXPECT_EQ(sheetValues(3, 0, QStringLiteral("03")), "12345678901234;3;2024;0;1000;100;10");
+    EXPECT_EQ(sheetValues(3, 0, QStringLiteral("02")), "012345678901234;3;2024;0;2000;200;20;0;0;0;2000;200;20");
+    EXPECT_EQ(sheetValues(3, 0, QStringLiteral("03")), "012345678901234;3;2024;0;1000;100;10");
 }
 
 TEST_F(PostingDialogTest, AFailedPostingSaysNothingDoneAndChangesNoSheet)

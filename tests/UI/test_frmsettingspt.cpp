@@ -324,7 +324,7 @@ TEST_F(SettingSPTTest, ANewCorrectionIsMadePostedAndOpened)
 
     const QStringList main1 = sheetValues(con, 1, QStringLiteral("01"));
     ASSERT_FALSE(main1.isEmpty());
-    EXPECT_EQ(main1.mid(0, 4), (QStringList{"12345678901234", "3", "2024", "1"}));
+    EXPECT_EQ(main1.mid(0, 4), (QStringList{"012345678901234", "3", "2024", "1"}));
     EXPECT_EQ(main1[TglSPT], QStringLiteral("20/04/2024"));
     EXPECT_EQ(main1.mid(JmlA11, 3), (QStringList{"350", "35", "385"}));  // the edited invoice's new version
     EXPECT_EQ(sheetValues(con, 0, QStringLiteral("01"))[TglSPT], kEarlierDate);

@@ -110,10 +110,10 @@ TEST_F(NonTransTest, AnEmptyPeriodGetsItsSheetsOnce)
     EXPECT_EQ(scripted().messages()[0].style, mb::Information);
     EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("INFORMASI"));
     const std::string created =
-        "01=12345678901234;3;2024;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;;0;;0;;0;;0;;0;;0;;0;;0;;0;;0;1;10/04/2024"
+        "01=012345678901234;3;2024;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;;0;;0;;0;;0;;0;;0;;0;;0;;0;;0;1;10/04/2024"
         "@10/04/2024"
-        " | 02=12345678901234;3;2024;0;0;0;0;0;0;0;0;0;0@10/04/2024"
-        " | 03=12345678901234;3;2024;0;0;0;0@10/04/2024";
+        " | 02=012345678901234;3;2024;0;0;0;0;0;0;0;0;0;0@10/04/2024"
+        " | 03=012345678901234;3;2024;0;0;0;0@10/04/2024";
     EXPECT_EQ(sheets(), created);
 
     // Again on a later day: the same message, nothing changed.

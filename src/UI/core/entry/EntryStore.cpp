@@ -142,6 +142,14 @@ struct Written {
     QDate invoiceDate;
 };
 
+// The counterparty stored in a row; empty when there is no such row.
+QString storedPartner(const ConnectionPtr &con, long long rowId)
+{
+    const RecordsetPtr rs =
+        query(con, QStringLiteral("SELECT NPWP_PARTNER FROM DAT_FAKTUR WHERE rowid = ?"), {static_cast<qlonglong>(rowId)});
+    return rs->EOF_() ? QString() : rs->Fields(0).toString();
+}
+
 // The open row filled from the dialog's values and stored, by its rowid.
 Written writeRow(const ConnectionPtr &con, const EntryValues &v)
 {
@@ -267,32 +275,75 @@ void writeOwnPeriodRow(const ConnectionPtr &con, const EntryValues &v, const Wri
                  p);
 }
 
-// A replacement saved in a correction: the replaced document counts no more
-// from this correction on, the one named before (when the number was
-// changed) counts again, and the own-period row is written.
-void keepVersionMarks(const ConnectionPtr &con, const EntryValues &v, const Written &w)
+// The taxpayer's versions in the period of the document of the counterparty
+// that a replaced number names, newest first, as the library's version copy
+// takes them.
+RecordsetPtr replacedVersions(const ConnectionPtr &con, const EntryValues &v, const QString &partner, bool standard,
+                              const QString &number)
 {
-    const bool standard = v.replacedIndex == ReplacedStandard;
-
-    Params p = {v.corr};
-    QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE ") + replacedDocument(standard, w.replaced, p);
+    Params p = {v.npwp, partner};
+    QString sql = QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? AND ") +
+                  replacedDocument(standard, number, p);
     if (!standard) {
         sql += QStringLiteral(" AND JnsDokumen = ?");
         p << kTreatedKind;
     }
-    p << v.month << v.year << v.corr;
-    con->Execute(sql + QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND KdPmbtln < ?"), p);
+    p << v.month << v.year;
+    return query(con, sql + QStringLiteral(" AND MsPjk = ? AND ThPjk = ? ORDER BY KdPmbtln DESC, rowid"), p);
+}
+
+// A document that stops being replaced in the correction counts again from
+// it on, and only from it on: the versions superseded in this correction are
+// active again, and one whose newest version an earlier correction had
+// superseded (replaced there) gets its own version in this correction, so
+// that every earlier correction still lists it as it did.
+void giveBack(const ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v, const QString &partner, bool standard)
+{
+    Params back = {0, v.npwp, partner};
+    const QString where = replacedDocument(standard, v.loadedReplaced, back);
+    back << v.month << v.year << v.corr;
+    con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NPWP = ? AND NPWP_PARTNER = ? AND ") + where +
+                     QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND FlagSN = ?"),
+                 back);
+
+    const RecordsetPtr versions = replacedVersions(con, v, partner, standard, v.loadedReplaced);
+    if (versions->RecordCount() == 0)
+        return;
+    versions->MoveFirst();
+    const int made = versions->Fields(QStringLiteral("KdPmbtln")).toInt();
+    const int superseded = versions->Fields(QStringLiteral("FlagSN")).toInt();
+    if (made >= v.corr || superseded == 0 || superseded > v.corr)
+        return;
+    if (!lib.CopyFakturForCor(con, versions, static_cast<short>(v.corr), false))
+        throw ComError(hr::E_FAIL_, QStringLiteral("The replaced document could not be given its version."), kSource);
+}
+
+// A replacement saved in a correction: the replaced document of the
+// taxpayer and counterparty counts no more from this correction on, the one
+// named before (when the number was changed) counts again, and the
+// own-period row is written. Only versions that this correction still shows
+// are superseded: one an earlier correction superseded keeps its mark, so
+// that every correction before this one lists what it listed before.
+void keepVersionMarks(const ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v, const Written &w,
+                      const QString &loadedPartner)
+{
+    const bool standard = v.replacedIndex == ReplacedStandard;
+
+    Params p = {v.corr, v.npwp, w.partner};
+    QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NPWP = ? AND NPWP_PARTNER = ? AND ") +
+                  replacedDocument(standard, w.replaced, p);
+    if (!standard) {
+        sql += QStringLiteral(" AND JnsDokumen = ?");
+        p << kTreatedKind;
+    }
+    p << v.month << v.year << v.corr << v.corr;
+    con->Execute(sql + QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND KdPmbtln < ? AND (FlagSN = 0 OR FlagSN > ?)"),
+                 p);
 
     // Only a number loaded with the row names a document to give back: a
     // new entry has none.
-    if (!v.loadedReplaced.isEmpty() && w.replaced != v.loadedReplaced) {
-        Params back = {0};
-        const QString where = replacedDocument(standard, v.loadedReplaced, back);
-        back << v.month << v.year << v.corr;
-        con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE ") + where +
-                         QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND FlagSN = ?"),
-                     back);
-    }
+    if (!v.loadedReplaced.isEmpty() && w.replaced != v.loadedReplaced)
+        giveBack(con, lib, v, loadedPartner, standard);
 
     writeOwnPeriodRow(con, v, w, standard);
 }
@@ -360,7 +411,7 @@ Opened openEdit(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, 
     });
 }
 
-Saved save(const ConnectionPtr &con, ClsKOVAQEL & /*lib*/, const EntryValues &v, Platform::Transaction *work)
+Saved save(const ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v, Platform::Transaction *work)
 {
     Saved out;
     if (work && work->isLost()) {
@@ -372,10 +423,14 @@ Saved save(const ConnectionPtr &con, ClsKOVAQEL & /*lib*/, const EntryValues &v,
     try {
         requireConnection(con);
         unit.emplace(con, kSaveName);
+        const bool replacementInCorrection = v.corr > 0 && v.kindDigit() == 5;
+        // The counterparty the open row had: that of the document its loaded
+        // replaced number names.
+        const QString loadedPartner = replacementInCorrection ? storedPartner(con, v.rowId) : QString();
         const Written w = writeRow(con, v);
         advanceCounter(con, v);
-        if (v.corr > 0 && v.kindDigit() == 5)
-            keepVersionMarks(con, v, w);
+        if (replacementInCorrection)
+            keepVersionMarks(con, lib, v, w, loadedPartner);
         // The dialog's unit is committed while the save's savepoint still
         // stands, so that a refused commit undoes the save alone and leaves
         // the dialog's work open for another try.

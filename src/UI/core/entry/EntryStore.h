@@ -93,7 +93,18 @@ struct Saved {
 // refused commit undoes the save alone: Failed, and `work` stays open for
 // another try. Statements run on the connection directly, so that every
 // failure is known; none shows a message of its own, the description comes
-// back in `error`. The running number moves for a new entry only.
+// back in `error`, except a failed copy of a document given back (below),
+// which the library reports itself. The running number moves for a new
+// entry only.
+//
+// A replacement in correction c touches only documents of the taxpayer
+// (v.npwp) and of the counterparty: the saved row's for the document it
+// replaces, the open row's as loaded for the one it named before. It
+// supersedes only versions that c still lists (active, or superseded after
+// c), so every correction before c lists what it listed before. A document
+// it no longer names counts again from c on only: its versions superseded
+// in c become active, and one that an earlier correction had superseded is
+// copied into c (ClsKOVAQEL::CopyFakturForCor) and counts by that version.
 Saved save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v, Platform::Transaction *work);
 
 }  // namespace Core::entry

@@ -2,6 +2,7 @@
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "CLibKOVAQEL/FakturRules.h"
+#include "CLibKOVAQEL/SheetKey.h"
 #include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
 #include "Platform/MessageService.h"
@@ -44,16 +45,6 @@ struct RowFailure {
 struct QueryFailed {};
 
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
-
-// The taxpayer number without its leading zeros, as the key of the stored
-// values carries it.
-QString withoutLeadingZeros(const QString &npwp)
-{
-    qsizetype zeros = 0;
-    while (zeros < npwp.size() - 1 && npwp.at(zeros) == QLatin1Char('0'))
-        ++zeros;
-    return npwp.mid(zeros);
-}
 
 // A whole number towards minus infinity, in plain digits.
 QString floorText(double value) { return QString::number(std::floor(value) + 0.0, 'f', 0); }  // no "-0"
@@ -259,7 +250,8 @@ QString password(const QString &fullName)
 QString sheetLine(const QString &taxKind, const QString &jenisDokumen, const QString &datForm, const QString &npwp,
                   const Period &period)
 {
-    const QStringList values = fakturFile::splitLine(datForm);
+    // A sheet stored with the number's short form carries the whole number.
+    const QStringList values = fakturFile::splitLine(SheetKey::withFullNumber(datForm, npwp));
     const qsizetype last = values.size() - 1;
     const bool main = jenisDokumen == posting::sheets()[posting::MainSheet].jenisDokumen;
     QString joined;
@@ -272,14 +264,10 @@ QString sheetLine(const QString &taxKind, const QString &jenisDokumen, const QSt
         else
             joined += kSemicolon + value;
     }
-    // The month of the key as two digits twice; the key may carry the number
-    // with or without its leading zeros.
+    // The month of the key as two digits twice.
     const QString tail = QStringLiteral(";%1;%2;").arg(period.month).arg(period.year);
     const QString wide = QStringLiteral(";%1%1;%2;").arg(twoDigits(period.month)).arg(period.year);
-    const QString bare = withoutLeadingZeros(npwp);
     joined.replace(npwp + tail, npwp + wide);
-    if (bare != npwp)
-        joined.replace(bare + tail, bare + wide);
     return taxKind + kSemicolon + jenisDokumen + kSemicolon + joined + kSemicolon;
 }
 

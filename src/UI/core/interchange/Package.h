@@ -53,8 +53,9 @@ QString password(const QString &fullName);
 
 // The sheet line of a sheet row: tax kind, sheet kind, the stored values
 // taken and converted (the main sheet "01" its first 19 and last three), the
-// month of the key written as two digits twice, and the closing ";". Without
-// CR LF.
+// taxpayer number of the key whole (also for a sheet stored with its short
+// form), the month of the key written as two digits twice, and the closing
+// ";". Without CR LF.
 QString sheetLine(const QString &taxKind, const QString &jenisDokumen, const QString &datForm, const QString &npwp,
                   const Period &period);
 

@@ -70,27 +70,9 @@ bool removeVersion(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QS
     return lib.CopyFakturForCor(con, versions, static_cast<short>(corr), true);
 }
 
-// The highest correction of the document's versions left in the period;
-// nullopt when none is left or it cannot be read.
-std::optional<int> newestVersion(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                 const InvoiceRow &r)
-{
-    const SqlFilter doc = shownDocument(npwp, r);
-    Platform::RecordsetPtr rs = lib.getRecordset(
-        con, QStringLiteral("SELECT MAX(KdPmbtln) AS k FROM DAT_FAKTUR WHERE ") + doc.sql, doc.params);
-    if (!rs || !rs->isOpen() || rs->RecordCount() <= 0)
-        return std::nullopt;
-    rs->MoveFirst();
-    if (rs->Fields(0).isNull())
-        return std::nullopt;
-    return rs->Fields(0).toInt();
-}
-
-// Undoes the deletion marker of correction `corr`: the marker goes, the
-// version it superseded is active again, and the document that the undone
-// one replaces (a 16-character replaced number: code, branch, year digits
-// and serial), which the deletion made active again, is superseded again
-// from that version's correction on.
+// Undoes the deletion marker of correction `corr`: the marker goes and the
+// version it superseded is active again. The document that the undone one
+// replaces was left as it was by the deletion and stays so.
 bool undoMarker(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
                 const InvoiceRow &r)
 {
@@ -101,27 +83,9 @@ bool undoMarker(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QStri
         return false;
     SqlFilter superseded = shownDocument(npwp, r);
     superseded.params << corr;
-    if (!run(con, lib, QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE ") + superseded.sql
-                           + QStringLiteral(" AND FlagSN = ?"),
-             superseded.params))
-        return false;
-    const QString replaced = r.replaced.trimmed();
-    if (replaced.size() != 16)
-        return true;
-    const std::optional<int> from = newestVersion(con, lib, npwp, r);
-    if (!from)
-        return true;
-    // The rows the deletion made active, as the library's version copy
-    // selects them: by branch and serial, for the kinds it addresses
-    // otherwise also by kind.
-    QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NPWP = ? AND NPWP_PARTNER = ? AND KodeCabang = ? "
-                                 "AND NoSeriFaktur = ? AND MsPjk = ? AND ThPjk = ? AND KdPmbtln < ? AND FlagSN = 0");
-    Platform::Params params = {*from, npwp, r.partner, replaced.mid(3, 3), replaced.right(10), r.month, r.year, *from};
-    if (!FakturRules::byBranchAndSerial(KindUse::VersionCopy, r.kind)) {
-        sql += QStringLiteral(" AND JnsDokumen = ?");
-        params << r.kind;
-    }
-    return run(con, lib, sql, params);
+    return run(con, lib, QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE ") + superseded.sql
+                             + QStringLiteral(" AND FlagSN = ?"),
+               superseded.params);
 }
 
 }  // namespace

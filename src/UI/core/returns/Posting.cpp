@@ -2,6 +2,7 @@
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "CLibKOVAQEL/FakturRules.h"
+#include "CLibKOVAQEL/SheetKey.h"
 #include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
 #include "Platform/MessageService.h"
@@ -127,14 +128,7 @@ const std::array<SheetKind, 3> &sheets()
 
 QString keyPrefix(const QString &npwp, const Period &period)
 {
-    QString number = npwp;
-    if (Platform::isDigits(number)) {
-        qsizetype zeros = 0;
-        while (zeros < number.size() - 1 && number.at(zeros) == QLatin1Char('0'))
-            ++zeros;
-        number.remove(0, zeros);
-    }
-    return QStringLiteral("%1;%2;%3;%4;").arg(number).arg(period.month).arg(period.year).arg(period.corr);
+    return SheetKey::prefix(npwp, period.month, period.year, period.corr);
 }
 
 QString initialValues(SheetIndex sheet, const QString &npwp, const Period &period, const QDate &today)

@@ -48,9 +48,10 @@ struct Period {
     int corr = 0;   // correction number, 0 or more
 };
 
-// The key fields that every value text starts with: the taxpayer number, the
-// month, the year and the correction, each a plain decimal number (no leading
-// zeros) followed by ";".
+// The key fields that every value text starts with: the taxpayer number as
+// the session holds it (its 15 digits, leading zeros included), the month,
+// the year and the correction as plain decimal numbers, each followed by ";"
+// (SheetKey::prefix).
 QString keyPrefix(const QString &npwp, const Period &period);
 
 // The value text of a sheet created on `today`: the key prefix and the

@@ -4,6 +4,8 @@
 
 #include "EntryTestSupport.h"
 
+#include "CLibKOVAQEL/FakturRules.h"
+#include "Platform/Regional.h"
 #include "Platform/Transaction.h"
 #include "UI/core/entry/EntryStore.h"
 
@@ -112,6 +114,38 @@ protected:
             v.branch = QStringLiteral("012");
         }
         return v;
+    }
+
+    // The replacement 000.07-00000005 of the counterparty edited in
+    // correction `corr` (its version there, copied when it has none) and
+    // saved naming `replaced`, in one unit of work.
+    Saved editReplacement(int corr, const QString &replaced)
+    {
+        const QString key = QStringLiteral("0000700000005;51;") + kPartner;
+        auto work = beginWork(con);
+        const Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, corr, splitKey(key));
+        EXPECT_TRUE(o.ok) << o.error.toStdString();
+        EntryValues v = replacement(o.row.rowId, corr, replaced);
+        v.keyInput = key;
+        v.openRowReplaced = v.loadedReplaced = o.row.NoFPDiganti.toString();
+        v.loadedSerial = o.row.NoSeriFaktur.toString();
+        v.loadedDate = Platform::Regional::formatDate(o.row.TglFaktur.toDate());
+        return save(con, lib, v, work.get());
+    }
+    // The taxpayer's rows of 3/2007 that correction c lists by the
+    // correction rule, as "branch-serial@correction of the version".
+    QString listedIn(int c)
+    {
+        const FakturRules::SqlFilter visible = FakturRules::CorrVisibilityFilter(c);
+        Platform::RecordsetPtr rs = Platform::Recordset::create();
+        rs->Open(QStringLiteral("SELECT KodeCabang || '-' || NoSeriFaktur || '@' || KdPmbtln FROM DAT_FAKTUR "
+                                "WHERE NPWP = ? AND MsPjk = 3 AND ThPjk = 2007 AND ") +
+                     visible.sql + QStringLiteral(" ORDER BY 1"),
+                 con, Params{kTaxpayer} + visible.params);
+        QStringList out;
+        for (; !rs->EOF_(); rs->MoveNext())
+            out << rs->Fields(0).toString();
+        return out.join(QLatin1Char(' '));
     }
 
     // A new entry saved through its own unit of work, on the row `opened`.
@@ -365,7 +399,8 @@ TEST_F(CoreEntryStoreTest, AReplacementInACorrectionSupersedesAndWritesItsOwnPer
 
     Saved s = saveNew([](EntryValues &v) { v = replacement(v.rowId, 2, kReplaced); }, 2);
     ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
-    EXPECT_EQ(marksOf(QStringLiteral("0700000123")), QStringLiteral("22"));
+    // Version 0, superseded in 1 already, keeps its mark: correction 1 lists version 1 alone.
+    EXPECT_EQ(marksOf(QStringLiteral("0700000123")), QStringLiteral("12"));
     EXPECT_EQ(rowAt(namesake).value("FlagSN").toInt(), 0);
     EXPECT_EQ(counter(), QStringLiteral("00000005"));
     const QVariantMap saved = row(QStringLiteral("KdPmbtln = 2"));
@@ -402,7 +437,7 @@ TEST_F(CoreEntryStoreTest, AReplacementInACorrectionSupersedesAndWritesItsOwnPer
     s = save(con, lib, v, work.get());
     ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
     EXPECT_EQ(marksOf(QStringLiteral("0700000200")), QStringLiteral("2"));
-    EXPECT_EQ(marksOf(QStringLiteral("0700000123")), QStringLiteral("00"));
+    EXPECT_EQ(marksOf(QStringLiteral("0700000123")), QStringLiteral("10"));
     EXPECT_EQ(counter(), QStringLiteral("00000005"));
     ASSERT_EQ(count(QStringLiteral("FlagMod = 2")), 1);
     own = row(QStringLiteral("FlagMod = 2"));
@@ -452,6 +487,117 @@ TEST_F(CoreEntryStoreTest, AReplacementOfATreatedDocumentSupersedesOnlyThatKind)
     EXPECT_EQ(own.value("KodeCabang").toString(), QStringLiteral("000"));
     EXPECT_EQ(own.value("NoSeriFaktur").toString(), QStringLiteral("PGT-1"));
     EXPECT_EQ(own.value("MsPjk").toInt(), 4);
+}
+
+TEST_F(CoreEntryStoreTest, EveryEarlierCorrectionListsWhatItListedBeforeAReplacementIsSavedInALaterOne)
+{
+    // X (kReplaced) and Y (kOtherReplaced) are invoices of correction 0; the
+    // replacement is 000-0700000005.
+    const auto invoices = [this] {
+        addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 1, 0);
+        addRow(QStringLiteral("012"), QStringLiteral("0700000200"), 1, 0);
+    };
+    const auto replacedIn = [this](int corr) {
+        const Saved s = saveNew([corr](EntryValues &v) { v = replacement(v.rowId, corr, kReplaced); }, corr);
+        ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> before;  // what stands before correction c
+        int c;
+        std::function<Saved()> inC;    // the copy and the save in correction c
+        const char *listedInC;
+    };
+    const Case cases[] = {
+        {"X replaced in 1, the replacement edited in 3", [&] { invoices(); replacedIn(1); }, 3,
+         [&] { return editReplacement(3, kReplaced); }, "000-0700000005@3 012-0700000200@0"},
+        {"X replaced in 1, the replacement made to replace Y in 3: X counts again from 3 on",
+         [&] { invoices(); replacedIn(1); }, 3, [&] { return editReplacement(3, kOtherReplaced); },
+         "000-0700000005@3 012-0700000123@3"},
+        {"X replaced in 1, edited to replace Y in 1 and again to replace X in 3",
+         [&] { invoices(); replacedIn(1); ASSERT_EQ(editReplacement(1, kOtherReplaced).outcome, Saved::Done); }, 3,
+         [&] { return editReplacement(3, kReplaced); }, "000-0700000005@3 012-0700000200@3"},
+        {"X replaced in 1, made to replace Y in 3, then its version of 3 removed: 3 lists as before",
+         [&] { invoices(); replacedIn(1); }, 3,
+         [&] {
+             const Saved saved = editReplacement(3, kOtherReplaced);
+             const Platform::RecordsetPtr versions =
+                 lib.getRecordset(con,
+                                  QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? "
+                                                 "AND KodeCabang = '000' AND NoSeriFaktur = '0700000005' "
+                                                 "AND MsPjk = 3 AND ThPjk = 2007 ORDER BY KdPmbtln DESC"),
+                                  {kTaxpayer, kPartner});
+             EXPECT_TRUE(lib.CopyFakturForCor(con, versions, 3, true));
+             return saved;
+         },
+         "000-0700000005@1 012-0700000200@0"},
+        {"X changed in 1, replaced in 2",
+         [&] {
+             invoices();
+             addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 1, 1);
+             con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 1 WHERE NoSeriFaktur = '0700000123' "
+                                         "AND KdPmbtln = 0"));
+         },
+         2,
+         [&] {
+             return saveNew([](EntryValues &v) { v = replacement(v.rowId, 2, kReplaced); }, 2);
+         },
+         "000-0700000005@2 012-0700000200@0"},
+        {"X replaced in 2, edited to replace Y in 2", [&] { invoices(); replacedIn(2); }, 2,
+         [&] { return editReplacement(2, kOtherReplaced); }, "000-0700000005@2 012-0700000123@0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        con->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR"));
+        c.before();
+        std::vector<QString> before;
+        for (int k = 0; k < c.c; ++k)
+            before.push_back(listedIn(k));
+        const Saved s = c.inC();
+        ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+        for (int k = 0; k < c.c; ++k)
+            EXPECT_EQ(listedIn(k).toStdString(), before[k].toStdString()) << "correction " << k;
+        EXPECT_EQ(listedIn(c.c).toStdString(), c.listedInC);
+    }
+    EXPECT_TRUE((*msgs)->messages().empty());
+}
+
+TEST_F(CoreEntryStoreTest, AReplacementTouchesOnlyTheDocumentsOfItsTaxpayerAndCounterparty)
+{
+    // Y is replaced in 2 first, then the replacement is changed to replace X:
+    // X is superseded, Y given back. Namesakes of another counterparty or
+    // another taxpayer (superseded in 2 by versions of their own) are not.
+    const QString otherTaxpayer = QStringLiteral("987654321098000");
+    const auto add = [this](const QString &serial, int corr, int flagSN, const QString &npwp,
+                            const QString &partner) {
+        const long long id = addRow(QStringLiteral("012"), serial, 1, corr, flagSN);
+        con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET NPWP = ?, NPWP_PARTNER = ? WHERE rowid = ?"),
+                     {npwp, partner, id});
+        return id;
+    };
+    const QString x = QStringLiteral("0700000123"), y = QStringLiteral("0700000200");
+    const long long x0 = add(x, 0, 0, kTaxpayer, kPartner);
+    const long long y0 = add(y, 0, 0, kTaxpayer, kPartner);
+    struct Namesake {
+        const char *what;
+        long long row;
+        int flagSN;
+    };
+    const Namesake namesakes[] = {
+        {"X of another counterparty", add(x, 0, 0, kTaxpayer, EntryTest::kOtherPartner), 0},
+        {"X of another taxpayer", add(x, 0, 0, otherTaxpayer, kPartner), 0},
+        {"Y of another counterparty, superseded in 2", add(y, 0, 2, kTaxpayer, EntryTest::kOtherPartner), 2},
+        {"Y of another taxpayer, superseded in 2", add(y, 0, 2, otherTaxpayer, kPartner), 2},
+    };
+    Saved s = saveNew([&](EntryValues &v) { v = replacement(v.rowId, 2, kOtherReplaced); }, 2);
+    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    EXPECT_EQ(rowAt(y0).value("FlagSN").toInt(), 2);
+    s = editReplacement(2, kReplaced);
+    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    EXPECT_EQ(rowAt(x0).value("FlagSN").toInt(), 2);
+    EXPECT_EQ(rowAt(y0).value("FlagSN").toInt(), 0);
+    for (const Namesake &n : namesakes)
+        EXPECT_EQ(rowAt(n.row).value("FlagSN").toInt(), n.flagSN) << n.what;
 }
 
 // ------------------------------------------------------------------ failures

@@ -53,9 +53,9 @@ protected:
             "(?, 'PT Maju Jaya', ?, 'Jl. Merdeka 1', '021-555', '021-556', '10110', 'Jakarta', 'Budi', 'Direktur', "
             "'', '', 'Dagang', '51420', 'ABCDE-000', '01022007')"),
             {kNpwp, kNpwp});
-        // The main sheet of 42 values (its key with the number's leading
-        // zero dropped, as posting stores it), attachment 1 of 13 and
-        // attachment 2 of 7 values (its key with all 15 digits).
+        // The main sheet of 42 values and attachment 1 of 13 (their keys
+        // with the number's leading zero dropped, as sheets stored earlier
+        // carry it), attachment 2 of 7 values (its key with all 15 digits).
         QStringList main = {QStringLiteral("12345678901234"), QStringLiteral("3"), QStringLiteral("2007"),
                             QStringLiteral("1"), QStringLiteral("1.234.567"), QStringLiteral("12,75"),
                             QStringLiteral("03"), QStringLiteral("-0,5"), QString(15, QLatin1Char('0')),
@@ -140,9 +140,9 @@ TEST_F(CorePackageTest, ThePlainPackageOfAReturnLineByLine)
     const QStringList expected = {
         "132;00;3.0;08032007;012345678901234;PT Maju Jaya;01022007;Jl. Merdeka 1;10110;021-555;Dagang;51420;"
         "ABCDE-000;;Budi;Jakarta;021-556;Direktur;;",
-        "132;01;12345678901234;0303;2007;1;1234567;12;3;-1;000000000000000;0;;31/03/2007;5;0;1;0;1;0;0;1;0;"
+        "132;01;012345678901234;0303;2007;1;1234567;12;3;-1;000000000000000;0;;31/03/2007;5;0;1;0;1;0;0;1;0;"
         "31/03/2007;",
-        "132;02;12345678901234;0303;2007;1;100;10;0;200;20;0;300;30;0;",
+        "132;02;012345678901234;0303;2007;1;100;10;0;200;20;0;300;30;0;",
         "132;03;012345678901234;0303;2007;1;-5;1;0;",
         "132;04;Surat Kuasa Khusus;",
         "132;04;Fotokopi SSP;",
@@ -162,7 +162,7 @@ TEST_F(CorePackageTest, ThePlainPackageOfAReturnLineByLine)
     EXPECT_EQ(QCryptographicHash::hash(Platform::Cp1252::encode(plain.text), QCryptographicHash::Sha256)
                   .toHex()
                   .toStdString(),
-              "ebfbffb74a78e002a153820eb10147c02565d011aa191e5e56b06e149f434e52");
+              "60aa35e462956de22150f3ac45c5dab1fb3b527f10d1e46b2b72be80d45acec2");
 }
 
 TEST_F(CorePackageTest, SheetValuesAreTakenAndConvertedAsTheReaderExpects)
@@ -178,6 +178,10 @@ TEST_F(CorePackageTest, SheetValuesAreTakenAndConvertedAsTheReaderExpects)
         // a key elsewhere in the values is rewritten too; another month is not
         {"03", "1;012345678901234;3;2007;4", "132;03;1;012345678901234;0303;2007;4;"},
         {"03", "012345678901234;4;2007;1", "132;03;012345678901234;4;2007;1;"},
+        // a key stored with the short number carries the whole number
+        {"03", "12345678901234;3;2007;1;5", "132;03;012345678901234;0303;2007;1;5;"},
+        {"03", "12345678901234", "132;03;012345678901234;"},
+        {"03", "22345678901234;3;2007;1", "132;03;22345678901234;3;2007;1;"},
         // a main sheet shorter than 22 values keeps them all
         {"01", "1;2;3", "132;01;1;2;3;"},
         {"02", "9.999.999.999,99;-1,01;abc 1", "132;02;9999999999;-2;abc 1;"},

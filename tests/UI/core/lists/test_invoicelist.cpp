@@ -353,21 +353,31 @@ TEST_F(InvoiceListTest, DeletingInALaterCorrectionKeepsTheEarlierOnes)
     EXPECT_TRUE(shown().messages().empty());
 }
 
-TEST_F(InvoiceListTest, UndoingAMarkerSupersedesTheDocumentItReplacesAgain)
+TEST_F(InvoiceListTest, DeletingAMarkerAndUndoingItLeaveTheDocumentItReplacesAsItWas)
 {
-    // A credit note of correction 1 that carries a replaced number: its
-    // deletion in 2 makes the credit note it replaces active again.
-    Invoice replacedDoc{QStringLiteral("0700000030"), 2};
-    replacedDoc.flagSN = 1;
-    const qlonglong replaced = insert(con, replacedDoc);
-    Invoice note{QStringLiteral("NR-031"), 2, 1};
-    note.replaced = QStringLiteral("0100000700000030");
-    con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET NoRetur = '' WHERE rowid = ?"), {insert(con, note)});
-    ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QStringLiteral("NR-031"))));
-    ASSERT_EQ(marks(con, replaced), (Marks{0, 0, 0}));
-    ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QStringLiteral("NR-031"))));
-    EXPECT_EQ(marks(con, replaced), (Marks{0, 1, 0}));
-    EXPECT_FALSE(rowOf(inCorrection(2), QStringLiteral("NR-031")).isMarker());
+    // A credit note of correction 1 that carries a replaced number: neither
+    // its deletion in 2 nor the undoing of it change the credit note it
+    // names, superseded from 1 on or active, so that correction 1 still
+    // lists what it listed.
+    struct Case {
+        const char *replacedSerial, *note;
+        int flagSN;
+    };
+    const Case cases[] = {{"0700000030", "NR-031", 1}, {"0700000032", "NR-033", 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.note);
+        Invoice replacedDoc{QString::fromLatin1(c.replacedSerial), 2};
+        replacedDoc.flagSN = c.flagSN;
+        const qlonglong replaced = insert(con, replacedDoc);
+        Invoice note{QString::fromLatin1(c.note), 2, 1};
+        note.replaced = QStringLiteral("010000") + QString::fromLatin1(c.replacedSerial);
+        con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET NoRetur = '' WHERE rowid = ?"), {insert(con, note)});
+        ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QString::fromLatin1(c.note))));
+        ASSERT_EQ(marks(con, replaced), (Marks{0, c.flagSN, 0}));
+        ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QString::fromLatin1(c.note))));
+        EXPECT_EQ(marks(con, replaced), (Marks{0, c.flagSN, 0}));
+        EXPECT_FALSE(rowOf(inCorrection(2), QString::fromLatin1(c.note)).isMarker());
+    }
 }
 
 TEST_F(InvoiceListTest, ARowWhoseStatementsFailIsNotDeletedAndLeftAsItWas)

@@ -376,6 +376,31 @@ TEST_F(CoreMainSheetTest, TheSaveStoresTheUsersFieldsAndTheTickedNotes)
     EXPECT_EQ(noteRows(r), QStringList{"2:Lampiran 2"});
 }
 
+TEST_F(CoreMainSheetTest, ASheetStoredWithTheShortTaxpayerNumberLoadsAndSavesAsAWholeOne)
+{
+    const ms::Return r = ret();
+    makeReturn(r);
+    invoice(r, 100, 10);
+    makeReturn(r);
+    store(r, {{"chkLamp2RpPPn", "1500000"}, {"TglSPT", "20/06/2007"}});
+    const Values whole = stored(r);
+    const ms::Sheet wholeSheet = ms::load(con, lib, r);
+    store(r, {{"NPWP", kNpwp.mid(1)}});  // the leading zero dropped, as sheets stored earlier carry it
+    const ms::Sheet shortSheet = ms::load(con, lib, r);
+    EXPECT_EQ(shortSheet.boxes, wholeSheet.boxes);
+    EXPECT_EQ(shortSheet.storedSsp, wholeSheet.storedSsp);
+    EXPECT_EQ(shortSheet.reportDate, wholeSheet.reportDate);
+
+    ms::Entries e = plainEntries();
+    e.reportDate = QDate(2007, 6, 20);
+    ASSERT_TRUE(ms::save(con, lib, r, e));
+    const Values got = stored(r);
+    EXPECT_EQ(got.at("NPWP"), kNpwp);
+    EXPECT_EQ(got.at("JmlA11"), whole.at("JmlA11"));
+    EXPECT_EQ(got.at("TglSPT"), whole.at("TglSPT"));
+    EXPECT_TRUE(shown().messages().empty()) << shown().texts().join(" | ").toStdString();
+}
+
 TEST_F(CoreMainSheetTest, TheNoteSlotsFollowTheList)
 {
     struct Case {

@@ -37,11 +37,12 @@ const std::vector<int> kMainAmounts = {4, 5, 6, 7, 8, 9, 10, 11, 12};
 // A sheet's values as one text, for readable failures.
 std::string text(const QStringList &values) { return values.join(QLatin1Char(';')).toStdString(); }
 
-TEST(CorePostingRules, TheValueTextsStartWithTheKeyAsPlainNumbers)
+TEST(CorePostingRules, TheValueTextsStartWithTheKeyTheTaxpayerNumberWhole)
 {
     const Period p{3, 2024, 2};
-    EXPECT_EQ(posting::keyPrefix(kNpwp, p), QStringLiteral("12345678901234;3;2024;2;"));
-    EXPECT_EQ(posting::keyPrefix(QStringLiteral("000000000000000"), {12, 2009, 0}), QStringLiteral("0;12;2009;0;"));
+    EXPECT_EQ(posting::keyPrefix(kNpwp, p), QStringLiteral("012345678901234;3;2024;2;"));
+    EXPECT_EQ(posting::keyPrefix(QStringLiteral("000000000000000"), {12, 2009, 0}),
+              QStringLiteral("000000000000000;12;2009;0;"));
     EXPECT_EQ(posting::keyPrefix(QStringLiteral("123456789012345"), {1, 2024, 10}),
               QStringLiteral("123456789012345;1;2024;10;"));
 
@@ -51,9 +52,9 @@ TEST(CorePostingRules, TheValueTextsStartWithTheKeyAsPlainNumbers)
         QString text;
     };
     const Case cases[] = {
-        {posting::MainSheet, QStringLiteral("12345678901234;3;2024;2;") + kMainDefaults},
-        {posting::Attachment1, QStringLiteral("12345678901234;3;2024;2;0;0;0;0;0;0;0;0;0")},
-        {posting::Attachment2, QStringLiteral("12345678901234;3;2024;2;0;0;0")},
+        {posting::MainSheet, QStringLiteral("012345678901234;3;2024;2;") + kMainDefaults},
+        {posting::Attachment1, QStringLiteral("012345678901234;3;2024;2;0;0;0;0;0;0;0;0;0")},
+        {posting::Attachment2, QStringLiteral("012345678901234;3;2024;2;0;0;0")},
     };
     for (const Case &c : cases) {
         const QString text = posting::initialValues(c.sheet, kNpwp, p, today);
@@ -186,7 +187,7 @@ TEST_F(CorePostingTest, EachCorrectionGetsItsSheetsAndTheSumsOfItsVisibleInvoice
         SCOPED_TRACE(e.corr);
         ASSERT_TRUE(post(e.corr));
         EXPECT_EQ(progress, kFullProgress);
-        const QString key = QStringLiteral("12345678901234;3;2024;%1;").arg(e.corr);
+        const QString key = QStringLiteral("012345678901234;3;2024;%1;").arg(e.corr);
 
         // The rows as inserted: columns in table order, NIP and TGL_UBAH empty.
         const auto rows = sheetRows(e.corr);
@@ -297,9 +298,9 @@ TEST_F(CorePostingTest, AReturnWithoutTransactionsGetsItsDefaultsOnce)
     ASSERT_TRUE(post(0, false));
     EXPECT_EQ(progress, (std::vector<int>{1, 33, 66, 99, 100}));
     EXPECT_EQ(text(values(0, QStringLiteral("01"))),
-              (QStringLiteral("12345678901234;3;2024;0;") + kMainDefaults).toStdString());
-    EXPECT_EQ(text(values(0, QStringLiteral("02"))), "12345678901234;3;2024;0;0;0;0;0;0;0;0;0;0");
-    EXPECT_EQ(text(values(0, QStringLiteral("03"))), "12345678901234;3;2024;0;0;0;0");
+              (QStringLiteral("012345678901234;3;2024;0;") + kMainDefaults).toStdString());
+    EXPECT_EQ(text(values(0, QStringLiteral("02"))), "012345678901234;3;2024;0;0;0;0;0;0;0;0;0;0");
+    EXPECT_EQ(text(values(0, QStringLiteral("03"))), "012345678901234;3;2024;0;0;0;0");
 
     // A later day finds them: nothing is inserted again or reset.
     const auto first = sheetRows(0);
@@ -315,8 +316,8 @@ TEST_F(CorePostingTest, AnOpenGateWithoutRowsOfTheTaxpayerGivesZeroSums)
     ASSERT_TRUE(post(0));
     EXPECT_EQ(progress, kFullProgress);
     EXPECT_EQ(text(values(0, QStringLiteral("01"))),
-              (QStringLiteral("12345678901234;3;2024;0;") + kMainDefaults).toStdString());
-    EXPECT_EQ(text(values(0, QStringLiteral("02"))), "12345678901234;3;2024;0;0;0;0;0;0;0;0;0;0");
+              (QStringLiteral("012345678901234;3;2024;0;") + kMainDefaults).toStdString());
+    EXPECT_EQ(text(values(0, QStringLiteral("02"))), "012345678901234;3;2024;0;0;0;0;0;0;0;0;0;0");
     EXPECT_TRUE((*msgs)->messages().empty());
 }
 

@@ -168,7 +168,7 @@ TEST_F(CoreReturnChoiceTest, TheNextCorrectionIsACopyWithTodaysDateAndItsOwnPost
     ASSERT_EQ(main1.size(), main0.size());
     EXPECT_EQ(main0[TglSPT], kEarlierDate);
     EXPECT_EQ(main0.mid(JmlA11, 3), (QStringList{"300", "30", "330"}));
-    EXPECT_EQ(main1.mid(0, 4), (QStringList{"12345678901234", "3", "2024", "1"}));
+    EXPECT_EQ(main1.mid(0, 4), (QStringList{"012345678901234", "3", "2024", "1"}));
     EXPECT_EQ(main1[TglSPT], QStringLiteral("20/04/2024"));
     EXPECT_EQ(main1.mid(JmlA11, 3), (QStringList{"350", "35", "385"}));
     EXPECT_EQ(main1.mid(JmlB1, 3), (QStringList{"400", "0", "400"}));
@@ -177,9 +177,9 @@ TEST_F(CoreReturnChoiceTest, TheNextCorrectionIsACopyWithTodaysDateAndItsOwnPost
         main0[f] = main1[f];
     EXPECT_EQ(main1, main0);  // nothing else differs
     EXPECT_EQ(sheetValues(con, 1, QStringLiteral("02")).join(';'),
-              QStringLiteral("12345678901234;3;2024;1;3500;350;35;0;0;0;3500;350;35"));
+              QStringLiteral("012345678901234;3;2024;1;3500;350;35;0;0;0;3500;350;35"));
     EXPECT_EQ(sheetValues(con, 1, QStringLiteral("03")).join(';'),
-              QStringLiteral("12345678901234;3;2024;1;4000;400;0"));
+              QStringLiteral("012345678901234;3;2024;1;4000;400;0"));
 
     // The new rows: three sheets and the two notes of the return; every
     // earlier row as it was.
@@ -219,7 +219,7 @@ TEST_F(CoreReturnChoiceTest, WithoutInvoicesOfItsOwnTheNextCorrectionKeepsTheCop
     // And from correction 1 on to 2.
     ASSERT_TRUE(makeNext(1));
     EXPECT_EQ(sheetValues(con, 2, QStringLiteral("01")).mid(0, 4),
-              (QStringList{"12345678901234", "3", "2024", "2"}));
+              (QStringList{"012345678901234", "3", "2024", "2"}));
     EXPECT_EQ(lib.pGetMaxCorr(con, kNpwp, kMonth, kYear, QStringLiteral("132")), 2);
     EXPECT_TRUE((*msgs)->messages().empty());
 }
