@@ -34,6 +34,7 @@ protected:
     frmRefLawan &open()
     {
         EXPECT_TRUE(logIn());
+        mdlLIRNQEL::gNPWP = UITest::kTaxpayer;
         EXPECT_TRUE(choose(openMenu(frmMain::instance().imgUtility), {"Referensi", "Lawan Transaksi"}));
         frmRefLawan &w = frmRefLawan::instance();
         EXPECT_TRUE(w.isLoaded());
