@@ -635,3 +635,30 @@ TEST_F(RefLawanTest, DeletingTheTickedRows)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RefLawanTest, TheInvoiceCodesLettersAreTypedAfterAClick)
+{
+    frmRefLawan &w = open();
+    click(w.cmdAdd);
+    typeNumber(w, QStringLiteral("240012341034000"));
+    w.txtRef[0]->setText(QStringLiteral("PT Huruf"));
+    // Typed where the focus is, as the keyboard types: a click into each box first.
+    struct Case {
+        int box;
+        QString typed;
+        QString shown;
+    };
+    for (const Case &c : {Case{4, "abcde", "ABCDE"}, Case{5, "123", "123"}}) {
+        SCOPED_TRACE(c.box);
+        QLineEdit *b = w.txtRef[static_cast<std::size_t>(c.box)];
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(4, b->height() / 2));
+        pump(1);
+        ASSERT_EQ(QApplication::focusWidget(), b);
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        EXPECT_EQ(b->text(), c.shown);
+    }
+}
+
+}  // namespace
