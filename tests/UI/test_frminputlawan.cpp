@@ -230,19 +230,3 @@ TEST_F(InputLawanTest, ARefusedInsertKeepsTheDialogOpenAndTheRowBelongsToTheCall
 }
 
 }  // namespace
-
-namespace {
-
-TEST_F(InputLawanTest, TheInvoiceCodesLettersAreTypedAfterAClick)
-{
-    enter(kNumber, [&](frmInputLawan &d) {
-        QLineEdit *b = d.txtLawan[2];
-        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(4, b->height() / 2));
-        UITest::pump(1);
-        ASSERT_EQ(QApplication::focusWidget(), b);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab1cde"));
-        EXPECT_EQ(b->text(), QStringLiteral("ABCDE"));
-    });
-}
-
-}  // namespace

@@ -644,15 +644,20 @@ TEST_F(RefLawanTest, TheInvoiceCodesLettersAreTypedAfterAClick)
     click(w.cmdAdd);
     typeNumber(w, QStringLiteral("240012341034000"));
     w.txtRef[0]->setText(QStringLiteral("PT Huruf"));
-    // Typed where the focus is, as the keyboard types: a click into each box first.
+    // Typed where the focus is, as the keyboard types: a click into each box
+    // first. A full box (the code of an edited row, the office code the number
+    // gave) is typed over, not refused for its length.
     struct Case {
         int box;
+        QString before;
         QString typed;
         QString shown;
     };
-    for (const Case &c : {Case{4, "abcde", "ABCDE"}, Case{5, "123", "123"}}) {
+    for (const Case &c : {Case{4, "", "abcde", "ABCDE"}, Case{4, "ABCDE", "fghij", "FGHIJ"}, Case{5, "034", "123", "123"}}) {
         SCOPED_TRACE(c.box);
         QLineEdit *b = w.txtRef[static_cast<std::size_t>(c.box)];
+        b->setText(c.before);
+        w.SetFocus(w.txtRef[0]);
         QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(4, b->height() / 2));
         pump(1);
         ASSERT_EQ(QApplication::focusWidget(), b);
