@@ -486,6 +486,8 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusOut: {
         if (w == selectOnRelease_)
             selectOnRelease_ = nullptr;
+        if (w == pickerMovedOn_)
+            pickerMovedOn_ = nullptr;
         if (!owns(w) || !pending_ || validating_)
             break;
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
@@ -536,8 +538,10 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
             // month or year), so that what is typed next replaces it from its
             // first character on.
             auto *picker = qobject_cast<QDateTimeEdit *>(w->parentWidget());
-            if (picker && qobject_cast<QLineEdit *>(w) && picker->hasFocus() && !picker->isReadOnly())
+            if (picker && qobject_cast<QLineEdit *>(w) && picker->hasFocus() && !picker->isReadOnly()) {
                 picker->setSelectedSection(picker->currentSection());
+                pickerMovedOn_ = nullptr;
+            }
         }
         const ControlInfo *i = findInfo(w);
         if (!i)
