@@ -475,7 +475,7 @@ void ClsLoadText::Load(const QString &szFileName)
 
 void ClsLoadText::Save(const QString &szFileName)
 {
-    if (lines_ == 0) {
+    if (count() == 0) {
         setError(kNothingToSave, QStringLiteral("Save: There is nothing to save"));
         return;
     }
@@ -494,13 +494,16 @@ void ClsLoadText::Save(const QString &szFileName)
         blockSize_ = kSaveBlockSize;
 
     // A line read from a file is written as the bytes it was read from (the
-    // bytes its text is made of), a stored line in the code page.
+    // bytes its text is made of), a stored line in the code page. The lines
+    // of LoadFR (from 0) go back as the file held them: line 0 too, CR LF
+    // between them and none after the last, the text after the last CR LF.
+    const bool fromZero = base_ == 0;
     bool written = true;
     const auto write = [&](const QByteArray &bytes) {
         written = file.write(bytes) == bytes.size() && written;
     };
     QByteArray collected;
-    for (int32_t i = 1; i <= lines_; ++i) {
+    for (int32_t i = fromZero ? 0 : 1; i <= lines_; ++i) {
         const qint64 k = static_cast<qint64>(i) - base_;
         if (k >= 0 && k < count()) {
             const auto at = static_cast<size_t>(k);
@@ -509,7 +512,8 @@ void ClsLoadText::Save(const QString &szFileName)
             else
                 collected.append(bytes_.data() + starts_[at], static_cast<qsizetype>(starts_[at + 1] - starts_[at]));
         }
-        collected += "\r\n";
+        if (!fromZero || i < lines_)
+            collected += "\r\n";
         if (collected.size() >= blockSize_) {
             write(collected);
             collected.clear();

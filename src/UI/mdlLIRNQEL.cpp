@@ -106,6 +106,14 @@ void InstallFormsHelp()
 
 bool IsValidDate(const QString &sDate) { return Core::IsValidDate(sDate); }
 
+bool TaxpayerOnFile()
+{
+    if (!gNPWP.trimmed().isEmpty())
+        return true;
+    Platform::MsgBox(kNoTaxpayerText, Platform::mb::Exclamation, kNoTaxpayerTitle);
+    return false;
+}
+
 bool OpenConnection(const QString &sDSN)
 {
     try {

@@ -72,6 +72,16 @@ inline bool &gSPTEditable = session().gSPTEditable;
 // go). For the end of the program and for tests.
 void resetSession();
 
+// The windows that store invoices, counterparties or returns open only for a
+// taxpayer on file: with no profile row the session's taxpayer number is
+// empty, and then this tells the user to fill in the profile first and gives
+// false.
+bool TaxpayerOnFile();
+inline const QString kNoTaxpayerText =
+    QStringLiteral("Profile Wajib Pajak belum diisi.\r\nSilakan isi Profile Wajib Pajak terlebih dahulu "
+                   "(menu Utility - Informasi Profile).");
+inline const QString kNoTaxpayerTitle = QStringLiteral("KONFIRMASI");
+
 // The help files beside the program.
 QString HtmlHelpFile();  // "Help Zembra PPN KOVA.html", opened by ShowHtmlHelp
 QString HelpFile();      // "Online Help Zembra PPN KOVA QEL.html", ShowHelpContext and F1

@@ -371,14 +371,13 @@ TEST_F(LoadTextTest, StoredLinesAreKeptAsGivenBesideTheLinesOfTheFile)
         EXPECT_EQ(txt.FindFirst(QStringLiteral("PT CAF"), 0), 0);
         EXPECT_EQ(txt.FindFirst(QStringLiteral("z\u201c"), 1), l.first + 7);
 
-        // Lines 1 to Lines: stored lines in the code page, the others as the
-        // bytes they were read from.
+        // Every line loaded: stored lines in the code page, the others as the
+        // bytes they were read from; after LoadFR with CR LF between the lines
+        // (the last is the text after the file's last CR LF).
         const QString out = dir.filePath(QStringLiteral("out.csv"));
         txt.Save(out);
         EXPECT_EQ(txt.ErrorNum(), 0);
-        QByteArray expected;
-        for (int row = 1 - l.first; row < saved.size(); ++row)
-            expected += saved[row] + "\r\n";
+        const QByteArray expected = l.first == 0 ? saved.join("\r\n") : saved.join("\r\n") + "\r\n";
         EXPECT_TRUE(read(out) == expected);
 
         // A new load holds the file's lines only.
@@ -386,6 +385,32 @@ TEST_F(LoadTextTest, StoredLinesAreKeptAsGivenBesideTheLinesOfTheFile)
         EXPECT_EQ(txt.Line(l.first + 1), Platform::Cp1252::decode(rows[1]));
         EXPECT_EQ(txt.Line(l.first + 5), QStringLiteral("3;y"));
     }
+}
+
+TEST_F(LoadTextTest, SaveAfterLoadFRWritesBackTheFileAsItWasRead)
+{
+    const QByteArray files[] = {
+        "Header;A\r\n1;x\r\n2;y\r\n",  // an import file: its header line and its lines
+        "Header\r\n1;x",                 // no CR LF after the last line
+        "one line alone",                // no CR LF at all
+        "H\r\n\r\n\r\n",                  // empty lines
+        "H\ra\nb\r\nc\n",                 // CR or LF alone separate nothing
+    };
+    for (const QByteArray &bytes : files) {
+        SCOPED_TRACE(bytes.toStdString());
+        txt.LoadFR(write(QStringLiteral("in.csv"), bytes));
+        ASSERT_EQ(txt.ErrorNum(), 0);
+        const QString out = dir.filePath(QStringLiteral("out.csv"));
+        txt.Save(out);
+        EXPECT_EQ(txt.ErrorNum(), 0);
+        EXPECT_EQ(read(out), bytes);
+    }
+    // A line stored after LoadFR goes back in its place, line 0 with it.
+    txt.LoadFR(write(QStringLiteral("in.csv"), "Header\r\n1;x\r\n"));
+    txt.setLine(1, QStringLiteral("1;\u20ac"));
+    const QString out = dir.filePath(QStringLiteral("out.csv"));
+    txt.Save(out);
+    EXPECT_EQ(read(out), QByteArray("Header\r\n1;\x80\r\n"));
 }
 
 TEST_F(LoadTextTest, SaveThatCannotWriteTheWholeFileIsAnError)

@@ -25,6 +25,7 @@ protected:
     Window &open()
     {
         EXPECT_TRUE(logIn());
+        mdlLIRNQEL::gNPWP = UITest::kTaxpayer;
         Window &f = Window::instance();
         f.runOpenDialog = [this](QFileDialog &d) -> std::optional<QString> {
             dialogTitle = d.windowTitle();

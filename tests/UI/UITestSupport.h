@@ -47,6 +47,11 @@ inline void activate(QWidget *w)
     pump();
 }
 
+// The taxpayer number of the windows' tests that need no profile of their own:
+// the windows that store invoices, counterparties or returns open only for a
+// taxpayer on file.
+inline const QString kTaxpayer = QStringLiteral("012345678901234");
+
 inline QString messageSummary(const Platform::ScriptedMessages &m)
 {
     return m.texts().join(QStringLiteral(" | "));

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -37,6 +38,7 @@ public:
     int unloadAsks = 0;
     bool refuseUnload = false;
     bool withDefaultButton = false;
+    bool withPicker = false;
     QString lastChange;
 
     QPointer<QLineEdit> txtName;
@@ -47,6 +49,7 @@ public:
     QPointer<QPushButton> cmdClose;
     QPointer<QCheckBox> chkSend;
     QPointer<QRadioButton> optPrint;
+    QPointer<QDateEdit> dtDay;
 
 protected:
     void build(Forms::FormWindow *me) override
@@ -69,6 +72,11 @@ protected:
         optPrint = new QRadioButton(QStringLiteral("Cetak"), me);
         Forms::place(optPrint, 120, 2640, 1200, 285);
 
+        if (withPicker) {
+            dtDay = new QDateEdit(QDate(2026, 1, 15), me);
+            dtDay->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+            Forms::place(dtDay, 3300, 120, 1800, 315);
+        }
         box(txtName);
         box(txtCode);
         box(txtUpper, Forms::RuledBox);
@@ -293,6 +301,78 @@ TEST_F(FormsTest, TheLeavingCheckKeepsTheFocusAndStopsTheClickOfAButton)
     EXPECT_EQ(f.goClicks, 1);
     EXPECT_EQ(f.validations, 4);
     EXPECT_TRUE(f.cmdGo->hasFocus());
+}
+
+TEST_F(FormsTest, AClickIntoABoxThatSelectsOnEntryThenTypingReplacesItsText)
+{
+    frmProbe &f = open();
+    struct Case {
+        const char *what;
+        QLineEdit *box;
+        QString before;
+        bool atEnd;  // clicked right of the text, else at its start
+        QString typed;
+        QString after;  // as shown
+    };
+    const Case cases[] = {
+        {"an amount clicked right of its 0", f.txtName, "0", true, "10000000", "10000000"},
+        {"a name clicked at its start", f.txtName, "PT Lama", false, "PT Baru", "PT Baru"},
+        {"an empty date mask", f.mskDate, "", true, "05012027", "05/01/2027"},
+        {"a filled date mask", f.mskDate, "01022005", false, "05012027", "05/01/2027"},
+        {"a box of its own typing rule", f.txtUpper, "ABC", true, "xyz", "XYZ"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.box->setText(c.before);
+        focus(f.cmdGo);
+        const QPoint at(c.atEnd ? c.box->width() - 4 : 4, c.box->height() / 2);
+        QTest::mouseClick(c.box, Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(c.box->hasFocus());
+        QTest::keyClicks(c.box, c.typed);
+        EXPECT_EQ(c.box->displayText(), c.after);
+    }
+    // A click into the box that has the focus puts the caret, as ever.
+    QTest::mouseClick(f.txtUpper, Qt::LeftButton, Qt::NoModifier, QPoint(f.txtUpper->width() - 4, 5));
+    QTest::keyClicks(f.txtUpper, QStringLiteral("q"));
+    EXPECT_EQ(f.txtUpper->text(), QStringLiteral("XYZQ"));
+}
+
+TEST_F(FormsTest, AClickIntoAPartOfADatePickerThenTypingGivesTheTypedDate)
+{
+    probe = std::make_unique<frmProbe>();
+    probe->withPicker = true;
+    frmProbe &f = open();
+    auto *text = f.dtDay->findChild<QLineEdit *>();
+    ASSERT_TRUE(text);
+    // A click that puts the caret before the character at `index`.
+    auto clickAt = [&](int index) {
+        const int y = text->height() / 2;
+        int x = 0;
+        while (x < text->width() && text->cursorPositionAt(QPoint(x, y)) < index)
+            ++x;
+        QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(x + 1, y));
+    };
+    struct Case {
+        const char *what;
+        int index;  // the character clicked
+        QString typed;
+        QDate date;
+    };
+    const Case cases[] = {
+        {"the day's second digit, the whole date typed", 1, "05/01/2027", QDate(2027, 1, 5)},
+        {"the day's first digit", 0, "28/02/2028", QDate(2028, 2, 28)},
+        {"the month", 4, "11", QDate(2028, 11, 28)},
+        {"the year", 8, "2031", QDate(2031, 11, 28)},
+        {"a day of one digit and its separator", 0, "7/3/2032", QDate(2032, 3, 7)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        focus(f.cmdGo);
+        clickAt(c.index);
+        ASSERT_TRUE(f.dtDay->hasFocus());
+        QTest::keyClicks(f.dtDay, c.typed);  // the keys go to the focused picker
+        EXPECT_EQ(f.dtDay->date(), c.date) << text->text().toStdString();
+    }
 }
 
 TEST_F(FormsTest, TheMaskedBoxShowsPromptsAndGivesTheTypedCharacters)

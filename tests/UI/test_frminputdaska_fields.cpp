@@ -111,6 +111,57 @@ TEST_F(InputDaskaFields, TheAmountsTheirDefaultAndTheirFormats)
     EXPECT_EQ(rs->Fields("TglSetorPPN").toString(), QString());
 }
 
+TEST_F(InputDaskaFields, AClickedAmountTakesWhatIsTypedAndATypedPpnSurvivesTabbing)
+{
+    enter(newEntry(), [&](frmInputDASKA &d) {
+        typeHeader(d, QStringLiteral("1"));
+        QLineEdit *dpp = d.txtInput[BoxDPP], *ppn = d.txtInput[BoxPPN];
+        // Entered with the mouse, the box is typed over from its first character.
+        QTest::mouseClick(dpp, Qt::LeftButton, Qt::NoModifier, QPoint(dpp->width() - 4, dpp->height() / 2));
+        ASSERT_TRUE(dpp->hasFocus());
+        QTest::keyClicks(dpp, QStringLiteral("10000000"));
+        EXPECT_EQ(box(d, BoxDPP), QStringLiteral("10000000"));
+        EXPECT_EQ(box(d, BoxPPN), QStringLiteral("1000000"));
+        QTest::keyClick(dpp, Qt::Key_Tab);
+        pump(1);
+        ASSERT_TRUE(ppn->hasFocus());
+        EXPECT_EQ(box(d, BoxDPP), QStringLiteral("10.000.000"));
+
+        // The invoice's own PPN, typed over the default.
+        QTest::keyClicks(ppn, QStringLiteral("999999"));
+        leaveTo(d, d.txtInput[BoxPPnBM]);
+        EXPECT_EQ(box(d, BoxPPN), QStringLiteral("999.999"));
+
+        // Through the DPP and on, by the keyboard and by the mouse: the PPN stays.
+        leaveTo(d, dpp);
+        EXPECT_EQ(box(d, BoxPPN), QStringLiteral("999.999"));
+        QTest::keyClick(dpp, Qt::Key_Tab);
+        pump(1);
+        ASSERT_TRUE(ppn->hasFocus());
+        EXPECT_EQ(box(d, BoxPPN), QStringLiteral("999999"));  // entered: the plain number
+        QTest::mouseClick(dpp, Qt::LeftButton, Qt::NoModifier, QPoint(4, dpp->height() / 2));
+        leaveTo(d, d.txtInput[BoxPPnBM]);
+        EXPECT_EQ(box(d, BoxPPN), QStringLiteral("999.999"));
+        EXPECT_EQ(box(d, BoxDPP), QStringLiteral("10.000.000"));
+
+        click(d.cmdSave);
+        EXPECT_EQ(scripted().texts(), QStringList{QStringLiteral("Data berhasil disimpan.")});
+    });
+    const auto rs = committed(QStringLiteral("JnsDokumen = 1"));
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Fields("JmlDPP").toLongLong(), 10000000);
+    EXPECT_EQ(rs->Fields("JmlPPN").toLongLong(), 999999);
+
+    // A DPP changed after the PPN was typed gives the default again.
+    enter(newEntry(), [&](frmInputDASKA &d) {
+        typeHeader(d, QStringLiteral("1"));
+        typeDpp(d, QStringLiteral("1000"));
+        typeBox(d, BoxPPN, QStringLiteral("7"));
+        typeDpp(d, QStringLiteral("2000"));
+        EXPECT_EQ(box(d, BoxPPN), QStringLiteral("200"));
+    });
+}
+
 TEST_F(InputDaskaFields, ARefusedKindChangeGoesBackToTheKindBefore)
 {
     Row r;

@@ -26,6 +26,7 @@ protected:
     {
         ShellTest::SetUp();
         ASSERT_TRUE(logIn());
+        mdlLIRNQEL::gNPWP = UITest::kTaxpayer;
     }
     // Shows the dialog through its entry point, runs `body` while it is
     // open, then closes it with "&Tutup" unless the body has closed it.

@@ -238,6 +238,24 @@ TEST_F(MainSheetWindowTest, TheSlipBoxesTakeDigitsAndGroupThemOnEnter)
     }
 }
 
+TEST_F(MainSheetWindowTest, AClickedBoxIsTypedOverFromItsFirstCharacter)
+{
+    makeReturn(5, 0, {{"chkLamp2", 1}});
+    frmLIRNQEL &f = open(5, 0);
+    f.SSTab1->setCurrentIndex(1);
+    pump();
+    QLineEdit *rupiah = f.txtKOVA[10];
+    ASSERT_TRUE(isOpen(rupiah));
+    typeInto(f, rupiah, QStringLiteral("1500000"));
+    f.SetFocus(f.ChkL2);
+    pump();
+    QTest::mouseClick(rupiah, Qt::LeftButton, Qt::NoModifier, QPoint(rupiah->width() - 4, rupiah->height() / 2));
+    pump(1);
+    ASSERT_EQ(QApplication::focusWidget(), rupiah);
+    QTest::keyClicks(rupiah, QStringLiteral("250000"));
+    EXPECT_EQ(rupiah->text(), QStringLiteral("250000"));
+}
+
 TEST_F(MainSheetWindowTest, ARefusedSaveShowsItsMessageAndFocusesTheBox)
 {
     makeReturn(5, 0, {{"chkLamp2", 1}, {"chkLamp2LmbrPPn", 2}});

@@ -34,6 +34,7 @@ protected:
     frmRefLawan &open()
     {
         EXPECT_TRUE(logIn());
+        mdlLIRNQEL::gNPWP = UITest::kTaxpayer;
         EXPECT_TRUE(choose(openMenu(frmMain::instance().imgUtility), {"Referensi", "Lawan Transaksi"}));
         frmRefLawan &w = frmRefLawan::instance();
         EXPECT_TRUE(w.isLoaded());
@@ -631,6 +632,38 @@ TEST_F(RefLawanTest, DeletingTheTickedRows)
     EXPECT_EQ(scripted().messages()[2].style, mb::Exclamation);
     EXPECT_EQ(rows(), 12);
     EXPECT_EQ(stored("NPWP_PARTNER", number(2)).toString(), number(2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RefLawanTest, TheInvoiceCodesLettersAreTypedAfterAClick)
+{
+    frmRefLawan &w = open();
+    click(w.cmdAdd);
+    typeNumber(w, QStringLiteral("240012341034000"));
+    w.txtRef[0]->setText(QStringLiteral("PT Huruf"));
+    // Typed where the focus is, as the keyboard types: a click into each box
+    // first. A full box (the code of an edited row, the office code the number
+    // gave) is typed over, not refused for its length.
+    struct Case {
+        int box;
+        QString before;
+        QString typed;
+        QString shown;
+    };
+    for (const Case &c : {Case{4, "", "abcde", "ABCDE"}, Case{4, "ABCDE", "fghij", "FGHIJ"}, Case{5, "034", "123", "123"}}) {
+        SCOPED_TRACE(c.box);
+        QLineEdit *b = w.txtRef[static_cast<std::size_t>(c.box)];
+        b->setText(c.before);
+        w.SetFocus(w.txtRef[0]);
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(4, b->height() / 2));
+        pump(1);
+        ASSERT_EQ(QApplication::focusWidget(), b);
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        EXPECT_EQ(b->text(), c.shown);
+    }
 }
 
 }  // namespace

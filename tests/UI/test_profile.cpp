@@ -521,3 +521,32 @@ TEST_F(ProfileTest, AWindowLeftOpenAcrossAnotherConnectionSavesIntoItsOwnDatabas
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProfileTest, AClickIntoTheDateThenTypingGivesTheTypedDate)
+{
+    frmProfile &p = open();
+    struct Case {
+        QString before;
+        bool atEnd;  // clicked right of the text, else at its start
+        QString typed;
+        QString shown;
+    };
+    for (const Case &c : {Case{"", true, "05012027", "05/01/2027"}, Case{"", false, "05012027", "05/01/2027"},
+                          Case{"01022005", true, "31122006", "31/12/2006"}}) {
+        SCOPED_TRACE(c.typed.toStdString() + (c.atEnd ? " at the end" : " at the start"));
+        p.SetFocus(p.txtProfile[9]);
+        pump(1);
+        p.mskKukuh->setText(c.before);
+        QTest::mouseClick(p.mskKukuh, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(c.atEnd ? p.mskKukuh->width() - 4 : 4, p.mskKukuh->height() / 2));
+        pump(1);
+        ASSERT_EQ(QApplication::focusWidget(), p.mskKukuh);
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        EXPECT_EQ(p.mskKukuh->Text(), c.shown);
+        EXPECT_TRUE(scripted().messages().empty()) << UITest::messageSummary(scripted()).toStdString();
+    }
+}
+
+}  // namespace

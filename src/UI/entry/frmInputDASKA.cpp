@@ -100,8 +100,13 @@ void frmInputDASKA::SetHelpContext()
         Forms::setHelpContext(w, kHelp);
 }
 
+// Opens only for a taxpayer on file: what it stores belongs to one.
+bool frmInputDASKA::mayOpen() { return mdlLIRNQEL::TaxpayerOnFile(); }
+
 void frmInputDASKA::Form_Load()
 {
+    dppSeen_ = readAmount(txtInput[BoxDPP]->text());
+    dppOnFocus_.reset();
     CenterForm(*this);
     SetHelpContext();
     iMasaPjk = static_cast<qint16>(dtMasa.month());

@@ -44,6 +44,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class frmInputDASKA : public Forms::Form {
     Q_OBJECT
@@ -108,6 +109,7 @@ public:
 
 protected:
     void build(Forms::FormWindow *me) override;
+    bool mayOpen() override;
     void Form_Load() override;
     void Form_Unload(bool &cancel) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -153,4 +155,7 @@ private:
     QString acceptedKind_;
     bool applying_ = false;   // a layout table is applied: its reactions are in it
     bool rewriting_ = false;  // the checks' credit-note amounts are written back
+    // The DPP's value as last seen, and as it was when the box got the focus:
+    // the PPN default follows a change of the value, never a new format of it.
+    std::optional<double> dppSeen_, dppOnFocus_;
 };

@@ -199,7 +199,12 @@ void frmInputDASKA::amountChanged(int box)
 {
     QLineEdit *b = txtInput[static_cast<std::size_t>(box)];
     if (box == BoxDPP) {
-        if (!rewriting_ && !b->text().isEmpty())
+        // The plain number on entry and the format on leaving are the same
+        // value: they keep a PPN the user typed.
+        const std::optional<double> value = readAmount(b->text());
+        const bool changed = value != dppSeen_;
+        dppSeen_ = value;
+        if (changed && !rewriting_ && !b->text().isEmpty())
             writePpnDefault();
         return;
     }
@@ -260,6 +265,8 @@ void frmInputDASKA::gotFocus(int box)
     QLineEdit *b = txtInput[static_cast<std::size_t>(box)];
     if (isAmountBox(box))
         b->setText(amountOnEntry(b->text()));
+    if (box == BoxDPP)
+        dppOnFocus_ = readAmount(b->text());
 }
 
 void frmInputDASKA::lostFocus(int box)
@@ -330,9 +337,11 @@ void frmInputDASKA::numberValidate(int box)
 
 void frmInputDASKA::amountValidate(int box)
 {
-    if (box == BoxDPP)
-        writePpnDefault();
     QLineEdit *b = txtInput[static_cast<std::size_t>(box)];
+    // Only a DPP changed since the box got the focus gives the PPN its
+    // default: tabbing through keeps the PPN typed.
+    if (box == BoxDPP && readAmount(b->text()) != dppOnFocus_)
+        writePpnDefault();
     if (const std::optional<QString> shown = amountOnLeave(b->text(), txtInput[BoxKind]->text() == QLatin1String("2")))
         b->setText(*shown);
 }

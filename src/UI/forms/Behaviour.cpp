@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -411,6 +412,34 @@ bool Form::handleKey(QWidget *w, QKeyEvent *e)
     return false;
 }
 
+// A date picker moves on to its next part by itself when the digits typed
+// fill a part; the separator typed after them ("05/01/2027") then stands for
+// that move, and is not taken as a second one.
+bool Form::pickerKey(QDateTimeEdit *picker, QKeyEvent *e)
+{
+    const QString typed = e->text();
+    const bool digit = typed.size() == 1 && typed.at(0).isDigit();
+    const bool separator = typed.size() == 1 && typed.at(0).isPunct();
+    const bool movedOn = pickerMovedOn_ == picker;
+    pickerMovedOn_ = nullptr;
+    if (separator && movedOn)
+        return true;
+    QPointer<QDateTimeEdit> guard(picker);
+    if (handleKey(picker, e))
+        return true;
+    if (!guard || !digit)
+        return false;
+    const int part = picker->currentSectionIndex();
+    picker->removeEventFilter(this);
+    QCoreApplication::sendEvent(picker, e);
+    if (!guard || !loaded_)
+        return true;
+    picker->installEventFilter(this);
+    if (picker->currentSectionIndex() != part)
+        pickerMovedOn_ = picker;
+    return true;
+}
+
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
     if (!loaded_ || !watched->isWidgetType())
@@ -425,8 +454,11 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::KeyPress:
-        if (!synthesizing_ && owns(w) && isControl(w))
+        if (!synthesizing_ && owns(w) && isControl(w)) {
+            if (auto *picker = qobject_cast<QDateTimeEdit *>(w))
+                return pickerKey(picker, static_cast<QKeyEvent *>(event));
             return handleKey(w, static_cast<QKeyEvent *>(event));
+        }
         break;
     case QEvent::FocusIn: {
         if (!owns(w))
@@ -441,12 +473,21 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
             if (guard) {
                 w->installEventFilter(this);
                 selectWholeText(w);
+                // The press that gave the focus goes on to put the caret
+                // where it was made, which undoes the selection: it is made
+                // again when the button is let go.
+                if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+                    selectOnRelease_ = w;
             }
             return true;
         }
         break;
     }
     case QEvent::FocusOut: {
+        if (w == selectOnRelease_)
+            selectOnRelease_ = nullptr;
+        if (w == pickerMovedOn_)
+            pickerMovedOn_ = nullptr;
         if (!owns(w) || !pending_ || validating_)
             break;
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
@@ -486,6 +527,21 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         if (blocked_ && w == blocked_) {
             blocked_ = nullptr;
             return true;
+        }
+        if (selectOnRelease_ && (w == selectOnRelease_ || selectOnRelease_->isAncestorOf(w))) {
+            QWidget *entered = selectOnRelease_;
+            selectOnRelease_ = nullptr;
+            if (entered->hasFocus())
+                selectWholeText(entered);
+        } else if (me->button() == Qt::LeftButton && owns(w)) {
+            // A click into a date picker's text selects the part clicked (day,
+            // month or year), so that what is typed next replaces it from its
+            // first character on.
+            auto *picker = qobject_cast<QDateTimeEdit *>(w->parentWidget());
+            if (picker && qobject_cast<QLineEdit *>(w) && picker->hasFocus() && !picker->isReadOnly()) {
+                picker->setSelectedSection(picker->currentSection());
+                pickerMovedOn_ = nullptr;
+            }
         }
         const ControlInfo *i = findInfo(w);
         if (!i)

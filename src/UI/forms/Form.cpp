@@ -94,12 +94,16 @@ void Form::Load()
 {
     if (loaded_ || loading_)
         return;
+    if (!mayOpen())
+        return;
     loading_ = true;
     controls_.clear();
     defaultButton_ = nullptr;
     cancelButton_ = nullptr;
     pending_ = nullptr;
     blocked_ = nullptr;
+    selectOnRelease_ = nullptr;
+    pickerMovedOn_ = nullptr;
     HelpContextID = 0;
 
     me_ = new FormWindow(this);

@@ -38,6 +38,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QDateTimeEdit;
 class QLabel;
 class QEventLoop;
 class QMainWindow;
@@ -198,7 +199,8 @@ public:
     QString name() const { return objectName(); }
 
     // Makes the window and its controls as designed and runs Form_Load; a
-    // child window of the main window is shown as well. Nothing when loaded.
+    // child window of the main window is shown as well. Nothing when loaded,
+    // nor when mayOpen() refuses the opening.
     void Load();
     // Loads when needed and shows the window modeless; a window that is open
     // already is brought to the front without loading it again.
@@ -290,6 +292,9 @@ protected:
 
     // Makes the controls as designed, children of `me`.
     virtual void build(FormWindow *me) = 0;
+    // Asked before the window is made: false keeps it closed (the window
+    // has told the user why).
+    virtual bool mayOpen() { return true; }
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
     virtual void Form_Resize() {}
@@ -338,6 +343,7 @@ private:
     void adopt(QWidget *w);
     void teardown();
     bool handleKey(QWidget *w, QKeyEvent *e);
+    bool pickerKey(QDateTimeEdit *picker, QKeyEvent *e);
     void helpKey(QWidget *w);
     void pasteClean(QLineEdit *le, bool selection);
     void showCleanContextMenu(QLineEdit *le, const QPoint &globalPos);
@@ -356,6 +362,8 @@ private:
     QPointer<QAbstractButton> cancelButton_;
     QPointer<QWidget> pending_;        // the control whose leaving check is due
     QPointer<QWidget> blocked_;        // a button whose press the check refused
+    QPointer<QWidget> selectOnRelease_;  // a box a mouse press entered: its text is selected after the press
+    QPointer<QWidget> pickerMovedOn_;    // a date picker whose typed part filled up and moved on to the next
     bool synthesizing_ = false;
     bool validating_ = false;
     QMetaObject::Connection activation_;

@@ -261,6 +261,9 @@ std::optional<runs::RunResult> ImportForm::run(const std::function<runs::RunResu
     return result;
 }
 
+// Opens only for a taxpayer on file: what it stores belongs to one.
+bool ImportForm::mayOpen() { return mdlLIRNQEL::TaxpayerOnFile(); }
+
 void ImportForm::Form_Load()
 {
     fileName_.clear();

@@ -137,6 +137,7 @@ protected:
     // The loading steps: the help numbers, a new layout manager and its
     // anchors, centred, then lastLoadStep(); a failing step ends them
     // silently.
+    bool mayOpen() override;
     void Form_Load() override;
     virtual void lastLoadStep() {}
     void Form_Unload(bool &cancel) override;

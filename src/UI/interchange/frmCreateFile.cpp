@@ -209,6 +209,9 @@ void frmCreateFile::IsiMasaPajak()
     cboMsPjk->setCurrentIndex(0);
 }
 
+// Opens only for a taxpayer on file: what it stores belongs to one.
+bool frmCreateFile::mayOpen() { return mdlLIRNQEL::TaxpayerOnFile(); }
+
 void frmCreateFile::Form_Load()
 {
     SetHelpContext();

@@ -118,6 +118,9 @@ void frmInputLawan::SetHelpContext()
     Forms::setHelpContext(cmdClose, kHelp);
 }
 
+// Opens only for a taxpayer on file: what it stores belongs to one.
+bool frmInputLawan::mayOpen() { return mdlLIRNQEL::TaxpayerOnFile(); }
+
 void frmInputLawan::Form_Load()
 {
     started_ = false;

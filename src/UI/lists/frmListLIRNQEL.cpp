@@ -341,6 +341,9 @@ void frmListLIRNQEL::AturLayout()
 
 // ------------------------------------------------------------------ loading
 
+// Opens only for a taxpayer on file: what it stores belongs to one.
+bool frmListLIRNQEL::mayOpen() { return mdlLIRNQEL::TaxpayerOnFile(); }
+
 void frmListLIRNQEL::Form_Load()
 {
     shown_.reset();

@@ -111,6 +111,7 @@ public:
 
 protected:
     void build(Forms::FormWindow *me) override;
+    bool mayOpen() override;
     void Form_Load() override;
     void Form_Unload(bool &cancel) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -237,6 +237,9 @@ void frmRefLawan::SetHelpContext()
     Forms::setHelpContext(cmdEdit, kHelpEdit);
 }
 
+// Opens only for a taxpayer on file: what it stores belongs to one.
+bool frmRefLawan::mayOpen() { return mdlLIRNQEL::TaxpayerOnFile(); }
+
 void frmRefLawan::Form_Load()
 {
     rs_.reset();

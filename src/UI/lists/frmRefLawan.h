@@ -103,6 +103,7 @@ public:
 
 protected:
     void build(Forms::FormWindow *me) override;
+    bool mayOpen() override;
     void Form_Load() override;
     void Form_Unload(bool &cancel) override;
 

@@ -92,6 +92,9 @@ void frmKonfirmasi::SetHelpContext()
         Platform::resumeNext([w] { Forms::setHelpContext(w, choice::kHelp); });
 }
 
+// Opens only for a taxpayer on file: what it stores belongs to one.
+bool frmKonfirmasi::mayOpen() { return mdlLIRNQEL::TaxpayerOnFile(); }
+
 void frmKonfirmasi::Form_Load()
 {
     placed_ = false;

@@ -42,6 +42,7 @@ public:
 
 protected:
     void build(Forms::FormWindow *me) override;
+    bool mayOpen() override;
     void Form_Load() override;
     void Form_Activate() override;
 

@@ -30,6 +30,9 @@ frmLIRNQEL::frmLIRNQEL() : Form(QStringLiteral("frmLIRNQEL"))
     setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
 }
 
+// Opens only for a taxpayer on file: what it stores belongs to one.
+bool frmLIRNQEL::mayOpen() { return mdlLIRNQEL::TaxpayerOnFile(); }
+
 void frmLIRNQEL::Form_Load()
 {
     CenterForm(*this);

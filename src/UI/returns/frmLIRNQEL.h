@@ -75,6 +75,7 @@ public:
 
 protected:
     void build(Forms::FormWindow *me) override;
+    bool mayOpen() override;
     void Form_Load() override;
 
 private:

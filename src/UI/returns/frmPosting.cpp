@@ -45,6 +45,9 @@ void frmPosting::IsiMasaPajak()
     cboMsPjk->setCurrentIndex(Platform::Regional::today().month() - 1);
 }
 
+// Opens only for a taxpayer on file: what it stores belongs to one.
+bool frmPosting::mayOpen() { return mdlLIRNQEL::TaxpayerOnFile(); }
+
 void frmPosting::Form_Load()
 {
     SetHelpContext();

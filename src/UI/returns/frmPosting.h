@@ -31,6 +31,7 @@ public:
 
 protected:
     void build(Forms::FormWindow *me) override;
+    bool mayOpen() override;
     void Form_Load() override;
     void recount() override { RefreshForm(); }
 };

@@ -68,6 +68,9 @@ void frmSPTNonTrans::IsiMasaPajak()
     cboMsPjk->setCurrentIndex(Platform::Regional::today().month() - 1);
 }
 
+// Opens only for a taxpayer on file: what it stores belongs to one.
+bool frmSPTNonTrans::mayOpen() { return mdlLIRNQEL::TaxpayerOnFile(); }
+
 void frmSPTNonTrans::Form_Load()
 {
     SetHelpContext();

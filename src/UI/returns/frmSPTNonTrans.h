@@ -45,5 +45,6 @@ public:
 
 protected:
     void build(Forms::FormWindow *me) override;
+    bool mayOpen() override;
     void Form_Load() override;
 };

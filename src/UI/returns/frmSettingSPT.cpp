@@ -133,6 +133,9 @@ void frmSettingSPT::IsiMasaPajak()
     cboMsPjk->setCurrentIndex(0);
 }
 
+// Opens only for a taxpayer on file: what it stores belongs to one.
+bool frmSettingSPT::mayOpen() { return mdlLIRNQEL::TaxpayerOnFile(); }
+
 void frmSettingSPT::Form_Load()
 {
     // Each step on its own: a failing one is skipped.

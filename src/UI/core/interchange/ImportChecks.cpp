@@ -82,8 +82,8 @@ void taxAndPayment(const Line &l, QStringList &out, int amountField, int dateFie
         out << QString::fromLatin1(notNumeric);
     else if (cancelledWithAmount(l, n))
         out << QString::fromLatin1(cancelled);
-    else if (*n.value == 0)
-        return;  // nothing paid in: the date is not looked at
+    else if (*n.value <= 0)
+        return;  // nothing paid in (a credit note's amount is below 0): the date is not looked at
     else if (!l.has(dateField) || !Core::IsValidDate(l.text(dateField)))
         out << QString::fromLatin1(invalidDate);
     else if (l.beforeInvoice(l.text(dateField)))

@@ -47,9 +47,29 @@ QString reason(Outcome outcome)
     case Outcome::NotLatest: return QStringLiteral("Bukan Pembetulan Terakhir");
     case Outcome::OtherTaxpayer: return QStringLiteral("Bukan SPT Wajib Pajak Yang Aktif");
     case Outcome::Failed: return QStringLiteral("Terjadi Kesalahan Pada Database");
+    case Outcome::NotFound: return QStringLiteral("Data SPT Tidak Ditemukan");
     case Outcome::Deleted: break;
     }
     return {};
+}
+
+// Whether the return's main sheet is stored; nullopt when the look-up
+// failed (the library has said why).
+std::optional<bool> mainSheetExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const ReturnKey &ret)
+{
+    try {
+        Platform::RecordsetPtr rs = lib.getRecordset(
+            con,
+            QStringLiteral("SELECT COUNT(*) FROM DS_FORM_INDUK WHERE NPWP = ? AND KD_FORM = ? AND KD_JENIS_PAJAK = ? "
+                           "AND MS_PAJAK = ? AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ?"),
+            {ret.npwp, kMainForm, invoiceList::kTaxKind, ret.month, ret.year, ret.corr});
+        if (!rs || !rs->isOpen() || rs->RecordCount() <= 0)
+            return std::nullopt;
+        rs->MoveFirst();
+        return rs->Fields(0).toLongLong() > 0;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -57,17 +77,18 @@ QString reason(Outcome outcome)
 std::vector<ListRow> allReturns(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
 {
     return listed(con, lib,
-                  kColumns + QStringLiteral("WHERE KD_FORM = ? ORDER BY TH_PAJAK DESC, MS_PAJAK DESC, "
-                                            "KD_PEMBETULAN_KE DESC"),
-                  {kMainForm});
+                  kColumns + QStringLiteral("WHERE KD_FORM = ? AND KD_JENIS_PAJAK = ? ORDER BY TH_PAJAK DESC, "
+                                            "MS_PAJAK DESC, KD_PEMBETULAN_KE DESC"),
+                  {kMainForm, invoiceList::kTaxKind});
 }
 
 std::vector<ListRow> returnsOfMonth(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                                     int month, int year)
 {
     return listed(con, lib,
-                  kColumns + QStringLiteral("WHERE NPWP = ? AND KD_FORM = ? AND TH_PAJAK = ? AND MS_PAJAK = ?"),
-                  {npwp, kMainForm, year, month});
+                  kColumns + QStringLiteral("WHERE NPWP = ? AND KD_FORM = ? AND KD_JENIS_PAJAK = ? AND TH_PAJAK = ? "
+                                            "AND MS_PAJAK = ?"),
+                  {npwp, kMainForm, invoiceList::kTaxKind, year, month});
 }
 
 std::optional<ReturnKey> returnOf(const QString &npwp, const QString &periodText, const QString &corrText)
@@ -116,6 +137,12 @@ Outcome deleteReturn(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const 
         return Outcome::Failed;
     if (ret.corr < *latest)
         return Outcome::NotLatest;
+    // Only a return whose main sheet is there is counted as deleted.
+    const std::optional<bool> there = mainSheetExists(con, lib, ret);
+    if (!there)
+        return Outcome::Failed;
+    if (!*there)
+        return Outcome::NotFound;
     return invoiceList::HapusSPTMasa(con, lib, npwp, ret.month, ret.year, ret.corr) ? Outcome::Deleted
                                                                                      : Outcome::Failed;
 }
@@ -127,7 +154,8 @@ Refusal finalMessage(const std::vector<Result> &results)
     for (const Result &r : results) {
         deleted += r.outcome == Outcome::Deleted ? 1 : 0;
         notLatest = notLatest || r.outcome == Outcome::NotLatest;
-        otherwise = otherwise || r.outcome == Outcome::OtherTaxpayer || r.outcome == Outcome::Failed;
+        otherwise = otherwise || r.outcome == Outcome::OtherTaxpayer || r.outcome == Outcome::Failed
+                    || r.outcome == Outcome::NotFound;
     }
     if (!otherwise)
         return {notLatest ? kNotLatest : kDeleted, mb::Information, kInfoTitle};

@@ -39,12 +39,14 @@ constexpr long kHelpContext = 1076;
 // The list's columns, left to right.
 enum Column { ColNo, ColSpt, ColForm, ColPeriod, ColCorr };
 
-// Every main sheet, newest return first (year, month, correction
-// descending), whatever its taxpayer number or tax kind. The key of a row is
+// Every main sheet of the tax kind "132" (the kind a deletion removes),
+// newest return first (year, month, correction descending), whatever its
+// taxpayer number. The key of a row is
 // the sheet's taxpayer number. A failed query gives no row (the library has
 // said why); rows read before a failure are kept.
 std::vector<ListRow> allReturns(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
-// The main sheets of `npwp` in one month, in the order the database gives.
+// The main sheets of `npwp` and the tax kind "132" in one month, in the order
+// the database gives.
 std::vector<ListRow> returnsOfMonth(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                                     int month, int year);
 
@@ -69,6 +71,7 @@ enum class Outcome {
     NotLatest,      // an earlier correction of its period: refused
     OtherTaxpayer,  // a return of another taxpayer number: refused
     Failed,         // the look-up or a statement failed: nothing deleted
+    NotFound,       // no main sheet of that return is stored (any more): nothing to delete
 };
 
 // Deletes the return of one list row for the signed-in taxpayer `npwp`, as
@@ -88,7 +91,8 @@ struct Result {
 // deleted; "Data Gagal Dihapus, Karena Bukan Pembetulan Terakhir" when rows
 // were refused as earlier corrections only; otherwise (a failure, or a row of
 // another taxpayer) the counts of deleted and not deleted rows with one line
-// per row not deleted and its reason, under the critical icon.
+// per row not deleted and its reason, under the critical icon (also when a
+// row's return was no longer stored).
 Refusal finalMessage(const std::vector<Result> &results);
 
 }  // namespace Core::returnDeletion

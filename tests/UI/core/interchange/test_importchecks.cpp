@@ -166,6 +166,10 @@ TEST(ImportChecks, EachRuleAddsItsMessage)
         {"PPnBM paid on no date", with({{18, "10"}}), {kSetorPpnbm}},
         {"PPnBM paid before", with({{18, "10"}, {15, "14/03/2007"}}), {kSetorPpnbmSebelum}},
         {"PPnBM of letters", with({{18, "abc"}}), {kPpnbmNumerik}},
+        // A credit note's negative amounts carry no payment date, as the entry stores them.
+        {"a negative PPN and PPnBM paid on no date", with({{17, "-100"}, {18, "-1.000,50"}, {14, ""}, {15, "xx"}}),
+         {}},
+        {"a negative PPN paid before the invoice", with({{17, "-100"}, {14, "14/03/2007"}}), {}},
         {"a cancelled invoice with amounts", with({{3, "4"}, {14, "xx"}}), {kDppBatal, kPpnBatal}},
         {"a cancelled invoice without amounts", with({{3, "4"}, {16, "0"}, {17, "0"}}), {}},
         {"two rules in rule order", with({{2, "0"}, {0, "3"}}), {kLampiran, kStatus}},

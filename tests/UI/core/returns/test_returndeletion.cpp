@@ -103,8 +103,10 @@ protected:
 
 TEST_F(CoreReturnDeletionTest, TheListOfAllReturnsShowsEveryMainSheetNewestFirst)
 {
+    // A return of another tax kind is not listed: the deletion cannot remove it.
     addReturn(kNpwp, 12, 2006, 0);
-    con->Execute(QStringLiteral("UPDATE DS_FORM_INDUK SET KD_JENIS_PAJAK = '999' WHERE MS_PAJAK = 12"));
+    addReturn(kNpwp, 11, 2006, 0);
+    con->Execute(QStringLiteral("UPDATE DS_FORM_INDUK SET KD_JENIS_PAJAK = '999' WHERE MS_PAJAK = 11"));
     const std::vector<Core::ListRow> all = del::allReturns(con, lib);
     QStringList texts, keys;
     for (const Core::ListRow &r : all) {
@@ -116,6 +118,7 @@ TEST_F(CoreReturnDeletionTest, TheListOfAllReturnsShowsEveryMainSheetNewestFirst
                                   "5|SPT PPN KOVA QEL|KOVAQEL|3 - 2007|0", "6|SPT PPN KOVA QEL|KOVAQEL|12 - 2006|0"}));
     keys.sort();
     EXPECT_EQ(keys, QStringList({kNpwp, kNpwp, kNpwp, kNpwp, kOther, kOther}));
+    EXPECT_TRUE(del::returnsOfMonth(con, lib, kNpwp, 11, 2006).empty());
 
     // One month: the taxpayer's own main sheets only.
     QStringList month;
@@ -208,6 +211,12 @@ TEST_F(CoreReturnDeletionTest, RefusedAndFailedRowsDeleteNothing)
     unchanged();
     EXPECT_EQ(remove(kNpwp, " - 2007", "1"), Outcome::Failed);
     unchanged();
+    // No main sheet of the return is stored, or only one of another tax
+    // kind: nothing is removed, and nothing is counted as deleted.
+    EXPECT_EQ(remove(kNpwp, "5 - 2007", "0"), Outcome::NotFound);
+    con->Execute(QStringLiteral("UPDATE DS_FORM_INDUK SET KD_JENIS_PAJAK = '999' WHERE MS_PAJAK = 4"));
+    EXPECT_EQ(remove(kNpwp, "4 - 2007", "0"), Outcome::NotFound);
+    unchanged();
     EXPECT_TRUE(shown().messages().empty());
 
     // The second statement fails: the sheets are deleted no more than the
@@ -250,6 +259,10 @@ TEST(CoreReturnDeletionMessage, TheFinalMessageSaysWhatBecameOfTheRows)
          "Masa Pajak 3 - 2007 Pembetulan 1 : Terjadi Kesalahan Pada Database\r\n"
          "Masa Pajak 3 - 2007 Pembetulan 0 : Bukan Pembetulan Terakhir\r\n"
          "Masa Pajak 4 - 2007 Pembetulan 0 : Bukan SPT Wajib Pajak Yang Aktif",
+         mb::Critical},
+        {{{march1, Outcome::Deleted}, {march0, Outcome::NotFound}},
+         "Data Berhasil Dihapus : 1 Data.\r\nData Gagal Dihapus : 1 Data.\r\n"
+         "Masa Pajak 3 - 2007 Pembetulan 0 : Data SPT Tidak Ditemukan",
          mb::Critical},
     };
     for (const Case &c : cases) {
