@@ -7,7 +7,7 @@
 
 #include "Platform/TextFile.h"
 #include "UI/interchange/frmImporFile.h"
-#include "UI/shell/clsLayoutManager.h"
+#include "UI/forms/clsLayoutManager.h"
 
 using namespace mdlLIRNQEL;
 using UITest::pump;

@@ -5,7 +5,7 @@
 #include "ImportWindowTestSupport.h"
 
 #include "UI/interchange/frmImporLawan.h"
-#include "UI/shell/clsLayoutManager.h"
+#include "UI/forms/clsLayoutManager.h"
 
 using namespace mdlLIRNQEL;
 using UITest::pump;

@@ -3,7 +3,7 @@
 #include "CLibKOVAQEL/ClsLoadText.h"
 #include "UI/forms/Forms.h"
 #include "UI/mdlLIRNQEL.h"
-#include "UI/shell/clsLayoutManager.h"
+#include "UI/forms/clsLayoutManager.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -5,7 +5,7 @@
 #include "Platform/MessageService.h"
 #include "Platform/Regional.h"
 #include "UI/forms/DialogDesign.h"
-#include "UI/lists/CounterpartySupport.h"
+#include "UI/forms/CounterpartySupport.h"
 #include "UI/mdlLIRNQEL.h"
 
 #include <QRegularExpressionValidator>

@@ -5,7 +5,7 @@
 #include "Platform/MessageService.h"
 #include "UI/core/lists/Counterparty.h"
 #include "UI/forms/ListView.h"
-#include "UI/lists/CounterpartySupport.h"
+#include "UI/forms/CounterpartySupport.h"
 #include "UI/mdlLIRNQEL.h"
 
 namespace mb = Platform::mb;

@@ -5,7 +5,7 @@
 #include "Platform/Twips.h"
 #include "UI/forms/ListView.h"
 #include "UI/forms/Pictures.h"
-#include "UI/lists/CounterpartySupport.h"
+#include "UI/forms/CounterpartySupport.h"
 #include "UI/mdlLIRNQEL.h"
 
 #include <QFrame>

@@ -5,7 +5,7 @@
 #include "Platform/ResumeNext.h"
 #include "UI/core/returns/ReturnChoice.h"
 #include "UI/forms/DialogDesign.h"
-#include "UI/lists/CounterpartySupport.h"
+#include "UI/forms/CounterpartySupport.h"
 #include "UI/mdlLIRNQEL.h"
 #include "UI/returns/frmSettingSPT.h"
 #include "UI/shell/frmMain.h"

@@ -6,7 +6,7 @@
 #include "UI/core/returns/PostingDialogs.h"
 #include "UI/forms/DialogDesign.h"
 #include "UI/mdlLIRNQEL.h"
-#include "UI/returns/PeriodInputsUi.h"
+#include "UI/forms/PeriodInputsUi.h"
 
 namespace mb = Platform::mb;
 namespace dialogs = Core::postingDialogs;

@@ -4,7 +4,7 @@
 #include "Platform/DataAccess.h"
 #include "Platform/Text.h"
 #include "UI/core/Rules.h"
-#include "UI/core/lists/Paging.h"
+#include "UI/core/Paging.h"
 
 namespace Core::entry {
 

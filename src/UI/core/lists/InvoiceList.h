@@ -19,7 +19,7 @@
 #include "Platform/DataAccessFwd.h"
 #include "UI/core/Refusal.h"
 #include "UI/core/entry/Entry.h"
-#include "UI/core/lists/Paging.h"
+#include "UI/core/Paging.h"
 
 #include <QDate>
 #include <QString>

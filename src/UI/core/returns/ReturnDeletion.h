@@ -14,7 +14,7 @@
 
 #include "Platform/DataAccessFwd.h"
 #include "UI/core/Refusal.h"
-#include "UI/core/lists/Paging.h"
+#include "UI/core/Paging.h"
 
 #include <QString>
 
