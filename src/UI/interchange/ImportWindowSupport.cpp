@@ -2,8 +2,8 @@
 
 #include "CLibKOVAQEL/ClsLoadText.h"
 #include "UI/forms/Forms.h"
-#include "UI/mdlLIRNQEL.h"
 #include "UI/forms/clsLayoutManager.h"
+#include "UI/mdlLIRNQEL.h"
 
 #include <QApplication>
 #include <QFileDialog>
