@@ -6,8 +6,8 @@
 #include "ImportWindowTestSupport.h"
 
 #include "Platform/TextFile.h"
+#include "UI/forms/clsLayoutManager.h"
 #include "UI/interchange/frmImporFile.h"
-#include "UI/shell/clsLayoutManager.h"
 
 using namespace mdlLIRNQEL;
 using UITest::pump;

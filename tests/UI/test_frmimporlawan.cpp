@@ -4,8 +4,8 @@
 
 #include "ImportWindowTestSupport.h"
 
+#include "UI/forms/clsLayoutManager.h"
 #include "UI/interchange/frmImporLawan.h"
-#include "UI/shell/clsLayoutManager.h"
 
 using namespace mdlLIRNQEL;
 using UITest::pump;

@@ -3,7 +3,7 @@
 
 #include "UITestSupport.h"
 
-#include "UI/shell/clsLayoutManager.h"
+#include "UI/forms/clsLayoutManager.h"
 
 #include <QLabel>
 #include <QMdiArea>

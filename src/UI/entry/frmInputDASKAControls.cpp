@@ -3,7 +3,7 @@
 
 #include "UI/entry/frmInputDASKA.h"
 
-#include "Platform/Regional.h"
+#include "UI/forms/ControlTable.h"
 
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
@@ -12,26 +12,7 @@ using namespace Core::entry;
 
 namespace {
 
-enum class Kind { Label, Box, Locked, Button, Masked, Date, Combo, Check };
-
-enum Style : unsigned {
-    Plain = 0,
-    Right = 1,     // right-aligned text
-    Centred = 2,
-    Disabled = 4,
-    NoTab = 8,     // reached by a click, not by Tab
-    Inactive = 16, // disabled with its own look (a payment date while its amount is 0)
-};
-
-struct ControlRow {
-    const char *name;
-    int index;  // of the text-box array, -1 for a control of its own
-    Kind kind;
-    double left, top, width, height;  // twips
-    int length;                       // maximum length, 0 none
-    const char *caption;              // label, button or check box caption; a box's first text
-    unsigned style;
-};
+using namespace Forms;  // the control table's row, kinds and styles
 
 // Rows of 375 twips from under the heading band; labels stand 30 lower than
 // their boxes.
@@ -80,7 +61,7 @@ const ControlRow kControls[] = {
     {"MEDiganti", -1, Kind::Masked, kReplacedLeft, row(9), kReplacedWidth, kBoxH, 0, "###.###-##.########", NoTab},
     {"chkFormat", -1, Kind::Check, 4380, row(9), 1800, kBoxH, 0, "Format Lama", Disabled},
     LABEL(10, "Tanggal Faktur"),
-    {"dtTglFktr", -1, Kind::Date, kInput, row(10), 1800, kBoxH, 0, "", Plain},
+    {"dtTglFktr", -1, Kind::Date, kInput, row(10), 1800, kBoxH, 0, "", Calendar},
     LABEL(11, "Status"),
     {"txtIDStatus", -1, Kind::Box, kInput, row(11), kCode, kBoxH, 0, "", Disabled},
     {"cmdStatus", -1, Kind::Button, kDotsLeft, row(11), kDots, kBoxH, 0, "...", Disabled},
@@ -90,71 +71,14 @@ const ControlRow kControls[] = {
     AMOUNT_ROW(13, "Dasar Pengenaan Pajak (DPP)", BoxDPP),
     AMOUNT_ROW(14, "Pajak Pertambahan Nilai (PPN)", BoxPPN),
     {"Label", -1, Kind::Label, kDateLabel, row(14) + 30, kDateLabelWidth, kLabelH, 0, "Tanggal Setor PPN", Plain},
-    {"DTSetorPPN", -1, Kind::Date, kDate, row(14), kDateWidth, kBoxH, 0, "", Inactive},
+    {"DTSetorPPN", -1, Kind::Date, kDate, row(14), kDateWidth, kBoxH, 0, "", Inactive | Calendar},
     AMOUNT_ROW(15, "Pajak Penjualan Atas Barang Mewah (PPnBM)", BoxPPnBM),
     {"Label", -1, Kind::Label, kDateLabel, row(15) + 30, kDateLabelWidth, kLabelH, 0, "Tanggal Setor PPn BM", Plain},
-    {"DTSetorPPNBM", -1, Kind::Date, kDate, row(15), kDateWidth, kBoxH, 0, "", Inactive},
+    {"DTSetorPPNBM", -1, Kind::Date, kDate, row(15), kDateWidth, kBoxH, 0, "", Inactive | Calendar},
     {"cmdSave", -1, Kind::Button, kRight - 3 * kButtonW - 210, kButtonTop, kButtonW, kButtonH, 0, "&Simpan", Plain},
     {"cmdClose", -1, Kind::Button, kRight - 2 * kButtonW - 105, kButtonTop, kButtonW, kButtonH, 0, "&Keluar", Plain},
     {"cmdHelp", -1, Kind::Button, kRight - kButtonW, kButtonTop, kButtonW, kButtonH, 0, "&Help", Plain},
 };
-
-QString nameOf(const ControlRow &r)
-{
-    const QString name = QString::fromLatin1(r.name);
-    return r.index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(r.index);
-}
-
-QWidget *make(const ControlRow &r, QWidget *parent)
-{
-    const QString caption = QString::fromLatin1(r.caption);
-    QWidget *w = nullptr;
-    switch (r.kind) {
-    case Kind::Label: w = new QLabel(caption, parent); break;
-    case Kind::Button: w = new QPushButton(caption, parent); break;
-    case Kind::Check: w = new QCheckBox(caption, parent); break;
-    case Kind::Combo: w = new QComboBox(parent); break;
-    case Kind::Date: {
-        auto *d = new QDateEdit(parent);
-        d->setDisplayFormat(Platform::Regional::kShortDate);
-        d->setCalendarPopup(true);
-        w = d;
-        break;
-    }
-    case Kind::Masked: {
-        auto *m = new Forms::MaskedBox(parent);
-        m->setPromptChar(QLatin1Char('_'));
-        m->setMask(caption);
-        w = m;
-        break;
-    }
-    case Kind::Box:
-    case Kind::Locked: {
-        auto *b = new QLineEdit(caption, parent);
-        if (r.length > 0)
-            b->setMaxLength(r.length);
-        if (r.style & Right)
-            b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (r.style & Centred)
-            b->setAlignment(Qt::AlignCenter);
-        if (r.kind == Kind::Locked)
-            Forms::lock(b, true);
-        w = b;
-        break;
-    }
-    }
-    w->setObjectName(nameOf(r));
-    if (r.style & Disabled) {
-        w->setEnabled(false);
-        Forms::setReadOnlyLook(w, true);
-    }
-    if (r.style & Inactive)
-        w->setEnabled(false);
-    if (r.style & NoTab)
-        w->setFocusPolicy(Qt::ClickFocus);
-    Forms::place(w, r.left, r.top, r.width, r.height);
-    return w;
-}
 
 template <class T>
 T *named(const QWidget *me, const QString &name)
@@ -173,8 +97,7 @@ void frmInputDASKA::buildControls(Forms::FormWindow *me)
     Forms::setForeColor(kova, Qt::white);
     Forms::place(kova, kWidth - 2000, 0, 1880, 495);
 
-    for (const ControlRow &r : kControls)
-        make(r, me);
+    Forms::makeControls(kControls, me);
     for (int i = 0; i < static_cast<int>(txtInput.size()); ++i)
         txtInput[static_cast<std::size_t>(i)] = named<QLineEdit>(me, QStringLiteral("txtInput(%1)").arg(i));
     txtMsPjk = named<QLineEdit>(me, QStringLiteral("txtMsPjk"));

@@ -4,7 +4,7 @@
 // without a check box on every row, and reading back the keys and the ticks.
 // The rows are made by the window's rules (UI/core), not here.
 
-#include "UI/core/lists/Paging.h"
+#include "UI/core/Paging.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 #include "CLibKOVAQEL/ClsLoadText.h"
 #include "Platform/DialogFolders.h"
 #include "UI/forms/Forms.h"
+#include "UI/forms/clsLayoutManager.h"
 #include "UI/mdlLIRNQEL.h"
-#include "UI/shell/clsLayoutManager.h"
 
 #include <QApplication>
 #include <QFileDialog>

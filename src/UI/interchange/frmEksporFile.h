@@ -10,7 +10,7 @@
 // UI/core/interchange/FakturExport.h.
 
 #include "UI/core/interchange/FakturExport.h"
-#include "UI/returns/PeriodInputsUi.h"
+#include "UI/forms/PeriodInputsUi.h"
 
 #include <functional>
 

@@ -4,8 +4,8 @@
 #include "CLibKOVAQEL/ClsLoadText.h"
 #include "Platform/MessageService.h"
 #include "Platform/Regional.h"
+#include "UI/forms/CounterpartySupport.h"
 #include "UI/forms/DialogDesign.h"
-#include "UI/lists/CounterpartySupport.h"
 #include "UI/mdlLIRNQEL.h"
 
 #include <QRegularExpressionValidator>

@@ -4,7 +4,7 @@
 #include "Platform/ComError.h"
 #include "Platform/MessageService.h"
 #include "UI/core/lists/Counterparty.h"
-#include "UI/lists/CounterpartySupport.h"
+#include "UI/forms/CounterpartySupport.h"
 #include "UI/mdlLIRNQEL.h"
 
 namespace mb = Platform::mb;

@@ -4,13 +4,10 @@
 #include "Platform/MessageService.h"
 #include "Platform/Regional.h"
 #include "UI/forms/ListView.h"
-#include "UI/forms/Pictures.h"
-#include "UI/lists/CounterpartySupport.h"
+#include "UI/forms/clsLayoutManager.h"
 #include "UI/mdlLIRNQEL.h"
-#include "UI/shell/clsLayoutManager.h"
 
 #include <QFocusEvent>
-#include <QHeaderView>
 #include <QSignalBlocker>
 
 namespace mb = Platform::mb;
@@ -19,62 +16,12 @@ using namespace mdlLIRNQEL;
 
 namespace {
 
-const QColor kBand(0, 0, 128);
-const QColor kBlue(0, 0, 255);
-
-// The list's columns, captions and widths in twips; the last two hidden.
-const std::vector<Forms::ListColumn> kListColumns = {
-    {"No.", 600},
-    {"N.P.W.P", 2000},
-    {"Nama Lawan Transaksi", 2600},
-    {"Jenis Lampiran", 2000},
-    {"Jenis Faktur", 2000},
-    {"Jenis Dokumen", 2000},
-    {"Kode dan Nomor Seri", 2300},
-    {"Kode dan No Seri FP yg Diganti", 2500},
-    {"Tanggal Faktur", 1300},
-    {"Nilai DPP", 1500},
-    {"Masa Pajak", 1100},
-    {"Pembetulan", 1000},
-    {"Keterangan", 1100},
-    {"", 0},
-    {"", 0},
-};
-
-// The criteria box of the tax period and correction ("Masa Pajak").
-constexpr int kPeriodBox = 0;
-
-// The information-background colour that disabled value fields show when
-// the window opens.
-QColor infoBackground(const QWidget *w) { return w->palette().color(QPalette::ToolTipBase); }
-
 // A focus change of the user's inside the window, not the coming and going
 // of a pop-up or of another window.
 bool ownFocusChange(const QEvent *event)
 {
     const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
-
-QFont plainFont() { return Forms::font(QStringLiteral("Tahoma"), 8.25); }
-
-// A control of the window: named, in the window's font, placed in twips.
-template <class T>
-T *make(QWidget *parent, const char *name, double left, double top, double width, double height)
-{
-    auto *c = new T(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setFont(plainFont());
-    Forms::place(c, left, top, width, height);
-    return c;
-}
-
-// A caption of one line.
-QLabel *label(QWidget *parent, const QString &text, double left, double top, double width)
-{
-    auto *l = make<QLabel>(parent, "", left, top, width, 255);
-    l->setText(text);
-    return l;
 }
 
 // The centred and the right-aligned columns of the rows.
@@ -106,193 +53,7 @@ frmListLIRNQEL::frmListLIRNQEL() : Form(QStringLiteral("frmListLIRNQEL"))
 
 frmListLIRNQEL::~frmListLIRNQEL() = default;
 
-// ------------------------------------------------------------------ the controls
-
-void frmListLIRNQEL::build(Forms::FormWindow *me)
-{
-    // The header band.
-    Label1 = make<QLabel>(me, "Label1", 0, 0, 11610, 810);
-    Forms::setBackColor(Label1, kBand);
-    Label6 = make<QLabel>(me, "Label6", 9120, 0, 2490, 810);
-    Forms::setBackColor(Label6, QColor(0, 0, 160));
-    Label13 = make<QLabel>(me, "Label13", 0, 810, 11610, 45);
-    Forms::setBackColor(Label13, QColor(255, 204, 0));
-    imgPjk = make<Forms::PictureBox>(me, "imgPjk", 120, 60, 690, 690);
-    imgPjk->setPicture(Pictures::icon(Pictures::Icon::Input).pixmap(48, 48));
-    Label4 = make<QLabel>(me, "Label4", 930, 255, 8070, 300);
-    Label4->setText(il::kCaption);
-    Label4->setFont(Forms::font(QStringLiteral("Tahoma"), 9.75, true));
-    Label4->setAlignment(Qt::AlignCenter);
-    Label5 = make<QLabel>(me, "Label5", 9360, 180, 2130, 450);
-    Label5->setText(QStringLiteral("KOVA QEL"));
-    Label5->setFont(Forms::font(QStringLiteral("Tahoma"), 15.75, true));
-    for (QLabel *l : {Label4.data(), Label5.data()})
-        Forms::setForeColor(l, Qt::white);
-
-    // The taxpayer.
-    label(me, QStringLiteral("N.P.W.P"), 120, 990, 900);
-    txtNPWP = make<QLineEdit>(me, "txtNPWP", 1080, 960, 2400, 315);
-    label(me, QStringLiteral("Nama PKP"), 3720, 990, 900);
-    txtNmWP = make<QLineEdit>(me, "txtNmWP", 4620, 960, 6870, 315);
-    for (QLineEdit *b : {txtNPWP.data(), txtNmWP.data()})
-        Forms::lock(b, true);
-
-    fraDASKA = make<QGroupBox>(me, "fraDASKA", 120, 1350, 11370, 1500);
-    fraDASKA->setTitle(QStringLiteral("KRITERIA PENCARIAN"));
-    fraDASKA->setFont(Forms::font(QStringLiteral("Tahoma"), 8.25, true));
-    buildCriteria();
-    buildListArea(me);
-}
-
-void frmListLIRNQEL::buildCriteria()
-{
-    QWidget *f = fraDASKA;
-    struct Box {
-        const char *caption;
-        double left, top;
-    };
-    static const Box kBoxes[7] = {{"Masa Pajak", 150, 300},     {"Jenis Dokumen", 3750, 300},
-                                  {"Tanggal Faktur", 7680, 300}, {"Nama WP", 3750, 1080},
-                                  {"Nomor Seri", 150, 690},      {"Jenis Faktur", 3750, 690},
-                                  {"Jenis lampiran", 150, 1080}};
-    for (int i = 0; i < 7; ++i) {
-        const QByteArray name = "chkFind" + QByteArray::number(i);
-        auto *c = make<QCheckBox>(f, name.constData(), kBoxes[i].left, kBoxes[i].top, 1500, 255);
-        c->setText(QString::fromLatin1(kBoxes[i].caption));
-        chkFind[static_cast<std::size_t>(i)] = c;
-    }
-    chkFind[kPeriodBox]->setChecked(true);
-
-    dtThPjk = make<QDateEdit>(f, "dtThPjk", 1680, 270, 1200, 315);
-    dtThPjk->setDisplayFormat(QStringLiteral(" MM - yyyy"));
-    label(f, QStringLiteral("/"), 2900, 300, 150)->setAlignment(Qt::AlignCenter);
-    txtCorrSeq = make<QLineEdit>(f, "txtCorrSeq", 3060, 270, 450, 315);
-    txtCorrSeq->setText(QStringLiteral("0"));
-    txtCorrSeq->setAlignment(Qt::AlignCenter);
-    txtCorrSeq->setMaxLength(2);
-
-    cboJnsFktr = make<QComboBox>(f, "cboJnsFktr", 5280, 270, 2160, 315);
-    dtTglFaktur = make<QDateEdit>(f, "dtTglFaktur", 9210, 270, 1500, 315);
-    dtTglFaktur->setDisplayFormat(Platform::Regional::kShortDate);
-    txtNoSeri = make<QLineEdit>(f, "txtNoSeri", 1680, 660, 1830, 315);
-    cboMsPjk = make<QComboBox>(f, "cboMsPjk", 5280, 660, 4200, 315);
-    cmbJenisLampiran = make<QComboBox>(f, "cmbJenisLampiran", 1680, 1050, 1830, 315);
-    txtWP = make<QLineEdit>(f, "txtWP", 5280, 1050, 4200, 315);
-    cmdView = make<QPushButton>(f, "cmdView", 9690, 990, 1530, 375);
-    cmdView->setText(QStringLiteral("&Tampilkan Data"));
-    for (QWidget *w : std::initializer_list<QWidget *>{cboJnsFktr, dtTglFaktur, txtNoSeri, cboMsPjk,
-                                                       cmbJenisLampiran, txtWP}) {
-        w->setEnabled(false);
-        Forms::setBackColor(w, infoBackground(w));
-    }
-
-    box(txtCorrSeq, Forms::SelectAllOnEntry);
-    onKeyPress(txtCorrSeq, [](int &key) {
-        if (!((key >= '0' && key <= '9') || key == 8))
-            key = 0;
-    });
-    box(txtWP, Forms::FreeText);
-    box(txtNoSeri, Forms::FreeText);
-    for (int i = 0; i < 7; ++i)
-        connect(chkFind[static_cast<std::size_t>(i)], &QCheckBox::toggled, this, [this, i] { chkFind_Click(i); });
-    connect(dtThPjk, &QDateEdit::dateChanged, this, [this] { periodChanged(); });
-    connect(txtCorrSeq, &QLineEdit::textChanged, this, [this] { corrChanged(); });
-    onClick(cmdView, [this] { cmdView_Click(); });
-}
-
-void frmListLIRNQEL::buildListArea(Forms::FormWindow *me)
-{
-    lblJmlRec = label(me, il::kCountLabelBase, 120, 2940, 4000);
-    lblJmlRec->setObjectName(QStringLiteral("lblJmlRec"));
-    // The label grows with the window behind the list: its text stays at its
-    // top, above the list.
-    lblJmlRec->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    lvListDASK = make<QTreeWidget>(me, "lvListDASK", 120, 3210, 11370, 3690);
-    lvListDASK->setRootIsDecorated(false);
-    lvListDASK->setUniformRowHeights(true);
-    lvListDASK->setAllColumnsShowFocus(true);
-    lvListDASK->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvListDASK->setSortingEnabled(false);
-    Forms::setColumns(lvListDASK, kListColumns);
-    for (int c : {il::ColFlagMod - 1, il::ColOwnCorr - 1})
-        lvListDASK->setColumnHidden(c, true);
-    lvListDASK->headerItem()->setTextAlignment(il::ColDPP - 1, Qt::AlignRight | Qt::AlignVCenter);
-    lvListDASK->header()->setSectionsClickable(true);
-    lvListDASK->header()->setSectionsMovable(false);
-    connect(lvListDASK->header(), &QHeaderView::sectionClicked, this,
-            [this](int section) { lvListDASK_ColumnClick(section + 1); });
-    connect(lvListDASK, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int column) {
-        if (column == 0)
-            ticksChanged();
-    });
-
-    fraDel = make<QGroupBox>(me, "fraDel", 1800, 4500, 8010, 900);
-    Label10 = label(fraDel, QString(), 120, 120, 7770);
-    Label7 = label(fraDel, QStringLiteral("Progress :"), 120, 480, 900);
-    Label7->setFont(Forms::font(QStringLiteral("Tahoma"), 8.25, true, true));
-    pbDelete = make<QProgressBar>(fraDel, "pbDelete", 1080, 465, 6120, 285);
-    pbDelete->setTextVisible(false);
-    lblDelete = label(fraDel, QString(), 7260, 480, 630);
-    fraDel->hide();
-
-    Label9 = label(me, QStringLiteral("Data Per Halaman :"), 120, 7020, 1500);
-    txtJmlData = make<QLineEdit>(me, "txtJmlData", 1680, 6990, 600, 315);
-    txtJmlData->setText(QString::number(Core::kDefaultPageSize));
-    txtJmlData->setAlignment(Qt::AlignCenter);
-    Forms::setForeColor(txtJmlData, kBlue);
-    box(txtJmlData, Forms::SelectAllOnEntry);
-    onKeyPress(txtJmlData, [this](int &key) {
-        if (key == 13) {
-            key = 0;
-            txtJmlData_Enter();
-        }
-    });
-
-    using CounterpartyUi::PageButton;
-    cmdFirstLast[0] = CounterpartyUi::pageButton(me, PageButton::First, QStringLiteral("cmdFirstLast0"), 7710, 6975);
-    cmdNextPrevPg[0] = CounterpartyUi::pageButton(me, PageButton::Previous, QStringLiteral("cmdNextPrevPg0"), 8100, 6975);
-    Label3 = make<QLabel>(me, "Label3", 8490, 6990, 2190, 315);
-    Label3->setFrameShape(QFrame::Box);
-    lblPg = make<QLabel>(me, "lblPg", 8520, 7020, 2130, 255);
-    lblPg->setText(il::kPageLabelBase);
-    lblPg->setAlignment(Qt::AlignCenter);
-    Forms::setForeColor(lblPg, kBlue);
-    cmdNextPrevPg[1] = CounterpartyUi::pageButton(me, PageButton::Next, QStringLiteral("cmdNextPrevPg1"), 10710, 6975);
-    cmdFirstLast[1] = CounterpartyUi::pageButton(me, PageButton::Last, QStringLiteral("cmdFirstLast1"), 11100, 6975);
-    for (int i = 0; i < 2; ++i) {
-        onClick(cmdFirstLast[static_cast<std::size_t>(i)], [this, i] { cmdFirstLast_Click(i); });
-        onClick(cmdNextPrevPg[static_cast<std::size_t>(i)], [this, i] { cmdNextPrevPg_Click(i); });
-    }
-
-    Frame1 = make<QFrame>(me, "Frame1", 120, 7380, 11370, 45);
-    Frame1->setFrameShape(QFrame::HLine);
-    Frame1->setFrameShadow(QFrame::Sunken);
-    chkSelAll = make<QCheckBox>(me, "chkSelAll", 120, 7530, 2700, 285);
-    chkSelAll->setText(QStringLiteral("Pilih Semua ( Per Halaman )"));
-    connect(chkSelAll, &QCheckBox::toggled, this, [this] { chkSelAll_Click(); });
-
-    const auto button = [me](const char *caption, const char *name, double left, double width) {
-        auto *b = make<QPushButton>(me, name, left, 7500, width, 375);
-        b->setText(QString::fromLatin1(caption));
-        return b;
-    };
-    cmdNew = button("&Baru", "cmdNew", 4650, 1050);
-    cmdEdit = button("&Ubah", "cmdEdit", 5760, 1050);
-    cmdDel = button("&Hapus ", "cmdDel", 6870, 1050);
-    cmdGenSPT = button("Posting &SPT", "cmdGenSPT", 7980, 1200);
-    cmdGenSPT->setToolTip(QStringLiteral("Posting Seluruh data pada masa tersebut."));
-    cmdClose = button("&Keluar", "cmdClose", 9240, 1050);
-    cmdHelp = button("&Help", "cmdHelp", 10350, 1050);
-    cmdEdit->setEnabled(false);
-    cmdDel->setEnabled(false);
-    onClick(cmdNew, [this] { cmdNew_Click(); });
-    onClick(cmdEdit, [this] { cmdEdit_Click(); });
-    onClick(cmdDel, [this] { cmdDel_Click(); });
-    onClick(cmdGenSPT, [this] { cmdGenSPT_Click(); });
-    onClick(cmdClose, [this] { cmdClose_Click(); });
-    onClick(cmdHelp, [this] { cmdHelp_Click(); });
-}
+// ------------------------------------------------------------------ help and layout
 
 void frmListLIRNQEL::SetHelpContext()
 {
@@ -419,7 +180,7 @@ std::optional<int> frmListLIRNQEL::chosenCorrection() const
 
 std::optional<il::Period> frmListLIRNQEL::chosenPeriod() const
 {
-    if (!chkFind[kPeriodBox]->isChecked())
+    if (!chkFind[FindPeriod]->isChecked())
         return std::nullopt;
     const QDate d = dtThPjk->date();
     return il::Period{d.month(), d.year(), chosenCorrection().value_or(0)};
@@ -430,17 +191,17 @@ il::Criteria frmListLIRNQEL::criteria() const
     il::Criteria c;
     c.npwp = gNPWP;
     c.period = chosenPeriod();
-    if (chkFind[1]->isChecked())
+    if (chkFind[FindKind]->isChecked())
         c.kind = cboJnsFktr->currentIndex() + 1;
-    if (chkFind[2]->isChecked())
+    if (chkFind[FindDate]->isChecked())
         c.invoiceDate = dtTglFaktur->date();
-    if (chkFind[3]->isChecked())
+    if (chkFind[FindName]->isChecked())
         c.name = txtWP->text();
-    if (chkFind[4]->isChecked())
+    if (chkFind[FindSerial]->isChecked())
         c.number = txtNoSeri->text();
-    if (chkFind[5]->isChecked())
+    if (chkFind[FindCode]->isChecked())
         c.invoiceCode = cboMsPjk->currentIndex() + 1;
-    if (chkFind[6]->isChecked())
+    if (chkFind[FindAttachment]->isChecked())
         c.attachment = cmbJenisLampiran->currentIndex();
     return c;
 }
@@ -467,7 +228,7 @@ void frmListLIRNQEL::chkFind_Click(int index)
     const bool on = chkFind[static_cast<std::size_t>(index)]->isChecked();
     const QColor look = on ? QColor() : Forms::kReadOnlyColour;
     switch (index) {
-    case kPeriodBox:
+    case FindPeriod:
         dtThPjk->setDate(Platform::Regional::today());
         dtThPjk->setEnabled(on);
         txtCorrSeq->setText(on ? QStringLiteral("0") : QString());
@@ -478,7 +239,7 @@ void frmListLIRNQEL::chkFind_Click(int index)
         else
             cmdNew->setEnabled(false);
         return;
-    case 1:
+    case FindKind:
         cboJnsFktr->clear();
         if (on) {
             cboJnsFktr->addItems(il::kKindEntries);
@@ -487,26 +248,26 @@ void frmListLIRNQEL::chkFind_Click(int index)
         cboJnsFktr->setEnabled(on);
         Forms::setBackColor(cboJnsFktr, look);
         return;
-    case 2:
+    case FindDate:
         dtTglFaktur->setDate(Platform::Regional::today());
         dtTglFaktur->setEnabled(on);
         return;
-    case 3:
-    case 4: {
-        QLineEdit *b = index == 3 ? txtWP : txtNoSeri;
+    case FindName:
+    case FindSerial: {
+        QLineEdit *b = index == FindName ? txtWP : txtNoSeri;
         if (!on)
             b->clear();
         b->setEnabled(on);
         Forms::setBackColor(b, look);
         return;
     }
-    case 5:
+    case FindCode:
         if (on && cboMsPjk->count() > 0)
             cboMsPjk->setCurrentIndex(0);
         cboMsPjk->setEnabled(on);
         Forms::setBackColor(cboMsPjk, look);
         return;
-    case 6:
+    case FindAttachment:
         cmbJenisLampiran->setEnabled(on);
         Forms::setBackColor(cmbJenisLampiran, look);
         return;

@@ -15,7 +15,8 @@
 //
 // The rules and statements are Core::invoiceList's
 // (UI/core/lists/InvoiceList.h, InvoiceListDelete.h). The window's parts:
-//   frmListLIRNQEL.cpp          controls, loading, layout, criteria, pages, ticks
+//   frmListLIRNQEL.cpp          help, layout, loading, criteria, pages, ticks
+//   frmListLIRNQELControls.cpp  the control tables and their behaviour
 //   frmListLIRNQELCommands.cpp  delete, edit, new, posting, close, help
 
 #include "UI/core/lists/InvoiceList.h"
@@ -54,6 +55,16 @@ public:
     // The criteria.
     QPointer<QGroupBox> fraDASKA;
     std::array<QPointer<QCheckBox>, 7> chkFind;
+    // The criteria boxes, by their index in chkFind.
+    enum Criterion : int {
+        FindPeriod = 0,  // the tax period and correction ("Masa Pajak")
+        FindKind = 1,
+        FindDate = 2,
+        FindName = 3,
+        FindSerial = 4,
+        FindCode = 5,
+        FindAttachment = 6,
+    };
     QPointer<QDateEdit> dtThPjk, dtTglFaktur;
     QPointer<QLineEdit> txtCorrSeq, txtWP, txtNoSeri;
     QPointer<QComboBox> cboJnsFktr, cboMsPjk, cmbJenisLampiran;

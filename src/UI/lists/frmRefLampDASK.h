@@ -11,33 +11,13 @@
 // its own; the rules and statements are in UI/core/lists/AttachmentTexts.h.
 
 #include "UI/forms/Forms.h"
+#include "UI/forms/LampListView.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPersistentModelIndex>
 #include <QPushButton>
-#include <QTreeWidget>
 
 #include <optional>
-
-// The list of texts. A click on an item's tick box changes only the tick (the
-// selection stays where it was); a click anywhere else on an item selects it
-// and is an item click.
-class LampListView : public QTreeWidget {
-public:
-    explicit LampListView(QWidget *parent = nullptr);
-    // Where an item's tick box is drawn, in viewport coordinates.
-    QRect checkBoxRect(const QTreeWidgetItem *item) const;
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-
-private:
-    QTreeWidgetItem *boxAt(const QPoint &pos) const;
-    QPersistentModelIndex pressedBox_;  // the item whose tick box a press began on
-};
 
 class frmRefLampDASK : public Forms::Form {
     Q_OBJECT

@@ -14,6 +14,9 @@
 // the values typed. Hapus deletes the ticked rows of the shown page.
 //
 // The rules and statements are Core::counterparty's (UI/core/lists/Counterparty.h).
+// The window's parts:
+//   frmRefLawan.cpp          loading, the list, the entry, the commands
+//   frmRefLawanControls.cpp  the control tables, their behaviour, help numbers
 
 #include "Platform/DataAccess.h"
 #include "UI/core/lists/Counterparty.h"
@@ -100,6 +103,8 @@ public:
     void headerClicked(int column);
 
     static inline const QString kCaption = QStringLiteral("REFERENSI LAWAN TRANSAKSI");
+    // The mask of the number box.
+    static constexpr const char *kNumberMask = "##.###.###.#-###.###";
 
 protected:
     void build(Forms::FormWindow *me) override;

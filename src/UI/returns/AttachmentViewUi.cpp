@@ -3,9 +3,9 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/MessageService.h"
 #include "Platform/Twips.h"
+#include "UI/forms/CounterpartySupport.h"
 #include "UI/forms/ListView.h"
 #include "UI/forms/Pictures.h"
-#include "UI/lists/CounterpartySupport.h"
 #include "UI/mdlLIRNQEL.h"
 
 #include <QFrame>

@@ -4,8 +4,8 @@
 // (frmHapusSPT) are both made of: the list of returns with a tick box on
 // every row, the filter boxes and the month picker under "Masa Pajak :".
 
+#include "UI/forms/LampListView.h"
 #include "UI/forms/ListView.h"
-#include "UI/lists/frmRefLampDASK.h"
 
 #include <QCheckBox>
 #include <QDate>

@@ -2,8 +2,8 @@
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "CReportKOVAQEL/clsReportSPT.h"
-#include "Platform/DataAccess.h"
 #include "Platform/Regional.h"
+#include "UI/core/returns/PrintList.h"
 #include "UI/forms/DialogDesign.h"
 #include "UI/mdlLIRNQEL.h"
 #include "UI/returns/ReturnListUi.h"
@@ -16,17 +16,6 @@ using ReturnListUi::firstOfMonth;
 namespace {
 
 enum Column { ColSheet, ColPeriod, ColCorr };
-
-QString sheetName(const QString &kind)
-{
-    if (kind == QLatin1String("01"))
-        return QStringLiteral("SPT KOVA QEL Induk");
-    if (kind == QLatin1String("02"))
-        return QStringLiteral("SPT KOVA QEL Lampiran 1");
-    if (kind == QLatin1String("03"))
-        return QStringLiteral("SPT KOVA QEL Lampiran 2");
-    return QString();
-}
 
 // One sheet to print, read back from its list row.
 struct Sheet {
@@ -124,30 +113,15 @@ void frmCetak::Form_QueryUnload(bool &cancel, int)
 
 void frmCetak::load(bool mainSheetsOnly, bool byMonth, int month, int year)
 {
-    QString sql = QStringLiteral("SELECT JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, KD_PEMBETULAN_KE FROM DS_FORM_INDUK "
-                                 "WHERE NPWP = ? AND KD_JENIS_PAJAK = '132'");
-    Platform::Params params{gNPWP};
-    if (mainSheetsOnly)
-        sql += QStringLiteral(" AND JENIS_DOKUMEN = '01'");
-    if (byMonth) {
-        sql += QStringLiteral(" AND TH_PAJAK = ? AND MS_PAJAK = ?");
-        params << year << month;
-    }
-    sql += QStringLiteral(" ORDER BY TH_PAJAK DESC, MS_PAJAK DESC, KD_PEMBETULAN_KE DESC, JENIS_DOKUMEN");
-    const Platform::RecordsetPtr rs = gLib->getRecordset(gCon, sql, params);
-    std::vector<Core::ListRow> rows;
-    if (!rs->isOpen()) {
-        // The library has said why. The list of all sheets keeps what it showed.
-        if (!mainSheetsOnly && !byMonth)
-            return;
-    } else {
-        for (; !rs->EOF_(); rs->MoveNext()) {
-            const QString kind = rs->Fields(0).toString();
-            const QString period = rs->Fields(1).toString() + QStringLiteral(" - ") + rs->Fields(2).toString();
-            rows.push_back({{sheetName(kind), period, rs->Fields(3).toString()}, kind});
-        }
-    }
-    FillList(rows);
+    const std::optional<Core::printList::Month> of =
+        byMonth ? std::optional<Core::printList::Month>({month, year}) : std::nullopt;
+    const std::optional<std::vector<Core::ListRow>> rows =
+        Core::printList::printableSheets(gCon, *gLib, gNPWP, mainSheetsOnly, of);
+    // A failed read: the library has said why. The list of all sheets keeps
+    // what it showed, a narrowed list is emptied.
+    if (!rows && !mainSheetsOnly && !byMonth)
+        return;
+    FillList(rows.value_or(std::vector<Core::ListRow>()));
 }
 
 void frmCetak::LoadAll() { load(false, false, 0, 0); }

@@ -10,9 +10,9 @@
 // commands, filters and list are disabled, so that it cannot start a second
 // print, reload the list under the running one or close.
 
-#include "UI/core/lists/Paging.h"
+#include "UI/core/Paging.h"
 #include "UI/forms/Forms.h"
-#include "UI/lists/frmRefLampDASK.h"
+#include "UI/forms/LampListView.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -9,9 +9,9 @@
 // returns are listed again, whatever the filter shows. The rules and
 // statements are in UI/core/returns/ReturnDeletion.h.
 
-#include "UI/core/lists/Paging.h"
+#include "UI/core/Paging.h"
 #include "UI/forms/Forms.h"
-#include "UI/lists/frmRefLampDASK.h"
+#include "UI/forms/LampListView.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -11,7 +11,7 @@
 // cboMsPjk, dtThPjk and txtCorrSeq, calls RefreshForm and shows it. The rules
 // are in UI/core/returns/PostingDialogs.h.
 
-#include "UI/returns/PeriodInputsUi.h"
+#include "UI/forms/PeriodInputsUi.h"
 
 class frmPosting : public PeriodInputsUi::CountForm {
     Q_OBJECT

@@ -5,8 +5,8 @@
 #include "Platform/Regional.h"
 #include "UI/core/returns/PostingDialogs.h"
 #include "UI/forms/DialogDesign.h"
+#include "UI/forms/PeriodInputsUi.h"
 #include "UI/mdlLIRNQEL.h"
-#include "UI/returns/PeriodInputsUi.h"
 
 namespace mb = Platform::mb;
 namespace dialogs = Core::postingDialogs;

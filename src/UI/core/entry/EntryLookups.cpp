@@ -3,8 +3,8 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/DataAccess.h"
 #include "Platform/Text.h"
+#include "UI/core/Paging.h"
 #include "UI/core/Rules.h"
-#include "UI/core/lists/Paging.h"
 
 namespace Core::entry {
 

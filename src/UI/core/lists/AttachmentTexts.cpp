@@ -2,7 +2,7 @@
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/DataAccess.h"
-#include "UI/core/lists/Written.h"
+#include "UI/core/Written.h"
 
 namespace Core::attachmentTexts {
 

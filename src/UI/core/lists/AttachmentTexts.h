@@ -10,8 +10,8 @@
 // transaction that connection holds open; none opens one of its own.
 
 #include "Platform/DataAccessFwd.h"
+#include "UI/core/Paging.h"
 #include "UI/core/Refusal.h"
-#include "UI/core/lists/Paging.h"
 
 #include <QString>
 #include <QtGlobal>

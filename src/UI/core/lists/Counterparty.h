@@ -17,8 +17,8 @@
 // so they take part in whatever transaction the connection holds.
 
 #include "Platform/DataAccessFwd.h"
+#include "UI/core/Paging.h"
 #include "UI/core/Refusal.h"
-#include "UI/core/lists/Paging.h"
 
 #include <QString>
 

@@ -17,9 +17,9 @@
 
 #include "CLibKOVAQEL/FakturRules.h"
 #include "Platform/DataAccessFwd.h"
+#include "UI/core/Paging.h"
 #include "UI/core/Refusal.h"
 #include "UI/core/entry/Entry.h"
-#include "UI/core/lists/Paging.h"
 
 #include <QDate>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/DataAccess.h"
 #include "Platform/Text.h"
-#include "UI/core/lists/Written.h"
+#include "UI/core/Written.h"
 
 #include <limits>
 

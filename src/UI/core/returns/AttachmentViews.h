@@ -15,8 +15,8 @@
 // is shown in a plain box and the work goes on with the next step.
 
 #include "Platform/DataAccessFwd.h"
+#include "UI/core/Paging.h"
 #include "UI/core/Refusal.h"
-#include "UI/core/lists/Paging.h"
 
 #include <QString>
 #include <QStringList>

@@ -13,8 +13,8 @@
 // statements fail, is not deleted and is reported as failed.
 
 #include "Platform/DataAccessFwd.h"
+#include "UI/core/Paging.h"
 #include "UI/core/Refusal.h"
-#include "UI/core/lists/Paging.h"
 
 #include <QString>
 

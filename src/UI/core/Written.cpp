@@ -1,4 +1,4 @@
-#include "UI/core/lists/Written.h"
+#include "UI/core/Written.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/DataAccess.h"

@@ -1,4 +1,4 @@
-#include "UI/core/lists/Paging.h"
+#include "UI/core/Paging.h"
 
 #include "Platform/DataAccess.h"
 #include "Platform/Regional.h"

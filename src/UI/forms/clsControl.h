@@ -4,7 +4,7 @@
 // position and margins recorded when it was registered (twips, 16-bit) and
 // its anchor flags.
 
-#include "UI/shell/clsAnchor.h"
+#include "UI/forms/clsAnchor.h"
 
 #include <QPointer>
 #include <QWidget>

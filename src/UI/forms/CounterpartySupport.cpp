@@ -1,4 +1,4 @@
-#include "UI/lists/CounterpartySupport.h"
+#include "UI/forms/CounterpartySupport.h"
 
 #include "UI/forms/Forms.h"
 

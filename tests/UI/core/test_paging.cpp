@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 
-#include "UI/core/lists/Paging.h"
+#include "UI/core/Paging.h"
 
 namespace {
 

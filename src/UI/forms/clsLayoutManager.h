@@ -11,7 +11,7 @@
 // All sizes are twips; a limit of -1 means none.
 
 #include "UI/forms/Forms.h"
-#include "UI/shell/clsControl.h"
+#include "UI/forms/clsControl.h"
 
 #include <QObject>
 #include <QPointer>

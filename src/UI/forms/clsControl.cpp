@@ -1,8 +1,8 @@
-#include "UI/shell/clsControl.h"
+#include "UI/forms/clsControl.h"
 
 #include "Platform/ResumeNext.h"
 #include "UI/forms/Forms.h"
-#include "UI/shell/clsLayoutSupport.h"
+#include "UI/forms/clsLayoutSupport.h"
 
 using LayoutSupport::to16;
 

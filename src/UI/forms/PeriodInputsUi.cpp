@@ -1,4 +1,4 @@
-#include "UI/returns/PeriodInputsUi.h"
+#include "UI/forms/PeriodInputsUi.h"
 
 #include "UI/forms/DialogDesign.h"
 

@@ -1,0 +1,76 @@
+// The control table: each row made as its kind in its parent, in row order,
+// named, placed in twips and styled; the help numbers given by name.
+
+#include "UITestSupport.h"
+
+#include "Platform/Regional.h"
+#include "UI/forms/ControlTable.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+using namespace Forms;
+
+TEST(ControlTable, EachRowIsMadeNamedPlacedAndStyled)
+{
+    const ControlRow rows[] = {
+        {"txtBox", 0, Kind::Box, 150, 300, 1500, 315, 5, "ab", Right, 77},
+        {"txtBox", 1, Kind::Locked, 150, 600, 1500, 315, 0, "", Suffixed | NoTab},
+        {"", -1, Kind::Label, 150, 930, 1200, 255, 0, "Nama", Required},
+        {"cmdGo", -1, Kind::Button, 1500, 1500, 1140, 375, 0, "&Go", Inactive | ParentFont, 78},
+        {"dtDay", -1, Kind::Date, 0, 0, 1200, 315, 0, "", Calendar | Hidden},
+        {"dtMonth", -1, Kind::Date, 0, 0, 1200, 315, 0, " MM - yyyy", Bold | Disabled},
+    };
+    QWidget parent;
+    parent.setFont(Forms::font(QStringLiteral("Verdana"), 12));
+    const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
+    const std::vector<QWidget *> made = makeControls(rows, &parent, &plain);
+    ASSERT_EQ(made.size(), 6u);
+    QStringList names;
+    for (QWidget *w : made)
+        names << w->objectName();
+    EXPECT_EQ(names, QStringList({"txtBox(0)", "txtBox1", "", "cmdGo", "dtDay", "dtMonth"}));
+
+    auto *box = qobject_cast<QLineEdit *>(made[0]);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->geometry(), QRect(10, 20, 100, 21));
+    EXPECT_EQ(std::make_tuple(box->text(), box->maxLength(), box->isReadOnly()),
+              std::make_tuple(QStringLiteral("ab"), 5, false));
+    EXPECT_EQ(box->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(box->font(), plain);
+    auto *locked = qobject_cast<QLineEdit *>(made[1]);
+    ASSERT_TRUE(locked);
+    EXPECT_TRUE(locked->isReadOnly());
+    EXPECT_EQ(locked->focusPolicy(), Qt::ClickFocus);
+
+    // The star of a required field stands 30 twips after its caption's text.
+    auto *caption = qobject_cast<QLabel *>(made[2]);
+    ASSERT_TRUE(caption);
+    QLabel *star = nullptr;
+    for (QLabel *l : parent.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        star = l->text() == QLatin1String("*") ? l : star;
+    ASSERT_TRUE(star);
+    EXPECT_EQ(star->geometry().topLeft(), QPoint(caption->geometry().right() + 1 + 2, caption->y()));
+    EXPECT_TRUE(star->font().bold());
+    EXPECT_EQ(star->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+
+    EXPECT_FALSE(made[3]->isEnabled());
+    EXPECT_EQ(made[3]->font(), parent.font());  // no font of its own
+    auto *day = qobject_cast<QDateEdit *>(made[4]);
+    auto *month = qobject_cast<QDateEdit *>(made[5]);
+    ASSERT_TRUE(day && month);
+    EXPECT_EQ(std::make_tuple(day->displayFormat(), day->calendarPopup(), day->isHidden()),
+              std::make_tuple(Platform::Regional::kShortDate, true, true));
+    EXPECT_EQ(std::make_tuple(month->displayFormat(), month->calendarPopup(), month->isEnabled()),
+              std::make_tuple(QStringLiteral(" MM - yyyy"), false, false));
+    EXPECT_TRUE(month->font().bold());
+
+    setHelpContexts(rows, &parent);
+    EXPECT_EQ(std::make_tuple(helpContextOf(made[0]), helpContextOf(made[1]), helpContextOf(made[3])),
+              std::make_tuple(77L, 0L, 78L));
+}
+
+}  // namespace
