@@ -264,7 +264,7 @@ void report()
 {
     gFile.reset();
     for (int rows : gSizes) {
-        printPairs(std::to_string(rows) + " invoices", "(goal: within 1.5)");
+        printPairs(key(rows), "(goal: within 1.5)", std::to_string(rows) + " invoices");
         if (gProjectPage.count(rows))
             std::printf("  pages %s\n", sameRows(gProjectPage[rows], gBaselinePage[rows]) ? "the same" : "DIFFERENT");
     }
