@@ -17,7 +17,7 @@
 //                  at CR, and pending events let run after every line, as
 //                  the class does; then Line of every line once. For
 //                  information: the target is that of LoadFR.
-//   baseline (both): the whole file read into one byte buffer, the start
+//   baseline (both): the whole file read (read(2)) into one byte buffer, the start
 //                  and length of each line (the CR before the LF dropped)
 //                  kept in a vector reserved for the exact number of lines,
 //                  which the baseline is told; then each line decoded once
@@ -58,10 +58,14 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -159,7 +163,8 @@ const std::array<char16_t, 32> &highCharacters()
 
 // The baseline's file: its bytes and where each line lies in them.
 struct BaselineLines {
-    std::string bytes;
+    std::unique_ptr<char[]> bytes;  // not cleared before the read
+    size_t size = 0;
     std::vector<std::pair<size_t, size_t>> lines;  // start, length without CR LF
 };
 
@@ -167,15 +172,27 @@ BaselineLines baselineLoad(const QString &path, long lineCount)
 {
     BaselineLines out;
     out.lines.reserve(static_cast<size_t>(lineCount));
-    std::ifstream in(QFile::encodeName(path).constData(), std::ios::binary | std::ios::ate);
-    const std::streamoff size = in.tellg();
-    if (size < 0)
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0)
+            ::close(fd);
         throw std::runtime_error("cannot read the text file");
-    out.bytes.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    in.read(out.bytes.data(), size);
-    const char *const data = out.bytes.data();
-    const size_t n = out.bytes.size();
+    }
+    out.size = static_cast<size_t>(st.st_size);
+    out.bytes.reset(new char[out.size]);
+    size_t got = 0;
+    while (got < out.size) {
+        const ssize_t n = ::read(fd, out.bytes.get() + got, out.size - got);
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (got != out.size)
+        throw std::runtime_error("cannot read the text file");
+    const char *const data = out.bytes.get();
+    const size_t n = out.size;
     size_t start = 0;
     while (start < n) {
         const void *lf = std::memchr(data + start, '\n', n - start);
@@ -191,11 +208,20 @@ BaselineLines baselineLoad(const QString &path, long lineCount)
 QString baselineLine(const BaselineLines &file, size_t i)
 {
     const auto &high = highCharacters();
-    const char *const line = file.bytes.data() + file.lines[i].first;
+    const char *const line = file.bytes.get() + file.lines[i].first;
     const size_t n = file.lines[i].second;
     QString text = QString::fromLatin1(line, static_cast<qsizetype>(n));
+    // Most lines are plain ASCII: eight bytes at a time, the first byte from
+    // 0x80 on is looked for before any byte is looked at one by one.
+    size_t first = 0;
+    for (; first + 8 <= n; first += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, line + first, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+    }
     char16_t *d = nullptr;
-    for (size_t k = 0; k < n; ++k) {
+    for (size_t k = first; k < n; ++k) {
         const auto b = static_cast<unsigned char>(line[k]);
         if ((b & 0xE0) == 0x80) {
             if (!d)
