@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -118,37 +119,97 @@ double mean(const std::vector<double> &v)
 }
 
 namespace {
-std::map<std::string, std::vector<double>> gWall, gCpu;
+std::map<std::string, std::vector<double>> gCpu;
 }  // namespace
 
-std::vector<double> &wallTimes(const std::string &name) { return gWall[name]; }
 std::vector<double> &cpuTimes(const std::string &name) { return gCpu[name]; }
 
-double finish(benchmark::State &state, const std::string &name, const Start &start)
+// ---------------------------------------------------------------- pairs
+
+namespace {
+struct PairTimes {
+    std::vector<double> project, baseline;
+};
+std::map<std::string, PairTimes> gPairs;
+}  // namespace
+
+double finishPart(const std::string &name, const Start &start)
 {
     const double seconds = since(start.wall);
     gCpu[name].push_back(cpuNow() - start.cpu);
-    state.SetIterationTime(seconds);
-    gWall[name].push_back(seconds);
     return seconds;
 }
 
-bool bothRan(const std::string &what, const std::string &a, const std::string &b)
+void alternate(benchmark::State &state, const std::string &what, const TimedPart &project,
+               const TimedPart &baseline)
 {
-    if (!gWall[a].empty() && !gWall[b].empty())
-        return true;
-    std::printf("%s: n/a (run both %s and %s)\n", what.c_str(), a.c_str(), b.c_str());
-    return false;
+    PairTimes &times = gPairs[what];
+    std::size_t pair = 0;
+    try {
+        for (auto _ : state) {
+            double p = 0, b = 0;
+            if (pair++ % 2 == 0) {
+                p = project();
+                b = baseline();
+            } else {
+                b = baseline();
+                p = project();
+            }
+            times.project.push_back(p);
+            times.baseline.push_back(b);
+            state.SetIterationTime(p);
+        }
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+    }
 }
 
-void printRatio(const std::string &what, const std::string &a, const std::string &b, const char *note)
+void paired(benchmark::internal::Benchmark *b)
 {
-    if (!bothRan(what, a, b))
+    b->Unit(benchmark::kMillisecond)->Iterations(kPairs)->UseManualTime();
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+PairSummary pairSummary(const std::string &what)
+{
+    PairSummary s;
+    const auto it = gPairs.find(what);
+    if (it == gPairs.end())
+        return s;
+    const PairTimes &t = it->second;
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < t.project.size() && i < t.baseline.size(); ++i)
+        if (t.baseline[i] > 0)
+            ratios.push_back(t.project[i] / t.baseline[i]);
+    if (ratios.empty())
+        return s;
+    s.pairs = ratios.size();
+    s.minRatio = *std::min_element(ratios.begin(), ratios.end());
+    s.medianRatio = median(ratios);
+    s.projectMedian = median(t.project);
+    s.baselineMedian = median(t.baseline);
+    return s;
+}
+
+void printPairs(const std::string &what, const char *note, const std::string &label)
+{
+    const std::string &shown = label.empty() ? what : label;
+    const PairSummary s = pairSummary(what);
+    if (s.pairs == 0) {
+        std::printf("%s: n/a (not run)\n", shown.c_str());
         return;
-    const auto &ta = gWall[a];
-    const auto &tb = gWall[b];
-    std::printf("%s: %.2f %s (%s %.1f ms, %s %.1f ms, mean of %zu/%zu)\n", what.c_str(), mean(ta) / mean(tb), note,
-                a.c_str(), mean(ta) * 1e3, b.c_str(), mean(tb) * 1e3, ta.size(), tb.size());
+    }
+    std::printf("%s: project/baseline min %.2f median %.2f %s (project median %.2f ms, baseline median %.2f ms, "
+                "%zu pairs)\n",
+                shown.c_str(), s.minRatio, s.medianRatio, note, s.projectMedian * 1e3, s.baselineMedian * 1e3, s.pairs);
 }
 
 // ---------------------------------------------------------------- memory
@@ -175,11 +236,6 @@ bool resetPeak()
 }
 
 // ---------------------------------------------------------------- main
-
-void timed(benchmark::internal::Benchmark *b)
-{
-    b->Unit(benchmark::kMillisecond)->Iterations(kIterations)->UseManualTime();
-}
 
 Option wholeNumber(const char *arg, const char *name, int least, int &value)
 {

@@ -2,10 +2,10 @@
 
 // What the benchmarks share: the database file of a run and the data layer's
 // connection on it, the sqlite3 C API side of a comparison (opening an
-// encrypted file, running and counting), the timing helpers with the times
-// kept by benchmark name and the ratios of their means, the memory figures of
-// the process, and the program's main with its QCoreApplication and own
-// options.
+// encrypted file, running and counting), the timing of a comparison in
+// alternating pairs of project and baseline iterations with the least and
+// the median of the pair ratios, the memory figures of the process, and the
+// program's main with its QCoreApplication and own options.
 
 #include "Platform/DataAccess.h"
 #include "TestSupport.h"
@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,9 +27,6 @@ struct sqlite3_stmt;
 namespace BenchSupport {
 
 using Clock = std::chrono::steady_clock;
-
-// Timed iterations of every benchmark.
-constexpr int kIterations = 3;
 
 // ---------------------------------------------------------------- direct C API
 
@@ -81,21 +79,53 @@ struct Start {
     double cpu = cpuNow();
 };
 
-// Wall and processor seconds of every timed iteration, by benchmark name.
-std::vector<double> &wallTimes(const std::string &name);
+// Processor seconds of the timed parts kept by finishPart, by name.
 std::vector<double> &cpuTimes(const std::string &name);
 
-// Ends a timed part: its wall time becomes the iteration's time, and both
-// times are kept under `name`. Gives the wall seconds.
-double finish(benchmark::State &state, const std::string &name, const Start &start);
+// ---------------------------------------------------------------- pairs
 
-// True when both `a` and `b` have times; otherwise prints
-// "<what>: n/a (run both <a> and <b>)".
-bool bothRan(const std::string &what, const std::string &a, const std::string &b);
+// A comparison is measured in pairs: one project iteration and one baseline
+// iteration right after each other, the project first in even pairs and the
+// baseline first in odd ones, so that the drift of a shared machine falls
+// on both sides of a pair alike. The result is the ratio project/baseline of
+// each pair, of which the least and the median are printed.
 
-// Prints "<what>: <ratio of the mean wall times of a and b> <note> (<a> .. ms,
-// <b> .. ms, mean of n/m)", or the n/a line of bothRan.
-void printRatio(const std::string &what, const std::string &a, const std::string &b, const char *note);
+// Pairs of every comparison.
+constexpr int kPairs = 9;
+
+// One timed iteration of a side: its untimed preparation done by itself, it
+// gives the wall seconds of its timed part (since(start.wall) or finishPart).
+using TimedPart = std::function<double()>;
+
+// The wall seconds since `start`, also kept as processor time under `name`
+// (for the comparisons that print it).
+double finishPart(const std::string &name, const Start &start);
+
+// The iterations of `state` as pairs of `project` and `baseline`; both times
+// kept under `what`, the pair's project time being the iteration's time.
+// A side that throws ends the benchmark with its message.
+void alternate(benchmark::State &state, const std::string &what, const TimedPart &project,
+               const TimedPart &baseline);
+
+// A pair benchmark: kPairs iterations, manual timing in milliseconds.
+void paired(benchmark::internal::Benchmark *b);
+
+struct PairSummary {
+    std::size_t pairs = 0;
+    double minRatio = 0, medianRatio = 0;    // project/baseline of a pair
+    double projectMedian = 0, baselineMedian = 0;  // seconds
+};
+
+// The pairs of `what`; pairs == 0 when it has not run.
+PairSummary pairSummary(const std::string &what);
+
+// Prints "<label>: project/baseline min <r> median <r> <note> (project median
+// .. ms, baseline median .. ms, n pairs)", or "<label>: n/a (not run)"; the
+// label is `what` unless given.
+void printPairs(const std::string &what, const char *note, const std::string &label = {});
+
+// The median of the values; 0 for none.
+double median(std::vector<double> v);
 
 // ---------------------------------------------------------------- memory
 
@@ -106,9 +136,6 @@ long long statusBytes(const char *key);
 bool resetPeak();
 
 // ---------------------------------------------------------------- main
-
-// Manual timing in milliseconds over kIterations iterations.
-void timed(benchmark::internal::Benchmark *b);
 
 // What the program's own option handler says of one argument.
 enum class Option { NotOurs, Taken, Refused };

@@ -1,29 +1,26 @@
 // The first page of the counterparty list as the reference window fills it
 // (Core::counterparty::queryAll in number order through the data library,
-// then Core::counterparty::listPage for page 1) against the same page read
-// directly on the sqlite3 C API, in the same run, on an encrypted database
-// file made from the project's schema holding N counterparties.
+// then Core::counterparty::listPage for page 1) against the cheapest
+// statements that give the same screen on the sqlite3 C API, measured in
+// alternating pairs in the same run, on an encrypted database file made
+// from the project's schema holding N counterparties.
 //
 //   CounterpartyListBench [--rows=N] [Google Benchmark flags]
 //
-//   Layer   the window's two core calls: the ordered query (a static record
-//           set holding the whole result, as the list pages through it
-//           without querying again) and the 14 rows of page 1.
-//   Direct  the same ordered statement ("SELECT * FROM PARTNER_INFO ORDER BY
-//           NPWP_PARTNER"), prepared once outside the timing, stepped into a
-//           reserved vector of typed rows (the whole result, as a static set
-//           holds it: its count gives the page count), then page 1 made from
-//           the first 14 rows as the same texts (number formatted, name,
-//           invoice code; the number as the key).
-//   DirectPage  for information only: what the page alone costs when nothing
-//           is held, a prepared "count(*)" and "... LIMIT 14" (the list could
-//           not page on without a new query each time).
+//   Page   project: the window's two core calls: the ordered query (a static
+//          record set holding the whole result, as the list pages through
+//          it without querying again) and the 14 rows of page 1.
+//          baseline: a "count(*)" for the page count and the shown columns
+//          of the first 14 rows in number order ("... ORDER BY NPWP_PARTNER
+//          LIMIT 14", through the number index), both prepared once outside
+//          the timing, stepped with typed reads, then the same texts
+//          (number formatted, name, invoice code; the number as the key).
 //
 // Only the work above is timed (manual timing): making the file, opening the
-// connections (key derivation) and preparing the direct statements are not.
-// The direct connections get the layer's page cache and sync settings.
-// The pages of the sides are compared. At the end the ratio layer/direct of
-// the mean wall times is printed (goal: within 2).
+// connections (key derivation) and preparing the baseline's statements are
+// not. The baseline's connection gets the layer's page cache and sync
+// settings. The pages of the sides are compared. At the end the pair ratios
+// project/baseline are printed.
 
 #include "BenchSupport.h"
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
@@ -51,13 +48,13 @@ using namespace BenchSupport;
 namespace cp = Core::counterparty;
 
 int gRows = 100000;
-const char *const kOrderedSql = "SELECT * FROM PARTNER_INFO ORDER BY NPWP_PARTNER";
+const char *const kCountSql = "SELECT count(*) FROM PARTNER_INFO";
+const char *const kPageSql =
+    "SELECT NPWP_PARTNER, NAMA_WP_PARTNER, KODE_FAKTUR_PARTNER FROM PARTNER_INFO ORDER BY NPWP_PARTNER LIMIT 14";
 
-// One PARTNER_INFO row with typed members, in table order.
+// The shown columns of one PARTNER_INFO row.
 struct Partner {
     std::string number, name, invoiceCode;
-    int flagImport = 0;
-    std::string address, postalCode, telephone, note;
 };
 
 std::string text(sqlite3_stmt *st, int column)
@@ -133,118 +130,66 @@ sqlite3 *openDirectLikeLayer()
     return db;
 }
 
-std::vector<Core::ListRow> gLayerPage, gDirectPage, gDirectOnlyPage;
+std::vector<Core::ListRow> gProjectPage, gBaselinePage;
 
 // ---------------------------------------------------------------- benchmarks
 
-void Layer(benchmark::State &state)
+struct Prepared {
+    sqlite3_stmt *st = nullptr;
+    ~Prepared() { sqlite3_finalize(st); }
+};
+
+void Page(benchmark::State &state)
 {
     try {
         Platform::ConnectionPtr con = openLayer(file().path(), file().key);
         Platform::ScopedScriptedMessages msgs;
         ClsKOVAQEL lib;
-        for (auto _ : state) {
-            const Start t0;
-            Platform::RecordsetPtr rs = cp::queryAll(con, lib, cp::ByNumber, false);
-            std::vector<Core::ListRow> page = cp::listPage(*rs, 1);
-            finish(state, "Layer", t0);
-            if (rs->RecordCount() != gRows || page.size() != static_cast<size_t>(cp::kListPageSize)) {
-                state.SkipWithError("the list did not hold every counterparty or a full page");
-                break;
+        sqlite3 *db = openDirectLikeLayer();
+        {
+            Prepared count, page;
+            if (sqlite3_prepare_v2(db, kCountSql, -1, &count.st, nullptr) != SQLITE_OK
+                || sqlite3_prepare_v2(db, kPageSql, -1, &page.st, nullptr) != SQLITE_OK) {
+                sqlite3_close(db);
+                throw std::runtime_error("prepare page");
             }
-            gLayerPage = std::move(page);
+            const auto project = [&] {
+                const Start t0;
+                Platform::RecordsetPtr rs = cp::queryAll(con, lib, cp::ByNumber, false);
+                std::vector<Core::ListRow> rows = cp::listPage(*rs, 1);
+                const double seconds = since(t0.wall);
+                if (rs->RecordCount() != gRows || rows.size() != static_cast<size_t>(cp::kListPageSize))
+                    throw std::runtime_error("the list did not hold every counterparty or a full page");
+                gProjectPage = std::move(rows);
+                return seconds;
+            };
+            const auto baseline = [&] {
+                const Start t0;
+                long long records = -1;
+                if (sqlite3_step(count.st) == SQLITE_ROW)
+                    records = sqlite3_column_int64(count.st, 0);
+                sqlite3_reset(count.st);
+                std::vector<Core::ListRow> rows;
+                rows.reserve(static_cast<size_t>(cp::kListPageSize));
+                while (sqlite3_step(page.st) == SQLITE_ROW) {
+                    Partner p;
+                    p.number = text(page.st, 0);
+                    p.name = text(page.st, 1);
+                    p.invoiceCode = text(page.st, 2);
+                    rows.push_back(listRow(p, static_cast<long>(rows.size()) + 1));
+                }
+                sqlite3_reset(page.st);
+                const double seconds = since(t0.wall);
+                if (records != gRows)
+                    throw std::runtime_error("the count is wrong");
+                gBaselinePage = std::move(rows);
+                return seconds;
+            };
+            alternate(state, "Page", project, baseline);
         }
+        sqlite3_close(db);
         if (!msgs->messages().empty())
             state.SkipWithError("the library showed a message");
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
-    }
-}
-
-void Direct(benchmark::State &state)
-{
-    try {
-        sqlite3 *db = openDirectLikeLayer();
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db, kOrderedSql, -1, &st, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            throw std::runtime_error("prepare select");
-        }
-        for (auto _ : state) {
-            const Start t0;
-            std::vector<Partner> rows;
-            rows.reserve(static_cast<size_t>(gRows));
-            int rc;
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-                Partner p;
-                p.number = text(st, 0);
-                p.name = text(st, 1);
-                p.invoiceCode = text(st, 2);
-                p.flagImport = sqlite3_column_int(st, 3);
-                p.address = text(st, 4);
-                p.postalCode = text(st, 5);
-                p.telephone = text(st, 6);
-                p.note = text(st, 7);
-                rows.push_back(std::move(p));
-            }
-            sqlite3_reset(st);
-            std::vector<Core::ListRow> page;
-            const size_t n = std::min(rows.size(), static_cast<size_t>(cp::kListPageSize));
-            page.reserve(n);
-            for (size_t i = 0; i < n; ++i)
-                page.push_back(listRow(rows[i], static_cast<long>(i) + 1));
-            finish(state, "Direct", t0);
-            if (rc != SQLITE_DONE || static_cast<int>(rows.size()) != gRows) {
-                state.SkipWithError("the direct read did not read every row");
-                break;
-            }
-            gDirectPage = std::move(page);
-        }
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
-    }
-}
-
-void DirectPage(benchmark::State &state)
-{
-    try {
-        sqlite3 *db = openDirectLikeLayer();
-        sqlite3_stmt *count = nullptr, *page = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM PARTNER_INFO", -1, &count, nullptr) != SQLITE_OK
-            || sqlite3_prepare_v2(db, "SELECT * FROM PARTNER_INFO ORDER BY NPWP_PARTNER LIMIT 14", -1, &page, nullptr)
-                   != SQLITE_OK) {
-            sqlite3_finalize(count);
-            sqlite3_close(db);
-            throw std::runtime_error("prepare page");
-        }
-        for (auto _ : state) {
-            const Start t0;
-            long long records = -1;
-            if (sqlite3_step(count) == SQLITE_ROW)
-                records = sqlite3_column_int64(count, 0);
-            sqlite3_reset(count);
-            std::vector<Core::ListRow> rows;
-            rows.reserve(static_cast<size_t>(cp::kListPageSize));
-            while (sqlite3_step(page) == SQLITE_ROW) {
-                Partner p;
-                p.number = text(page, 0);
-                p.name = text(page, 1);
-                p.invoiceCode = text(page, 2);
-                rows.push_back(listRow(p, static_cast<long>(rows.size()) + 1));
-            }
-            sqlite3_reset(page);
-            finish(state, "DirectPage", t0);
-            if (records != gRows) {
-                state.SkipWithError("the count is wrong");
-                break;
-            }
-            gDirectOnlyPage = std::move(rows);
-        }
-        sqlite3_finalize(count);
-        sqlite3_finalize(page);
-        sqlite3_close(db);
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
     }
@@ -257,18 +202,11 @@ int main(int argc, char **argv)
     return runMain(
         argc, argv,
         [](const char *arg) { return wholeNumber(arg, "--rows", static_cast<int>(cp::kListPageSize), gRows); },
-        [] {
-            timed(benchmark::RegisterBenchmark("Layer", &Layer));
-            timed(benchmark::RegisterBenchmark("Direct", &Direct));
-            timed(benchmark::RegisterBenchmark("DirectPage", &DirectPage));
-        },
+        [] { paired(benchmark::RegisterBenchmark("Page", &Page)); },
         [] {
             std::printf("\ncounterparties: %d\n", gRows);
-            if (!gLayerPage.empty() && !gDirectPage.empty())
-                std::printf("pages: %s\n", sameRows(gLayerPage, gDirectPage) && sameRows(gLayerPage, gDirectOnlyPage)
-                                                ? "the same on every side"
-                                                : "DIFFERENT");
-            printRatio("layer/direct", "Layer", "Direct", "(goal: within 2)");
-            printRatio("layer/direct page only", "Layer", "DirectPage", "(for information: no set held)");
+            if (!gProjectPage.empty() && !gBaselinePage.empty())
+                std::printf("pages: %s\n", sameRows(gProjectPage, gBaselinePage) ? "the same" : "DIFFERENT");
+            printPairs("Page", "", "counterparty list, first page");
         });
 }

@@ -1,6 +1,7 @@
 // The data access layer (Platform::Connection, Platform::Recordset) against
-// the same work written directly on the sqlite3 C API, in the same run, on
-// encrypted database files made from the project's schema.
+// the same work written directly on the sqlite3 C API, in the same run in
+// alternating pairs (Read and Insert: a layer iteration and a direct one
+// each), on encrypted database files made from the project's schema.
 //
 //   DataAccessBench [--rows=N] [Google Benchmark flags]
 //
@@ -37,10 +38,10 @@
 // are not. Every iteration of an insert benchmark starts on a fresh, empty
 // file, and every timed iteration on a trimmed heap. The read benchmarks also
 // report the time of their phases (load, pages, free). Both reads are checked
-// to read the same values (a checksum of every field). At the end the ratios
-// layer/direct of the median wall times are printed, and those of the
-// processor time of the benchmark's thread (which a busy machine disturbs
-// less: time spent waiting for a processor is not counted).
+// to read the same values (a checksum of every field). At the end the pair
+// ratios layer/direct (least and median) are printed, and the ratio of the
+// medians of the processor time of the benchmark's thread (which a busy
+// machine disturbs less: time spent waiting for a processor is not counted).
 //
 // Peak memory of the reads: after the timed runs, each read side runs once
 // more in a fresh process of this program (--memory-child=Layer|Direct
@@ -55,11 +56,6 @@
 // sides count the same SQLite page cache. Were the reset refused, the peak
 // would be counted from the process start, which is said beside the figure.
 //
-// On a busy machine, pin the process and interleave repetitions, e.g.
-//   taskset -c 2 DataAccessBench --benchmark_repetitions=3
-//       --benchmark_enable_random_interleaving=true
-// (the ratios then use every iteration of every repetition).
-
 #include "BenchSupport.h"
 #include "Platform/DataAccess.h"
 #include "TestSupport.h"
@@ -656,13 +652,6 @@ ReadFixture &readFixture()
     return *gRead;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // Every timed iteration starts on a heap given back to the system: what one
 // benchmark leaves in the allocator (long free lists, a fragmented heap) must
 // not slow or speed up the next one.
@@ -675,9 +664,11 @@ struct Run {
     Phases phases;
 };
 
-void finish(benchmark::State &state, Run &run, const Start &start)
+double finish(Run &run, const Start &start)
 {
-    run.seconds.push_back(BenchSupport::finish(state, run.name, start));
+    const double seconds = finishPart(run.name, start);
+    run.seconds.push_back(seconds);
+    return seconds;
 }
 
 void setCounters(benchmark::State &state, const Run &run, bool phases)
@@ -777,134 +768,107 @@ bool measureMemory(const char *side, Memory &out)
 
 // ---------------------------------------------------------------- benchmarks
 
-void ReadLayer(benchmark::State &state)
+void Read(benchmark::State &state)
 {
     try {
         ReadFixture &f = readFixture();
-        Run run{"Read/Layer", {}, {}};
-        for (auto _ : state) {
+        Run layer{"Read/Layer", {}, {}}, direct{"Read/Direct", {}, {}};
+        const auto project = [&] {
             settleHeap();
             const Start t0;
-            const Checksum sum = readLayer(f.con, run.phases);
-            finish(state, run, t0);
+            const Checksum sum = readLayer(f.con, layer.phases);
+            const double seconds = finish(layer, t0);
             benchmark::DoNotOptimize(sum);
-            if (!(sum == f.expected)) {
-                state.SkipWithError("the layer read other values than expected");
-                break;
-            }
-        }
-        setCounters(state, run, true);
+            if (!(sum == f.expected))
+                throw std::runtime_error("the layer read other values than expected");
+            return seconds;
+        };
+        const auto baseline = [&] {
+            settleHeap();
+            const Start t0;
+            const Checksum sum = readDirect(*f.reader, direct.phases);
+            const double seconds = finish(direct, t0);
+            benchmark::DoNotOptimize(sum);
+            if (!(sum == f.expected))
+                throw std::runtime_error("the direct read other values than expected");
+            return seconds;
+        };
+        alternate(state, "Read", project, baseline);
+        setCounters(state, layer, true);
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
     }
 }
 
-void ReadDirect(benchmark::State &state)
+void Insert(benchmark::State &state)
 {
     try {
-        ReadFixture &f = readFixture();
-        Run run{"Read/Direct", {}, {}};
-        for (auto _ : state) {
-            settleHeap();
-            const Start t0;
-            const Checksum sum = readDirect(*f.reader, run.phases);
-            finish(state, run, t0);
-            benchmark::DoNotOptimize(sum);
-            if (!(sum == f.expected)) {
-                state.SkipWithError("the direct read other values than expected");
-                break;
-            }
-        }
-        setCounters(state, run, true);
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
-    }
-}
-
-void InsertLayer(benchmark::State &state)
-{
-    try {
-        const std::vector<Platform::Params> &rows = paramRows();
+        const std::vector<Platform::Params> &params = paramRows();
+        const std::vector<Invoice> &rows = invoices();
         const QString sql = QString::fromStdString(insertSql());
-        Run run{"Insert/Layer", {}, {}};
-        for (auto _ : state) {
+        Run layer{"Insert/Layer", {}, {}}, direct{"Insert/Direct", {}, {}};
+        const auto project = [&] {
             TestSupport::FreshDatabase db;
             Platform::ConnectionPtr con = db.open();
             settleHeap();
             const Start t0;
             con->BeginTrans();
-            for (const Platform::Params &p : rows)
+            for (const Platform::Params &p : params)
                 con->Execute(sql, p);
             con->CommitTrans();
-            finish(state, run, t0);
+            const double seconds = finish(layer, t0);
             con->Close();
             sqlite3 *check = openDirect(db.databasePath(), db.key());
             const long long n = countRows(check);
             sqlite3_close(check);
-            if (n != gRows) {
-                state.SkipWithError("the layer did not insert every row");
-                break;
-            }
-        }
-        setCounters(state, run, false);
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
-    }
-}
-
-void InsertDirect(benchmark::State &state)
-{
-    try {
-        const std::vector<Invoice> &rows = invoices();
-        Run run{"Insert/Direct", {}, {}};
-        for (auto _ : state) {
+            if (n != gRows)
+                throw std::runtime_error("the layer did not insert every row");
+            return seconds;
+        };
+        const auto baseline = [&] {
             TestSupport::FreshDatabase db;
             const Settings settings = layerSettings(db.open());
-            sqlite3 *direct = openDirect(db.databasePath(), db.key());
-            applySettings(direct, settings);
+            sqlite3 *target = openDirect(db.databasePath(), db.key());
+            applySettings(target, settings);
             settleHeap();
             const Start t0;
             try {
-                insertDirect(direct, rows);
+                insertDirect(target, rows);
             } catch (...) {
-                sqlite3_close(direct);
+                sqlite3_close(target);
                 throw;
             }
-            finish(state, run, t0);
-            const long long n = countRows(direct);
-            sqlite3_close(direct);
-            if (n != gRows) {
-                state.SkipWithError("the direct insert did not insert every row");
-                break;
-            }
-        }
-        setCounters(state, run, false);
+            const double seconds = finish(direct, t0);
+            const long long n = countRows(target);
+            sqlite3_close(target);
+            if (n != gRows)
+                throw std::runtime_error("the direct insert did not insert every row");
+            return seconds;
+        };
+        alternate(state, "Insert", project, baseline);
+        setCounters(state, layer, false);
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
     }
 }
 
-// The ratio of the median wall times of the iterations (robust against a
-// burst of load on the machine during one of them), with the mean ratio.
-void printMedianRatio(const char *what, const char *layer, const char *direct)
+// The pair ratios layer/direct, with the medians of the processor time of
+// each side.
+void printPairRatio(const char *what, const char *layer, const char *direct)
 {
-    if (!bothRan(std::string(what) + " ratio", layer, direct))
+    printPairs(what, "(target <= 1.5)", std::string(what) + " layer/direct");
+    if (!pairSummary(what).pairs)
         return;
-    const auto &a = wallTimes(layer);
-    const auto &b = wallTimes(direct);
-    const double la = median(a), di = median(b);
     const double ca = median(cpuTimes(layer)), cd = median(cpuTimes(direct));
-    std::printf("%s ratio: %.2f (target <= 1.5)   layer %.1f ms, direct %.1f ms (median of %zu/%zu iterations); "
-                "ratio of means %.2f\n"
-                "    processor time of the thread: ratio %.2f, layer %.1f ms, direct %.1f ms (medians)\n",
-                what, la / di, la * 1e3, di * 1e3, a.size(), b.size(), mean(a) / mean(b), ca / cd, ca * 1e3, cd * 1e3);
+    std::printf("    processor time of the thread: ratio %.2f, layer %.1f ms, direct %.1f ms (medians)\n", ca / cd,
+                ca * 1e3, cd * 1e3);
 }
 
 // The peak memory of the two reads, each in a fresh process (only when the
 // read benchmarks ran).
 void printMemory()
 {
-    if (wallTimes("Read/Layer").empty() || wallTimes("Read/Direct").empty())
+    if (!pairSummary("Read").pairs)
         return;
     Memory layer, direct;
     if (!measureMemory("Layer", layer) || !measureMemory("Direct", direct)) {
@@ -940,16 +904,14 @@ int main(int argc, char **argv)
         argc, argv,
         [](const char *arg) { return wholeNumber(arg, "--rows", 1, gRows); },
         [] {
-            for (const auto &[name, fn] :
-                 {std::pair{"Read/Layer", &ReadLayer}, std::pair{"Read/Direct", &ReadDirect},
-                  std::pair{"Insert/Layer", &InsertLayer}, std::pair{"Insert/Direct", &InsertDirect}})
-                timed(benchmark::RegisterBenchmark(name, fn));
+            paired(benchmark::RegisterBenchmark("Read", &Read));
+            paired(benchmark::RegisterBenchmark("Insert", &Insert));
         },
         [] {
             std::printf("\nrows: %d, page size %ld\n", gRows, kPageSize);
-            printMedianRatio("read", "Read/Layer", "Read/Direct");
+            printPairRatio("Read", "Read/Layer", "Read/Direct");
             printMemory();
-            printMedianRatio("insert", "Insert/Layer", "Insert/Direct");
+            printPairRatio("Insert", "Insert/Layer", "Insert/Direct");
             gRead.reset();
         });
 }

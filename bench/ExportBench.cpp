@@ -2,14 +2,14 @@
 // exportInvoices through the data library: the rows read into a static
 // record set, each line made and encoded, the file written through a
 // temporary file that replaces the target) against writing the same bytes
-// with plain buffered writes from the sqlite3 C API, in the same run, on an
-// encrypted database file made from the project's schema holding N invoices
-// of one taxpayer and period.
+// with plain buffered writes from the sqlite3 C API, in the same run in
+// alternating pairs, on an encrypted database file made from the project's
+// schema holding N invoices of one taxpayer and period.
 //
 //   ExportBench [--rows=N] [Google Benchmark flags]
 //
-//   Layer   one export of correction 0 of the period into a file.
-//   Direct  the same statement (the text of Core::fakturExport::rowsQuery),
+//   Export  project: one export of correction 0 of the period into a file.
+//           baseline: the same statement (the text of Core::fakturExport::rowsQuery),
 //           prepared once outside the timing, its values bound and stepped
 //           with typed reads; each line made by the same rules into one
 //           reserved buffer, UTF-8 turned into Windows-1252 on the way, the
@@ -21,8 +21,8 @@
 // is timed (manual timing): making the file, opening the connections (key
 // derivation) and preparing the direct statement are not. One run of each
 // side before the timing warms the page cache. The files of the sides are
-// compared byte for byte. At the end the ratio layer/direct of the mean wall
-// times is printed (goal: within 2).
+// compared byte for byte. At the end the pair ratios project/baseline
+// (least and median) are printed (goal: within 2).
 
 #include "BenchSupport.h"
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
@@ -245,37 +245,16 @@ bool appendRow(std::string &out, sqlite3_stmt *st)
 
 long long gLayerLines = -1, gDirectLines = -1;
 
-void Layer(benchmark::State &state)
+void Export(benchmark::State &state)
 {
     try {
         Platform::ConnectionPtr con = openLayer(file().path(), file().key);
         Platform::ScopedScriptedMessages msgs;
         ClsKOVAQEL lib;
-        const QString path = outPath("layer.csv");
-        const auto exportOnce = [&] { return ex::exportInvoices(con, lib, kNpwp, kPeriod, path, {}); };
+        const QString layerPath = outPath("layer.csv");
+        const auto exportOnce = [&] { return ex::exportInvoices(con, lib, kNpwp, kPeriod, layerPath, {}); };
         exportOnce();  // warms the page cache
-        for (auto _ : state) {
-            const Start t0;
-            const ex::Outcome o = exportOnce();
-            finish(state, "Layer", t0);
-            if (!o.written) {
-                state.SkipWithError("the export failed");
-                break;
-            }
-            gLayerLines = o.lines;
-        }
-        for (const auto &m : msgs->messages()) {
-            if (m.text != ex::doneMessage(gRows - gLayerLines))
-                state.SkipWithError("the export showed another message");
-        }
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
-    }
-}
 
-void Direct(benchmark::State &state)
-{
-    try {
         sqlite3 *db = openDirect(file().path(), file().key);
         Platform::RawSqlite::applyJournalSettings(db, 0, Platform::hr::E_FAIL_, QStringLiteral("ExportBench"));
         const ex::Query query = ex::rowsQuery(kNpwp, kPeriod);
@@ -315,18 +294,32 @@ void Direct(benchmark::State &state)
             return std::fclose(out) == 0 && written ? lines : -1;
         };
         run();  // warms the page cache
-        for (auto _ : state) {
+
+        const auto project = [&] {
+            const Start t0;
+            const ex::Outcome o = exportOnce();
+            const double seconds = since(t0.wall);
+            if (!o.written)
+                throw std::runtime_error("the export failed");
+            gLayerLines = o.lines;
+            return seconds;
+        };
+        const auto baseline = [&] {
             const Start t0;
             const long long lines = run();
-            finish(state, "Direct", t0);
-            if (lines < 0) {
-                state.SkipWithError("the direct export failed");
-                break;
-            }
+            const double seconds = since(t0.wall);
+            if (lines < 0)
+                throw std::runtime_error("the direct export failed");
             gDirectLines = lines;
-        }
+            return seconds;
+        };
+        alternate(state, "Export", project, baseline);
         sqlite3_finalize(st);
         sqlite3_close(db);
+        for (const auto &m : msgs->messages()) {
+            if (m.text != ex::doneMessage(gRows - gLayerLines))
+                state.SkipWithError("the export showed another message");
+        }
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
     }
@@ -344,10 +337,7 @@ int main(int argc, char **argv)
 {
     return runMain(
         argc, argv, [](const char *arg) { return wholeNumber(arg, "--rows", 1, gRows); },
-        [] {
-            timed(benchmark::RegisterBenchmark("Layer", &Layer));
-            timed(benchmark::RegisterBenchmark("Direct", &Direct));
-        },
+        [] { paired(benchmark::RegisterBenchmark("Export", &Export)); },
         [] {
             std::printf("\ninvoices: %d, lines written: %lld (layer), %lld (direct)\n", gRows, gLayerLines,
                         gDirectLines);
@@ -356,6 +346,6 @@ int main(int argc, char **argv)
                 std::printf("files: %s (%lld bytes)\n", a == b && !a.isEmpty() ? "the same on both sides" : "DIFFERENT",
                             static_cast<long long>(a.size()));
             }
-            printRatio("layer/direct", "Layer", "Direct", "(goal: within 2)");
+            printPairs("Export", "(goal: within 2)", "export/direct");
         });
 }

@@ -5,19 +5,21 @@
 // then per line BEGIN, the insert, the supersede of older versions, the
 // look-up of the counterparty and its insert when it is new, COMMIT; under
 // synchronous NORMAL with a full checkpoint at the end, as the batch does),
-// in the same run, on copies of a file made from the project's schema that
-// holds 100,000 invoices.
+// measured in alternating pairs in the same run, on copies of files made
+// from the project's schema that hold 10,000 and 100,000 invoices.
 //
 //   ImportRunBench [--lines=N] [Google Benchmark flags]
 //
-//   Run/N     a file of N lines (default 10000) loaded by ClsLoadText and
-//             imported by the window's core run, summary message included
-//   Direct/N  the same lines through the direct statements
+//   Run/B     project: a file of N lines (default 10000) loaded by
+//             ClsLoadText and imported by the window's core run, summary
+//             message included, on a file of B invoices; baseline: the same
+//             lines through the direct statements
 //
 // Only the import is timed (manual timing); making and copying the files,
 // loading the text and opening the connections are not. Both sides must
-// leave the same number of rows. The ratio run/direct is printed at the end
-// (goal: within 1.5).
+// leave the same number of rows. The pair ratios run/direct are printed at
+// the end per table size (goal: within 1.2), and how each side's median
+// grows from the smaller table to the larger (goal: flat).
 
 #include "BenchSupport.h"
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
@@ -34,30 +36,34 @@
 #include <QFile>
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
 using namespace BenchSupport;
 
 int gLines = 10000;
-constexpr int kBase = 100000;
+const std::vector<int> kBases = {10000, 100000};
 constexpr int kPartners = 2000;
 const QString kOwnNpwp = QStringLiteral("013456789012000");
 
 // Counterparty numbers that the line checks accept (the all-zero base).
 QString partnerNumber(int i) { return QStringLiteral("000000000%1").arg(i, 6, 10, QLatin1Char('0')); }
 
-// 100,000 invoices of 2007 over twelve months and a pool of counterparties.
-void fillBase(sqlite3 *db)
+// `base` invoices of 2007 over twelve months and a pool of counterparties.
+void fillBase(sqlite3 *db, int base)
 {
-    execDirect(db, "INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, NoSeriFaktur, TglFaktur, "
+    runEach(db, "INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, NoSeriFaktur, TglFaktur, "
                    "NoRetur, NoFPDiganti, JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, MsPjk, ThPjk, KdPmbtln, "
                    "TglTagih, TglSetorPPN, TglSetorPPNBM, JmlDPP, JmlPPN, JmlPPnBM) "
-                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
+                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                    "SELECT '013456789012000', printf('000000000%06d', i % 2000), 'PT Mitra', '000', "
                    "printf('07%08d', i + 1), printf('2007-%02d-01', 1 + i % 12), '', '', 1, 1, '010', 1, 1 + i % 12, "
-                   "2007, 0, '', '', '', 1000000, 100000, 0 FROM n");
+                   "2007, 0, '', '', '', 1000000, 100000, 0 FROM n",
+            1, [base](sqlite3_stmt *st, int) { sqlite3_bind_int(st, 1, base - 1); });
     execDirect(db, "INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) "
                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
                    "SELECT printf('000000000%06d', i), 'PT Mitra', '-' FROM n");
@@ -71,7 +77,7 @@ QStringList importLines()
         const QString date = QStringLiteral("%1/03/2007").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
         const QString partner = i % 10 == 7 ? partnerNumber(100000 + i) : partnerNumber(i % kPartners);
         lines << Core::fakturFile::joinLine({"1", "1", "1", "1", partner, QStringLiteral("PT Impor %1").arg(i), "000",
-                                             "07", QStringLiteral("%1").arg(kBase + i + 1, 8, 10, QLatin1Char('0')),
+                                             "07", QStringLiteral("%1").arg(kBases.back() + i + 1, 8, 10, QLatin1Char('0')),
                                              date, "3", "2007", "0", date, date, "",
                                              QString::number(1000000 + i), QString::number(100000 + i), "0"});
     }
@@ -79,63 +85,63 @@ QStringList importLines()
 }
 
 struct Files {
-    BenchFile base{fillBase};
+    int base;
+    BenchFile file;
     QString importFile;
-    Files()
+    explicit Files(int b) : base(b), file([b](sqlite3 *db) { fillBase(db, b); })
     {
-        importFile = base.db->path(QStringLiteral("import.csv"));
+        importFile = file.db->path(QStringLiteral("import.csv"));
         if (!Platform::TextFile::writeLines(importFile, QStringList{Core::fakturFile::headerLine()} + importLines()))
             throw std::runtime_error("cannot write the import file");
     }
     QString copy() const
     {
-        const QString work = base.db->path(QStringLiteral("work.db"));
+        const QString work = file.db->path(QStringLiteral("work.db"));
         for (const char *suffix : {"", "-journal", "-wal", "-shm"})
             QFile::remove(work + QLatin1String(suffix));
-        if (!QFile::copy(base.path(), work))
+        if (!QFile::copy(file.path(), work))
             throw std::runtime_error("cannot copy the base file");
         return work;
     }
+    void checkRows(const QString &work) const
+    {
+        sqlite3 *db = openDirect(work, file.key);
+        const long long n = countDirect(db, "SELECT count(*) FROM DAT_FAKTUR");
+        sqlite3_close(db);
+        if (n != base + gLines)
+            throw std::runtime_error("the lines were not all stored");
+    }
 };
 
-Files &files()
-{
-    static Files f;
-    return f;
-}
+// The files of the size being measured; one at a time.
+std::unique_ptr<Files> gFiles;
 
-void checkRows(const QString &work)
+Files &files(int base)
 {
-    sqlite3 *db = openDirect(work, files().base.key);
-    const long long n = countDirect(db, "SELECT count(*) FROM DAT_FAKTUR");
-    sqlite3_close(db);
-    if (n != kBase + gLines)
-        throw std::runtime_error("the lines were not all stored");
-}
-
-void Run(benchmark::State &state)
-{
-    const std::string name = "Run/" + std::to_string(gLines);
-    try {
-        for (auto _ : state) {
-            const QString work = files().copy();
-            Platform::ConnectionPtr con = openLayer(work, files().base.key);
-            ClsLoadText text;
-            text.LoadFR(files().importFile);
-            ClsKOVAQEL lib;
-            Platform::ScopedScriptedMessages msgs;
-            const Start t0;
-            const Core::importRuns::RunResult r = Core::importRuns::importInvoices(
-                con, lib, kOwnNpwp, text, {1, text.Lines() - 1}, {3, 2007, 0, false});
-            finish(state, name, t0);
-            con->Close();
-            if (r.imported != gLines || !r.finished)
-                throw std::runtime_error("the run refused lines");
-            checkRows(work);
-        }
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
+    if (!gFiles || gFiles->base != base) {
+        gFiles.reset();
+        gFiles = std::make_unique<Files>(base);
     }
+    return *gFiles;
+}
+
+double runOnce(const Files &f)
+{
+    const QString work = f.copy();
+    Platform::ConnectionPtr con = openLayer(work, f.file.key);
+    ClsLoadText text;
+    text.LoadFR(f.importFile);
+    ClsKOVAQEL lib;
+    Platform::ScopedScriptedMessages msgs;
+    const Start t0;
+    const Core::importRuns::RunResult r = Core::importRuns::importInvoices(
+        con, lib, kOwnNpwp, text, {1, text.Lines() - 1}, {3, 2007, 0, false});
+    const double seconds = since(t0.wall);
+    con->Close();
+    if (r.imported != gLines || !r.finished)
+        throw std::runtime_error("the run refused lines");
+    f.checkRows(work);
+    return seconds;
 }
 
 // One prepared statement.
@@ -223,30 +229,38 @@ void directImport(sqlite3 *db, const QStringList &lines)
     }
 }
 
-void Direct(benchmark::State &state)
+double directOnce(const Files &f, const QStringList &lines)
 {
-    const std::string name = "Direct/" + std::to_string(gLines);
+    const QString work = f.copy();
+    sqlite3 *db = openDirect(work, f.file.key);
+    double seconds = 0;
     try {
+        Platform::RawSqlite::applyJournalSettings(db, 5000, 0x80004005, QStringLiteral("bench"));
+        const Start t0;
+        execDirect(db, "PRAGMA synchronous = NORMAL");
+        directImport(db, lines);
+        execDirect(db, "PRAGMA synchronous = FULL");
+        if (countDirect(db, "PRAGMA wal_checkpoint(FULL)") != 0)
+            throw std::runtime_error("the checkpoint was busy");
+        seconds = since(t0.wall);
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    sqlite3_close(db);
+    f.checkRows(work);
+    return seconds;
+}
+
+std::string key(int base) { return "Run/" + std::to_string(base); }
+
+void Run(benchmark::State &state)
+{
+    const int base = static_cast<int>(state.range(0));
+    try {
+        const Files &f = files(base);
         const QStringList lines = importLines();
-        for (auto _ : state) {
-            const QString work = files().copy();
-            sqlite3 *db = openDirect(work, files().base.key);
-            try {
-                Platform::RawSqlite::applyJournalSettings(db, 5000, 0x80004005, QStringLiteral("bench"));
-                const Start t0;
-                execDirect(db, "PRAGMA synchronous = NORMAL");
-                directImport(db, lines);
-                execDirect(db, "PRAGMA synchronous = FULL");
-                if (countDirect(db, "PRAGMA wal_checkpoint(FULL)") != 0)
-                    throw std::runtime_error("the checkpoint was busy");
-                finish(state, name, t0);
-            } catch (...) {
-                sqlite3_close(db);
-                throw;
-            }
-            sqlite3_close(db);
-            checkRows(work);
-        }
+        alternate(state, key(base), [&] { return runOnce(f); }, [&] { return directOnce(f, lines); });
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
     }
@@ -259,12 +273,19 @@ int main(int argc, char **argv)
     return runMain(
         argc, argv, [](const char *arg) { return wholeNumber(arg, "--lines", 10, gLines); },
         [] {
-            timed(benchmark::RegisterBenchmark(("Run/" + std::to_string(gLines)).c_str(), Run));
-            timed(benchmark::RegisterBenchmark(("Direct/" + std::to_string(gLines)).c_str(), Direct));
+            for (int base : kBases)
+                paired(benchmark::RegisterBenchmark("Run", Run)->Arg(base));
         },
         [] {
+            gFiles.reset();
             const std::string n = std::to_string(gLines);
-            printRatio("import run/direct, " + n + " lines, " + std::to_string(kBase) + " invoices", "Run/" + n,
-                       "Direct/" + n, "(goal: within 1.5)");
+            for (int base : kBases)
+                printPairs(key(base), "(goal: within 1.2)",
+                           "import run/direct, " + n + " lines, " + std::to_string(base) + " invoices");
+            const PairSummary small = pairSummary(key(kBases.front())), large = pairSummary(key(kBases.back()));
+            if (small.pairs && large.pairs)
+                std::printf("growth %d -> %d invoices (medians): run x%.2f, direct x%.2f (goal: flat)\n",
+                            kBases.front(), kBases.back(), large.projectMedian / small.projectMedian,
+                            large.baselineMedian / small.baselineMedian);
         });
 }

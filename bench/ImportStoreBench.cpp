@@ -6,19 +6,20 @@
 //
 //   ImportStoreBench [--lines=N] [--base=A,B,...] [--journal=J,K,...] [Google Benchmark flags]
 //
-//   Store/<journal>/<base>   N invoice lines (default 10000) through the
-//                  duplicate test and the store, on a copy of a file already
-//                  holding <base> invoices (default 100000 and 10000). Most
-//                  lines are new numbers; one in twenty is a new version
-//                  (correction 1) of an invoice of the file, which the store
-//                  supersedes; one in ten names a counterparty not recorded
-//                  yet.
-//   Direct/<journal>/<base>  the same work per line with statements
-//                  prepared once: the line's values converted, the duplicate
-//                  test (outside the transaction, as the import runs it),
-//                  then BEGIN, the insert, the supersede of older versions,
-//                  the look-up of the counterparty and its insert when it is
-//                  new, COMMIT. One transaction per line, as the store.
+//   Pair/<journal>/<base>  pairs of the two sides, alternating which runs
+//                  first, on copies of a file already holding <base>
+//                  invoices (default 100000 and 10000):
+//     project      N invoice lines (default 10000) through the duplicate
+//                  test and the store. Most lines are new numbers; one in
+//                  twenty is a new version (correction 1) of an invoice of
+//                  the file, which the store supersedes; one in ten names a
+//                  counterparty not recorded yet.
+//     baseline     the same work per line with statements prepared once:
+//                  the line's values converted, the duplicate test (outside
+//                  the transaction, as the import runs it), then BEGIN, the
+//                  insert, the supersede of older versions, the look-up of
+//                  the counterparty and its insert when it is new, COMMIT.
+//                  One transaction per line, as the store.
 //
 //   Journal settings (both sides of a pair run under the same ones, checked
 //   on their connections):
@@ -41,11 +42,11 @@
 // under "batch": making the files, copying them, opening connections (key
 // derivation), applying the settings and building the lines are not. The
 // settings are checked again after the timed part, and both sides must leave
-// the same rows (counted after each iteration). At the end the ratios
-// store/direct per setting and table size, each setting against rollback
-// (batch: at most 0.25), and the growth of the per-line cost from the
-// smallest to the largest table are printed, with the query plans of the
-// store's look-ups.
+// the same rows (counted after each iteration). At the end the pair ratios
+// store/direct (least and median) per setting and table size, the medians
+// of each setting against rollback (batch: at most 0.25), and the growth of
+// the per-line cost from the smallest to the largest table are printed, with
+// the query plans of the store's look-ups.
 
 #include "BenchSupport.h"
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
@@ -243,16 +244,6 @@ BaseFile &baseFile(int count)
     if (!f)
         f = std::make_unique<BaseFile>(count);
     return *f;
-}
-
-void setCounters(benchmark::State &state, const std::string &name)
-{
-    const auto &t = wallTimes(name);
-    if (t.empty())
-        return;
-    state.counters["lines"] = gLines;
-    state.counters["us_per_line"] = mean(t) * 1e6 / gLines;
-    state.counters["cpu_us_per_line"] = mean(cpuTimes(name)) * 1e6 / gLines;
 }
 
 // ---------------------------------------------------------------- journal settings
@@ -499,122 +490,112 @@ struct Outcome {
 std::map<std::string, Outcome> gOutcomes;  // per journal and base, of the side that ran first
 
 // Counts the rows of the file and compares them with what is expected and
-// with what the other side left; false (and the benchmark skipped) when they
-// differ.
-bool checkOutcome(benchmark::State &state, const QString &work, const QString &key, const std::string &journal,
-                  int base)
+// with what the other side left; throws when they differ.
+void checkOutcome(const QString &work, const QString &key, const std::string &journal, int base)
 {
     sqlite3 *check = openDirect(work, key);
     const Outcome o{countDirect(check, "SELECT count(*) FROM DAT_FAKTUR"),
                     countDirect(check, "SELECT count(*) FROM DAT_FAKTUR WHERE FlagSN = 1"),
                     countDirect(check, "SELECT count(*) FROM PARTNER_INFO")};
     sqlite3_close(check);
-    if (o.invoices != base + gLines || o.superseded != newVersionCount()) {
-        state.SkipWithError("the lines were not stored as expected");
-        return false;
-    }
+    if (o.invoices != base + gLines || o.superseded != newVersionCount())
+        throw std::runtime_error("the lines were not stored as expected");
     const std::string k = journal + "/" + std::to_string(base);
     const auto it = gOutcomes.find(k);
     if (it == gOutcomes.end())
         gOutcomes[k] = o;
-    else if (!(it->second == o)) {
-        state.SkipWithError("the store and the direct side left different rows");
-        return false;
-    }
-    return true;
+    else if (!(it->second == o))
+        throw std::runtime_error("the store and the direct side left different rows");
 }
 
-void Store(benchmark::State &state, const std::string &journal, int base)
+// One iteration of the project's side: the lines through the library's
+// duplicate test and store.
+double storeOnce(const std::string &journal, int base)
 {
-    const std::string name = nameOf("Store/", journal, base);
-    try {
-        BaseFile &f = baseFile(base);
-        for (auto _ : state) {
-            const QString work = f.copy();
-            Platform::ConnectionPtr con = openLayer(work, f.file.key);
-            applyJournal(con->handle(), journal);
-            Platform::ScopedScriptedMessages msgs;
-            ClsKOVAQEL lib;
-            int refused = 0;
-            const Start t0;
-            std::optional<Platform::CommitBatch> batch;
-            if (journal == "batch") {
-                batch.emplace(con);
-                checkInBatch(con->handle());
-            }
-            for (QStringList line : f.lines) {
-                QString &branch = line[6];
-                const QString reason = lib.pCekFaktur(con, kOwnNpwp, line[7] + line[8], kMonth, kYear,
-                                                      static_cast<short>(line[12].toInt()), branch,
-                                                      static_cast<short>(line[3].toInt()), line[4]);
-                if (!reason.isEmpty()) {
-                    ++refused;
-                    continue;
-                }
-                lib.ImporDataFaktur(con, kOwnNpwp, line);
-            }
-            if (batch)
-                batch->finish();
-            finish(state, name, t0);
-            checkJournal(con->handle(), journal);
-            con->Close();
-            if (refused || !msgs->messages().empty()) {
-                state.SkipWithError("the store refused lines or showed messages");
-                break;
-            }
-            if (!checkOutcome(state, work, f.file.key, journal, base))
-                break;
-        }
-        setCounters(state, name);
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
+    BaseFile &f = baseFile(base);
+    const QString work = f.copy();
+    Platform::ConnectionPtr con = openLayer(work, f.file.key);
+    applyJournal(con->handle(), journal);
+    Platform::ScopedScriptedMessages msgs;
+    ClsKOVAQEL lib;
+    int refused = 0;
+    const Start t0;
+    std::optional<Platform::CommitBatch> batch;
+    if (journal == "batch") {
+        batch.emplace(con);
+        checkInBatch(con->handle());
     }
+    for (QStringList line : f.lines) {
+        QString &branch = line[6];
+        const QString reason = lib.pCekFaktur(con, kOwnNpwp, line[7] + line[8], kMonth, kYear,
+                                              static_cast<short>(line[12].toInt()), branch,
+                                              static_cast<short>(line[3].toInt()), line[4]);
+        if (!reason.isEmpty()) {
+            ++refused;
+            continue;
+        }
+        lib.ImporDataFaktur(con, kOwnNpwp, line);
+    }
+    if (batch)
+        batch->finish();
+    const double seconds = finishPart(nameOf("Store/", journal, base), t0);
+    checkJournal(con->handle(), journal);
+    con->Close();
+    if (refused || !msgs->messages().empty())
+        throw std::runtime_error("the store refused lines or showed messages");
+    checkOutcome(work, f.file.key, journal, base);
+    return seconds;
 }
 
-void Direct(benchmark::State &state, const std::string &journal, int base)
+// One iteration of the baseline: the same lines through the direct statements.
+double directOnce(const std::string &journal, int base)
 {
-    const std::string name = nameOf("Direct/", journal, base);
+    BaseFile &f = baseFile(base);
+    const QString work = f.copy();
+    sqlite3 *db = openDirect(work, f.file.key);
+    int refused = 0;
+    double seconds = 0;
     try {
-        BaseFile &f = baseFile(base);
-        for (auto _ : state) {
-            const QString work = f.copy();
-            sqlite3 *db = openDirect(work, f.file.key);
-            int refused = 0;
-            try {
-                applyJournal(db, journal);
-                DirectImport import(db);
-                const bool batch = journal == "batch";
-                const Start t0;
-                if (batch) {
-                    execDirect(db, "PRAGMA synchronous = NORMAL");
-                    checkInBatch(db);
-                }
-                for (const QStringList &line : f.lines)
-                    refused += import.store(line, kMonth, kYear) ? 0 : 1;
-                if (batch) {
-                    execDirect(db, "PRAGMA synchronous = FULL");
-                    // Its first column: 1 when the log could not all be copied.
-                    if (countDirect(db, "PRAGMA wal_checkpoint(FULL)") != 0)
-                        throw std::runtime_error("the checkpoint at the end of the batch was busy");
-                }
-                finish(state, name, t0);
-                checkJournal(db, journal);
-            } catch (...) {
-                sqlite3_close(db);
-                throw;
-            }
-            if (sqlite3_close(db) != SQLITE_OK)
-                throw std::runtime_error("the direct side left a statement open");
-            if (refused) {
-                state.SkipWithError("the direct side refused lines");
-                break;
-            }
-            if (!checkOutcome(state, work, f.file.key, journal, base))
-                break;
+        applyJournal(db, journal);
+        DirectImport import(db);
+        const bool batch = journal == "batch";
+        const Start t0;
+        if (batch) {
+            execDirect(db, "PRAGMA synchronous = NORMAL");
+            checkInBatch(db);
         }
-        setCounters(state, name);
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
+        for (const QStringList &line : f.lines)
+            refused += import.store(line, kMonth, kYear) ? 0 : 1;
+        if (batch) {
+            execDirect(db, "PRAGMA synchronous = FULL");
+            // Its first column: 1 when the log could not all be copied.
+            if (countDirect(db, "PRAGMA wal_checkpoint(FULL)") != 0)
+                throw std::runtime_error("the checkpoint at the end of the batch was busy");
+        }
+        seconds = finishPart(nameOf("Direct/", journal, base), t0);
+        checkJournal(db, journal);
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    if (sqlite3_close(db) != SQLITE_OK)
+        throw std::runtime_error("the direct side left a statement open");
+    if (refused)
+        throw std::runtime_error("the direct side refused lines");
+    checkOutcome(work, f.file.key, journal, base);
+    return seconds;
+}
+
+void Pair(benchmark::State &state, const std::string &journal, int base)
+{
+    alternate(
+        state, nameOf("", journal, base), [&] { return storeOnce(journal, base); },
+        [&] { return directOnce(journal, base); });
+    const PairSummary p = pairSummary(nameOf("", journal, base));
+    if (p.pairs) {
+        state.counters["lines"] = gLines;
+        state.counters["store_us_per_line"] = p.projectMedian * 1e6 / gLines;
+        state.counters["direct_us_per_line"] = p.baselineMedian * 1e6 / gLines;
     }
 }
 
@@ -653,21 +634,33 @@ void printPlans(int base)
     con->Close();
 }
 
-// The ratios of the mean wall and processor times per line, with the best-of wall ratio.
-void printLineRatio(const std::string &what, const std::string &a, const std::string &b, const char *target)
+// The pair ratios store/direct of one setting and table size, with the
+// medians per line and the processor time of each side.
+void printPairLines(const std::string &journal, int base)
 {
-    if (!bothRan(what, a, b))
+    const std::string what = "store/direct, " + journal + ", " + std::to_string(base) + " invoices";
+    printPairs(nameOf("", journal, base), "", what);
+    const PairSummary p = pairSummary(nameOf("", journal, base));
+    if (!p.pairs)
         return;
-    const auto &ta = wallTimes(a);
-    const auto &tb = wallTimes(b);
-    const double ma = mean(ta), mb = mean(tb);
-    const double ca = mean(cpuTimes(a)), cb = mean(cpuTimes(b));
-    const double best = *std::min_element(ta.begin(), ta.end()) / *std::min_element(tb.begin(), tb.end());
-    std::printf("%s: wall %.2f, processor %.2f %s\n"
-                "    %s %.1f us/line, %.2f s (processor %.1f us/line), %s %.1f us/line, %.2f s (processor %.1f "
-                "us/line); mean of %zu/%zu, best-of wall ratio %.2f\n",
-                what.c_str(), ma / mb, ca / cb, target, a.c_str(), ma * 1e6 / gLines, ma, ca * 1e6 / gLines,
-                b.c_str(), mb * 1e6 / gLines, mb, cb * 1e6 / gLines, ta.size(), tb.size(), best);
+    std::printf("    store %.1f us/line (processor %.1f), direct %.1f us/line (processor %.1f)\n",
+                p.projectMedian * 1e6 / gLines, median(cpuTimes(nameOf("Store/", journal, base))) * 1e6 / gLines,
+                p.baselineMedian * 1e6 / gLines, median(cpuTimes(nameOf("Direct/", journal, base))) * 1e6 / gLines);
+}
+
+// For information, between comparisons measured apart: the ratio of the
+// median times per line of one side in two of them.
+void printMedianRatio(const std::string &what, const std::string &a, const std::string &b, bool project,
+                      const char *target)
+{
+    const PairSummary pa = pairSummary(a), pb = pairSummary(b);
+    if (!pa.pairs || !pb.pairs) {
+        std::printf("%s: n/a (run both %s and %s)\n", what.c_str(), a.c_str(), b.c_str());
+        return;
+    }
+    const double ta = project ? pa.projectMedian : pa.baselineMedian;
+    const double tb = project ? pb.projectMedian : pb.baselineMedian;
+    std::printf("%s: %.2f of the medians %s\n", what.c_str(), ta / tb, target);
 }
 
 bool knownJournal(const std::string &j)
@@ -717,13 +710,10 @@ int main(int argc, char **argv)
             }
             for (int base : gBases) {
                 for (const std::string &journal : gJournals) {
-                    for (const auto &[side, fn] : {std::pair{"Store/", &Store}, std::pair{"Direct/", &Direct}}) {
-                        auto run = fn;
-                        timed(benchmark::RegisterBenchmark(nameOf(side, journal, base).c_str(),
-                                                           [run, journal, base](benchmark::State &state) {
-                                                               run(state, journal, base);
-                                                           }));
-                    }
+                    paired(benchmark::RegisterBenchmark(nameOf("Pair/", journal, base).c_str(),
+                                                        [journal, base](benchmark::State &state) {
+                                                            Pair(state, journal, base);
+                                                        }));
                 }
             }
         },
@@ -733,31 +723,28 @@ int main(int argc, char **argv)
             for (int base : gBases) {
                 const std::string b = std::to_string(base);
                 for (const std::string &journal : gJournals)
-                    printLineRatio("store/direct, " + journal + ", " + b + " invoices", nameOf("Store/", journal, base),
-                               nameOf("Direct/", journal, base), "");
+                    printPairLines(journal, base);
                 for (const std::string &journal : gJournals) {
                     if (journal == "rollback")
                         continue;
-                    printLineRatio("store " + journal + " / store rollback, " + b + " invoices",
-                               nameOf("Store/", journal, base), nameOf("Store/", "rollback", base),
-                               journal == "batch" ? "(at most 0.25: four times faster than before the log)"
-                                                  : "(below 1: faster than before the log)");
-                    printLineRatio("direct " + journal + " / direct rollback, " + b + " invoices",
-                               nameOf("Direct/", journal, base), nameOf("Direct/", "rollback", base), "");
+                    for (const bool project : {true, false})
+                        printMedianRatio(std::string(project ? "store " : "direct ") + journal + " / rollback, " + b
+                                             + " invoices",
+                                         nameOf("", journal, base), nameOf("", "rollback", base), project,
+                                         project && journal == "batch"
+                                             ? "(at most 0.25: four times faster than before the log)"
+                                             : "");
                 }
             }
             const int smallest = *std::min_element(gBases.begin(), gBases.end());
             const int largest = *std::max_element(gBases.begin(), gBases.end());
             if (smallest != largest) {
                 for (const std::string &journal : gJournals) {
-                    printLineRatio("store per-line growth " + journal + " " + std::to_string(smallest) + " -> "
-                                   + std::to_string(largest),
-                               nameOf("Store/", journal, largest), nameOf("Store/", journal, smallest),
-                               "(flat: about 1)");
-                    printLineRatio("direct per-line growth " + journal + " " + std::to_string(smallest) + " -> "
-                                   + std::to_string(largest),
-                               nameOf("Direct/", journal, largest), nameOf("Direct/", journal, smallest),
-                               "(flat: about 1)");
+                    for (const bool project : {true, false})
+                        printMedianRatio(std::string(project ? "store" : "direct") + " per-line growth " + journal + " "
+                                             + std::to_string(smallest) + " -> " + std::to_string(largest),
+                                         nameOf("", journal, largest), nameOf("", journal, smallest), project,
+                                         "(flat: about 1)");
                 }
             }
             printPlans(largest);

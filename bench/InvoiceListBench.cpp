@@ -1,29 +1,28 @@
 // The invoice list opening a period and showing its first page, through the
 // program's own code (Core::invoiceList::readPage and the rows' texts: the
 // count for the labels and the 25 rows of page 1, each a statement through
-// the data library), against the same two statements on the sqlite3 C API,
-// in the same run, on encrypted database files made from the project's
-// schema whose period holds 10,000 and 100,000 invoices.
+// the data library), against the cheapest raw statements that give the same
+// screen on the sqlite3 C API, measured in alternating pairs in the same
+// run, on encrypted database files made from the project's schema whose
+// period holds 10,000, 100,000 and 1,000,000 invoices.
 //
-//   InvoiceListBench [Google Benchmark flags]
+//   InvoiceListBench [--largest=N] [Google Benchmark flags]
 //
-//   Layer/N   readPage for correction 0 of the period, then listRow of each
-//             row (the texts the window puts into its list).
-//   Direct/N  the count and the page statement as the list builds them
-//             (same text, same bound values), prepared once outside the
-//             timing, stepped with typed reads into the same rows, then the
-//             same texts.
-//   WholeResult/N  for information: the whole list statement as one static
-//             record set, as the list would hold it without paging in the
-//             query.
+//   List/N    project: readPage for correction 0 of the period, then listRow
+//             of each row (the texts the window puts into its list).
+//             baseline: a plain "count(*)" of the period's rows (every code
+//             of the file is in the reference tables, so the joins cannot
+//             change it here) and the page's 25 rows with only the columns
+//             shown, both prepared once outside the timing, stepped with
+//             typed reads, then the same texts.
 //
 // Only the work above is timed (manual timing): making the files, opening
-// the connections (key derivation) and preparing the direct statements are
-// not. The direct connections get the layer's page cache. The pages of the
-// sides are compared. At the end the ratio layer/direct of the mean wall
-// times is printed per size (goal: within 2), and how each side grows from
-// the smaller file to the larger (goal: flat; both count the period's rows,
-// which grows with it).
+// the connections (key derivation) and preparing the baseline's statements
+// are not. The baseline's connection gets the layer's page cache. The pages
+// of the sides are compared. At the end the pair ratios project/baseline are
+// printed per size (goal: within 1.5), and how each side grows from the
+// smallest file to the largest (both count the period's rows, which grows
+// with it). --largest=N replaces the largest size (default 1,000,000).
 
 #include "BenchSupport.h"
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
@@ -51,7 +50,7 @@ namespace il = Core::invoiceList;
 
 const QString kNpwp = QStringLiteral("123456782012000");
 constexpr long kPageSize = Core::kDefaultPageSize;
-const std::vector<int> kSizes = {10000, 100000};
+std::vector<int> gSizes = {10000, 100000, 1000000};
 
 il::Criteria period()
 {
@@ -69,22 +68,21 @@ struct File {
     BenchFile file;
 
     explicit File(int rows)
+        : file([rows](sqlite3 *db) {
+              const std::string sql =
+                  "INSERT INTO DAT_FAKTUR WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                  + std::to_string(rows + rows / 10 - 1)
+                  + ") SELECT '123456782012000', printf('24%05d1034000', i % 20000), "
+                    "'PT Mitra Usaha ' || (i % 20000), '000', printf('07%08d', i), '2007-03-10', '', '', 1 + i % 2, 1, "
+                    "'0' || (1 + i % 9) || (CASE WHEN k > 50 THEN 1 ELSE 0 END), k, CASE WHEN i < "
+                  + std::to_string(rows)
+                  + " THEN 3 ELSE 4 END, 2007, 0, '', '07/04/2007', '', s * 1000 * i, s * 100 * i, 0, 0, 0, 0 "
+                    "FROM (SELECT i, k, CASE WHEN k = 2 THEN -1 ELSE 1 END AS s FROM (SELECT i, CASE i % 9 "
+                    "WHEN 3 THEN 2 WHEN 4 THEN 3 WHEN 5 THEN 41 WHEN 6 THEN 42 WHEN 7 THEN 51 WHEN 8 THEN 52 "
+                    "ELSE 1 END AS k FROM n))";
+              execDirect(db, sql.c_str());
+          })
     {
-        Platform::ConnectionPtr con = file.db->open();
-        static const int kinds[] = {1, 1, 1, 2, 3, 41, 42, 51, 52};
-        con->BeginTrans();
-        for (int i = 0; i < rows + rows / 10; ++i) {
-            const int kind = kinds[i % 9];
-            const qint64 sign = kind == 2 ? -1 : 1;
-            con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR VALUES (?, ?, ?, '000', ?, '2007-03-10', '', '', ?, 1, "
-                                        "?, ?, ?, 2007, 0, '', '07/04/2007', '', ?, ?, 0, 0, 0, 0)"),
-                         {kNpwp, QStringLiteral("24%1").arg(i % 20000, 5, 10, QLatin1Char('0')) + QStringLiteral("1034000"),
-                          QStringLiteral("PT Mitra Usaha %1").arg(i % 20000),
-                          QStringLiteral("07%1").arg(i, 8, 10, QLatin1Char('0')), 1 + i % 2,
-                          QStringLiteral("0%1%2").arg(1 + i % 9).arg(kind > 50 ? 1 : 0), kind, i < rows ? 3 : 4,
-                          sign * 1000 * i, sign * 100 * i});
-        }
-        con->CommitTrans();
     }
 };
 
@@ -133,23 +131,6 @@ struct Prepared {
     ~Prepared() { sqlite3_finalize(st); }
 };
 
-// Prepares a statement of the list and binds its values by their types.
-void prepare(sqlite3 *db, const FakturRules::SqlFilter &f, Prepared &out)
-{
-    const QByteArray sql = f.sql.toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &out.st, nullptr) != SQLITE_OK)
-        sqlFail(db, "prepare");
-    for (int i = 0; i < f.params.size(); ++i) {
-        const QVariant &v = f.params[i];
-        if (v.typeId() == QMetaType::QString) {
-            const QByteArray t = v.toString().toUtf8();
-            sqlite3_bind_text(out.st, i + 1, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_int64(out.st, i + 1, v.toLongLong());
-        }
-    }
-}
-
 QString text(sqlite3_stmt *st, int column)
 {
     const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, column));
@@ -163,77 +144,96 @@ QString dateText(sqlite3_stmt *st, int column)
     return iso.mid(8, 2) + QLatin1Char('/') + iso.mid(5, 2) + QLatin1Char('/') + iso.left(4);
 }
 
-// One result row by column position: DAT_FAKTUR in physical order, then the
-// attachment, kind and code names.
+// The baseline's count: the period's rows straight from the period index.
+const char *const kCountSql =
+    "SELECT count(*) FROM DAT_FAKTUR WHERE NPWP = ? AND MsPjk = ? AND ThPjk = ? AND (SPTFlag = 0 OR SPTFlag = ?) "
+    "AND ((KdPmbtln < ? AND (FlagSN = 0 OR FlagSN > ?)) OR KdPmbtln = ?)";
+
+// The baseline's page: the shown columns of the period's first rows with
+// their three names.
+const char *const kPageSql =
+    "SELECT a.NPWP_PARTNER, a.Nama_Partner, a.KodeCabang, a.NoSeriFaktur, a.TglFaktur, a.NoFPDiganti, "
+    "a.KodeJnsFaktur, a.JnsDokumen, a.MsPjk, a.ThPjk, a.KdPmbtln, a.JmlDPP, a.SPTFlag, a.FlagSN, a.FlagMod, "
+    "b.NM_LAMP, c.NM_DOC, d.KETERANGAN FROM DAT_FAKTUR AS a CROSS JOIN REF_LAMP AS b CROSS JOIN REF_DOC AS c "
+    "CROSS JOIN REF_KODE_FAKTUR AS d WHERE a.NPWP = ? AND a.MsPjk = ? AND a.ThPjk = ? "
+    "AND (a.SPTFlag = 0 OR a.SPTFlag = ?) AND ((a.KdPmbtln < ? AND (a.FlagSN = 0 OR a.FlagSN > ?)) "
+    "OR a.KdPmbtln = ?) AND d.KD_FAKTUR = substr(a.KodeJnsFaktur, 1, 2) "
+    "AND c.ID_DOC = CAST(substr(a.JnsDokumen, 1, 1) AS INTEGER) AND b.ID_LAMP = a.JnsLamp LIMIT ? OFFSET 0";
+
+// Prepares a baseline statement and binds the period (taxpayer, month,
+// year, then the correction four times).
+void preparePeriod(sqlite3 *db, const char *sql, Prepared &out)
+{
+    if (sqlite3_prepare_v2(db, sql, -1, &out.st, nullptr) != SQLITE_OK)
+        sqlFail(db, "prepare");
+    const QByteArray npwp = kNpwp.toUtf8();
+    sqlite3_bind_text(out.st, 1, npwp.constData(), static_cast<int>(npwp.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(out.st, 2, 3);
+    sqlite3_bind_int(out.st, 3, 2007);
+    for (int i = 4; i <= 7; ++i)
+        sqlite3_bind_int(out.st, i, 0);
+    if (sqlite3_bind_parameter_count(out.st) == 8)
+        sqlite3_bind_int64(out.st, 8, kPageSize);
+}
+
+// One row of the baseline's page, by column position.
 il::InvoiceRow typedRow(sqlite3_stmt *st, long position)
 {
     il::InvoiceRow r;
     r.position = position;
-    r.partner = text(st, 1);
-    r.partnerName = text(st, 2);
-    r.branch = text(st, 3);
-    r.serial = text(st, 4);
-    r.invoiceDate = dateText(st, 5);
-    r.replaced = text(st, 7);
-    r.invoiceCode = text(st, 10);
-    r.kind = sqlite3_column_int(st, 11);
-    r.month = sqlite3_column_int(st, 12);
-    r.year = sqlite3_column_int(st, 13);
-    r.ownCorr = r.shownCorr = sqlite3_column_int(st, 14);
-    r.dpp = sqlite3_column_int64(st, 18);
-    r.sptFlag = sqlite3_column_int(st, 21);
-    r.flagSN = sqlite3_column_int(st, 22);
-    r.flagMod = sqlite3_column_int(st, 23);
-    r.attachmentName = text(st, 24);
-    r.kindName = text(st, 25);
-    r.invoiceCodeName = text(st, 26);
+    r.partner = text(st, 0);
+    r.partnerName = text(st, 1);
+    r.branch = text(st, 2);
+    r.serial = text(st, 3);
+    r.invoiceDate = dateText(st, 4);
+    r.replaced = text(st, 5);
+    r.invoiceCode = text(st, 6);
+    r.kind = sqlite3_column_int(st, 7);
+    r.month = sqlite3_column_int(st, 8);
+    r.year = sqlite3_column_int(st, 9);
+    r.ownCorr = r.shownCorr = sqlite3_column_int(st, 10);
+    r.dpp = sqlite3_column_int64(st, 11);
+    r.sptFlag = sqlite3_column_int(st, 12);
+    r.flagSN = sqlite3_column_int(st, 13);
+    r.flagMod = sqlite3_column_int(st, 14);
+    r.attachmentName = text(st, 15);
+    r.kindName = text(st, 16);
+    r.invoiceCodeName = text(st, 17);
     return r;
 }
 
 // ---------------------------------------------------------------- benchmarks
 
-std::map<int, std::vector<Core::ListRow>> gLayerPage, gDirectPage;
+std::map<int, std::vector<Core::ListRow>> gProjectPage, gBaselinePage;
 
-std::string key(const char *side, int rows) { return std::string(side) + "/" + std::to_string(rows); }
+std::string key(int rows) { return "List/" + std::to_string(rows); }
 
-void Layer(benchmark::State &state)
+void List(benchmark::State &state)
 {
     const int rows = static_cast<int>(state.range(0));
     try {
         Platform::ConnectionPtr con = openLayer(rows);
+        sqlite3 *db = openDirectLikeLayer(rows);
         Platform::ScopedScriptedMessages msgs;
         ClsKOVAQEL lib;
-        for (auto _ : state) {
-            const Start t0;
-            const il::Page page = il::readPage(con, lib, period(), {}, 1, kPageSize);
-            std::vector<Core::ListRow> shown;
-            shown.reserve(page.rows.size());
-            for (const il::InvoiceRow &r : page.rows)
-                shown.push_back(il::listRow(r));
-            finish(state, key("Layer", rows), t0);
-            if (page.records != rows || shown.size() != static_cast<size_t>(kPageSize)) {
-                state.SkipWithError("the list did not count every invoice or show a full page");
-                break;
-            }
-            gLayerPage[rows] = std::move(shown);
-        }
-        if (!msgs->messages().empty())
-            state.SkipWithError("the library showed a message");
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
-    }
-}
-
-void Direct(benchmark::State &state)
-{
-    const int rows = static_cast<int>(state.range(0));
-    try {
-        sqlite3 *db = openDirectLikeLayer(rows);
         {
             Prepared count, page;
-            prepare(db, il::countStatement(period()), count);
-            prepare(db, il::pageStatement(period(), {}, 1, kPageSize), page);
-            for (auto _ : state) {
+            preparePeriod(db, kCountSql, count);
+            preparePeriod(db, kPageSql, page);
+            const auto project = [&] {
+                const Start t0;
+                const il::Page read = il::readPage(con, lib, period(), {}, 1, kPageSize);
+                std::vector<Core::ListRow> shown;
+                shown.reserve(read.rows.size());
+                for (const il::InvoiceRow &r : read.rows)
+                    shown.push_back(il::listRow(r));
+                const double seconds = since(t0.wall);
+                if (read.records != rows || shown.size() != static_cast<size_t>(kPageSize))
+                    throw std::runtime_error("the list did not count every invoice or show a full page");
+                gProjectPage[rows] = std::move(shown);
+                return seconds;
+            };
+            const auto baseline = [&] {
                 const Start t0;
                 long long records = -1;
                 if (sqlite3_step(count.st) == SQLITE_ROW)
@@ -244,70 +244,35 @@ void Direct(benchmark::State &state)
                 while (sqlite3_step(page.st) == SQLITE_ROW)
                     shown.push_back(il::listRow(typedRow(page.st, static_cast<long>(shown.size()) + 1)));
                 sqlite3_reset(page.st);
-                finish(state, key("Direct", rows), t0);
-                if (records != rows) {
-                    state.SkipWithError("the count is wrong");
-                    break;
-                }
-                gDirectPage[rows] = std::move(shown);
-            }
+                const double seconds = since(t0.wall);
+                if (records != rows)
+                    throw std::runtime_error("the baseline's count is wrong");
+                gBaselinePage[rows] = std::move(shown);
+                return seconds;
+            };
+            alternate(state, key(rows), project, baseline);
         }
         sqlite3_close(db);
+        if (!msgs->messages().empty())
+            state.SkipWithError("the library showed a message");
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
     }
 }
-
-// For information: the whole result as one static record set (the list
-// without paging in the query), its first 25 rows' texts.
-void WholeResult(benchmark::State &state)
-{
-    const int rows = static_cast<int>(state.range(0));
-    try {
-        Platform::ConnectionPtr con = openLayer(rows);
-        Platform::ScopedScriptedMessages msgs;
-        ClsKOVAQEL lib;
-        for (auto _ : state) {
-            const Start t0;
-            const FakturRules::SqlFilter all = il::listStatement(period(), {});
-            Platform::RecordsetPtr rs = lib.getRecordset(con, all.sql, all.params);
-            const long records = rs->RecordCount();
-            finish(state, key("WholeResult", rows), t0);
-            if (records != rows) {
-                state.SkipWithError("the record set did not hold every invoice");
-                break;
-            }
-        }
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
-    }
-}
-
-double meanOf(const std::string &k) { return mean(wallTimes(k)); }
 
 void report()
 {
     gFile.reset();
-    for (int rows : kSizes) {
-        const std::string l = key("Layer", rows), d = key("Direct", rows);
-        if (wallTimes(l).empty() || wallTimes(d).empty()) {
-            std::printf("%d invoices: n/a (run Layer and Direct)\n", rows);
-            continue;
-        }
-        std::printf("%d invoices: layer/direct %.2f (goal: within 2; layer %.2f ms, direct %.2f ms), pages %s; "
-                    "whole result for information %.2f ms\n",
-                    rows, meanOf(l) / meanOf(d), meanOf(l) * 1e3, meanOf(d) * 1e3,
-                    sameRows(gLayerPage[rows], gDirectPage[rows]) ? "the same" : "DIFFERENT",
-                    meanOf(key("WholeResult", rows)) * 1e3);
+    for (int rows : gSizes) {
+        printPairs(key(rows), "(goal: within 1.5)", std::to_string(rows) + " invoices");
+        if (gProjectPage.count(rows))
+            std::printf("  pages %s\n", sameRows(gProjectPage[rows], gBaselinePage[rows]) ? "the same" : "DIFFERENT");
     }
-    const auto growth = [](const char *side) {
-        const double small = meanOf(key(side, kSizes.front())), large = meanOf(key(side, kSizes.back()));
-        return small > 0 ? large / small : 0.0;
-    };
-    std::printf("growth %d -> %d invoices: layer x%.2f, direct x%.2f; ratio %.2f -> %.2f\n", kSizes.front(),
-                kSizes.back(), growth("Layer"), growth("Direct"),
-                meanOf(key("Layer", kSizes.front())) / meanOf(key("Direct", kSizes.front())),
-                meanOf(key("Layer", kSizes.back())) / meanOf(key("Direct", kSizes.back())));
+    const PairSummary small = pairSummary(key(gSizes.front())), large = pairSummary(key(gSizes.back()));
+    if (small.pairs && large.pairs)
+        std::printf("growth %d -> %d invoices (medians): project x%.2f, baseline x%.2f\n", gSizes.front(),
+                    gSizes.back(), large.projectMedian / small.projectMedian,
+                    large.baselineMedian / small.baselineMedian);
 }
 
 }  // namespace
@@ -315,13 +280,10 @@ void report()
 int main(int argc, char **argv)
 {
     return runMain(
-        argc, argv, [](const char *) { return Option::NotOurs; },
+        argc, argv, [](const char *arg) { return wholeNumber(arg, "--largest", 1000, gSizes.back()); },
         [] {
-            for (int rows : kSizes) {
-                timed(benchmark::RegisterBenchmark("Layer", &Layer)->Arg(rows));
-                timed(benchmark::RegisterBenchmark("Direct", &Direct)->Arg(rows));
-                timed(benchmark::RegisterBenchmark("WholeResult", &WholeResult)->Arg(rows));
-            }
+            for (int rows : gSizes)
+                paired(benchmark::RegisterBenchmark("List", &List)->Arg(rows));
         },
         report);
 }

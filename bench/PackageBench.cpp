@@ -1,18 +1,19 @@
 // The tax-office package of one return (Core::package::write: the queries
 // through the data library, the lines, the envelope, the file through a
 // temporary file) against the same plain bytes built on the sqlite3 C API and
-// encrypted with direct libcrypto calls, in the same run, on an encrypted
+// encrypted with direct libcrypto calls, in the same run in alternating
+// pairs, on an encrypted
 // database file made from the project's schema holding N invoices of one
 // return.
 //
 //   PackageBench [--rows=N] [Google Benchmark flags]
 //
-//   Layer   the whole package: profile, sheets, notes and both attachments
+//   Package, project: the whole package: profile, sheets, notes and both attachments
 //           read and turned into lines, the text encrypted (RC2 from the
 //           legacy provider, loaded for each operation as the writer does),
 //           the Base64 lines written to a temporary file that replaces the
 //           package.
-//   Direct  the same five queries prepared once outside the timing, typed
+//   baseline: the same five queries prepared once outside the timing, typed
 //           reads appended to one reserved buffer, the buffer as UTF-16LE
 //           encrypted under a library context loaded once outside the timing,
 //           the same DER and Base64 lines, written and renamed the same way.
@@ -20,7 +21,8 @@
 // The file's rows are plain (numbers, ASCII names), so the direct side writes
 // the lines without the writer's checks. After the run the direct plain text
 // is compared with the layer's package opened by our reader. At the end the
-// ratio layer/direct of the mean wall times is printed (goal: within 1.5).
+// pair ratios project/baseline (least and median) are printed (goal: within
+// 1.5).
 
 #include "BenchSupport.h"
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
@@ -94,29 +96,6 @@ BenchFile &file()
 QString target()
 {
     return package::fullFileName(gFolder.path(), package::fileName(kNpwp, kPeriod.month, kPeriod.year, "0"));
-}
-
-void Layer(benchmark::State &state)
-{
-    try {
-        const Platform::ConnectionPtr con = openLayer(file().path(), file().key);
-        const Platform::ScopedScriptedMessages msgs;
-        ClsKOVAQEL lib;
-        for (auto _ : state) {
-            const Start t0;
-            const bool written = package::write(con, lib, kNpwp, kPeriod, target(), QStringLiteral("08032007"));
-            finish(state, "Layer", t0);
-            if (!written) {
-                state.SkipWithError("the package was not written");
-                return;
-            }
-        }
-        QFile f(target());
-        if (f.open(QIODevice::ReadOnly))
-            gLayerPlain = Platform::crypto::decrypt(f.readAll(), package::password(target()));
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
-    }
 }
 
 // ---------------------------------------------------------------- direct side
@@ -309,22 +288,36 @@ bool writeReplacing(const std::string &path, const std::string &bytes)
     return ok && ::rename(temp.c_str(), path.c_str()) == 0;
 }
 
-void Direct(benchmark::State &state)
+void Package(benchmark::State &state)
 {
     try {
+        const Platform::ConnectionPtr con = openLayer(file().path(), file().key);
+        const Platform::ScopedScriptedMessages msgs;
+        ClsKOVAQEL lib;
         DirectSide side;
         const std::string path = (target() + QStringLiteral(".d")).toStdString();
         const std::string password = package::password(target()).toStdString();
-        for (auto _ : state) {
+        const auto project = [&] {
+            const Start t0;
+            const bool written = package::write(con, lib, kNpwp, kPeriod, target(), QStringLiteral("08032007"));
+            const double seconds = since(t0.wall);
+            if (!written)
+                throw std::runtime_error("the package was not written");
+            return seconds;
+        };
+        const auto baseline = [&] {
             const Start t0;
             gDirectPlain = side.plain();
             const bool written = writeReplacing(path, side.envelope(gDirectPlain, password));
-            finish(state, "Direct", t0);
-            if (!written) {
-                state.SkipWithError("the direct package was not written");
-                return;
-            }
-        }
+            const double seconds = since(t0.wall);
+            if (!written)
+                throw std::runtime_error("the direct package was not written");
+            return seconds;
+        };
+        alternate(state, "Package", project, baseline);
+        QFile f(target());
+        if (f.open(QIODevice::ReadOnly))
+            gLayerPlain = Platform::crypto::decrypt(f.readAll(), package::password(target()));
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
     }
@@ -336,15 +329,12 @@ int main(int argc, char **argv)
 {
     return runMain(
         argc, argv, [](const char *arg) { return wholeNumber(arg, "--rows", 1, gRows); },
-        [] {
-            timed(benchmark::RegisterBenchmark("Layer", &Layer));
-            timed(benchmark::RegisterBenchmark("Direct", &Direct));
-        },
+        [] { paired(benchmark::RegisterBenchmark("Package", &Package)); },
         [] {
             std::printf("\ninvoices: %d, plain package %zu bytes\n", gRows, gDirectPlain.size());
             if (!gLayerPlain.isEmpty() && !gDirectPlain.empty())
                 std::printf("plain text: %s\n", gLayerPlain.toStdString() == gDirectPlain ? "the same on both sides"
                                                                                           : "DIFFERENT");
-            printRatio("layer/direct", "Layer", "Direct", "(goal: within 1.5)");
+            printPairs("Package", "(goal: within 1.5)", "package/direct");
         });
 }

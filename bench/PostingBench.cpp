@@ -1,17 +1,18 @@
 // Posting one period as the posting dialog runs it (Core::posting::post
 // through the data library and the form-data builder) against the one
 // grouped aggregate query over the same rows on the sqlite3 C API, in the
-// same run, on an encrypted database file made from the project's schema
-// holding N invoices of one taxpayer and period.
+// same run, in alternating pairs, on an encrypted database file made from
+// the project's schema holding N invoices of one taxpayer and period.
 //
 //   PostingBench [--rows=N] [Google Benchmark flags]
 //
-//   Layer   the whole posting of correction 0 of the period: the three sheet
+//   Posting, measured in alternating pairs of the two sides:
+//   project the whole posting of correction 0 of the period: the three sheet
 //           look-ups, the gate, the three sheets read into their field
 //           records, the sums, the three sheets written back and the commit.
 //           The sheets exist already (a first posting before the timing made
 //           them), so every iteration does the same work.
-//   Direct  the same grouped query ("SELECT CASE ... END, SUM(JmlDPP),
+//   baseline the same grouped query ("SELECT CASE ... END, SUM(JmlDPP),
 //           SUM(JmlPPN), SUM(JmlPPnBM) ... GROUP BY"), prepared once outside
 //           the timing, its values bound and stepped with typed reads into the
 //           nine sums rounded down, inside a transaction as the posting reads
@@ -26,8 +27,8 @@
 // above is timed (manual timing): making the file, opening the connections
 // (key derivation) and preparing the direct statement are not. The direct
 // connection gets the layer's journal, page cache and sync settings. The sums of the
-// sides are compared. At the end the ratio layer/direct of the mean wall
-// times is printed (goal: within 2).
+// sides are compared. At the end the pair ratios project/baseline (least
+// and median) are printed (goal: within 2).
 
 #include "BenchSupport.h"
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
@@ -130,7 +131,7 @@ std::vector<long long> storedSums(const Platform::ConnectionPtr &con)
 
 // ---------------------------------------------------------------- benchmarks
 
-void Layer(benchmark::State &state)
+void Posting(benchmark::State &state)
 {
     try {
         Platform::ConnectionPtr con = openLayer(file().path(), file().key);
@@ -140,27 +141,6 @@ void Layer(benchmark::State &state)
             state.SkipWithError("the first posting failed");
             return;
         }
-        for (auto _ : state) {
-            int last = 0;
-            const Start t0;
-            const bool posted = posting::post(con, lib, kNpwp, kPeriod, true, [&last](int v) { last = v; });
-            finish(state, "Layer", t0);
-            if (!posted || last != 100) {
-                state.SkipWithError("the posting did not finish");
-                break;
-            }
-        }
-        gLayerSums = storedSums(con);
-        if (!msgs->messages().empty())
-            state.SkipWithError("the engine or the library showed a message");
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
-    }
-}
-
-void Direct(benchmark::State &state)
-{
-    try {
         sqlite3 *db = openDirectLikeLayer();
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(db, kSumSql, -1, &st, nullptr) != SQLITE_OK) {
@@ -192,21 +172,33 @@ void Direct(benchmark::State &state)
         };
         std::vector<long long> warm(9, 0);
         run(warm);  // the page cache as warm as the layer's after its first posting
-        for (auto _ : state) {
+        const auto project = [&] {
+            int last = 0;
+            const Start t0;
+            const bool posted = posting::post(con, lib, kNpwp, kPeriod, true, [&last](int v) { last = v; });
+            const double seconds = since(t0.wall);
+            if (!posted || last != 100)
+                throw std::runtime_error("the posting did not finish");
+            return seconds;
+        };
+        const auto baseline = [&] {
             const Start t0;
             std::vector<long long> sums(9, 0);
             execDirect(db, "BEGIN");
             const int rc = run(sums);
             execDirect(db, "COMMIT");
-            finish(state, "Direct", t0);
-            if (rc != SQLITE_DONE) {
-                state.SkipWithError("the direct query failed");
-                break;
-            }
+            const double seconds = since(t0.wall);
+            if (rc != SQLITE_DONE)
+                throw std::runtime_error("the direct query failed");
             gDirectSums = std::move(sums);
-        }
+            return seconds;
+        };
+        alternate(state, "Posting", project, baseline);
         sqlite3_finalize(st);
         sqlite3_close(db);
+        gLayerSums = storedSums(con);
+        if (!msgs->messages().empty())
+            state.SkipWithError("the engine or the library showed a message");
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
     }
@@ -219,14 +211,11 @@ int main(int argc, char **argv)
     return runMain(
         argc, argv,
         [](const char *arg) { return wholeNumber(arg, "--rows", 1, gRows); },
-        [] {
-            timed(benchmark::RegisterBenchmark("Layer", &Layer));
-            timed(benchmark::RegisterBenchmark("Direct", &Direct));
-        },
+        [] { paired(benchmark::RegisterBenchmark("Posting", &Posting)); },
         [] {
             std::printf("\ninvoices: %d\n", gRows);
             if (!gLayerSums.empty() && !gDirectSums.empty())
                 std::printf("sums: %s\n", gLayerSums == gDirectSums ? "the same on both sides" : "DIFFERENT");
-            printRatio("layer/direct", "Layer", "Direct", "(goal: within 2)");
+            printPairs("Posting", "(goal: within 2)", "posting/direct");
         });
 }

@@ -1,7 +1,8 @@
 // Printing attachment 1 of a return with many invoices through the report
 // server and its engine, against painting the same texts with plain QPainter
-// calls, in the same run, on a fresh encrypted database made by the project's
-// own command.
+// calls, in the same run in alternating pairs (each project side paired with
+// the baseline), on a fresh encrypted database made by the project's own
+// command.
 //
 //   PrintBench [--rows=N] [Google Benchmark flags]
 //
@@ -20,8 +21,9 @@
 //
 // The return has N invoices (default 10,000), half in part A, half in part
 // B. Only the work above is timed (manual timing); making the database is
-// not. Pages per second are reported as a counter; at the end the ratios
-// EnginePdf/PlainPdf and Compose/PlainPdf of the mean wall times are printed.
+// not. Pages per second are reported as a counter; at the end the pair
+// ratios EnginePdf/PlainPdf and Compose/PlainPdf (least and median) are
+// printed.
 
 #include "AttachmentFixture.h"
 #include "BenchSupport.h"
@@ -83,30 +85,24 @@ void pagesPerSecond(benchmark::State &state, int pages)
     state.counters["pages/s"] = benchmark::Counter(pages * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_Compose(benchmark::State &state)
+// One composition; gives its seconds and its pages.
+double composeOnce(int &pages)
 {
-    int pages = 0;
-    for (auto _ : state) {
-        const Start start;
-        pages = compose()->pageCount();
-        finish(state, "Compose", start);
-    }
-    pagesPerSecond(state, pages);
+    const Start start;
+    pages = compose()->pageCount();
+    return since(start.wall);
 }
 
-void BM_EnginePdf(benchmark::State &state)
+// One composition written as a PDF.
+double enginePdfOnce(int &pages)
 {
     const QString path = fixture().dir.filePath(QStringLiteral("engine.pdf"));
-    int pages = 0;
-    for (auto _ : state) {
-        const Start start;
-        const auto doc = compose();
-        if (!doc->exportPdf(path))
-            throw std::runtime_error("cannot write the PDF");
-        pages = doc->pageCount();
-        finish(state, "EnginePdf", start);
-    }
-    pagesPerSecond(state, pages);
+    const Start start;
+    const auto doc = compose();
+    if (!doc->exportPdf(path))
+        throw std::runtime_error("cannot write the PDF");
+    pages = doc->pageCount();
+    return since(start.wall);
 }
 
 // The baseline's input: per page, what the engine's pages print, as plain
@@ -175,55 +171,66 @@ PlainPages plainPages(const Document &doc)
     return out;
 }
 
-void BM_PlainPdf(benchmark::State &state)
+// The baseline: the same items painted into a PDF with plain QPainter calls.
+double plainPdfOnce(const PlainPages &plain, const QPageLayout &layout)
 {
-    const auto doc = compose();
-    const PlainPages plain = plainPages(*doc);
-    const QPageLayout layout = doc->pageLayout();
     const QString path = fixture().dir.filePath(QStringLiteral("plain.pdf"));
-    for (auto _ : state) {
-        const Start start;
-        // The same device as the engine's print to PDF.
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        printer.setFullPage(true);
-        printer.setPageLayout(QPageLayout(layout.pageSize(), layout.orientation(), QMarginsF()));
-        QPainter painter(&printer);
-        const QRectF paint = layout.paintRect(QPageLayout::Point);
-        const double scale = printer.resolution() / 1440.0;
-        QPen pen(Qt::black);
-        pen.setCapStyle(Qt::SquareCap);
-        for (size_t p = 0; p < plain.pages.size(); ++p) {
-            if (p > 0)
-                printer.newPage();
-            const PlainPage &page = plain.pages[p];
-            painter.save();
-            painter.scale(scale, scale);
-            painter.translate(paint.left() * 20, paint.top() * 20);
-            for (const PlainPicture &picture : page.pictures)
-                painter.drawImage(QRectF(picture.rect), picture.image);
-            for (const PlainLine &l : page.lines) {
-                pen.setWidth(l.width);
-                painter.setPen(pen);
-                painter.drawLine(l.line);
-            }
-            for (const PlainLine &b : page.boxes) {
-                pen.setWidth(b.width);
-                painter.setPen(pen);
-                painter.drawRect(QRect(b.line.p1(), b.line.p2()));
-            }
-            painter.setPen(Qt::black);
-            for (const PlainText &t : page.texts) {
-                painter.setFont(plain.fonts[size_t(t.font)]);
-                painter.drawText(t.rect, t.flags, t.text);
-            }
-            painter.restore();
+    const Start start;
+    // The same device as the engine's print to PDF.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(layout.pageSize(), layout.orientation(), QMarginsF()));
+    QPainter painter(&printer);
+    const QRectF paint = layout.paintRect(QPageLayout::Point);
+    const double scale = printer.resolution() / 1440.0;
+    QPen pen(Qt::black);
+    pen.setCapStyle(Qt::SquareCap);
+    for (size_t p = 0; p < plain.pages.size(); ++p) {
+        if (p > 0)
+            printer.newPage();
+        const PlainPage &page = plain.pages[p];
+        painter.save();
+        painter.scale(scale, scale);
+        painter.translate(paint.left() * 20, paint.top() * 20);
+        for (const PlainPicture &picture : page.pictures)
+            painter.drawImage(QRectF(picture.rect), picture.image);
+        for (const PlainLine &l : page.lines) {
+            pen.setWidth(l.width);
+            painter.setPen(pen);
+            painter.drawLine(l.line);
         }
-        painter.end();
-        finish(state, "PlainPdf", start);
+        for (const PlainLine &b : page.boxes) {
+            pen.setWidth(b.width);
+            painter.setPen(pen);
+            painter.drawRect(QRect(b.line.p1(), b.line.p2()));
+        }
+        painter.setPen(Qt::black);
+        for (const PlainText &t : page.texts) {
+            painter.setFont(plain.fonts[size_t(t.font)]);
+            painter.drawText(t.rect, t.flags, t.text);
+        }
+        painter.restore();
     }
-    pagesPerSecond(state, int(plain.pages.size()));
+    painter.end();
+    return since(start.wall);
+}
+
+// Pairs of `project` (compose alone, or compose and PDF) and the plain
+// painting of the same items.
+void PairWithPlain(benchmark::State &state, const std::string &what, double (*project)(int &))
+{
+    try {
+        const auto doc = compose();
+        const PlainPages plain = plainPages(*doc);
+        const QPageLayout layout = doc->pageLayout();
+        int pages = 0;
+        alternate(state, what, [&] { return project(pages); }, [&] { return plainPdfOnce(plain, layout); });
+        pagesPerSecond(state, pages);
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+    }
 }
 
 }  // namespace
@@ -245,12 +252,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
-    benchmark::RegisterBenchmark("Compose", BM_Compose)->Apply(timed);
-    benchmark::RegisterBenchmark("EnginePdf", BM_EnginePdf)->Apply(timed);
-    benchmark::RegisterBenchmark("PlainPdf", BM_PlainPdf)->Apply(timed);
+    benchmark::RegisterBenchmark("EnginePdf", PairWithPlain, std::string("EnginePdf"), &enginePdfOnce)->Apply(paired);
+    benchmark::RegisterBenchmark("Compose", PairWithPlain, std::string("Compose"), &composeOnce)->Apply(paired);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    printRatio("engine/plain (compose and PDF against plain painting)", "EnginePdf", "PlainPdf", "");
-    printRatio("compose alone/plain painting", "Compose", "PlainPdf", "");
+    printPairs("EnginePdf", "", "engine/plain (compose and PDF against plain painting)");
+    printPairs("Compose", "", "compose alone/plain painting");
     return 0;
 }

@@ -1,54 +1,50 @@
 // The text loader of the data library (ClsLoadText::LoadFR, and Load) against
-// std::getline on an std::ifstream plus a per-line Windows-1252 decode into a
-// reserved std::vector<QString>, in the same run, on one generated
-// Windows-1252 file of ";"-separated invoice lines (CR LF line ends, names and
-// notes with bytes 0x80..0xFF). Every side ends with the text of every line
-// made once, as an import run reads a file: the loader keeps the lines as
-// bytes and makes the text of a line when Line is asked for it.
+// a plain read of the file whose lines are kept as bytes (as the loader keeps
+// them) and decoded from Windows-1252 when read, measured in alternating
+// pairs in the same run, on one generated Windows-1252 file of
+// ";"-separated invoice lines (CR LF line ends, names and notes with bytes
+// 0x80..0xFF). Every side ends with the text of every line made once, as an
+// import run reads a file.
 //
 //   TextLoaderBench [--mb=N] [Google Benchmark flags]
 //
-//   Load/LoadFR    a new ClsLoadText, LoadFR of the file (lines from 0, split
-//                  at CR LF, raising PercentDone and letting events run once),
-//                  then Line of every line it holds, once each.
-//   Load/Load      a new ClsLoadText, Load of the file with its block size as
-//                  made (one block for this file): lines cut at CR, and
-//                  pending events let run after every line, as the class
-//                  does; then Line of every line once. For information: the
-//                  target is that of LoadFR.
-//   Load/Baseline  std::ifstream (binary) and std::getline into one reused
-//                  std::string, the CR before the LF dropped, each line
-//                  decoded into a QString of its exact length (Latin-1
-//                  widening, which QString does with SIMD, then the bytes
-//                  0x80..0x9F put right from the platform's Windows-1252
-//                  table) and pushed into a std::vector<QString> reserved
-//                  for the exact number of lines, which the baseline is told.
+//   Load/LoadFR    project: a new ClsLoadText, LoadFR of the file (lines
+//                  from 0, split at CR LF, raising PercentDone and letting
+//                  events run once), then Line of every line it holds, once
+//                  each.
+//   Load/Load      project: a new ClsLoadText, Load of the file with its
+//                  block size as made (one block for this file): lines cut
+//                  at CR, and pending events let run after every line, as
+//                  the class does; then Line of every line once. For
+//                  information: the target is that of LoadFR.
+//   baseline (both): the whole file read (read(2)) into one byte buffer, the start
+//                  and length of each line (the CR before the LF dropped)
+//                  kept in a vector reserved for the exact number of lines,
+//                  which the baseline is told; then each line decoded once
+//                  into a QString of its exact length (Latin-1 widening,
+//                  which QString does with SIMD, then the bytes 0x80..0x9F
+//                  put right from the platform's Windows-1252 table).
 //
 // Time: the load and the reading of the lines are timed (manual timing); the
 // file is made once before (N MB, default 50, in the page cache for every
-// side), each iteration starts on a trimmed heap and frees its lines after
-// the timer stops. Once, untimed, every side's lines are checked equal to
-// the baseline's.
+// side), each iteration starts on a trimmed heap and frees what it holds
+// after the timer stops. Once, untimed, every side's lines are checked equal
+// to the baseline's.
 //
 // Memory: each side runs once more, the same work as timed, in a fresh
 // process of this program (--memory-child=<side> --file=PATH --lines=N), so
 // that no memory freed by earlier work is reused. The child resets its peak
 // resident set (writing 5 to /proc/self/clear_refs), reads VmRSS, loads the
 // file and reads every line, and with what the side holds still held (the
-// loader, or the baseline's lines) reads VmHWM (the peak) and VmRSS again
+// loader, or the baseline's bytes) reads VmHWM (the peak) and VmRSS again
 // from /proc/self/status. Reported per side, as multiples of the file's
 // size: the peak growth (VmHWM - VmRSS before) and what is still held after
 // the work (VmRSS after - VmRSS before). Were the reset refused, the peak
 // would be taken from process start, which only counts more.
 //
-// At the end the ratios side/baseline of the mean and of the best wall times,
-// and of the processor time of the loading thread, are printed (target for
-// LoadFR: at most 1.3), and the memory figures (target for LoadFR: a peak
-// under 2x the file's size). On a busy machine, pin the process and
-// interleave repetitions, e.g.
-//   taskset -c 2 TextLoaderBench --benchmark_repetitions=5
-//       --benchmark_enable_random_interleaving=true
-// (the ratios then use every iteration of every repetition).
+// At the end the pair ratios side/baseline (least and median) are printed
+// (target for LoadFR: at most 1.3), with the processor times, and the memory
+// figures (target for LoadFR: a peak under 2x the file's size).
 
 #include "BenchSupport.h"
 #include "CLibKOVAQEL/ClsLoadText.h"
@@ -62,10 +58,14 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -161,30 +161,86 @@ const std::array<char16_t, 32> &highCharacters()
     return table;
 }
 
-std::vector<QString> baselineLoad(const QString &path, long lineCount)
+// The baseline's file: its bytes and where each line lies in them.
+struct BaselineLines {
+    std::unique_ptr<char[]> bytes;  // not cleared before the read
+    size_t size = 0;
+    std::vector<std::pair<size_t, size_t>> lines;  // start, length without CR LF
+};
+
+BaselineLines baselineLoad(const QString &path, long lineCount)
+{
+    BaselineLines out;
+    out.lines.reserve(static_cast<size_t>(lineCount));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        throw std::runtime_error("cannot read the text file");
+    }
+    out.size = static_cast<size_t>(st.st_size);
+    out.bytes.reset(new char[out.size]);
+    size_t got = 0;
+    while (got < out.size) {
+        const ssize_t n = ::read(fd, out.bytes.get() + got, out.size - got);
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (got != out.size)
+        throw std::runtime_error("cannot read the text file");
+    const char *const data = out.bytes.get();
+    const size_t n = out.size;
+    size_t start = 0;
+    while (start < n) {
+        const void *lf = std::memchr(data + start, '\n', n - start);
+        const size_t end = lf ? static_cast<size_t>(static_cast<const char *>(lf) - data) : n;
+        const size_t length = end > start && data[end - 1] == '\r' ? end - start - 1 : end - start;
+        out.lines.emplace_back(start, length);
+        start = end + 1;
+    }
+    return out;
+}
+
+// The text of line `i` of the baseline's file.
+QString baselineLine(const BaselineLines &file, size_t i)
 {
     const auto &high = highCharacters();
-    std::vector<QString> lines;
-    lines.reserve(static_cast<size_t>(lineCount));
-    std::ifstream in(QFile::encodeName(path).constData(), std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        size_t n = line.size();
-        if (n > 0 && line[n - 1] == '\r')
-            --n;
-        QString text = QString::fromLatin1(line.data(), static_cast<qsizetype>(n));
-        char16_t *d = nullptr;
-        for (size_t i = 0; i < n; ++i) {
-            const auto b = static_cast<unsigned char>(line[i]);
-            if ((b & 0xE0) == 0x80) {
-                if (!d)
-                    d = reinterpret_cast<char16_t *>(text.data());
-                d[i] = high[b - 0x80];
-            }
-        }
-        lines.push_back(std::move(text));
+    const char *const line = file.bytes.get() + file.lines[i].first;
+    const size_t n = file.lines[i].second;
+    QString text = QString::fromLatin1(line, static_cast<qsizetype>(n));
+    // Most lines are plain ASCII: eight bytes at a time, the first byte from
+    // 0x80 on is looked for before any byte is looked at one by one.
+    size_t first = 0;
+    for (; first + 8 <= n; first += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, line + first, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
     }
-    return lines;
+    char16_t *d = nullptr;
+    for (size_t k = first; k < n; ++k) {
+        const auto b = static_cast<unsigned char>(line[k]);
+        if ((b & 0xE0) == 0x80) {
+            if (!d)
+                d = reinterpret_cast<char16_t *>(text.data());
+            d[k] = high[b - 0x80];
+        }
+    }
+    return text;
+}
+
+// Every line of the baseline's file as text, for the checks.
+std::vector<QString> baselineTexts(const QString &path, long lineCount)
+{
+    const BaselineLines file = baselineLoad(path, lineCount);
+    std::vector<QString> out;
+    out.reserve(file.lines.size());
+    for (size_t i = 0; i < file.lines.size(); ++i)
+        out.push_back(baselineLine(file, i));
+    return out;
 }
 
 enum class Side { LoadFR, Load, Baseline };
@@ -199,12 +255,12 @@ const char *sideName(Side s)
     return "";
 }
 
-// What a side holds after its work: the loader, or the baseline's lines;
-// `characters` counts what the loader's Line gave, so that none of it is
-// left out.
+// What a side holds after its work: the loader, or the baseline's bytes;
+// `characters` counts what the texts of the lines gave, so that none of it
+// is left out.
 struct Loaded {
     std::unique_ptr<ClsLoadText> loader;
-    std::vector<QString> lines;
+    BaselineLines file;
     long long characters = 0;
 };
 
@@ -212,7 +268,13 @@ Loaded runSide(Side side, const QString &path, long lineCount)
 {
     Loaded out;
     if (side == Side::Baseline) {
-        out.lines = baselineLoad(path, lineCount);
+        out.file = baselineLoad(path, lineCount);
+        // Every line once, as the loader's sides read them.
+        for (size_t i = 0; i < out.file.lines.size(); ++i) {
+            const QString line = baselineLine(out.file, i);
+            out.characters += line.size();
+            benchmark::DoNotOptimize(line.constData());
+        }
         return out;
     }
     out.loader = std::make_unique<ClsLoadText>();
@@ -235,8 +297,14 @@ Loaded runSide(Side side, const QString &path, long lineCount)
 // empty text after the file's last CR LF).
 bool sameLines(Side side, const Loaded &got, const std::vector<QString> &expected)
 {
-    if (side == Side::Baseline)
-        return got.lines == expected;
+    if (side == Side::Baseline) {
+        if (got.file.lines.size() != expected.size())
+            return false;
+        for (size_t i = 0; i < expected.size(); ++i)
+            if (baselineLine(got.file, i) != expected[i])
+                return false;
+        return true;
+    }
     const ClsLoadText &t = *got.loader;
     const int32_t first = side == Side::LoadFR ? 0 : 1;
     const int32_t count = t.Lines();
@@ -293,25 +361,30 @@ void measureMemory(Side side)
 
 std::vector<QString> gExpected;
 
+// One timed iteration of a side.
+double once(Side side)
+{
+    malloc_trim(0);
+    const Start t0;
+    Loaded loaded = runSide(side, gFile.path, gFile.lines);
+    const double seconds = finishPart(sideName(side), t0);
+    benchmark::DoNotOptimize(loaded);
+    return seconds;
+}
+
 void LoadBench(benchmark::State &state, Side side)
 {
     try {
         if (gExpected.empty())
-            gExpected = baselineLoad(gFile.path, gFile.lines);
-        {
-            const Loaded check = runSide(side, gFile.path, gFile.lines);
-            if (!sameLines(side, check, gExpected)) {
+            gExpected = baselineTexts(gFile.path, gFile.lines);
+        for (Side checked : {side, Side::Baseline}) {
+            const Loaded check = runSide(checked, gFile.path, gFile.lines);
+            if (!sameLines(checked, check, gExpected)) {
                 state.SkipWithError("the lines differ from the baseline's");
                 return;
             }
         }
-        for (auto _ : state) {
-            malloc_trim(0);
-            const Start t0;
-            Loaded loaded = runSide(side, gFile.path, gFile.lines);
-            finish(state, sideName(side), t0);
-            benchmark::DoNotOptimize(loaded);
-        }
+        alternate(state, sideName(side), [side] { return once(side); }, [] { return once(Side::Baseline); });
         state.counters["MB"] = static_cast<double>(gFile.bytes) / (1024.0 * 1024.0);
         state.counters["lines"] = static_cast<double>(gFile.lines);
     } catch (const std::exception &e) {
@@ -322,22 +395,12 @@ void LoadBench(benchmark::State &state, Side side)
 void report()
 {
     std::printf("\nfile: %lld bytes, %ld lines\n", static_cast<long long>(gFile.bytes), gFile.lines);
-    const auto &base = wallTimes(sideName(Side::Baseline));
     for (Side side : {Side::LoadFR, Side::Load}) {
-        const auto &t = wallTimes(sideName(side));
-        if (t.empty() || base.empty()) {
-            std::printf("time %s/baseline: n/a (run both)\n", sideName(side));
-            continue;
-        }
-        const auto &c = cpuTimes(sideName(side));
-        const auto &cb = cpuTimes(sideName(Side::Baseline));
-        std::printf("time %s/baseline: wall mean %.2f, best-of %.2f; processor mean %.2f, best-of %.2f%s\n"
-                    "    %s %.1f ms (processor %.1f), baseline %.1f ms (processor %.1f); mean of %zu/%zu\n",
-                    sideName(side), mean(t) / mean(base),
-                    *std::min_element(t.begin(), t.end()) / *std::min_element(base.begin(), base.end()),
-                    mean(c) / mean(cb), *std::min_element(c.begin(), c.end()) / *std::min_element(cb.begin(), cb.end()),
-                    side == Side::LoadFR ? "  (target: at most 1.3)" : "", sideName(side), mean(t) * 1e3,
-                    mean(c) * 1e3, mean(base) * 1e3, mean(cb) * 1e3, t.size(), base.size());
+        printPairs(sideName(side), side == Side::LoadFR ? "(target: at most 1.3)" : "",
+                   std::string("time ") + sideName(side) + "/baseline");
+        if (pairSummary(sideName(side)).pairs)
+            std::printf("    processor median: %s %.1f ms, baseline %.1f ms\n", sideName(side),
+                        median(cpuTimes(sideName(side))) * 1e3, median(cpuTimes(sideName(Side::Baseline))) * 1e3);
     }
     for (Side side : {Side::LoadFR, Side::Load, Side::Baseline})
         measureMemory(side);
@@ -377,8 +440,8 @@ int main(int argc, char **argv)
         [](const char *arg) { return wholeNumber(arg, "--mb", 1, gMegabytes); },
         [] {
             makeFile(gMegabytes);
-            for (Side side : {Side::Baseline, Side::LoadFR, Side::Load})
-                timed(benchmark::RegisterBenchmark((std::string("Load/") + sideName(side)).c_str(), LoadBench, side));
+            for (Side side : {Side::LoadFR, Side::Load})
+                paired(benchmark::RegisterBenchmark((std::string("Load/") + sideName(side)).c_str(), LoadBench, side));
         },
         [] {
             report();

@@ -1,13 +1,19 @@
 #include "DatabaseSetup.h"
 
 #include "Platform/ComError.h"
+#include "Platform/DataAccess.h"
 #include "Platform/Installation.h"
 #include "Platform/PasswordHash.h"
 #include "Platform/RawSqlite.h"
+#include "Platform/Transaction.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <utility>
+#include <vector>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -58,6 +64,21 @@ QByteArray readScript(const QString &resource)
     if (!file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("The database script %1 is missing from the program.").arg(resource));
     return file.readAll();
+}
+
+// The "CREATE INDEX" statements of the schema script (name, text without
+// the closing semicolon, as the engine keeps it in sqlite_master).
+std::vector<std::pair<QString, QString>> scriptIndexes()
+{
+    const QString script = QString::fromUtf8(readScript(QStringLiteral(":/database/schema.sql")));
+    static const QRegularExpression re(QStringLiteral("^CREATE INDEX (\\w+)[^;]*"),
+                                       QRegularExpression::MultilineOption);
+    std::vector<std::pair<QString, QString>> out;
+    for (auto it = re.globalMatch(script); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.emplace_back(m.captured(1), m.captured(0));
+    }
+    return out;
 }
 
 // The file under construction: removed, with its journal or log, unless it
@@ -222,6 +243,27 @@ void createDatabase(const QString &path, const QString &key, const QString &user
     build(temporary.path(), key, userName, storedPassword);
     moveIntoPlace(temporary.path(), targetBytes, target);
     temporary.release();
+}
+
+void upgradeIndexes(const Platform::ConnectionPtr &con)
+{
+    initDatabaseResources();
+    std::vector<std::pair<QString, QString>> stale;
+    for (auto &index : scriptIndexes()) {
+        Platform::RecordsetPtr rs = Platform::Recordset::create();
+        rs->Open(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"), con,
+                 {index.first});
+        if (rs->EOF_() || rs->Fields(0).toString() != index.second)
+            stale.push_back(std::move(index));
+    }
+    if (stale.empty())
+        return;
+    Platform::Transaction unit(con, QStringLiteral("upgradeIndexes"));
+    for (const auto &index : stale) {
+        con->Execute(QStringLiteral("DROP INDEX IF EXISTS ") + index.first);
+        con->Execute(index.second);
+    }
+    unit.commit();
 }
 
 }  // namespace DatabaseSetup

@@ -4,6 +4,8 @@
 // the seed script and the one login account, encrypted with the database
 // password of the installation.
 
+#include "Platform/DataAccessFwd.h"
+
 #include <QString>
 
 namespace DatabaseSetup {
@@ -20,5 +22,13 @@ namespace DatabaseSetup {
 // behind, and neither the key nor the password appear in the message.
 void createDatabase(const QString &path, const QString &key, const QString &userName,
                     const QString &password);
+
+// Brings a database file made by an earlier build up to the indexes of this
+// build's schema script: an index of the script that the file lacks, or
+// holds with another definition, is (re)made, all of them in one
+// transaction on `con`. A file that has them all is not written to, so that
+// every open may call it. The rows are never touched. Throws the engine's
+// refusal (the file then keeps the indexes it had).
+void upgradeIndexes(const Platform::ConnectionPtr &con);
 
 }  // namespace DatabaseSetup

@@ -1,5 +1,8 @@
 -- Tables of a new database file. Run once, inside the transaction that
 -- creates the file; the program itself never creates or alters a table.
+-- Its indexes are also brought into files made by an earlier build when the
+-- program opens them (DatabaseSetup::upgradeIndexes: every "CREATE INDEX"
+-- below, one statement each, starting a line).
 --
 -- Conventions:
 -- * Ordinary rowid tables: record-set write-back addresses rows by rowid.

@@ -141,6 +141,7 @@ void Connection::clearCache()
     for (auto &e : cache_)
         sqlite3_finalize(e.stmt);
     cache_.clear();
+    shapes_.clear();
 }
 
 sqlite3 *Connection::handle() const
@@ -196,6 +197,31 @@ sqlite3_stmt *Connection::prepare(const QString &sql)
     }
     cache_.push_back({sql, st, true});
     return st;
+}
+
+std::shared_ptr<const StatementShape> Connection::shapeOf(const QString &sql,
+                                                          const std::function<StatementShape()> &describe)
+{
+    // The shape holds while the schema does: its version changes with every
+    // table, index or view made, changed or dropped, by any connection.
+    long long version = 0;
+    {
+        Statement st(*this, QStringLiteral("PRAGMA schema_version"));
+        if (!st.step())
+            fail(hr::E_FAIL_, QStringLiteral("The schema version cannot be read."));
+        version = sqlite3_column_int64(st.get(), 0);
+    }
+    const auto it = shapes_.find(sql);
+    if (it != shapes_.end() && it->second.schemaVersion == version)
+        return it->second.shape;
+    auto shape = std::make_shared<const StatementShape>(describe());
+    // The texts of one program are few; a caller that makes many (values
+    // written into the text) starts the cache afresh.
+    constexpr size_t kShapes = 256;
+    if (shapes_.size() >= kShapes)
+        shapes_.clear();
+    shapes_[sql] = {version, shape};
+    return shape;
 }
 
 void Connection::release(sqlite3_stmt *stmt)

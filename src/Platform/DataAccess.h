@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -27,6 +28,7 @@ namespace Platform {
 
 namespace detail {
 class RowStore;
+struct StatementShape;
 }
 
 inline bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
@@ -80,6 +82,11 @@ public:
     sqlite3_stmt *prepare(const QString &sql);  // cached; reset and cleared
     void release(sqlite3_stmt *stmt);
     [[noreturn]] void raise(int rc, const QString &context = QString()) const;
+    // The shape of the statement `sql` as a record set reads it, made by
+    // `describe` when the connection holds none made under the present
+    // schema.
+    std::shared_ptr<const detail::StatementShape>
+    shapeOf(const QString &sql, const std::function<detail::StatementShape()> &describe);
 
 private:
     Connection();
@@ -94,6 +101,11 @@ private:
     bool transOpen_ = false;
     std::vector<CacheEntry> cache_;
     unsigned cacheClock_ = 0;
+    struct ShapeEntry {
+        long long schemaVersion;
+        std::shared_ptr<const detail::StatementShape> shape;
+    };
+    std::unordered_map<QString, ShapeEntry> shapes_;
     void clearCache();
 };
 
@@ -196,6 +208,11 @@ public:
         QString baseColumn;
     };
     const Column &column(int index) const;
+    struct BaseTable {
+        QString name;
+        QString alias;
+        int rowidColumn = -1;  // result column of its rowid, -1 when not selected
+    };
 
 private:
     Recordset();
@@ -212,11 +229,6 @@ private:
     struct Row {
         std::byte *stored = nullptr;
         std::unique_ptr<Loose> loose;
-    };
-    struct BaseTable {
-        QString name;
-        QString alias;
-        int rowidColumn = -1;  // result column of its rowid, -1 when not selected
     };
 
     void checkOpen() const;

@@ -49,6 +49,16 @@ QString valueText(const Value &v, const QString &nullText);
 
 // ---------------------------------------------------------------- statements
 
+// What the text of a statement gives every record set opened on it: its
+// columns as declared (an expression's kind is taken from its first value
+// later, per result), its base tables and the statement that is run (the
+// text with the rowids of the base tables added, or the text itself).
+struct StatementShape {
+    std::vector<Recordset::Column> columns;
+    std::vector<Recordset::BaseTable> tables;
+    QString query;
+};
+
 // A prepared statement of the connection's cache, released on scope exit.
 class Statement {
 public:

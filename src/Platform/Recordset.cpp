@@ -167,6 +167,86 @@ void Recordset::Open(const QString &sql, const ConnectionPtr &con, const Params 
     open_ = true;
 }
 
+namespace {
+
+// The shape of a statement's text: its columns and their base tables, and
+// the rowid of each base table selected too, so that changes go to exactly
+// the row that was read. A statement that does not allow it (a union,
+// DISTINCT, a table behind a sub-query) stays read-only.
+StatementShape describe(Connection &con, const QString &sql)
+{
+    StatementShape shape;
+    auto &columns = shape.columns;
+    auto &tables = shape.tables;
+    int shown = 0;
+    {
+        Statement st(con, sql);
+        shown = sqlite3_column_count(st.get());
+        columns.reserve(static_cast<size_t>(shown));
+        for (int i = 0; i < shown; ++i) {
+            Recordset::Column c;
+            c.name = QString::fromUtf8(sqlite3_column_name(st.get(), i));
+            c.declType = QString::fromUtf8(sqlite3_column_decltype(st.get(), i));
+            c.type = typeFromDeclared(c.declType, &c.definedSize);
+            const char *table = sqlite3_column_table_name(st.get(), i);
+            const char *origin = sqlite3_column_origin_name(st.get(), i);
+            if (table && origin) {
+                const QString t = QString::fromUtf8(table);
+                c.baseColumn = QString::fromUtf8(origin);
+                auto it = std::find_if(tables.begin(), tables.end(), [&](const Recordset::BaseTable &b) {
+                    return b.name.compare(t, Qt::CaseInsensitive) == 0;
+                });
+                if (it == tables.end()) {
+                    tables.push_back({t, QString(), -1});
+                    c.table = static_cast<int>(tables.size()) - 1;
+                } else {
+                    c.table = static_cast<int>(it - tables.begin());
+                }
+            }
+            columns.push_back(c);
+        }
+    }
+
+    shape.query = sql;
+    if (tables.empty())
+        return shape;
+    QStringList names;
+    for (const auto &t : tables)
+        names << t.name;
+    const auto r = sql::selectWithRowids(sql, names);
+    if (!r)
+        return shape;
+    for (size_t i = 0; i < tables.size(); ++i) {
+        tables[i].alias = r->tables[i].alias;
+        if (r->tables[i].added >= 0)
+            tables[i].rowidColumn = shown + r->tables[i].added;
+    }
+    const int k = r->addedCount;
+    const QString &rewritten = r->sql;
+    bool usable = false;
+    try {
+        Statement probe(con, rewritten);
+        usable = sqlite3_column_count(probe.get()) == shown + k;
+        for (const auto &t : tables) {
+            if (!usable || t.rowidColumn < 0)
+                continue;
+            const char *tn = sqlite3_column_table_name(probe.get(), t.rowidColumn);
+            usable = tn && t.name.compare(QString::fromUtf8(tn), Qt::CaseInsensitive) == 0;
+        }
+    } catch (const ComError &) {
+        usable = false;
+    }
+    if (usable) {
+        shape.query = rewritten;
+    } else {
+        for (auto &t : tables)
+            t.rowidColumn = -1;
+    }
+    return shape;
+}
+
+}  // namespace
+
 void Recordset::load(const Params &params)
 {
     Connection &con = *con_;
@@ -177,71 +257,11 @@ void Recordset::load(const Params &params)
     currentDeleted_ = false;
     edit_ = EditMode::None;
 
-    // Columns and their base tables, from the statement as written.
-    int shown = 0;
-    {
-        Statement st(con, sql_);
-        shown = sqlite3_column_count(st.get());
-        for (int i = 0; i < shown; ++i) {
-            Column c;
-            c.name = QString::fromUtf8(sqlite3_column_name(st.get(), i));
-            c.declType = QString::fromUtf8(sqlite3_column_decltype(st.get(), i));
-            c.type = typeFromDeclared(c.declType, &c.definedSize);
-            const char *table = sqlite3_column_table_name(st.get(), i);
-            const char *origin = sqlite3_column_origin_name(st.get(), i);
-            if (table && origin) {
-                const QString t = QString::fromUtf8(table);
-                c.baseColumn = QString::fromUtf8(origin);
-                auto it = std::find_if(tables_.begin(), tables_.end(),
-                                       [&](const BaseTable &b) { return b.name.compare(t, Qt::CaseInsensitive) == 0; });
-                if (it == tables_.end()) {
-                    tables_.push_back({t, QString(), -1});
-                    c.table = static_cast<int>(tables_.size()) - 1;
-                } else {
-                    c.table = static_cast<int>(it - tables_.begin());
-                }
-            }
-            columns_.push_back(c);
-        }
-    }
-
-    // Select the rowid of each base table too, so that changes go to exactly
-    // the row that was read. A statement that does not allow it (a union,
-    // DISTINCT, a table behind a sub-query) stays read-only.
-    QString query = sql_;
-    if (!tables_.empty()) {
-        QStringList names;
-        for (const auto &t : tables_)
-            names << t.name;
-        if (const auto r = sql::selectWithRowids(sql_, names)) {
-            for (size_t i = 0; i < tables_.size(); ++i) {
-                tables_[i].alias = r->tables[i].alias;
-                if (r->tables[i].added >= 0)
-                    tables_[i].rowidColumn = shown + r->tables[i].added;
-            }
-            const int k = r->addedCount;
-            const QString &rewritten = r->sql;
-            bool usable = false;
-            try {
-                Statement probe(con, rewritten);
-                usable = sqlite3_column_count(probe.get()) == shown + k;
-                for (const auto &t : tables_) {
-                    if (!usable || t.rowidColumn < 0)
-                        continue;
-                    const char *tn = sqlite3_column_table_name(probe.get(), t.rowidColumn);
-                    usable = tn && t.name.compare(QString::fromUtf8(tn), Qt::CaseInsensitive) == 0;
-                }
-            } catch (const ComError &) {
-                usable = false;
-            }
-            if (usable) {
-                query = rewritten;
-            } else {
-                for (auto &t : tables_)
-                    t.rowidColumn = -1;
-            }
-        }
-    }
+    const std::shared_ptr<const StatementShape> shape = con.shapeOf(sql_, [&] { return describe(con, sql_); });
+    columns_ = shape->columns;
+    tables_ = shape->tables;
+    const int shown = static_cast<int>(columns_.size());
+    const QString &query = shape->query;
 
     Statement st(con, query);
     st.bind(params);

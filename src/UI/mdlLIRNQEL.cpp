@@ -1,6 +1,7 @@
 #include "UI/mdlLIRNQEL.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "DatabaseSetup.h"
 #include "Platform/ComError.h"
 #include "Platform/DialogFolders.h"
 #include "UI/forms/Forms.h"
@@ -123,6 +124,13 @@ bool OpenConnection(const QString &sDSN)
                        + QStringLiteral("PWD=") + connectionValue(Platform::Installation::databasePassword())
                        + QStringLiteral(";");
         gCon->Open(text);
+        // A file of an earlier build gets this build's indexes. They only
+        // speed the statements up: when the file cannot take them now
+        // (another program holds it), it is used as it is.
+        try {
+            DatabaseSetup::upgradeIndexes(gCon);
+        } catch (const std::exception &) {
+        }
         return true;
     } catch (...) {
         return false;

@@ -304,6 +304,45 @@ TEST_F(DatabaseTest, RequeryReadsTheTableAgain)
     EXPECT_EQ(errorOf([&] { rs->Fields(QStringLiteral("NoSuchField")); }), hr::ADO_NOT_FOUND);
 }
 
+// A record set opened again on the same text sees the columns, kinds and
+// base tables the schema has then, also when another connection changed it
+// in between; and its rows stay writable through the rowids read with them.
+TEST_F(DatabaseTest, ATextOpenedAgainAfterTheSchemaChangedReadsTheNewColumns)
+{
+    con->Execute(QStringLiteral("CREATE TABLE Shape (a VARCHAR(5), b SMALLINT)"));
+    con->Execute(QStringLiteral("INSERT INTO Shape VALUES ('x', 1)"));
+    const QString sql = QStringLiteral("SELECT * FROM Shape");
+    const auto columns = [&] {
+        auto rs = Recordset::create();
+        rs->Open(sql, con);
+        QStringList out;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            out << rs->Fields(i).Name() + QLatin1Char(' ') + rs->Fields(i).DeclaredType() + QLatin1Char(' ')
+                       + QString::number(static_cast<int>(rs->Fields(i).Type())) + QLatin1Char('=')
+                       + rs->Fields(i).toString();
+        return out;
+    };
+    const QStringList before = columns();
+    ASSERT_EQ(before, (QStringList{QStringLiteral("a VARCHAR(5) %1=x").arg(static_cast<int>(DataType::Text)),
+                                   QStringLiteral("b SMALLINT %1=1").arg(static_cast<int>(DataType::Integer))}));
+    EXPECT_EQ(columns(), before);
+
+    ConnectionPtr other = db->open();
+    other->Execute(QStringLiteral("DROP TABLE Shape"));
+    other->Execute(QStringLiteral("CREATE TABLE Shape (b BIGINT, c DATE, a VARCHAR(9))"));
+    other->Execute(QStringLiteral("INSERT INTO Shape VALUES (7, '2024-01-15', 'y')"));
+    other->Close();
+    EXPECT_EQ(columns(), (QStringList{QStringLiteral("b BIGINT %1=7").arg(static_cast<int>(DataType::BigInt)),
+                                      QStringLiteral("c DATE %1=15/01/2024").arg(static_cast<int>(DataType::Date)),
+                                      QStringLiteral("a VARCHAR(9) %1=y").arg(static_cast<int>(DataType::Text))}));
+
+    auto rs = Recordset::create();
+    rs->Open(sql, con);
+    rs->Fields(QStringLiteral("a")).setValue(QStringLiteral("z"));
+    rs->Update();
+    EXPECT_EQ(count(con, QStringLiteral("SELECT COUNT(*) FROM Shape WHERE a = 'z' AND b = 7")), 1);
+}
+
 TEST(Fabricated, RecordSetWithoutADatabase)
 {
     auto rs = Recordset::create();

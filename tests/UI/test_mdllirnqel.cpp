@@ -30,6 +30,45 @@ TEST_F(OpenConnectionTest, ReplacesTheConnectionAndReleasesTheEarlierOne)
     EXPECT_TRUE(scripted().messages().empty());
 }
 
+// A file made by an earlier build, with an older period index and without
+// the document index, gets this build's indexes when the program opens it,
+// its rows untouched; a file that has them is not changed by an open.
+TEST_F(OpenConnectionTest, GivesAFileOfAnEarlierBuildTheIndexesOfThisBuild)
+{
+    const auto catalogue = [&] {
+        auto rs = Platform::Recordset::create();
+        rs->Open(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                                "ORDER BY name"),
+                 con);
+        QStringList out;
+        for (; !rs->EOF_(); rs->MoveNext())
+            out << rs->Fields(0).toString() + QStringLiteral(": ") + rs->Fields(1).toString();
+        return out;
+    };
+    const auto single = [&](const char *sql) {
+        auto rs = Platform::Recordset::create();
+        rs->Open(QString::fromLatin1(sql), con);
+        return rs->Fields(0).toLongLong();
+    };
+    const QStringList current = catalogue();
+    ASSERT_EQ(current.filter(QStringLiteral("IX_DAT_FAKTUR_")).size(), 4);
+    con->Execute(QStringLiteral("DROP INDEX IX_DAT_FAKTUR_Masa"));
+    con->Execute(QStringLiteral("DROP INDEX IX_DAT_FAKTUR_Dokumen"));
+    con->Execute(QStringLiteral("CREATE INDEX IX_DAT_FAKTUR_Masa ON DAT_FAKTUR (NPWP, MsPjk, ThPjk, KdPmbtln)"));
+    con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NoSeriFaktur, MsPjk, ThPjk, KdPmbtln) "
+                                "VALUES ('123456782012000', '07000001', 3, 2007, 0)"));
+    ASSERT_NE(catalogue(), current);
+
+    ASSERT_TRUE(OpenConnection(QStringLiteral("DBKOVAQEL")));
+    EXPECT_EQ(catalogue(), current);
+    EXPECT_EQ(single("SELECT COUNT(*) FROM DAT_FAKTUR WHERE NoSeriFaktur = '07000001'"), 1);
+
+    const long long version = single("PRAGMA schema_version");
+    ASSERT_TRUE(OpenConnection(QStringLiteral("DBKOVAQEL")));
+    EXPECT_EQ(single("PRAGMA schema_version"), version);
+    EXPECT_TRUE(scripted().messages().empty());
+}
+
 TEST_F(OpenConnectionTest, FailsSilentlyAndKeepsTheUnopenedConnection)
 {
     EXPECT_FALSE(OpenConnection(QStringLiteral("NoSuchSource")));

@@ -22,10 +22,28 @@ namespace {
 // looks its three names up, instead of the planner walking the small tables
 // first and the invoice rows once per code.
 const QString kSelect = QStringLiteral("SELECT a.*, b.NM_LAMP, c.NM_DOC, d.KETERANGAN");
-const QString kFrom = QStringLiteral(
-    " FROM DAT_FAKTUR AS a CROSS JOIN REF_LAMP AS b CROSS JOIN REF_DOC AS c CROSS JOIN REF_KODE_FAKTUR AS d"
-    " WHERE a.NPWP = ? AND d.KD_FAKTUR = substr(a.KodeJnsFaktur, 1, 2)"
+const QString kInvoices = QStringLiteral(" FROM DAT_FAKTUR AS a");
+const QString kNames = QStringLiteral(" CROSS JOIN REF_LAMP AS b CROSS JOIN REF_DOC AS c CROSS JOIN REF_KODE_FAKTUR AS d");
+const QString kTaxpayer = QStringLiteral(" WHERE a.NPWP = ?");
+const QString kNameJoins = QStringLiteral(
+    " AND d.KD_FAKTUR = substr(a.KodeJnsFaktur, 1, 2)"
     " AND c.ID_DOC = CAST(substr(a.JnsDokumen, 1, 1) AS INTEGER) AND b.ID_LAMP = a.JnsLamp");
+
+// The count of the list's rows without reading a name. The joins are inner
+// ones on tables without unique keys, so a row counts once for every
+// combination of matching code rows: not at all when a code is missing,
+// twice when a code is there twice. The period's rows are grouped by their
+// codes in the order of the period index (read from the index alone, no
+// sorting), and each of the few groups is weighed with the number of its
+// matching rows in each code table.
+const QString kCountOfGroups = QStringLiteral(
+    "SELECT COALESCE(SUM(g.n"
+    " * (SELECT COUNT(*) FROM REF_LAMP AS b WHERE b.ID_LAMP = g.JnsLamp)"
+    " * (SELECT COUNT(*) FROM REF_DOC AS c WHERE c.ID_DOC = CAST(substr(g.JnsDokumen, 1, 1) AS INTEGER))"
+    " * (SELECT COUNT(*) FROM REF_KODE_FAKTUR AS d WHERE d.KD_FAKTUR = substr(g.KodeJnsFaktur, 1, 2))), 0) AS n"
+    " FROM (SELECT a.JnsLamp, a.JnsDokumen, a.KodeJnsFaktur, COUNT(*) AS n");
+const QString kGroups = QStringLiteral(
+    " GROUP BY a.KdPmbtln, a.FlagSN, a.SPTFlag, a.JnsLamp, a.JnsDokumen, a.KodeJnsFaktur) AS g");
 
 // The first digit of the stored kind, as the join with REF_DOC reads it:
 // 41 and 42 are kind 4, 51 and 52 kind 5.
@@ -49,10 +67,11 @@ const char *orderKey(int column)
     }
 }
 
-// The conditions after the fixed ones, with their values.
-SqlFilter fromWhere(const Criteria &c)
+// The conditions of the ticked criteria after the taxpayer's, with their
+// values (the taxpayer's first).
+SqlFilter criteria(const Criteria &c)
 {
-    SqlFilter f{kFrom, {c.npwp}};
+    SqlFilter f{QString(), {c.npwp}};
     if (c.period) {
         const SqlFilter listed = FakturRules::listedInCorrection(c.period->corr, QStringLiteral("a"));
         f.sql += QStringLiteral(" AND a.MsPjk = ? AND a.ThPjk = ? AND ") + listed.sql;
@@ -83,6 +102,14 @@ SqlFilter fromWhere(const Criteria &c)
         f.sql += QStringLiteral(" AND a.JnsLamp = ?");
         f.params << *c.attachment;
     }
+    return f;
+}
+
+// The list's rows with their names, and the conditions.
+SqlFilter fromWhere(const Criteria &c)
+{
+    SqlFilter f = criteria(c);
+    f.sql = kInvoices + kNames + kTaxpayer + kNameJoins + f.sql;
     return f;
 }
 
@@ -196,8 +223,8 @@ SqlFilter listStatement(const Criteria &c, const Order &o)
 
 SqlFilter countStatement(const Criteria &c)
 {
-    SqlFilter f = fromWhere(c);
-    f.sql = QStringLiteral("SELECT COUNT(*) AS n") + f.sql;
+    SqlFilter f = criteria(c);
+    f.sql = kCountOfGroups + kInvoices + kTaxpayer + f.sql + kGroups;
     return f;
 }
 

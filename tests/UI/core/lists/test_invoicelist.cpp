@@ -212,6 +212,59 @@ TEST_F(InvoiceListTest, PagesCountReadAndNumberTheirRowsInTheDatabase)
     EXPECT_EQ(after.rows.size(), 9u);
 }
 
+// The count behind "Total Record :" is the number of rows the list shows,
+// whatever the code tables hold: a row whose attachment, kind or invoice
+// code has no reference row is not listed, one whose code is there twice is
+// listed twice, a code in other letter case is found.
+TEST_F(InvoiceListTest, TheCountIsTheNumberOfRowsListedWhateverTheCodeTablesHold)
+{
+    const auto listed = [&](const Criteria &c) {
+        const FakturRules::SqlFilter all = listStatement(c, {});
+        auto rs = Platform::Recordset::create();
+        rs->Open(all.sql, con, all.params);
+        return rs->RecordCount();
+    };
+    const Criteria c = inCorrection(2);
+    const long before = page(c).records;
+    ASSERT_EQ(before, listed(c));
+
+    Invoice noLamp(QStringLiteral("L9"), 1, 2);
+    noLamp.lamp = 9;
+    Invoice noDoc(QStringLiteral("D7"), 7, 2);
+    Invoice noCode(QStringLiteral("CX"), 1, 2);
+    noCode.code = QStringLiteral("0X0");
+    Invoice upper(QStringLiteral("U1"), 1, 2);
+    upper.code = QStringLiteral("0A0");
+    Invoice doubled(QStringLiteral("W3"), 3, 2);
+    for (const Invoice &i : {noLamp, noDoc, noCode, upper, doubled})
+        insert(con, i);
+    con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET JnsLamp = NULL WHERE NoSeriFaktur = 'L9'"));
+    insert(con, Invoice(QStringLiteral("N1"), 1, 2));
+    con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET KodeJnsFaktur = NULL WHERE NoSeriFaktur = 'N1'"));
+    con->Execute(QStringLiteral("INSERT INTO REF_KODE_FAKTUR VALUES ('0a', 'Kode huruf')"));
+    con->Execute(QStringLiteral("INSERT INTO REF_DOC SELECT * FROM REF_DOC WHERE ID_DOC = 3"));
+
+    // Every kind-3 row of the period is now listed twice (the new one too),
+    // and the row of the code in other letter case once.
+    const long kind3 = static_cast<long>(count(
+        con, QStringLiteral("SELECT COUNT(*) FROM DAT_FAKTUR WHERE NPWP = ? AND MsPjk = 3 AND ThPjk = 2007 "
+                            "AND JnsDokumen = 3 AND (SPTFlag = 0 OR SPTFlag = 2) "
+                            "AND ((KdPmbtln < 2 AND (FlagSN = 0 OR FlagSN > 2)) OR KdPmbtln = 2)"),
+        {kOwn}));
+    ASSERT_GT(kind3, 1);
+    const Page now = page(c);
+    EXPECT_EQ(now.records, before + kind3 + 2);
+    EXPECT_EQ(now.records, listed(c));
+    // Also with further criteria ticked.
+    Criteria byKind = c, byNumber = c, byAttachment = c;
+    byKind.kind = 3;
+    byNumber.number = QStringLiteral("W");
+    byAttachment.attachment = 1;
+    for (const Criteria &narrowed : {byKind, byNumber, byAttachment})
+        EXPECT_EQ(page(narrowed).records, listed(narrowed));
+    EXPECT_TRUE(shown().messages().empty());
+}
+
 TEST_F(InvoiceListTest, AFailingStatementIsReportedAndReadsNoPage)
 {
     con->Execute(QStringLiteral("DROP TABLE REF_DOC"));
