@@ -136,12 +136,24 @@ void Connection::Close()
     transOpen_ = false;
 }
 
+void Connection::dropIdleStatements()
+{
+    const auto idle = std::remove_if(cache_.begin(), cache_.end(), [](const CacheEntry &e) {
+        if (e.inUse)
+            return false;
+        sqlite3_finalize(e.stmt);
+        return true;
+    });
+    cache_.erase(idle, cache_.end());
+}
+
 void Connection::clearCache()
 {
     for (auto &e : cache_)
         sqlite3_finalize(e.stmt);
     cache_.clear();
     shapes_.clear();
+    schemaSeen_ = -1;
 }
 
 sqlite3 *Connection::handle() const
@@ -210,6 +222,18 @@ std::shared_ptr<const StatementShape> Connection::shapeOf(const QString &sql,
         if (!st.step())
             fail(hr::E_FAIL_, QStringLiteral("The schema version cannot be read."));
         version = sqlite3_column_int64(st.get(), 0);
+    }
+    if (version != schemaSeen_) {
+        // The connection keeps the schema it read last until a statement
+        // reading a table finds it changed, and its prepared statements
+        // describe their columns by it until they are stepped again: read the
+        // schema anew and describe from fresh statements.
+        if (schemaSeen_ != -1) {
+            dropIdleStatements();
+            Statement reload(*this, QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+            reload.step();
+        }
+        schemaSeen_ = version;
     }
     const auto it = shapes_.find(sql);
     if (it != shapes_.end() && it->second.schemaVersion == version)

@@ -106,7 +106,9 @@ private:
         std::shared_ptr<const detail::StatementShape> shape;
     };
     std::unordered_map<QString, ShapeEntry> shapes_;
+    long long schemaSeen_ = -1;  // the schema version the cached statements were prepared under
     void clearCache();
+    void dropIdleStatements();
 };
 
 // One field of the current record of a record set.
