@@ -50,7 +50,7 @@ Platform::Result<RecordsetPtr> ClsKOVAQEL::openQuery(const Platform::ConnectionP
     } catch (const ComError &e) {
         Platform::Outcome failed = Platform::Outcome::of(e);
         if (e.number() == hr::DB_E_NOTABLE)
-            failed.because(Platform::Failure{kConnectionFailed, e.number(), kSource, mb::Critical, kConnectionTitle});
+            failed.because(Platform::Failure(kConnectionFailed, mb::Critical, kConnectionTitle, -1, e.number(), kSource));
         return failed;
     } catch (const std::exception &e) {
         return Platform::Outcome::of(e);
@@ -66,7 +66,7 @@ Platform::Result<long long> ClsKOVAQEL::execute(const Platform::ConnectionPtr &c
     } catch (const ComError &e) {
         Platform::Outcome failed = Platform::Outcome::of(e);
         if (e.number() == hr::E_FAIL_)
-            failed.because(Platform::Failure{kChangeRefused, e.number(), kSource, mb::Critical, kChangeRefusedTitle});
+            failed.because(Platform::Failure(kChangeRefused, mb::Critical, kChangeRefusedTitle, -1, e.number(), kSource));
         return failed;
     } catch (const std::exception &e) {
         return Platform::Outcome::of(e);
@@ -113,7 +113,7 @@ RecordsetPtr ClsKOVAQEL::getRecordset(const Platform::ConnectionPtr &cCon, const
                                       const Platform::Params &params)
 {
     Platform::Result<RecordsetPtr> rs = openQuery(cCon, sQry, params);
-    if (rs)
+    if (rs.ok())
         return std::move(rs).value();
     rs.show();
     // A fresh object that stays unopened: every use of it fails in the caller.
@@ -124,7 +124,7 @@ bool ClsKOVAQEL::exeQuery(const Platform::ConnectionPtr &cCon, const QString &sQ
 {
     const Platform::Result<long long> n = execute(cCon, sQry, params);
     // Only a refused change is shown; other failures are dropped.
-    if (!n && n.failure().number == hr::E_FAIL_)
+    if (!n.ok() && n.failure().number == hr::E_FAIL_)
         n.show();
     return n.ok();
 }

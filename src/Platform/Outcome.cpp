@@ -7,13 +7,14 @@ namespace Platform {
 Failure Failure::of(const std::exception &e)
 {
     if (const auto *com = dynamic_cast<const ComError *>(&e))
-        return Failure{com->description(), com->number(), com->source()};
-    return Failure{errorDescription(e)};
+        return error(com->description(), com->number(), com->source());
+    return Failure(errorDescription(e));
 }
 
-Failure Failure::refusal(const QString &text, int style, const QString &title, int focus)
+const Failure &Outcome::failure() const
 {
-    return Failure(text, 0, QString(), style, title, focus);
+    static const Failure none;
+    return ok() ? none : failures_.front();
 }
 
 Outcome &Outcome::because(Failure head)
@@ -30,10 +31,7 @@ Outcome &Outcome::causedBy(const Outcome &cause)
 
 int Outcome::show() const
 {
-    if (ok())
-        return 0;
-    const Failure &f = failures_.front();
-    return MsgBox(f.text, f.style, f.title);
+    return ok() ? 0 : failures_.front().show();
 }
 
 void Outcome::raise() const

@@ -10,7 +10,7 @@
 // wrapper whose behaviour is to show a box) shows them, through show().
 //
 //     Platform::Result<long long> n = statements.execute(sql, params);
-//     if (!n) {
+//     if (!n.ok()) {
 //         n.show();            // the head of the chain, as a message box
 //         return;
 //     }
@@ -31,8 +31,11 @@ namespace Platform {
 // One link of a failure chain.
 struct Failure {
     Failure() = default;
-    explicit Failure(QString text_, uint32_t number_ = 0, QString source_ = QString(), int style_ = mb::OKOnly,
-                     QString title_ = QString(), int focus_ = -1)
+    explicit Failure(QString text_) : text(std::move(text_)) {}
+    // A message as it is shown (text, buttons + icon, title), the control
+    // that takes the focus, and for a failure of a layer its number and source.
+    Failure(QString text_, int style_, QString title_ = QString(), int focus_ = -1, uint32_t number_ = 0,
+            QString source_ = QString())
         : text(std::move(text_)), number(number_), source(std::move(source_)), style(style_),
           title(std::move(title_)), focus(focus_) {}
 
@@ -43,11 +46,17 @@ struct Failure {
     QString title;            // the box's title; empty: the program's own
     int focus = -1;           // the window's control index that takes the focus; -1: none
 
+    // Shows it through the message service; the button pressed.
+    int show() const { return MsgBox(text, style, title); }
+
     // The failure an exception stands for: a ComError's number, description
     // and source, any other exception's description; shown in a plain box.
     static Failure of(const std::exception &e);
-    // A refusal of a rule: a message and the control that takes the focus.
-    static Failure refusal(const QString &text, int style, const QString &title, int focus = -1);
+    // A failure of a layer, shown in a plain box.
+    static Failure error(const QString &text, uint32_t number, const QString &source)
+    {
+        return Failure(text, mb::OKOnly, QString(), -1, number, source);
+    }
 };
 
 class Outcome {
@@ -59,13 +68,14 @@ public:
     // The outcome of a caught exception.
     static Outcome of(const std::exception &e) { return Outcome(Failure::of(e)); }
 
+    // Success. (No conversion to bool: a test of an outcome says which way it
+    // reads, `ok()` or `!ok()`.)
     bool ok() const { return failures_.empty(); }
-    explicit operator bool() const { return ok(); }
 
     // The chain, the failure the user is told first.
     const std::vector<Failure> &failures() const { return failures_; }
-    // The head of the chain; only on a failed outcome.
-    const Failure &failure() const { return failures_.front(); }
+    // The head of the chain; an empty failure on success.
+    const Failure &failure() const;
     int focus() const { return ok() ? -1 : failures_.front().focus; }
 
     // Puts `head` in front of the chain: what the user is told now, with the
@@ -95,7 +105,6 @@ public:
     Result(Outcome failed) : Outcome(failed.ok() ? Outcome(noValue()) : std::move(failed)) {}  // NOLINT
 
     bool ok() const { return value_.has_value(); }
-    explicit operator bool() const { return ok(); }
 
     const T &value() const & { return *value_; }
     T &value() & { return *value_; }
@@ -110,7 +119,7 @@ public:
     const Outcome &outcome() const { return *this; }
 
 private:
-    static Failure noValue() { return Failure{QStringLiteral("No value"), 0x80004005, QStringLiteral("Outcome")}; }
+    static Failure noValue() { return Failure::error(QStringLiteral("No value"), 0x80004005, QStringLiteral("Outcome")); }
     std::optional<T> value_;
 };
 

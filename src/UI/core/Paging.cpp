@@ -109,12 +109,12 @@ std::optional<long> requestedPageSize(const QString &text, PageSizeReading readi
 PageSizeEntry pageSizeOnEnter(const QString &text, PageSizeReading reading)
 {
     if (text.isEmpty())
-        return {QString::number(kDefaultPageSize), std::nullopt};
+        return {QString::number(kDefaultPageSize), {}};
     const std::optional<long> n = requestedPageSize(text, reading);
     if (n && *n > kMaxPageSize)
         return {QString::number(kMaxPageSize),
                 Refusal{kMaxPageSizeText, Platform::mb::Information, QStringLiteral("KONFIRMASI")}};
-    return {text, std::nullopt};
+    return {text, {}};
 }
 
 }  // namespace Core

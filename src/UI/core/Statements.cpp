@@ -51,7 +51,7 @@ Result<RecordsetPtr> Statements::open(const QString &sql, const Platform::Params
 Result<Rows> Statements::rows(const QString &sql, const Platform::Params &params) const
 {
     Result<RecordsetPtr> rs = open(sql, params);
-    if (!rs)
+    if (!rs.ok())
         return rs.outcome();
     return readRows(*rs, -1);
 }
@@ -59,10 +59,10 @@ Result<Rows> Statements::rows(const QString &sql, const Platform::Params &params
 Result<std::optional<Row>> Statements::firstRow(const QString &sql, const Platform::Params &params) const
 {
     Result<RecordsetPtr> rs = open(sql, params);
-    if (!rs)
+    if (!rs.ok())
         return rs.outcome();
     Result<Rows> first = readRows(*rs, 1);
-    if (!first)
+    if (!first.ok())
         return first.outcome();
     if (first->empty())
         return std::optional<Row>();
@@ -72,7 +72,7 @@ Result<std::optional<Row>> Statements::firstRow(const QString &sql, const Platfo
 Result<Platform::Value> Statements::scalar(const QString &sql, const Platform::Params &params) const
 {
     Result<std::optional<Row>> row = firstRow(sql, params);
-    if (!row)
+    if (!row.ok())
         return row.outcome();
     if (!row->has_value() || (*row)->isEmpty())
         return Platform::Value();

@@ -6,7 +6,7 @@
 //
 //     Core::Statements db(con, lib);
 //     const auto latest = db.scalar(QStringLiteral("SELECT MAX(KdPmbtln) FROM DAT_FAKTUR WHERE NPWP = ?"), {npwp});
-//     if (!latest)
+//     if (!latest.ok())
 //         return latest.outcome();           // the window shows it
 //     const int corr = Platform::isNull(*latest) ? 0 : latest->toInt();
 //

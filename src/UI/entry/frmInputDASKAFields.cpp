@@ -50,8 +50,6 @@ bool ownFocusChange(const QEvent *event)
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
-void show(const Core::Refusal &r) { Platform::MsgBox(r.text, r.style, r.title); }
-
 }  // namespace
 
 void frmInputDASKA::connectFields()
@@ -283,8 +281,8 @@ void frmInputDASKA::lostFocus(int box)
 void frmInputDASKA::partnerValidate(bool &cancel)
 {
     const QString digits = MENPWP->ClipText();
-    if (const Core::Verdict refused = partnerNumberCheck(digits)) {
-        show(*refused);
+    if (const Core::Verdict refused = partnerNumberCheck(digits); !refused.ok()) {
+        refused.show();
         cancel = true;
         return;
     }
@@ -316,8 +314,8 @@ void frmInputDASKA::partnerValidate(bool &cancel)
 
 void frmInputDASKA::invoiceDateValidate(bool &cancel)
 {
-    if (const Core::Verdict refused = invoiceDateOnLeave(values())) {
-        show(*refused);
+    if (const Core::Verdict refused = invoiceDateOnLeave(values()); !refused.ok()) {
+        refused.show();
         cancel = true;
     }
 }

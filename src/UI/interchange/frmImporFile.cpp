@@ -165,8 +165,8 @@ void frmImporFile::cmdSearch_Click()
 std::optional<runs::Range> frmImporFile::checkedRange()
 {
     const runs::RangeCheck check = runs::checkRange(txtAwal->text(), txtAkhir->text());
-    if (check.refusal) {
-        Platform::MsgBox(check.refusal->text, check.refusal->style, check.refusal->title);
+    if (!check.refusal.ok()) {
+        check.refusal.show();
         if (isLoaded())
             SetFocus(txtAkhir);
         return std::nullopt;

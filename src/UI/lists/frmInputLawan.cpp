@@ -167,10 +167,10 @@ void frmInputLawan::cmdSave_Click()
         d.address = txtLawan[1]->text();
         d.letters = txtLawan[2]->text();
         d.officeCode = txtLawan[3]->text();
-        if (const Core::Verdict refused = cp::validateQuick(d)) {
-            Platform::MsgBox(refused->text, refused->style, refused->title);
-            if (isLoaded() && refused->focus >= 0)
-                SetFocus(txtLawan[static_cast<std::size_t>(refused->focus)]);
+        if (const Core::Verdict refused = cp::validateQuick(d); !refused.ok()) {
+            refused.show();
+            if (isLoaded() && refused.failure().focus >= 0)
+                SetFocus(txtLawan[static_cast<std::size_t>(refused.failure().focus)]);
             return;
         }
         if (cp::quickDuplicate(gCon, *gLib, d)) {
@@ -187,8 +187,8 @@ void frmInputLawan::cmdSave_Click()
         const cp::Change change = cp::insertQuick(gCon, d);
         if (!change.stored()) {
             // Nothing stored: the dialog stays open with its fields.
-            if (change.report)
-                Platform::MsgBox(change.report->text, change.report->style, change.report->title);
+            if (!change.report.ok())
+                change.report.show();
             return;
         }
         Platform::MsgBox(cp::kQuickSaved, mb::Information, cp::kInformasi);

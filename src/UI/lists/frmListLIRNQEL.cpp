@@ -408,8 +408,8 @@ void frmListLIRNQEL::txtJmlData_Enter()
     if (!isLoaded() || busy_)
         return;
     const Core::PageSizeEntry e = Core::pageSizeOnEnter(txtJmlData->text(), il::kPageSizeReading);
-    if (e.refusal)
-        Platform::MsgBox(e.refusal->text, e.refusal->style, e.refusal->title);
+    if (!e.refusal.ok())
+        e.refusal.show();
     if (!isLoaded())
         return;
     txtJmlData->setText(e.text);

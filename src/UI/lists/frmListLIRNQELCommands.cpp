@@ -100,8 +100,8 @@ void frmListLIRNQEL::cmdEdit_Click()
     const int first = firstTickedRow();
     const il::InvoiceRow *row = first >= 0 && first < static_cast<int>(rows_.size()) ? &rows_[first] : nullptr;
     const il::EditDecision d = il::decideEdit(gCon, *gLib, gNPWP, row);
-    if (d.refusal) {
-        Platform::MsgBox(d.refusal->text, d.refusal->style, d.refusal->title);
+    if (!d.refusal.ok()) {
+        d.refusal.show();
         return;
     }
     frmInputDASKA::Enter(d.handOver);

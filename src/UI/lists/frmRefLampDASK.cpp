@@ -142,8 +142,8 @@ std::optional<qint16> frmRefLampDASK::AmbilKodeBaru()
     if (!next.read)
         return std::nullopt;
     gLib.release();
-    if (const Core::Verdict refused = texts::checkNewNumber(next.number)) {
-        Platform::MsgBox(refused->text, refused->style, refused->title);
+    if (const Core::Verdict refused = texts::checkNewNumber(next.number); !refused.ok()) {
+        refused.show();
         return std::nullopt;
     }
     return static_cast<qint16>(next.number);

@@ -12,12 +12,6 @@ namespace mb = Platform::mb;
 namespace cp = Core::counterparty;
 using namespace mdlLIRNQEL;
 
-namespace {
-
-void show(const Core::Refusal &r) { Platform::MsgBox(r.text, r.style, r.title); }
-
-}  // namespace
-
 frmRefLawan::frmRefLawan() : Form(QStringLiteral("frmRefLawan"))
 {
     design_.mdiChild = true;
@@ -270,7 +264,7 @@ QWidget *frmRefLawan::field(int index) const
 
 void frmRefLawan::refuse(const Core::Refusal &r)
 {
-    show(r);
+    r.show();
     if (isLoaded())
         SetFocus(field(r.focus));
 }
@@ -290,8 +284,8 @@ cp::Draft frmRefLawan::draft() const
 
 bool frmRefLawan::CekNPWP()
 {
-    if (const Core::Verdict refused = cp::checkNumberForSave(mskNPWP->ClipText())) {
-        refuse(*refused);
+    if (const Core::Verdict refused = cp::checkNumberForSave(mskNPWP->ClipText()); !refused.ok()) {
+        refuse(refused.failure());
         return true;
     }
     return false;
@@ -302,8 +296,8 @@ void frmRefLawan::numberLeft(bool &cancel)
     if (skip_)
         return;
     const QString digits = mskNPWP->ClipText();
-    if (const Core::Verdict refused = cp::checkNumberOnLeave(digits)) {
-        show(*refused);
+    if (const Core::Verdict refused = cp::checkNumberOnLeave(digits); !refused.ok()) {
+        refused.show();
         cancel = true;
         return;
     }
@@ -406,8 +400,8 @@ void frmRefLawan::cmdDelete_Click()
                 continue;
             }
             ++notDeleted;
-            if (c.result == cp::Change::Failed && c.report)
-                show(*c.report);
+            if (c.result == cp::Change::Failed && !c.report.ok())
+                c.report.show();
         }
         if (!isLoaded())
             return;
@@ -429,22 +423,22 @@ void frmRefLawan::cmdSave_Click()
         return;
     try {
         const cp::Draft d = draft();
-        if (const Core::Verdict refused = cp::validate(d)) {
-            refuse(*refused);
+        if (const Core::Verdict refused = cp::validate(d); !refused.ok()) {
+            refuse(refused.failure());
             return;
         }
         const bool editing = mode_ == Mode::Editing;
-        if (const Core::Verdict refused =
-                cp::checkDuplicate(gCon, *gLib, d.number, editing ? std::optional<QString>(editedNumber_) : std::nullopt)) {
-            refuse(*refused);
+        const std::optional<QString> edited = editing ? std::optional<QString>(editedNumber_) : std::nullopt;
+        if (const Core::Verdict refused = cp::checkDuplicate(gCon, *gLib, d.number, edited); !refused.ok()) {
+            refuse(refused.failure());
             return;
         }
         const cp::Values values = cp::valuesOf(d);
         const cp::Change change = editing ? cp::update(gCon, values, editedNumber_) : cp::insert(gCon, values);
         if (!change.stored()) {
             // Nothing stored: the window stays in its mode with what was typed.
-            if (change.report)
-                show(*change.report);
+            if (!change.report.ok())
+                change.report.show();
             return;
         }
         if (!isLoaded())

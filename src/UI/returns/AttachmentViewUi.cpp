@@ -138,8 +138,8 @@ void ListPart::pageSizeEntered(Forms::Form &form)
     if (!size || pages_.busy())
         return;
     const Core::PageSizeEntry e = Core::pageSizeOnEnter(size->text(), av::kPageSizeReading);
-    if (e.refusal)
-        Platform::MsgBox(e.refusal->text, e.refusal->style, e.refusal->title);
+    if (!e.refusal.ok())
+        e.refusal.show();
     if (!size)
         return;
     size->setText(e.text);

@@ -37,8 +37,6 @@ private:
     QPointer<QWidget> w_;
 };
 
-void show(const Core::Refusal &notice) { Platform::MsgBox(notice.text, notice.style, notice.title); }
-
 }  // namespace
 
 frmKonfirmasi::frmKonfirmasi() : Form(QStringLiteral("frmKonfirmasi"))
@@ -131,7 +129,7 @@ void frmKonfirmasi::cmdOK_Click()
     }
     const choice::Decision decision = choice::decide(option, *chosen, latest);
     if (decision.notice)
-        show(*decision.notice);
+        decision.notice->show();
     switch (decision.action) {
     case choice::Decision::Open:
         openReturn(*chosen, decision.editable);
@@ -176,7 +174,7 @@ void frmKonfirmasi::makeNextCorrection(const Period &from)
         return;  // undone and shown; the open return is as it was, and OK can be pressed again
     const Period next{from.month, from.year, from.corr + 1};
     openReturn(next, true);
-    show(choice::createdNotice(next));
+    choice::createdNotice(next).show();
 }
 
 void frmKonfirmasi::cmdCancel_Click() { Unload(); }

@@ -194,10 +194,10 @@ void frmLIRNQEL::cmdSave_Click()
 bool frmLIRNQEL::ValidasiSPT()
 {
     const Core::Verdict refusal = ms::check(entries(), return_);
-    if (!refusal)
+    if (refusal.ok())
         return true;
-    Platform::MsgBox(refusal->text, refusal->style, refusal->title);
-    if (QWidget *w = control(refusal->focus)) {
+    refusal.show();
+    if (QWidget *w = control(refusal.failure().focus)) {
         // A control on the tab not shown takes no focus: its tab comes forward first.
         for (int tab = 0; tab < SSTab1->count(); ++tab) {
             if (SSTab1->widget(tab)->isAncestorOf(w))

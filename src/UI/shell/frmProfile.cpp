@@ -398,8 +398,8 @@ void frmProfile::cmbSentralisasi_Click()
 
 void frmProfile::mskKukuh_Validate(bool &cancel)
 {
-    if (const Core::Verdict refused = profile::validatePengukuhan(mskKukuh->Text())) {
-        Platform::MsgBox(refused->text, refused->style, refused->title);
+    if (const Core::Verdict refused = profile::validatePengukuhan(mskKukuh->Text()); !refused.ok()) {
+        refused.show();
         cancel = true;
         SetFocus(mskKukuh);
     }
@@ -429,17 +429,17 @@ QWidget *frmProfile::control(int index) const
 bool frmProfile::ValidateInput()
 {
     const Core::Verdict refused = profile::validate(draft(), npwpTyped_);
-    if (!refused)
+    if (refused.ok())
         return true;
-    Platform::MsgBox(refused->text, refused->style, refused->title);
-    SetFocus(control(refused->focus));
+    refused.show();
+    SetFocus(control(refused.failure().focus));
     return false;
 }
 
 bool frmProfile::SaveProfile()
 {
-    if (const Core::Verdict failed = profile::save(con_, *gLib, draft())) {
-        Platform::MsgBox(failed->text, failed->style, failed->title);
+    if (const Core::Verdict failed = profile::save(con_, *gLib, draft()); !failed.ok()) {
+        failed.show();
         return false;
     }
     hasRow_ = true;

@@ -76,11 +76,11 @@ TEST(Paging, EnterInThePageSizeBoxTakesAtMostTenThousand)
         SCOPED_TRACE(c.box);
         const Core::PageSizeEntry e = Core::pageSizeOnEnter(QString::fromLatin1(c.box), c.reading);
         EXPECT_EQ(e.text, QString::fromLatin1(c.after));
-        ASSERT_EQ(e.refusal.has_value(), c.refused);
+        ASSERT_EQ(!e.refusal.ok(), c.refused);
         if (c.refused) {
-            EXPECT_EQ(e.refusal->text, QStringLiteral("Maksimum View Data Sebanyak 10000"));
-            EXPECT_EQ(e.refusal->style, Platform::mb::Information);
-            EXPECT_EQ(e.refusal->title, QStringLiteral("KONFIRMASI"));
+            EXPECT_EQ(e.refusal.failure().text, QStringLiteral("Maksimum View Data Sebanyak 10000"));
+            EXPECT_EQ(e.refusal.failure().style, Platform::mb::Information);
+            EXPECT_EQ(e.refusal.failure().title, QStringLiteral("KONFIRMASI"));
         }
     }
 }

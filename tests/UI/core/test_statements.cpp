@@ -110,8 +110,8 @@ TEST_F(StatementsTest, FailuresComeBackAsAChainAndShowNothing)
 
 TEST(Outcome, AChainKeepsItsOrderAndAResultWithoutValueIsAFailure)
 {
-    Platform::Outcome o(Platform::Failure{QStringLiteral("cause"), 7, QStringLiteral("lib")});
-    o.because(Platform::Failure::refusal(QStringLiteral("head"), mb::Critical, QStringLiteral("Konfirmasi"), 4));
+    Platform::Outcome o(Platform::Failure::error(QStringLiteral("cause"), 7, QStringLiteral("lib")));
+    o.because(Platform::Failure(QStringLiteral("head"), mb::Critical, QStringLiteral("Konfirmasi"), 4));
     ASSERT_EQ(o.failures().size(), 2u);
     EXPECT_EQ(o.failure().text, QStringLiteral("head"));
     EXPECT_EQ(o.focus(), 4);

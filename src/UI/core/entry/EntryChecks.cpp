@@ -254,19 +254,19 @@ Verdict notAfterPeriod(const EntryValues &v)
         return informasi(kYearMustMatch);
     if (d.year() == v.year && d.month() > v.month)
         return informasi(kMonthNotLater);
-    return std::nullopt;
+    return {};
 }
 
 // Any other document of correction 0 lies in the tax month.
 Verdict inPeriod(const EntryValues &v)
 {
     if (v.corr != 0)
-        return std::nullopt;
+        return {};
     if (v.invoiceDate.year() != v.year)
         return informasi(kYearMustMatch);
     if (v.invoiceDate.month() != v.month)
         return informasi(kMonthMustMatch);
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
@@ -286,8 +286,8 @@ Validation validate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, EntryVa
     }
     if (refusedBy(kReplacedNumberRules, v, out))
         return out;
-    if (const Verdict date = dateAgainstPeriod(v)) {
-        Platform::MsgBox(date->text, date->style, date->title);
+    if (const Verdict date = dateAgainstPeriod(v); !date.ok()) {
+        date.show();
         out.focus = InvoiceDate;
         return out;
     }
@@ -302,7 +302,7 @@ Validation validate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, EntryVa
 Verdict dateAgainstPeriod(const EntryValues &v)
 {
     if (v.kps)
-        return std::nullopt;
+        return {};
     if (v.transaction == QLatin1String("2") || isKind(v, "2"))
         return notAfterPeriod(v);
     return inPeriod(v);
@@ -311,7 +311,7 @@ Verdict dateAgainstPeriod(const EntryValues &v)
 Verdict invoiceDateOnLeave(const EntryValues &v)
 {
     if (v.kps)
-        return std::nullopt;
+        return {};
     if (isKind(v, "2"))
         return notAfterPeriod(v);
     if (isKind(v, "5")) {
@@ -320,7 +320,7 @@ Verdict invoiceDateOnLeave(const EntryValues &v)
         const int months = periodIndex(v) - monthIndex(v.invoiceDate);
         if (v.corr <= 0 ? months != 0 : months >= 0)
             return Refusal{kReplacementDateInvalid, mb::Critical, kKonfirmasi, InvoiceDate};
-        return std::nullopt;
+        return {};
     }
     return inPeriod(v);
 }

@@ -91,14 +91,14 @@ std::optional<QStringList> restrictedKindLines(bool edit, int corr, const QStrin
 Verdict partnerNumberCheck(const QString &digits)
 {
     if (digits.isEmpty())
-        return std::nullopt;
+        return {};
     if (digits.size() != 15)
         return konfirmasi(QStringLiteral("Pengisian NPWP Harus 15 Digit"));
     if (digits.left(9) == QLatin1String("000000000"))
         return konfirmasi(QStringLiteral("NPWP Yang Anda Masukkan Tidak Boleh 000000000 !"));
     if (!IsValidNPWP(digits))
         return konfirmasi(QStringLiteral("NPWP Yang Anda Masukkan Tidak Valid !"));
-    return std::nullopt;
+    return {};
 }
 
 PartnerLookUp lookUpPartner(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &digits)

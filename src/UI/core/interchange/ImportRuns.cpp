@@ -127,7 +127,7 @@ RangeCheck checkRange(const QString &first, const QString &last)
     const std::optional<qint32> b = lineNumber(last);
     if (!a || !b || *b < *a)
         return {std::nullopt, Refusal{kRangeMessage, mb::Critical, kConfirmTitle, kFocusLast}};
-    return {Range{*a, *b}, std::nullopt};
+    return {Range{*a, *b}, {}};
 }
 
 RunResult viewInvoices(const ClsLoadText &text, const Range &range, const importChecks::LineContext &context)

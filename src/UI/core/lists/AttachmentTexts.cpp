@@ -98,7 +98,7 @@ Verdict checkNewNumber(qint64 number)
 {
     if (number > kMaxKode)
         return Refusal{kNumbersUsedUp, mb::Information, kInfoTitle, -1};
-    return std::nullopt;
+    return {};
 }
 
 std::optional<Text> find(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, qint16 kode)

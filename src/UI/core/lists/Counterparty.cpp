@@ -194,7 +194,7 @@ Verdict checkNumberOnLeave(const QString &digits)
         return konfirmasi(kNpwpZeroBase, Number);
     if (!IsValidNPWP(digits))
         return konfirmasi(kNpwpInvalid, Number);
-    return std::nullopt;
+    return {};
 }
 
 Verdict checkNumberForSave(const QString &digits)
@@ -205,12 +205,12 @@ Verdict checkNumberForSave(const QString &digits)
         return konfirmasi(kNpwpZero, Number);
     if (!IsValidNPWP(digits))
         return konfirmasi(kNpwpInvalid, Number);
-    return std::nullopt;
+    return {};
 }
 
 Verdict validate(const Draft &d)
 {
-    if (Verdict number = checkNumberForSave(d.number))
+    if (Verdict number = checkNumberForSave(d.number); !number.ok())
         return number;
     if (d.name.isEmpty())
         return informasi(kNameMissing, Name);
@@ -220,7 +220,7 @@ Verdict validate(const Draft &d)
         return informasi(kOfficeMissing, OfficeCode);
     if (d.officeCode.size() < 3)
         return informasi(kOfficeShort, OfficeCode);
-    return std::nullopt;
+    return {};
 }
 
 Verdict checkDuplicate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &number,
@@ -236,7 +236,7 @@ Verdict checkDuplicate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, cons
     requireOpen(rs);
     if (rs->RecordCount() > 0)
         return informasi(kDuplicate, Number);
-    return std::nullopt;
+    return {};
 }
 
 QString invoiceCode(const QString &letters, const QString &officeCode)
@@ -290,7 +290,7 @@ Verdict validateQuick(const QuickDraft &d)
         return informasi(kQuickNameMissing, QuickName);
     if (!d.letters.isEmpty() && !d.officeCode.isEmpty() && d.letters.size() != 5)
         return informasi(kQuickLettersLength, QuickLetters);
-    return std::nullopt;
+    return {};
 }
 
 QString quickInvoiceCode(const QString &letters, const QString &officeCode)

@@ -87,18 +87,18 @@ QString forShowing(const QString &text)
 Verdict check(const QString &text)
 {
     if (text.isEmpty())
-        return std::nullopt;
+        return {};
     if (!Platform::isDigits(text) || text.size() > kDigits)
         return Refusal{kNotANumber, mb::Information, kInfoTitle, kNumberBox};
-    return std::nullopt;
+    return {};
 }
 
 Answer save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &text)
 {
     Answer out;
-    if (Verdict refused = check(text)) {
+    if (Verdict refused = check(text); !refused.ok()) {
         out.kind = Answer::Refused;
-        out.refusal = *refused;
+        out.refusal = refused.failure();
         return out;
     }
     const QString stored = padded(text);

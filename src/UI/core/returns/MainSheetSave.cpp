@@ -43,28 +43,28 @@ const Check kChecks[] = {
     [](const Entries &e, const Return &) -> Verdict {
         if (e.lamp2 && slip(e, PpnSheets) == 0)
             return refusal(kNoPpnSheets, PpnSheets);
-        return std::nullopt;
+        return {};
     },
     [](const Entries &e, const Return &) -> Verdict {
         if (e.lamp2 && e.ppnbmOpen && slip(e, PpnbmSheets) == 0)
             return refusal(kNoPpnbmSheets, PpnbmSheets);
-        return std::nullopt;
+        return {};
     },
     [](const Entries &e, const Return &) -> Verdict {
         if (e.lamp2 && slip(e, PpnRupiah) == 0 && slip(e, PpnSheets) > 0)
             return refusal(kNoPpnRupiah, PpnRupiah);
-        return std::nullopt;
+        return {};
     },
     [](const Entries &e, const Return &) -> Verdict {
         if (e.lamp2 && e.ppnbmOpen && slip(e, PpnbmRupiah) == 0 && slip(e, PpnbmSheets) > 0)
             return refusal(kNoPpnbmRupiah, PpnbmRupiah);
-        return std::nullopt;
+        return {};
     },
     // The report date lies in a later calendar month than the tax period.
     [](const Entries &e, const Return &r) -> Verdict {
         if (e.reportDate.year() * 12 + e.reportDate.month() <= r.year * 12 + r.month)
             return refusal(kReportDateInvalid, ReportDate);
-        return std::nullopt;
+        return {};
     },
 };
 
@@ -74,13 +74,13 @@ Verdict check(const Entries &e, const Return &r)
 {
     try {
         for (const Check c : kChecks) {
-            if (Verdict v = c(e, r))
+            if (Verdict v = c(e, r); !v.ok())
                 return v;
         }
     } catch (const Unreadable &u) {
         return Refusal{QStringLiteral("Type mismatch"), mb::OKOnly, QString(), u.box};
     }
-    return std::nullopt;
+    return {};
 }
 
 // ------------------------------------------------------------------ save

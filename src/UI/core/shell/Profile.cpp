@@ -92,7 +92,7 @@ Verdict validate(const Draft &d, bool npwpTyped)
         return refuse(QStringLiteral("KLU Harus 5 Digit"), Klu);
     if (!d.boxes[KodeFaktur].isEmpty() && d.boxes[KodeFaktur].trimmed().size() != 5)
         return refuse(QStringLiteral("Kode Faktur Harus 5 Digit"), KodeFaktur);
-    return std::nullopt;
+    return {};
 }
 
 Verdict validatePengukuhan(const QString &shown)
@@ -103,7 +103,7 @@ Verdict validatePengukuhan(const QString &shown)
             anyDigit = true;
     }
     if (!anyDigit || IsValidDate(shown))
-        return std::nullopt;
+        return {};
     return Refusal{kWrongDate, mb::Critical, QStringLiteral("Profil Perusahaan"), Pengukuhan};
 }
 
@@ -150,7 +150,7 @@ Verdict save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Draft &d
         rs->Update();
         rs->Close();
         unit.commit();
-        return std::nullopt;
+        return {};
     } catch (const Platform::ComError &e) {
         detail = e.description();
     } catch (const std::exception &e) {

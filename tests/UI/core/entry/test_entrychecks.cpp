@@ -335,15 +335,15 @@ TEST(EntryDateChecks, TheInvoiceDateAgainstTheTaxPeriodAndOnLeavingThePicker)
         v.invoiceDate = c.date;
         const Core::Verdict period = ce::dateAgainstPeriod(v);
         const Core::Verdict leave = ce::invoiceDateOnLeave(v);
-        EXPECT_EQ(period ? period->text : QString(), c.period);
-        EXPECT_EQ(leave ? leave->text : QString(), c.leave);
+        EXPECT_EQ(!period.ok() ? period.failure().text : QString(), c.period);
+        EXPECT_EQ(!leave.ok() ? leave.failure().text : QString(), c.leave);
         for (const Core::Verdict &verdict : {period, leave}) {
-            if (!verdict)
+            if (verdict.ok())
                 continue;
-            EXPECT_EQ(verdict->focus, ce::InvoiceDate);
-            const bool replacementRefusal = verdict->text == replacementDate;
-            EXPECT_EQ(verdict->style, replacementRefusal ? int(mb::Critical) : int(mb::Information));
-            EXPECT_EQ(verdict->title, replacementRefusal ? ce::kKonfirmasi : ce::kInformasi);
+            EXPECT_EQ(verdict.failure().focus, ce::InvoiceDate);
+            const bool replacementRefusal = verdict.failure().text == replacementDate;
+            EXPECT_EQ(verdict.failure().style, replacementRefusal ? int(mb::Critical) : int(mb::Information));
+            EXPECT_EQ(verdict.failure().title, replacementRefusal ? ce::kKonfirmasi : ce::kInformasi);
         }
     }
 }

@@ -115,11 +115,11 @@ TEST_F(EntryLookupsTest, TheCounterpartyNumber)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.digits.toStdString());
         const Core::Verdict v = partnerNumberCheck(c.digits);
-        EXPECT_EQ(v ? v->text : QString(), c.refusal);
-        if (v) {
-            EXPECT_EQ(v->style, mb::Information);
-            EXPECT_EQ(v->title, QStringLiteral("KONFIRMASI"));
-            EXPECT_EQ(v->focus, PartnerNumber);
+        EXPECT_EQ(!v.ok() ? v.failure().text : QString(), c.refusal);
+        if (!v.ok()) {
+            EXPECT_EQ(v.failure().style, mb::Information);
+            EXPECT_EQ(v.failure().title, QStringLiteral("KONFIRMASI"));
+            EXPECT_EQ(v.failure().focus, PartnerNumber);
         }
     }
 

@@ -110,11 +110,11 @@ TEST(ImportRange, EmptyOrBeyond32BitsOrBackwardsIsRefused)
             EXPECT_EQ(check.range->last, c.range->second);
             continue;
         }
-        ASSERT_TRUE(check.refusal);
-        EXPECT_EQ(check.refusal->text, QStringLiteral("Akhir data tidak boleh kurang dari awal data"));
-        EXPECT_EQ(check.refusal->style, mb::Critical);
-        EXPECT_EQ(check.refusal->title, QStringLiteral("Konfirmasi"));
-        EXPECT_EQ(check.refusal->focus, ir::kFocusLast);
+        ASSERT_FALSE(check.refusal.ok());
+        EXPECT_EQ(check.refusal.failure().text, QStringLiteral("Akhir data tidak boleh kurang dari awal data"));
+        EXPECT_EQ(check.refusal.failure().style, mb::Critical);
+        EXPECT_EQ(check.refusal.failure().title, QStringLiteral("Konfirmasi"));
+        EXPECT_EQ(check.refusal.failure().focus, ir::kFocusLast);
     }
 }
 

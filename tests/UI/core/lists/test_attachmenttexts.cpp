@@ -23,11 +23,11 @@ TEST(CoreAttachmentTextRules, ANewNumberAbove32767IsRefused)
     const Case cases[] = {{0, true}, {1, true}, {32766, true}, {32767, true}, {32768, false}, {40000, false}};
     for (const Case &c : cases) {
         const Core::Verdict v = texts::checkNewNumber(c.number);
-        EXPECT_EQ(!v, c.accepted) << c.number;
-        if (v) {
-            EXPECT_EQ(v->text, texts::kNumbersUsedUp);
-            EXPECT_EQ(v->style, mb::Information);
-            EXPECT_EQ(v->title, QStringLiteral("INFORMASI"));
+        EXPECT_EQ(v.ok(), c.accepted) << c.number;
+        if (!v.ok()) {
+            EXPECT_EQ(v.failure().text, texts::kNumbersUsedUp);
+            EXPECT_EQ(v.failure().style, mb::Information);
+            EXPECT_EQ(v.failure().title, QStringLiteral("INFORMASI"));
         }
     }
 }

@@ -39,13 +39,13 @@ TEST(CounterpartyRules, TheNumberChecksOfLeavingTheBoxAndOfTheSave)
         SCOPED_TRACE(c.digits.toStdString());
         const Core::Verdict leave = cp::checkNumberOnLeave(c.digits);
         const Core::Verdict save = cp::checkNumberForSave(c.digits);
-        EXPECT_EQ(leave ? leave->text : QString(), c.onLeave);
-        EXPECT_EQ(save ? save->text : QString(), c.forSave);
+        EXPECT_EQ(!leave.ok() ? leave.failure().text : QString(), c.onLeave);
+        EXPECT_EQ(!save.ok() ? save.failure().text : QString(), c.forSave);
         for (const Core::Verdict &v : {leave, save}) {
-            if (v) {
-                EXPECT_EQ(v->title, QStringLiteral("KONFIRMASI"));
-                EXPECT_EQ(v->style, mb::Information);
-                EXPECT_EQ(v->focus, cp::Number);
+            if (!v.ok()) {
+                EXPECT_EQ(v.failure().title, QStringLiteral("KONFIRMASI"));
+                EXPECT_EQ(v.failure().style, mb::Information);
+                EXPECT_EQ(v.failure().focus, cp::Number);
             }
         }
     }
@@ -55,7 +55,7 @@ TEST(CounterpartyRules, TheSaveChecksRunInOrderAndNameTheFieldToCorrect)
 {
     const cp::Draft good{kValid, QStringLiteral("PT Mitra"), QString(), QString(), QString(), QString(),
                          QStringLiteral("012")};
-    EXPECT_FALSE(cp::validate(good));
+    EXPECT_TRUE(cp::validate(good).ok());
     struct Case {
         std::function<void(cp::Draft &)> change;
         QString message;
@@ -77,12 +77,12 @@ TEST(CounterpartyRules, TheSaveChecksRunInOrderAndNameTheFieldToCorrect)
         cp::Draft d = good;
         c.change(d);
         const Core::Verdict v = cp::validate(d);
-        ASSERT_TRUE(v);
-        EXPECT_EQ(v->text, c.message);
-        EXPECT_EQ(v->focus, c.focus);
+        ASSERT_FALSE(v.ok());
+        EXPECT_EQ(v.failure().text, c.message);
+        EXPECT_EQ(v.failure().focus, c.focus);
         if (c.focus != cp::Number) {
-            EXPECT_EQ(v->title, QStringLiteral("INFORMASI"));
-            EXPECT_EQ(v->style, mb::Information);
+            EXPECT_EQ(v.failure().title, QStringLiteral("INFORMASI"));
+            EXPECT_EQ(v.failure().style, mb::Information);
         }
     }
 }
@@ -143,7 +143,7 @@ TEST(CounterpartyRules, KeyRules)
 TEST(CounterpartyRules, TheQuickEntrysChecksAndInvoiceCode)
 {
     const cp::QuickDraft good{kValid, QStringLiteral("PT Cepat"), QString(), QString(), QStringLiteral("012")};
-    EXPECT_FALSE(cp::validateQuick(good));
+    EXPECT_TRUE(cp::validateQuick(good).ok());
     struct Case {
         QString number, name, letters, office;
         QString message;  // empty: accepted
@@ -164,18 +164,18 @@ TEST(CounterpartyRules, TheQuickEntrysChecksAndInvoiceCode)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         const Core::Verdict v = cp::validateQuick({c.number, c.name, QString(), c.letters, c.office});
-        EXPECT_EQ(v ? v->text : QString(), c.message);
+        EXPECT_EQ(!v.ok() ? v.failure().text : QString(), c.message);
         EXPECT_EQ(cp::quickInvoiceCode(c.letters, c.office), c.code);
     }
     const Core::Verdict name = cp::validateQuick({kValid, QString(), QString(), QString(), QString()});
-    ASSERT_TRUE(name);
-    EXPECT_EQ(name->title, QStringLiteral("INFORMASI"));
-    EXPECT_EQ(name->style, mb::Information);
-    EXPECT_EQ(name->focus, cp::QuickName);
+    ASSERT_FALSE(name.ok());
+    EXPECT_EQ(name.failure().title, QStringLiteral("INFORMASI"));
+    EXPECT_EQ(name.failure().style, mb::Information);
+    EXPECT_EQ(name.failure().focus, cp::QuickName);
     const Core::Verdict letters =
         cp::validateQuick({kValid, QStringLiteral("PT A"), QString(), QStringLiteral("A"), QStringLiteral("012")});
-    ASSERT_TRUE(letters);
-    EXPECT_EQ(letters->focus, cp::QuickLetters);
+    ASSERT_FALSE(letters.ok());
+    EXPECT_EQ(letters.failure().focus, cp::QuickLetters);
 }
 
 TEST(CounterpartyRules, TheHandBackSplitsAtItsFirstSemicolon)
@@ -324,10 +324,10 @@ TEST_F(CounterpartyTest, TheDuplicateChecksOfTheEntryAndOfTheQuickEntry)
     };
     for (const Case &c : cases) {
         const Core::Verdict v = cp::checkDuplicate(con, lib, c.number, c.edited);
-        EXPECT_EQ(v.has_value(), c.duplicate) << c.number.toStdString();
-        if (v) {
-            EXPECT_EQ(v->text, cp::kDuplicate);
-            EXPECT_EQ(v->focus, cp::Number);
+        EXPECT_EQ(!v.ok(), c.duplicate) << c.number.toStdString();
+        if (!v.ok()) {
+            EXPECT_EQ(v.failure().text, cp::kDuplicate);
+            EXPECT_EQ(v.failure().focus, cp::Number);
         }
     }
     // The quick entry's guard: number, name and address as typed.
@@ -352,7 +352,7 @@ TEST_F(CounterpartyTest, ChangesSayWhatBecameOfThem)
                        QStringLiteral("ABCDE-012")};
     cp::Change c = cp::insert(con, a);
     EXPECT_EQ(c.result, cp::Change::Stored);
-    EXPECT_FALSE(c.report);
+    EXPECT_TRUE(c.report.ok());
     const std::optional<cp::Stored> s = cp::load(con, lib, kValid);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->name, a.name);
@@ -367,8 +367,8 @@ TEST_F(CounterpartyTest, ChangesSayWhatBecameOfThem)
     // The row changed meanwhile: its old number no longer exists.
     c = cp::update(con, a, kValid);
     EXPECT_EQ(c.result, cp::Change::NoRow);
-    ASSERT_TRUE(c.report);
-    EXPECT_EQ(c.report->text, cp::kUpdateLost);
+    ASSERT_FALSE(c.report.ok());
+    EXPECT_EQ(c.report.failure().text, cp::kUpdateLost);
     EXPECT_EQ(cp::remove(con, kValid).result, cp::Change::NoRow);
 
     // A statement the database refuses: the library's message for a refused change.
@@ -376,10 +376,10 @@ TEST_F(CounterpartyTest, ChangesSayWhatBecameOfThem)
                                 "SELECT RAISE(ABORT, 'locked'); END"));
     c = cp::remove(con, kValid2);
     EXPECT_EQ(c.result, cp::Change::Failed);
-    ASSERT_TRUE(c.report);
-    EXPECT_EQ(c.report->text, QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
-    EXPECT_EQ(c.report->style, mb::Critical);
-    EXPECT_EQ(c.report->title, QStringLiteral("Konfirmasi"));
+    ASSERT_FALSE(c.report.ok());
+    EXPECT_EQ(c.report.failure().text, QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
+    EXPECT_EQ(c.report.failure().style, mb::Critical);
+    EXPECT_EQ(c.report.failure().title, QStringLiteral("Konfirmasi"));
     EXPECT_EQ(rows(), 1);
     con->Execute(QStringLiteral("DROP TRIGGER locked"));
     EXPECT_EQ(cp::remove(con, kValid2).result, cp::Change::Stored);
@@ -390,18 +390,18 @@ TEST_F(CounterpartyTest, ChangesSayWhatBecameOfThem)
                                 "SELECT RAISE(IGNORE); END"));
     c = cp::insert(con, a);
     EXPECT_EQ(c.result, cp::Change::NoRow);
-    ASSERT_TRUE(c.report);
-    EXPECT_EQ(c.report->text, cp::kNotSaved);
+    ASSERT_FALSE(c.report.ok());
+    EXPECT_EQ(c.report.failure().text, cp::kNotSaved);
     con->Execute(QStringLiteral("DROP TRIGGER dropped"));
 
     // Any other failure comes back with its description, for a plain box.
     con->Execute(QStringLiteral("ALTER TABLE PARTNER_INFO RENAME TO PARTNER_OLD"));
     c = cp::insert(con, a);
     EXPECT_EQ(c.result, cp::Change::Failed);
-    ASSERT_TRUE(c.report);
-    EXPECT_TRUE(c.report->text.contains(QStringLiteral("no such table"))) << c.report->text.toStdString();
-    EXPECT_EQ(c.report->style, mb::OKOnly);
-    EXPECT_EQ(c.report->title, QString());
+    ASSERT_FALSE(c.report.ok());
+    EXPECT_TRUE(c.report.failure().text.contains(QStringLiteral("no such table"))) << c.report.failure().text.toStdString();
+    EXPECT_EQ(c.report.failure().style, mb::OKOnly);
+    EXPECT_EQ(c.report.failure().title, QString());
     EXPECT_EQ(cp::insert(nullptr, a).result, cp::Change::Failed);
     // The changes show nothing themselves.
     EXPECT_TRUE((**msgs).messages().empty());

@@ -309,7 +309,7 @@ TEST(InvoiceListRules, TheCorrectionRuleHasTheLastWordOverTheCountRule)
 
 TEST_F(InvoiceListTest, EditHandsOverOnlyACurrentVersionOfTheLatestCorrection)
 {
-    EXPECT_EQ(decideEdit(con, lib, kOwn, nullptr).refusal->text, kPickToEdit);
+    EXPECT_EQ(decideEdit(con, lib, kOwn, nullptr).refusal.failure().text, kPickToEdit);
     Criteria all;
     all.npwp = kOwn;
     const std::vector<InvoiceRow> every = page(all).rows;
@@ -332,15 +332,15 @@ TEST_F(InvoiceListTest, EditHandsOverOnlyACurrentVersionOfTheLatestCorrection)
     for (const Refused &r : refused) {
         SCOPED_TRACE(r.what);
         const EditDecision d = decideEdit(con, lib, kOwn, &r.row);
-        ASSERT_TRUE(d.refusal);
-        EXPECT_EQ(d.refusal->text, r.text);
-        EXPECT_EQ(d.refusal->style, mb::Critical);
-        EXPECT_EQ(d.refusal->title, kKonfirmasi);
+        ASSERT_FALSE(d.refusal.ok());
+        EXPECT_EQ(d.refusal.failure().text, r.text);
+        EXPECT_EQ(d.refusal.failure().style, mb::Critical);
+        EXPECT_EQ(d.refusal.failure().title, kKonfirmasi);
     }
     // A version of correction 0 shown in correction 2 is edited in 2.
     const InvoiceRow f = rowOf(inCorrection(2), QStringLiteral("0700000006"));
     const EditDecision d = decideEdit(con, lib, kOwn, &f);
-    ASSERT_FALSE(d.refusal);
+    ASSERT_TRUE(d.refusal.ok());
     EXPECT_EQ(d.handOver.dtMasa, QDate(2007, 3, 1));
     EXPECT_EQ(d.handOver.iCorr, 2);
     EXPECT_EQ(d.handOver.sKeyInput, QStringLiteral("0000700000006;51;240012341034000"));

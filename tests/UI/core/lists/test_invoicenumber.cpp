@@ -55,12 +55,12 @@ TEST(CoreInvoiceNumberRules, ANumberToStoreIsOneToEightDigits)
     };
     for (const Case &c : cases) {
         const Core::Verdict v = number::check(QString::fromLatin1(c.text));
-        EXPECT_EQ(!v, c.accepted) << c.text;
-        if (v) {
-            EXPECT_EQ(v->text, number::kNotANumber);
-            EXPECT_EQ(v->style, mb::Information);
-            EXPECT_EQ(v->title, QStringLiteral("INFORMASI"));
-            EXPECT_EQ(v->focus, number::kNumberBox);
+        EXPECT_EQ(v.ok(), c.accepted) << c.text;
+        if (!v.ok()) {
+            EXPECT_EQ(v.failure().text, number::kNotANumber);
+            EXPECT_EQ(v.failure().style, mb::Information);
+            EXPECT_EQ(v.failure().title, QStringLiteral("INFORMASI"));
+            EXPECT_EQ(v.failure().focus, number::kNumberBox);
         }
     }
 }

@@ -309,14 +309,14 @@ TEST(CoreMainSheetRules, TheChecksInTheirOrder)
         e.reportDate = c.date;
         const Core::Verdict v = ms::check(e, {kNpwp, c.month, 2007, 0, true});
         if (c.message.isEmpty()) {
-            EXPECT_FALSE(v) << v->text.toStdString();
+            EXPECT_TRUE(v.ok()) << v.failure().text.toStdString();
             continue;
         }
-        ASSERT_TRUE(v);
-        EXPECT_EQ(v->text, c.message);
-        EXPECT_EQ(v->style, mb::Critical);
-        EXPECT_EQ(v->title, QStringLiteral("Konfirmasi"));
-        EXPECT_EQ(v->focus, c.focus);
+        ASSERT_FALSE(v.ok());
+        EXPECT_EQ(v.failure().text, c.message);
+        EXPECT_EQ(v.failure().style, mb::Critical);
+        EXPECT_EQ(v.failure().title, QStringLiteral("Konfirmasi"));
+        EXPECT_EQ(v.failure().focus, c.focus);
     }
 }
 
@@ -328,11 +328,11 @@ TEST(CoreMainSheetRules, AnEmptiedSlipBoxIsAConversionError)
     e.reportDate = QDate(2007, 6, 20);
     e.ssp = {"1", "", "1", "1"};
     const Core::Verdict v = ms::check(e, {kNpwp, 5, 2007, 0, true});
-    ASSERT_TRUE(v);
-    EXPECT_EQ(v->text, QStringLiteral("Type mismatch"));
-    EXPECT_EQ(v->style, mb::OKOnly);
-    EXPECT_TRUE(v->title.isEmpty());
-    EXPECT_EQ(v->focus, ms::PpnRupiah);
+    ASSERT_FALSE(v.ok());
+    EXPECT_EQ(v.failure().text, QStringLiteral("Type mismatch"));
+    EXPECT_EQ(v.failure().style, mb::OKOnly);
+    EXPECT_TRUE(v.failure().title.isEmpty());
+    EXPECT_EQ(v.failure().focus, ms::PpnRupiah);
 }
 
 // ---------------------------------------------------------------- saving

@@ -68,20 +68,20 @@ TEST(CoreProfileRules, TheChecksRunInTheirOrderAndNameTheBoxToFocus)
             d.boxes[static_cast<std::size_t>(c.box)] = QString::fromLatin1(c.value);
         const Core::Verdict v = profile::validate(d, c.npwpTyped);
         if (!c.message) {
-            EXPECT_FALSE(v) << c.what << ": " << v->text.toStdString();
+            EXPECT_TRUE(v.ok()) << c.what << ": " << v.failure().text.toStdString();
             continue;
         }
-        ASSERT_TRUE(v) << c.what;
-        EXPECT_EQ(v->text, QString::fromLatin1(c.message)) << c.what;
-        EXPECT_EQ(v->style, mb::Critical) << c.what;
-        EXPECT_EQ(v->title, QStringLiteral("INFORMASI PROFILE")) << c.what;
-        EXPECT_EQ(v->focus, c.box) << c.what;
+        ASSERT_FALSE(v.ok()) << c.what;
+        EXPECT_EQ(v.failure().text, QString::fromLatin1(c.message)) << c.what;
+        EXPECT_EQ(v.failure().style, mb::Critical) << c.what;
+        EXPECT_EQ(v.failure().title, QStringLiteral("INFORMASI PROFILE")) << c.what;
+        EXPECT_EQ(v.failure().focus, c.box) << c.what;
     }
     // The first failing check speaks: an empty name before an empty city.
     profile::Draft d = goodDraft();
     d.boxes[profile::Kota].clear();
     d.boxes[profile::Nama].clear();
-    EXPECT_EQ(profile::validate(d, true)->focus, profile::Nama);
+    EXPECT_EQ(profile::validate(d, true).failure().focus, profile::Nama);
 }
 
 TEST(CoreProfileRules, TheDateOfConfirmationIsCheckedOnlyWhenADigitIsTyped)
@@ -96,11 +96,11 @@ TEST(CoreProfileRules, TheDateOfConfirmationIsCheckedOnlyWhenADigitIsTyped)
     };
     for (const Case &c : cases) {
         const Core::Verdict v = profile::validatePengukuhan(QString::fromLatin1(c.shown));
-        EXPECT_EQ(!v, c.accepted) << c.shown;
-        if (v) {
-            EXPECT_EQ(v->text, QStringLiteral("Pengisian Tanggal Pengukuhan Salah !"));
-            EXPECT_EQ(v->title, QStringLiteral("Profil Perusahaan"));
-            EXPECT_EQ(v->focus, profile::Pengukuhan);
+        EXPECT_EQ(v.ok(), c.accepted) << c.shown;
+        if (!v.ok()) {
+            EXPECT_EQ(v.failure().text, QStringLiteral("Pengisian Tanggal Pengukuhan Salah !"));
+            EXPECT_EQ(v.failure().title, QStringLiteral("Profil Perusahaan"));
+            EXPECT_EQ(v.failure().focus, profile::Pengukuhan);
         }
     }
 }
@@ -121,7 +121,7 @@ TEST_F(CoreProfileTest, AFirstSaveCreatesTheRowAndALaterOneChangesIt)
     con->Execute(QStringLiteral("DELETE FROM PROFILE"));
     EXPECT_FALSE(profile::load(con, lib).hasRow);
 
-    ASSERT_FALSE(profile::save(con, lib, goodDraft()));
+    ASSERT_TRUE(profile::save(con, lib, goodDraft()).ok());
     ASSERT_EQ(rows(), 1);
     profile::Stored s = profile::load(con, lib);
     ASSERT_TRUE(s.hasRow);
@@ -142,7 +142,7 @@ TEST_F(CoreProfileTest, AFirstSaveCreatesTheRowAndALaterOneChangesIt)
     d.nomor = 1;
     d.kps = 0;
     d.sentral = 0;
-    ASSERT_FALSE(profile::save(con, lib, d));
+    ASSERT_TRUE(profile::save(con, lib, d).ok());
     EXPECT_EQ(rows(), 1);
     s = profile::load(con, lib);
     EXPECT_EQ(s.columns[profile::Alamat], QStringLiteral("Jl. Sudirman 2"));
@@ -161,7 +161,7 @@ TEST_F(CoreProfileTest, FieldsLeftEmptyAreStoredAsEmptyTextsNotNull)
     d.boxes[profile::KodeFaktur] = QString();
     d.boxes[profile::KodeFakturAngka] = QString();
     d.pengukuhan = QString();
-    ASSERT_FALSE(profile::save(con, lib, d));
+    ASSERT_TRUE(profile::save(con, lib, d).ok());
     Platform::RecordsetPtr rs = Platform::Recordset::create();
     rs->Open(QStringLiteral("SELECT * FROM PROFILE"), con);
     ASSERT_FALSE(rs->EOF_());
@@ -172,7 +172,7 @@ TEST_F(CoreProfileTest, FieldsLeftEmptyAreStoredAsEmptyTextsNotNull)
 
     // A stored invoice code still stays when the box is left empty.
     con->Execute(QStringLiteral("UPDATE PROFILE SET KODE_FAKTUR = 'ABCDE-001'"));
-    ASSERT_FALSE(profile::save(con, lib, d));
+    ASSERT_TRUE(profile::save(con, lib, d).ok());
     EXPECT_EQ(profile::load(con, lib).kodeFaktur, QStringLiteral("ABCDE-001"));
 }
 
@@ -182,11 +182,11 @@ TEST_F(CoreProfileTest, ARefusedWriteLeavesNothingBehindAndSaysWhy)
     con->Execute(QStringLiteral(
         "CREATE TRIGGER refuse_profile BEFORE UPDATE ON PROFILE BEGIN SELECT RAISE(ABORT, 'profile is locked'); END"));
     const Core::Verdict v = profile::save(con, lib, goodDraft());
-    ASSERT_TRUE(v);
-    EXPECT_TRUE(v->text.startsWith(QStringLiteral("Data Gagal Disimpan\n\n"))) << v->text.toStdString();
-    EXPECT_TRUE(v->text.contains(QStringLiteral("profile is locked"))) << v->text.toStdString();
-    EXPECT_EQ(v->style, mb::Critical);
-    EXPECT_EQ(v->title, QStringLiteral("Konfirmasi"));
+    ASSERT_FALSE(v.ok());
+    EXPECT_TRUE(v.failure().text.startsWith(QStringLiteral("Data Gagal Disimpan\n\n"))) << v.failure().text.toStdString();
+    EXPECT_TRUE(v.failure().text.contains(QStringLiteral("profile is locked"))) << v.failure().text.toStdString();
+    EXPECT_EQ(v.failure().style, mb::Critical);
+    EXPECT_EQ(v.failure().title, QStringLiteral("Konfirmasi"));
     EXPECT_EQ(rows(), 0);  // the row inserted first is gone with the rest
     EXPECT_FALSE(con->inTransaction());
 }
@@ -196,7 +196,7 @@ TEST_F(CoreProfileTest, InsideAnOpenTransactionTheSaveIsPartOfIt)
     con->Execute(QStringLiteral("DELETE FROM PROFILE"));
     {
         Platform::Transaction outer(con, QStringLiteral("outer"));
-        ASSERT_FALSE(profile::save(con, lib, goodDraft()));
+        ASSERT_TRUE(profile::save(con, lib, goodDraft()).ok());
         EXPECT_TRUE(con->inTransaction());
         EXPECT_EQ(rows(), 1);
     }  // the caller rolls back
@@ -206,8 +206,8 @@ TEST_F(CoreProfileTest, InsideAnOpenTransactionTheSaveIsPartOfIt)
 TEST_F(CoreProfileTest, WithoutAConnectionNothingIsSaved)
 {
     const Core::Verdict v = profile::save(nullptr, lib, goodDraft());
-    ASSERT_TRUE(v);
-    EXPECT_TRUE(v->text.startsWith(QStringLiteral("Data Gagal Disimpan")));
+    ASSERT_FALSE(v.ok());
+    EXPECT_TRUE(v.failure().text.startsWith(QStringLiteral("Data Gagal Disimpan")));
 }
 
 }  // namespace
