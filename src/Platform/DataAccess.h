@@ -51,6 +51,13 @@ public:
     void OpenFile(const QString &path, const QString &key);
     void Close();
     bool isOpen() const { return db_ != nullptr; }
+
+    // Why the last open failed where the file tells it (RawSqlite::diagnose):
+    // a damaged file (also one of no bytes, which is never a database of the
+    // project) or a key that does not open it. None after a good open and
+    // after any other failure (no data source, no file, a lock).
+    enum class OpenFailure { None, DamagedFile, WrongKey };
+    OpenFailure lastOpenFailure() const { return openFailure_; }
     QString databasePath() const { return path_; }
 
     CursorLocation cursorLocation() const { return cursor_; }
@@ -90,6 +97,7 @@ private:
     };
     sqlite3 *db_ = nullptr;
     QString path_;
+    OpenFailure openFailure_ = OpenFailure::None;
     CursorLocation cursor_ = CursorLocation::Server;
     bool transOpen_ = false;
     std::vector<CacheEntry> cache_;
