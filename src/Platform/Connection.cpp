@@ -107,10 +107,11 @@ void Connection::OpenFile(const QString &path, const QString &key)
         const QByteArray k = key.toUtf8();
         sqlite3_key(db, k.constData(), k.size());
         // An encrypted database is whole pages and has no plain header: a
-        // file of no bytes (which would open as a new, empty database and be
-        // written to) or one that is cut is damaged, whatever its first page
-        // reads.
-        const RawSqlite::Diagnosis why = RawSqlite::diagnose(path, RawSqlite::cipherPageSize(db));
+        // file that is cut is damaged, whatever its first page reads. A file
+        // of no bytes is an empty database (it has none of the tables, which
+        // the first statement on them says).
+        const RawSqlite::Diagnosis why =
+            fi.size() == 0 ? RawSqlite::Diagnosis{} : RawSqlite::diagnose(path, RawSqlite::cipherPageSize(db));
         if (why.kind == RawSqlite::Unreadable::Damaged) {
             sqlite3_close(db);
             openFailure_ = OpenFailure::DamagedFile;

@@ -53,9 +53,8 @@ public:
     bool isOpen() const { return db_ != nullptr; }
 
     // Why the last open failed where the file tells it (RawSqlite::diagnose):
-    // a damaged file (also one of no bytes, which is never a database of the
-    // project) or a key that does not open it. None after a good open and
-    // after any other failure (no data source, no file, a lock).
+    // a damaged file or a key that does not open it. None after a good open
+    // and after any other failure (no data source, no file, a lock).
     enum class OpenFailure { None, DamagedFile, WrongKey };
     OpenFailure lastOpenFailure() const { return openFailure_; }
     QString databasePath() const { return path_; }

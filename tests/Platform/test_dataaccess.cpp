@@ -345,7 +345,7 @@ TEST(Connections, OpenFailsForAMissingSourceFileOrKeyWithoutCreatingAFile)
     EXPECT_EQ(connectionTextValue(QStringLiteral("DSN=a;UID=;PWD={x;y}}z};"), QStringLiteral("pwd")), QStringLiteral("x;y}z"));
 }
 
-// What a failed open says of the file: damaged (cut, too short, empty, no
+// What a failed open says of the file: damaged (cut, too short, no
 // encryption) or refused for its key; the file is never written to.
 TEST(Connections, AFailedOpenTellsADamagedFileFromAWrongKey)
 {
@@ -366,7 +366,6 @@ TEST(Connections, AFailedOpenTellsADamagedFileFromAWrongKey)
         {"whole", whole, QStringLiteral("wrong-key"), Failure::WrongKey, "Not a valid password for the database"},
         {"cut", whole.left(whole.size() - 1), db.key(), Failure::DamagedFile, "is not a whole number of pages of 1024"},
         {"short", whole.left(1000), db.key(), Failure::DamagedFile, "shorter than one page of 1024 bytes"},
-        {"empty", QByteArray(), db.key(), Failure::DamagedFile, "it is 0 bytes long"},
         {"plain", plain, db.key(), Failure::DamagedFile, "it is a database without encryption"},
     };
     for (const auto &c : cases) {

@@ -172,7 +172,7 @@ TEST_F(LogonTest, AWrongDatabasePasswordIsAFailedConnection)
     Platform::Installation::setValue(QStringLiteral("DatabasePassword"), key);
 }
 
-// A database file that is cut, too short, empty or without encryption is
+// A database file that is cut, too short or without encryption is
 // told apart from one that the password does not open; none is written to.
 TEST_F(LogonTest, ADamagedDatabaseFileIsToldApartFromAWrongPassword)
 {
@@ -188,7 +188,6 @@ TEST_F(LogonTest, ADamagedDatabaseFileIsToldApartFromAWrongPassword)
     } cases[] = {
         {"cut", whole.left(whole.size() - 100)},
         {"short", whole.left(500)},
-        {"empty", QByteArray()},
         {"plain", plain},
     };
     for (const auto &c : cases) {
