@@ -560,7 +560,7 @@ void compactDatabase(const QString &sourcePath, const QString &workingFile, cons
     if (!S_ISREG(original.st_mode))
         fail(QStringLiteral("'%1' is not a file.").arg(sourcePath));
     if (original.st_size == 0)
-        fail(QStringLiteral("Not a valid password, or '%1' is not a database.").arg(sourcePath));
+        fail(Platform::RawSqlite::diagnose(sourcePath, Platform::RawSqlite::kDefaultPageSize).description);
     if (sameFile(target, working))
         fail(QStringLiteral("The database %1 is the working file of the compaction; it was left as it is.")
                  .arg(sourcePath));
@@ -579,13 +579,13 @@ void compactDatabase(const QString &sourcePath, const QString &workingFile, cons
         if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
             fail(QStringLiteral("The database %1 is in use by another program.").arg(sourcePath));
         if ((rc & 0xFF) == SQLITE_NOTADB)
-            fail(QStringLiteral("Not a valid password, or '%1' is not a database.").arg(sourcePath));
+            fail(Platform::RawSqlite::diagnose(sourcePath, Platform::RawSqlite::cipherPageSize(source.get())).description);
         if (rc != SQLITE_OK)
             fail(QStringLiteral("The database %1 cannot be locked: %2").arg(sourcePath, QString::fromUtf8(sqlite3_errstr(rc))));
     }
     try {
         if (sqlite3_exec(source.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-            fail(QStringLiteral("Not a valid password, or '%1' is not a database.").arg(sourcePath));
+            fail(Platform::RawSqlite::diagnose(sourcePath, Platform::RawSqlite::cipherPageSize(source.get())).description);
         // Ending the transaction keeps the lock: the connection is in
         // exclusive locking mode. The copy needs a connection outside a
         // transaction to attach the working file.

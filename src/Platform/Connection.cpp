@@ -92,6 +92,7 @@ void Connection::OpenFile(const QString &path, const QString &key)
 {
     if (db_)
         fail(hr::ADO_OBJECT_OPEN, QStringLiteral("Operation is not allowed when the object is open."));
+    openFailure_ = OpenFailure::None;
     const QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile())
         fail(hr::E_FAIL_, QStringLiteral("Could not find file '%1'.").arg(path));
@@ -105,12 +106,30 @@ void Connection::OpenFile(const QString &path, const QString &key)
     if (!key.isEmpty()) {
         const QByteArray k = key.toUtf8();
         sqlite3_key(db, k.constData(), k.size());
+        // An encrypted database is whole pages and has no plain header: a
+        // file that is cut is damaged, whatever its first page reads. A file
+        // of no bytes is an empty database (it has none of the tables, which
+        // the first statement on them says).
+        const RawSqlite::Diagnosis why =
+            fi.size() == 0 ? RawSqlite::Diagnosis{} : RawSqlite::diagnose(path, RawSqlite::cipherPageSize(db));
+        if (why.kind == RawSqlite::Unreadable::Damaged) {
+            sqlite3_close(db);
+            openFailure_ = OpenFailure::DamagedFile;
+            fail(hr::E_FAIL_, why.description);
+        }
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
+    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) {
         sqlite3_close(db);
-        fail(hr::E_FAIL_, QStringLiteral("Not a valid password, or '%1' is not a database.").arg(path));
+        fail(hr::E_FAIL_, QStringLiteral("The database '%1' is in use by another program.").arg(path));
+    }
+    if (rc != SQLITE_OK) {
+        const RawSqlite::Diagnosis why = RawSqlite::diagnose(path, RawSqlite::cipherPageSize(db));
+        sqlite3_close(db);
+        openFailure_ =
+            why.kind == RawSqlite::Unreadable::Damaged ? OpenFailure::DamagedFile : OpenFailure::WrongKey;
+        fail(hr::E_FAIL_, why.description);
     }
     // Write-ahead log, every commit synced (see RawSqlite.h for what that
     // keeps and what it does not); a file of the rollback journal moves to

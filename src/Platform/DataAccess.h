@@ -53,6 +53,12 @@ public:
     void OpenFile(const QString &path, const QString &key);
     void Close();
     bool isOpen() const { return db_ != nullptr; }
+
+    // Why the last open failed where the file tells it (RawSqlite::diagnose):
+    // a damaged file or a key that does not open it. None after a good open
+    // and after any other failure (no data source, no file, a lock).
+    enum class OpenFailure { None, DamagedFile, WrongKey };
+    OpenFailure lastOpenFailure() const { return openFailure_; }
     QString databasePath() const { return path_; }
 
     CursorLocation cursorLocation() const { return cursor_; }
@@ -97,6 +103,7 @@ private:
     };
     sqlite3 *db_ = nullptr;
     QString path_;
+    OpenFailure openFailure_ = OpenFailure::None;
     CursorLocation cursor_ = CursorLocation::Server;
     bool transOpen_ = false;
     std::vector<CacheEntry> cache_;

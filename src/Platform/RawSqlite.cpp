@@ -2,6 +2,9 @@
 
 #include "Platform/ComError.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <sqlcipher/sqlite3.h>
 
 namespace Platform::RawSqlite {
@@ -68,6 +71,36 @@ QString applyJournalSettings(sqlite3 *db, int busyTimeoutMs, uint32_t number, co
         mode = text ? QString::fromUtf8(reinterpret_cast<const char *>(text)).toLower() : QString();
     }
     return mode;
+}
+
+Diagnosis diagnose(const QString &path, int pageSize)
+{
+    const auto damaged = [&path](const QString &why) {
+        return Diagnosis{Unreadable::Damaged,
+                         QStringLiteral("The database '%1' is damaged or is not a database file: %2.").arg(path, why)};
+    };
+    const qint64 size = QFileInfo(path).size();
+    if (pageSize > 0 && size < pageSize)
+        return damaged(QStringLiteral("it is %1 bytes long, shorter than one page of %2 bytes").arg(size).arg(pageSize));
+    if (pageSize > 0 && size % pageSize != 0)
+        return damaged(QStringLiteral("its size of %1 bytes is not a whole number of pages of %2 bytes")
+                           .arg(size)
+                           .arg(pageSize));
+    QFile file(path);
+    static const QByteArray kPlainHeader("SQLite format 3\0", 16);
+    if (file.open(QIODevice::ReadOnly) && file.read(kPlainHeader.size()) == kPlainHeader)
+        return damaged(QStringLiteral("it is a database without encryption"));
+    return {Unreadable::KeyRefused, QStringLiteral("Not a valid password for the database '%1'.").arg(path)};
+}
+
+int cipherPageSize(sqlite3 *db)
+{
+    constexpr int kDefault = kDefaultPageSize;
+    Statement st(db, "PRAGMA cipher_page_size");
+    if (!st.prepared() || sqlite3_step(st.get()) != SQLITE_ROW)
+        return kDefault;
+    const int size = sqlite3_column_int(st.get(), 0);
+    return size > 0 ? size : kDefault;
 }
 
 }  // namespace Platform::RawSqlite

@@ -80,4 +80,25 @@ inline constexpr int kCacheSizeKiB = 16384;
 // ..., source) when a setting cannot be applied at all.
 QString applyJournalSettings(sqlite3 *db, int busyTimeoutMs, uint32_t number, const QString &source);
 
+// ---------------------------------------------------------------- a file that does not open
+//
+// A database file whose first read under its key fails is either damaged
+// (or no database of the project at all) or its key is not the one it was
+// made with. The encryption gives a wrong key and a damaged first page the
+// same failure, so only what the file's bytes show tells them apart: a file
+// shorter than one page, a size that is not a whole number of pages, or the
+// header of a database without encryption are damage; any other file is
+// taken to be refused for its key.
+enum class Unreadable { Damaged, KeyRefused };
+struct Diagnosis {
+    Unreadable kind = Unreadable::KeyRefused;
+    QString description;  // the failure's description, naming the file
+};
+// `pageSize`: the encryption's page size (PRAGMA cipher_page_size).
+Diagnosis diagnose(const QString &path, int pageSize);
+// The page size the keyed connection `db` reads its file with;
+// kDefaultPageSize when it cannot be asked.
+inline constexpr int kDefaultPageSize = 1024;
+int cipherPageSize(sqlite3 *db);
+
 }  // namespace Platform::RawSqlite

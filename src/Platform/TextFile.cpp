@@ -1,5 +1,7 @@
 #include "Platform/TextFile.h"
 
+#include "Platform/DurableFile.h"
+
 #include <QFile>
 
 namespace Platform::Cp1252 {
@@ -79,16 +81,7 @@ std::optional<QString> read(const QString &path)
 
 bool write(const QString &path, const QString &text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray bytes = Cp1252::encode(text);
-    if (file.write(bytes) != bytes.size())
-        return false;
-    if (!file.flush())
-        return false;
-    file.close();
-    return file.error() == QFileDevice::NoError;
+    return DurableFile::replace(path, Cp1252::encode(text)).isEmpty();
 }
 
 bool writeLines(const QString &path, const QStringList &lines)

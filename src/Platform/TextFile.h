@@ -20,8 +20,9 @@ namespace Platform::TextFile {
 
 // Whole file as text; nullopt when it cannot be opened.
 std::optional<QString> read(const QString &path);
-// Writes (replacing and truncating) the text as Windows-1252 bytes; false
-// when the file cannot be written.
+// Replaces the file by the text as Windows-1252 bytes, whole or not at all
+// and owner-only (DurableFile.h); false when it cannot be written (an older
+// file then stays as it was).
 bool write(const QString &path, const QString &text);
 // Lines joined with CR LF, each line ended by CR LF.
 bool writeLines(const QString &path, const QStringList &lines);

@@ -8,6 +8,7 @@
 #include "UI/shell/frmLogin.h"
 #include "UI/shell/frmODBCLogon.h"
 
+#include <QFile>
 #include <QTreeWidget>
 
 using namespace mdlLIRNQEL;
@@ -33,11 +34,13 @@ protected:
         ASSERT_EQ(found.size(), 1) << name.toStdString();
         found.first()->setSelected(true);
     }
-    void expectConnectFailed(size_t count = 1)
+    // `why`: the second line telling a damaged file or a wrong password.
+    void expectConnectFailed(size_t count = 1, const QString &why = QString())
     {
         ASSERT_EQ(scripted().messages().size(), count) << UITest::messageSummary(scripted()).toStdString();
         for (const auto &m : scripted().messages()) {
-            EXPECT_EQ(m.text, QStringLiteral("Koneksi ke Database Gagal, Silahkan Cek DSN Yang Dipilih!"));
+            EXPECT_EQ(m.text, QStringLiteral("Koneksi ke Database Gagal, Silahkan Cek DSN Yang Dipilih!")
+                                  + (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why));
             EXPECT_EQ(m.icon(), mb::Critical);
             EXPECT_EQ(m.title, QStringLiteral("ODBC ERRROR"));
         }
@@ -161,12 +164,53 @@ TEST_F(LogonTest, AWrongDatabasePasswordIsAFailedConnection)
     frmODBCLogon &d = dialog();
     select(d, QStringLiteral("DBKOVAQEL"));
     click(d.cmdOK);
-    expectConnectFailed();
+    expectConnectFailed(1, frmODBCLogon::kWrongKey);
     for (const auto &m : scripted().messages())
         EXPECT_FALSE(m.text.contains(QStringLiteral("kunci-yang-salah")));
     EXPECT_TRUE(d.isLoaded());
     EXPECT_FALSE(gCon->isOpen());
     Platform::Installation::setValue(QStringLiteral("DatabasePassword"), key);
+}
+
+// A database file that is cut, too short or without encryption is
+// told apart from one that the password does not open; none is written to.
+TEST_F(LogonTest, ADamagedDatabaseFileIsToldApartFromAWrongPassword)
+{
+    QFile source(db->databasePath());
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray whole = source.readAll();
+    ASSERT_GE(whole.size(), 4096);
+    QByteArray plain("SQLite format 3\0", 16);
+    plain += QByteArray(4096 - plain.size(), '\0');
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut", whole.left(whole.size() - 100)},
+        {"short", whole.left(500)},
+        {"plain", plain},
+    };
+    for (const auto &c : cases) {
+        const QString file = db->path(QString::fromLatin1(c.name) + QStringLiteral(".db"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        addDataSource(QString::fromLatin1(c.name), file);
+    }
+    frmODBCLogon &d = dialog();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        scripted().clear();
+        select(d, QString::fromLatin1(c.name));
+        click(d.cmdOK);
+        expectConnectFailed(1, frmODBCLogon::kDamagedFile);
+        EXPECT_TRUE(d.isLoaded());
+        EXPECT_FALSE(gCon->isOpen());
+        QFile f(db->path(QString::fromLatin1(c.name) + QStringLiteral(".db")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes);
+    }
 }
 
 TEST_F(LogonTest, OptNomorGivesTheNumberingAndTheTaxpayerKind)

@@ -41,41 +41,42 @@ QString libcryptoReason()
     throw ComError(hr::E_FAIL_, what + reason, kSource);
 }
 
+struct LibCtxFree {
+    void operator()(OSSL_LIB_CTX *ctx) const { OSSL_LIB_CTX_free(ctx); }
+};
+struct ProviderUnload {
+    void operator()(OSSL_PROVIDER *provider) const { OSSL_PROVIDER_unload(provider); }
+};
+
 // A private library context with the legacy and default providers, for one
-// operation.
+// operation. Each part is owned as soon as it is made, so a constructor that
+// stops half way frees what it made (the providers before their context).
 class Library {
 public:
     Library()
     {
-        ctx_ = OSSL_LIB_CTX_new();
+        ctx_.reset(OSSL_LIB_CTX_new());
         if (!ctx_)
             fail(QStringLiteral("The cryptography library cannot be initialised."));
         const QByteArray folder = moduleFolder().toLocal8Bit();
-        if (!folder.isEmpty() && OSSL_PROVIDER_set_default_search_path(ctx_, folder.constData()) != 1)
+        if (!folder.isEmpty() && OSSL_PROVIDER_set_default_search_path(ctx_.get(), folder.constData()) != 1)
             fail(QStringLiteral("The folder of the cryptography modules cannot be set."));
-        legacy_ = OSSL_PROVIDER_load(ctx_, "legacy");
+        legacy_.reset(OSSL_PROVIDER_load(ctx_.get(), "legacy"));
         if (!legacy_)
             fail(QStringLiteral("The legacy provider of the cryptography library (RC2, MD4) cannot be loaded."));
-        default_ = OSSL_PROVIDER_load(ctx_, "default");
+        default_.reset(OSSL_PROVIDER_load(ctx_.get(), "default"));
         if (!default_)
             fail(QStringLiteral("The default provider of the cryptography library cannot be loaded."));
     }
-    ~Library()
-    {
-        if (default_)
-            OSSL_PROVIDER_unload(default_);
-        if (legacy_)
-            OSSL_PROVIDER_unload(legacy_);
-        OSSL_LIB_CTX_free(ctx_);
-    }
     Library(const Library &) = delete;
     Library &operator=(const Library &) = delete;
-    OSSL_LIB_CTX *ctx() const { return ctx_; }
+    OSSL_LIB_CTX *ctx() const { return ctx_.get(); }
 
 private:
-    OSSL_LIB_CTX *ctx_ = nullptr;
-    OSSL_PROVIDER *legacy_ = nullptr;
-    OSSL_PROVIDER *default_ = nullptr;
+    // Destroyed in reverse order: the providers, then the context.
+    std::unique_ptr<OSSL_LIB_CTX, LibCtxFree> ctx_;
+    std::unique_ptr<OSSL_PROVIDER, ProviderUnload> legacy_;
+    std::unique_ptr<OSSL_PROVIDER, ProviderUnload> default_;
 };
 
 struct MdFree {

@@ -45,9 +45,9 @@ void placeOnScreen(Forms::Form &form, double width, double height)
     form.setTop(Forms::twipsOf(free.y()) + (Forms::twipsOf(free.height()) - form.Height()) / 2);
 }
 
-RowClickTicks::RowClickTicks(QTreeWidget *list) : QObject(list), list_(list)
+RowClickTicks::RowClickTicks(QTreeWidget *list) : QObject(list), list_(list), viewport_(list->viewport())
 {
-    list->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     connect(list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int) { clicked(item); });
     // A refill makes new rows: forget the one pressed.
     connect(list->model(), &QAbstractItemModel::modelReset, this, [this] { pressed_ = nullptr; });
@@ -56,8 +56,14 @@ RowClickTicks::RowClickTicks(QTreeWidget *list) : QObject(list), list_(list)
 
 bool RowClickTicks::eventFilter(QObject *watched, QEvent *event)
 {
-    if (list_ && watched == list_->viewport() && event->type() == QEvent::MouseButtonPress) {
-        pressed_ = list_->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+    // The viewport also sends its events while the list is being destroyed
+    // (its children go after the list's own parts): the list is looked at
+    // only for a press, and only while it is still a whole list.
+    if (event->type() != QEvent::MouseButtonPress || !viewport_ || watched != viewport_)
+        return false;
+    auto *list = qobject_cast<QTreeWidget *>(list_.data());
+    if (list) {
+        pressed_ = list->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint());
         wasSelected_ = pressed_ && pressed_->isSelected();
         check_ = pressed_ ? pressed_->checkState(0) : Qt::Unchecked;
     }

@@ -39,7 +39,10 @@ public:
 
 private:
     void clicked(QTreeWidgetItem *item);
-    QPointer<QTreeWidget> list_;
+    // Plain object pointers: a QPointer of the list's own type would be
+    // cast down while the list is being destroyed.
+    QPointer<QObject> list_;
+    QPointer<QObject> viewport_;
     QTreeWidgetItem *pressed_ = nullptr;
     bool wasSelected_ = false;
     Qt::CheckState check_ = Qt::Unchecked;

@@ -86,6 +86,9 @@ Form::~Form()
         me_ = nullptr;
         sub_ = nullptr;
         loaded_ = false;
+        // The derived form is gone already: nothing of it (its filter, its
+        // controls' handlers) may run while the window goes.
+        unhook(frame);
         delete frame;
     }
 }
@@ -263,18 +266,23 @@ bool Form::unload(int unloadMode)
     return true;
 }
 
-void Form::teardown()
+void Form::unhook(QWidget *frame)
 {
-    loaded_ = false;
     if (activation_)
         disconnect(activation_);
-    QWidget *frame = frame_.data();
     if (frame) {
         frame->removeEventFilter(this);
         for (QWidget *w : frame->findChildren<QWidget *>())
             w->removeEventFilter(this);
     }
     controls_.clear();
+}
+
+void Form::teardown()
+{
+    loaded_ = false;
+    QWidget *frame = frame_.data();
+    unhook(frame);
     defaultButton_ = nullptr;
     cancelButton_ = nullptr;
     pending_ = nullptr;

@@ -342,6 +342,9 @@ private:
     bool causesValidation(const QWidget *w) const;
     void adopt(QWidget *w);
     void teardown();
+    // Takes the form's filter off the window and its controls and drops the
+    // controls' handlers.
+    void unhook(QWidget *frame);
     bool handleKey(QWidget *w, QKeyEvent *e);
     bool pickerKey(QDateTimeEdit *picker, QKeyEvent *e);
     void helpKey(QWidget *w);

@@ -45,28 +45,6 @@ private:
     QPointer<QLineEdit> box_;
 };
 
-// Raises the box's own entering and leaving steps.
-class FocusSteps : public QObject {
-public:
-    FocusSteps(frmRefFktr *form, QObject *parent) : QObject(parent), form_(form) {}
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn) {
-            form_->txtNoUrut_GotFocus();
-        } else if (event->type() == QEvent::FocusOut) {
-            // A menu opened over the box or another program taking the focus
-            // is no leaving of the box.
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-                form_->txtNoUrut_LostFocus();
-        }
-        return false;
-    }
-
-private:
-    frmRefFktr *form_;
-};
-
 }  // namespace
 
 frmRefFktr::frmRefFktr() : Form(QStringLiteral("frmRefFktr"))
@@ -116,13 +94,29 @@ void frmRefFktr::build(Forms::FormWindow *me)
     QWidget::setTabOrder(txtNoUrut, cmdSave);
     QWidget::setTabOrder(cmdSave, cmdClose);
 
-    // Entering selects the whole text (after the entering step) and Enter
-    // moves on.
-    txtNoUrut->installEventFilter(new FocusSteps(this, txtNoUrut));
+    // Entering selects the whole text (after the entering step, eventFilter)
+    // and Enter moves on.
     box(txtNoUrut, Forms::RuledBox);
     onKeyPress(txtNoUrut, [this](int &key) { txtNoUrut_KeyPress(key); });
     onClick(cmdSave, [this] { cmdSave_Click(); });
     onClick(cmdClose, [this] { cmdClose_Click(); });
+}
+
+bool frmRefFktr::eventFilter(QObject *watched, QEvent *event)
+{
+    // The box's own entering and leaving steps, through the form's filter,
+    // which goes with the window (never on a box or a form being destroyed).
+    // A menu opened over the box or another program taking the focus is no
+    // leaving of the box.
+    const QEvent::Type type = event->type();
+    if (isLoaded() && watched == txtNoUrut && type == QEvent::FocusIn) {
+        txtNoUrut_GotFocus();
+    } else if (isLoaded() && watched == txtNoUrut && type == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            txtNoUrut_LostFocus();
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void frmRefFktr::SetHelpContext()

@@ -41,6 +41,7 @@ public:
 
 protected:
     void build(Forms::FormWindow *me) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void Form_Load() override;
     void Form_Activate() override;
 };

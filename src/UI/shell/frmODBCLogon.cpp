@@ -180,6 +180,17 @@ void frmODBCLogon::lvDSNList_DblClick() { cmdOK_Click(); }
 
 void frmODBCLogon::cmdCancel_Click() { Unload(); }
 
+QString frmODBCLogon::connectFailedText()
+{
+    using Failure = Platform::Connection::OpenFailure;
+    const Failure why = gCon ? gCon->lastOpenFailure() : Failure::None;
+    if (why == Failure::DamagedFile)
+        return kConnectFailed + QStringLiteral("\n\n") + kDamagedFile;
+    if (why == Failure::WrongKey)
+        return kConnectFailed + QStringLiteral("\n\n") + kWrongKey;
+    return kConnectFailed;
+}
+
 void frmODBCLogon::cmdOK_Click()
 {
     if (!lvDSNList)
@@ -206,7 +217,7 @@ void frmODBCLogon::cmdOK_Click()
         // database connected now, whatever state it was in.
         Platform::resumeNext([] { frmMain::instance().ShowConnected(); });
         if (!opened) {
-            Platform::MsgBox(kConnectFailed, mb::Critical, QStringLiteral("ODBC ERRROR"));
+            Platform::MsgBox(connectFailedText(), mb::Critical, QStringLiteral("ODBC ERRROR"));
             continue;  // stays in the dialog
         }
         const Platform::RecordsetPtr rs = Core::openProfile(gCon, *gLib, report);

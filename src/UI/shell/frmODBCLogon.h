@@ -43,6 +43,15 @@ public:
     static inline const QString kConnectFailed =
         QStringLiteral("Koneksi ke Database Gagal, Silahkan Cek DSN Yang Dipilih!");
     static inline const QString kOwnDsn = QStringLiteral("DBKOVAQEL");
+    // The second line of kConnectFailed where the database file tells why it
+    // did not open.
+    static inline const QString kDamagedFile =
+        QStringLiteral("File database rusak atau bukan file database aplikasi ini.");
+    static inline const QString kWrongKey =
+        QStringLiteral("Password database pada pengaturan instalasi tidak cocok dengan file database.");
+    // kConnectFailed, with the line above when the last open of gCon can
+    // tell why.
+    static QString connectFailedText();
 
 protected:
     void build(Forms::FormWindow *me) override;

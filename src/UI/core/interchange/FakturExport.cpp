@@ -3,13 +3,12 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "CLibKOVAQEL/FakturRules.h"
 #include "Platform/DataAccess.h"
+#include "Platform/DurableFile.h"
 #include "Platform/MessageService.h"
 #include "Platform/Regional.h"
 #include "Platform/Text.h"
 #include "Platform/TextFile.h"
 #include "UI/core/interchange/FakturFile.h"
-
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -194,15 +193,15 @@ Outcome exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, cons
     if (!rs->isOpen())
         return outcome;  // the library has shown why
 
-    QSaveFile file(path);
+    Platform::DurableFile file(path);
     // Fails the export with the file's own description; the target stays as it was.
     const auto failed = [&file, &outcome] {
         const QString why = file.errorString();
-        file.cancelWriting();
+        file.cancel();
         Platform::MsgBox(why, mb::OKOnly);
         return Outcome{false, outcome.lines, outcome.leftOut};
     };
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open())
         return failed();
 
     QByteArray buffer;
@@ -222,12 +221,12 @@ Outcome exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, cons
         else
             ++outcome.leftOut;
         if (buffer.size() >= kChunk) {
-            if (file.write(buffer) != buffer.size())
+            if (!file.write(buffer))
                 return failed();
             buffer.clear();
         }
     }
-    if (file.write(buffer) != buffer.size() || !file.commit())
+    if (!file.write(buffer) || !file.commit())
         return failed();
     outcome.written = true;
     Platform::MsgBox(doneMessage(outcome.leftOut), mb::Information, kDoneTitle);

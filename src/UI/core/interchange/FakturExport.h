@@ -16,10 +16,10 @@
 // counted; the closing message says how many. Null payment and billing dates
 // are written as empty fields, and so is the missing number of a credit note.
 //
-// The file is written all or nothing: into a temporary file beside the
-// target, which replaces the target only when every line is written. An I/O
-// failure stops the export, is shown, and an older file of that name stays
-// as it was.
+// The file is written all or nothing and owner-only (Platform/DurableFile.h):
+// into a temporary file beside the target, which replaces the target only
+// when every line is written. An I/O failure stops the export, is shown, and
+// an older file of that name stays as it was; no copy is left behind.
 
 #include "Platform/DataAccessFwd.h"
 #include "UI/core/returns/Posting.h"

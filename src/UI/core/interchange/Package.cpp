@@ -5,6 +5,7 @@
 #include "CLibKOVAQEL/SheetKey.h"
 #include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
+#include "Platform/DurableFile.h"
 #include "Platform/MessageService.h"
 #include "Platform/Regional.h"
 #include "Platform/Text.h"
@@ -13,17 +14,9 @@
 #include "UI/core/interchange/FakturFile.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <array>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Core::package {
 
@@ -336,29 +329,10 @@ bool write(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &n
 
 QString replaceFile(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo target(path);
-    const QString cannot = QStringLiteral("File %1 tidak dapat ditulis: %2").arg(QDir::toNativeSeparators(path));
-    if (target.isDir())
-        return cannot.arg(QString::fromLocal8Bit(std::strerror(EISDIR)));
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temp.open())  // made with mode 0600
-        return cannot.arg(temp.errorString());
-    const auto failed = [&] { return cannot.arg(QString::fromLocal8Bit(std::strerror(errno))); };
-    struct stat old {};
-    const mode_t mode = ::stat(QFile::encodeName(path).constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    if (temp.write(bytes) != bytes.size() || !temp.flush())
-        return cannot.arg(temp.errorString());
-    if (::fsync(temp.handle()) != 0 || ::fchmod(temp.handle(), mode) != 0)
-        return failed();
-    if (::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return failed();
-    temp.setAutoRemove(false);
-    const int folder = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return QString();
+    const QString why = Platform::DurableFile::replace(path, bytes);
+    if (why.isEmpty())
+        return QString();
+    return QStringLiteral("File %1 tidak dapat ditulis: %2").arg(QDir::toNativeSeparators(path), why);
 }
 
 }  // namespace Core::package

@@ -17,8 +17,9 @@
 // value is needed, a value holding ";" or a line end, which the reader could
 // not take apart again), no PROFILE row, a failure of the encryption or of
 // the file stops the package and writes nothing; an older package of that
-// name stays as it was. The file is written under a temporary name beside it
-// (mode 0600) and replaces it only when complete.
+// name stays as it was. The file is written through Platform/DurableFile.h:
+// owner-only (0600), under a temporary name beside it that replaces it only
+// when complete, no copy left behind.
 
 #include "Platform/DataAccessFwd.h"
 #include "UI/core/returns/Posting.h"
@@ -90,8 +91,7 @@ Plain plainText(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QStri
 bool write(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Period &period,
            const QString &fullName, const QString &buildStamp);
 
-// Replaces the file by `bytes`: written and synced under a temporary name in
-// the same folder (mode 0600), then renamed over it. Empty when done,
+// Replaces the file by `bytes` (Platform::DurableFile). Empty when done,
 // otherwise the reason; the old file is then untouched.
 QString replaceFile(const QString &path, const QByteArray &bytes);
 

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <set>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -272,6 +273,26 @@ TEST_F(CoreExportTest, AWriteThatFailsStopsAndKeepsTheOlderFile)
     EXPECT_TRUE(o.written);
     EXPECT_EQ(o.lines, 2000);
     EXPECT_TRUE(readAll(target).startsWith("Kode Lampiran;Kode Transaksi;"));
+}
+
+TEST_F(CoreExportTest, TheFileIsOwnerOnlyWhateverTheUmaskAndLeavesNoCopy)
+{
+    plain(3);
+    const QString target = path(QStringLiteral("faktur.csv"));
+    for (const mode_t mask : {mode_t(000), mode_t(077)}) {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
+        writeFile(target, "older\r\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
+        const mode_t old = ::umask(mask);
+        const ex::Outcome o = run(0, target);
+        ::umask(old);
+        EXPECT_TRUE(o.written);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(QDir(db->folder()).entryList({QStringLiteral("*faktur*")}, QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("faktur.csv")});
+    }
 }
 
 // ---------------------------------------------------------------- the window

@@ -9,11 +9,15 @@
 #include "Platform/TextFile.h"
 #include "Platform/crypto/EncryptedData.h"
 #include "UI/core/interchange/Package.h"
+#include "UI/core/interchange/PackageCheck.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -165,6 +169,74 @@ TEST_F(CorePackageTest, ThePlainPackageOfAReturnLineByLine)
               "60aa35e462956de22150f3ac45c5dab1fb3b527f10d1e46b2b72be80d45acec2");
 }
 
+// What a reader of the envelope accepts: the plain package of the return
+// its name names, and nothing that differs from it in form or return.
+TEST_F(CorePackageTest, APlainTextIsAcceptedOnlyAsAWellFormedPackageOfTheNamedReturn)
+{
+    const package::Plain plain = package::plainText(con, lib, kNpwp, kPeriod, kStamp);
+    ASSERT_TRUE(plain.ok);
+    const std::optional<package::NamedReturn> named =
+        package::namedReturn(package::fileName(kNpwp, 3, 2007, QStringLiteral("1")));
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->npwp, kNpwp);
+    EXPECT_EQ(named->month, 3);
+    EXPECT_EQ(named->year, 2007);
+    EXPECT_EQ(named->corr, 1);
+    EXPECT_EQ(package::plainTextFault(plain.text, *named), QString());
+    // A header whose profile part is empty ends with the stamp.
+    QString bare = plain.text;
+    bare.replace(QRegularExpression(QStringLiteral("^132;00;3.0;08032007;[^\r]*")), QStringLiteral("132;00;3.0;08032007"));
+    EXPECT_EQ(package::plainTextFault(bare, *named), QString());
+
+    const auto replaced = [&](const QString &from, const QString &to) {
+        QString t = plain.text;
+        EXPECT_TRUE(t.contains(from)) << from.toStdString();
+        return t.replace(t.indexOf(from), from.size(), to);
+    };
+    const QString sheet2 = QStringLiteral("132;02;12345678901234;0303;2007;1;100;10;0;200;20;0;300;30;0;\r\n");
+    const struct {
+        QString text;
+        const char *fault;
+    } cases[] = {
+        {QString(), "the package is empty"},
+        {plain.text.chopped(2), "does not end with CR LF"},
+        {replaced(QStringLiteral("PT Satu"), QStringLiteral("PT \u4E00tu")), "line 10: a character outside the code page"},
+        {replaced(QStringLiteral("UD Tiga"), QStringLiteral("UD\nTiga")), "line 9: a control character"},
+        {replaced(QStringLiteral("132;04;Fotokopi"), QStringLiteral("133;04;Fotokopi")), "line 6: the line does not begin"},
+        {replaced(QStringLiteral("132;04;Fotokopi"), QStringLiteral("132;05;Fotokopi")), "line 6: unknown line kind \"05\""},
+        {replaced(QStringLiteral("012345678901234;PT Maju"), QStringLiteral("012345678901299;PT Maju")),
+         "line 1: the taxpayer number 012345678901299 differs"},
+        {replaced(QStringLiteral("132;03;012345678901234;0303"), QStringLiteral("132;03;012345678901234;0404")),
+         "line 4: the period 0404 2007 differs"},
+        {replaced(QStringLiteral("132;02;12345678901234;0303;2007;1;"), QStringLiteral("132;02;12345678901234;0303;2007;0;")),
+         "line 3: the correction 0 differs"},
+        {replaced(QStringLiteral("PT Hapus;"), QStringLiteral("PT;Hapus;")), "line 8: 17 fields where a line of kind 1 has 16"},
+        {replaced(QStringLiteral(";400000;"), QStringLiteral(";4OOOOO;")), "line 8: field 11 is not a whole number"},
+        {replaced(QStringLiteral("Surat Kuasa Khusus;"), QStringLiteral("Surat Kuasa Khusus")), "line 5: 2 fields"},
+        {replaced(sheet2, QString()) + sheet2, "line 12: a line of kind 02 after one of kind 2"},
+        {replaced(sheet2, sheet2 + sheet2), "line 4: a line of kind 02 after one of kind 02"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fault);
+        const QString fault = package::plainTextFault(c.text, *named);
+        EXPECT_TRUE(fault.contains(QString::fromUtf8(c.fault))) << fault.toStdString();
+    }
+    // The same text is no package of another return.
+    for (const QString &other : {package::fileName(QStringLiteral("012345678901299"), 3, 2007, QStringLiteral("1")),
+                                 package::fileName(kNpwp, 4, 2007, QStringLiteral("1")),
+                                 package::fileName(kNpwp, 3, 2008, QStringLiteral("1")),
+                                 package::fileName(kNpwp, 3, 2007, QStringLiteral("2"))}) {
+        const std::optional<package::NamedReturn> another = package::namedReturn(other);
+        ASSERT_TRUE(another) << other.toStdString();
+        EXPECT_NE(package::plainTextFault(plain.text, *another), QString()) << other.toStdString();
+    }
+    // Names that are no package's name.
+    for (const char *name : {"012345678901234030420071F907105.csv", "01234567890123403032007F907105.csv",
+                             "012345678901234131320071F907105.csv", "012345678901234030320071F907105.txt",
+                             "x012345678901234030320071F907105.csv", "012345678901234030320071"})
+        EXPECT_FALSE(package::namedReturn(QString::fromLatin1(name))) << name;
+}
+
 TEST_F(CorePackageTest, SheetValuesAreTakenAndConvertedAsTheReaderExpects)
 {
     struct Case {
@@ -245,6 +317,33 @@ TEST_F(CorePackageTest, ThePackageIsItsEnvelopeAloneAndOpensWithThePasswordOfIts
     const QByteArray again = readAll(target());
     EXPECT_NE(again, file);
     EXPECT_EQ(crypto::decrypt(again, package::password(target())), plain);
+}
+
+// Owner-only whatever the umask, also over an older package readable by
+// all; a copy left by a killed write goes at the next write.
+TEST_F(CorePackageTest, ThePackageIsOwnerOnlyAndLeavesNoCopyBehind)
+{
+    const QString leftover = folder.filePath(QStringLiteral(".") + QFileInfo(target()).fileName() +
+                                             QStringLiteral(".tmp-Kill01"));
+    for (const mode_t mask : {mode_t(000), mode_t(077)}) {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
+        {
+            QFile f(leftover);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("a complete copy of a killed write");
+        }
+        if (QFile::exists(target()))
+            ASSERT_EQ(::chmod(QFile::encodeName(target()).constData(), 0644), 0);
+        const mode_t old = ::umask(mask);
+        const bool written = write();
+        ::umask(old);
+        ASSERT_TRUE(written);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(target()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QFileInfo(target()).fileName()});
+    }
 }
 
 TEST_F(CorePackageTest, ANullProfileColumnGivesAnEmptyFieldAndAReturnWithoutNotesOrInvoicesItsSheets)

@@ -1,0 +1,203 @@
+// The durable writer: owner-only from the moment a file is made, whatever
+// the umask; a failed write, and a killed one at the next write, leave no
+// copy behind; nothing that is not a leftover of ours is ever removed.
+
+#include "Platform/DurableFile.h"
+#include "Platform/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+using Platform::DurableFile;
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 07777;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void put(const QString &path, const QByteArray &bytes, mode_t mode = 0644)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+QStringList filesIn(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    return names;
+}
+
+class Umask {
+public:
+    explicit Umask(mode_t mask) : old_(::umask(mask)) {}
+    ~Umask() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+TEST(DurableFile, TheFileAndItsTemporaryFileAreOwnerOnlyWhateverTheUmask)
+{
+    for (const mode_t mask : {mode_t(000), mode_t(022), mode_t(077), mode_t(0477)}) {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("paket.csv"));
+        const Umask umask(mask);
+        {
+            DurableFile file(target);
+            ASSERT_TRUE(file.open()) << file.errorString().toStdString();
+            EXPECT_EQ(modeOf(file.temporaryPath()), 0600u);
+            ASSERT_TRUE(file.write("satu\r\n"));
+            ASSERT_TRUE(file.commit()) << file.errorString().toStdString();
+        }
+        EXPECT_EQ(modeOf(target), 0600u);
+        EXPECT_EQ(bytesOf(target), QByteArray("satu\r\n"));
+        // An older file readable by all is replaced by an owner-only one.
+        put(target, "lama", 0666);
+        EXPECT_EQ(DurableFile::replace(target, "dua"), QString());
+        EXPECT_EQ(modeOf(target), 0600u);
+        // The text files go the same way.
+        const QString text = dir.filePath(QStringLiteral("teks.txt"));
+        ASSERT_TRUE(Platform::TextFile::writeLines(text, {QStringLiteral("é")}));
+        EXPECT_EQ(modeOf(text), 0600u);
+        EXPECT_EQ(bytesOf(text), QByteArray("\xE9\r\n"));
+        EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("paket.csv"), QStringLiteral("teks.txt")}));
+    }
+}
+
+// Files of this process may grow to `bytes` only while it lives: a longer
+// write fails with EFBIG, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST(DurableFile, AFailedWriteKeepsTheOldFileAndLeavesNoCopy)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("faktur.csv"));
+    put(target, "lama\r\n", 0600);
+    {
+        const FileSizeLimit limit(4096);
+        const QString why = DurableFile::replace(target, QByteArray(64 * 1024, 'x'));
+        EXPECT_FALSE(why.isEmpty());
+    }
+    EXPECT_EQ(bytesOf(target), QByteArray("lama\r\n"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("faktur.csv")});
+
+    // Cancelled, or given up without a commit: the same.
+    {
+        DurableFile file(target);
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write("baru"));
+    }
+    EXPECT_EQ(bytesOf(target), QByteArray("lama\r\n"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("faktur.csv")});
+
+    // A target that cannot be written: a missing folder, a folder in its place.
+    for (const QString &bad : {dir.filePath(QStringLiteral("tidak ada/f.csv")), dir.path()}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_FALSE(DurableFile::replace(bad, "x").isEmpty());
+    }
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("faktur.csv")});
+}
+
+TEST(DurableFile, ACopyLeftByAKilledWriteGoesAtTheNextWriteAndNothingElseDoes)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("paket.csv"));
+    put(target, "lama\r\n", 0600);
+
+    // A writer killed after it wrote part of the new content.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DurableFile file(target);
+        if (file.open() && file.write("sebagian"))
+            ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    QStringList left = filesIn(dir.path());
+    left.removeAll(QStringLiteral("paket.csv"));
+    ASSERT_EQ(left.size(), 1) << "the killed write left no copy";
+    EXPECT_TRUE(DurableFile::isTemporaryOf(QStringLiteral("paket.csv"), left.first()));
+    EXPECT_EQ(modeOf(dir.filePath(left.first())), 0600u);
+    EXPECT_EQ(bytesOf(target), QByteArray("lama\r\n"));
+
+    // Files that are not leftovers of this target stay: other names, another
+    // target's, a link, and the temporary file of a write still running.
+    const QStringList others = {QStringLiteral(".paket.csv.tmp-ABC"), QStringLiteral(".paket.csv.tmp-ABCDE!"),
+                                QStringLiteral("paket.csv.tmp-ABCDEF"), QStringLiteral(".paket.csv.tmp-ABCDEFG"),
+                                QStringLiteral(".paket.cs.tmp-ABCDEF"), QStringLiteral(".xpaket.csv.tmp-ABCDEF")};
+    for (const QString &name : others)
+        put(dir.filePath(name), "bukan milik kita");
+    const QString link = dir.filePath(QStringLiteral(".paket.csv.tmp-LINK00"));
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+    DurableFile running(target);
+    ASSERT_TRUE(running.open());
+    const QString live = QFileInfo(running.temporaryPath()).fileName();
+
+    EXPECT_EQ(DurableFile::replace(target, "baru\r\n"), QString());
+    EXPECT_EQ(bytesOf(target), QByteArray("baru\r\n"));
+    QStringList expected = others;
+    expected << QStringLiteral("paket.csv") << QFileInfo(link).fileName() << live;
+    expected.sort();
+    EXPECT_EQ(filesIn(dir.path()), expected);
+    running.cancel();
+}
+
+TEST(DurableFile, ALinkIsFollowedAndStays)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("data.csv"));
+    const QString link = dir.filePath(QStringLiteral("link.csv"));
+    put(real, "lama", 0600);
+    ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(link).constData()), 0);
+    EXPECT_EQ(DurableFile::replace(link, "baru"), QString());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(bytesOf(real), QByteArray("baru"));
+}
+
+}  // namespace
