@@ -193,7 +193,7 @@ TEST_F(CorePackageTest, APlainTextIsAcceptedOnlyAsAWellFormedPackageOfTheNamedRe
         EXPECT_TRUE(t.contains(from)) << from.toStdString();
         return t.replace(t.indexOf(from), from.size(), to);
     };
-    const QString sheet2 = QStringLiteral("132;02;12345678901234;0303;2007;1;100;10;0;200;20;0;300;30;0;\r\n");
+    const QString sheet2 = QStringLiteral("132;02;012345678901234;0303;2007;1;100;10;0;200;20;0;300;30;0;\r\n");
     const struct {
         QString text;
         const char *fault;
@@ -208,7 +208,7 @@ TEST_F(CorePackageTest, APlainTextIsAcceptedOnlyAsAWellFormedPackageOfTheNamedRe
          "line 1: the taxpayer number 012345678901299 differs"},
         {replaced(QStringLiteral("132;03;012345678901234;0303"), QStringLiteral("132;03;012345678901234;0404")),
          "line 4: the period 0404 2007 differs"},
-        {replaced(QStringLiteral("132;02;12345678901234;0303;2007;1;"), QStringLiteral("132;02;12345678901234;0303;2007;0;")),
+        {replaced(QStringLiteral("132;02;012345678901234;0303;2007;1;"), QStringLiteral("132;02;012345678901234;0303;2007;0;")),
          "line 3: the correction 0 differs"},
         {replaced(QStringLiteral("PT Hapus;"), QStringLiteral("PT;Hapus;")), "line 8: 17 fields where a line of kind 1 has 16"},
         {replaced(QStringLiteral(";400000;"), QStringLiteral(";4OOOOO;")), "line 8: field 11 is not a whole number"},
