@@ -1,23 +1,17 @@
 #include "Platform/report/ReportDocument.h"
 
 #include "Platform/ComError.h"
+#include "Platform/DurableFile.h"
 #include "Platform/report/ReportCompose.h"
 
 #include <QCache>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QTemporaryFile>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Platform::report {
 
@@ -103,37 +97,23 @@ bool completePdf(const QString &path)
     return f.read(16).contains("%%EOF");
 }
 
-bool syncFile(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// Runs `paint` with the printer's output file replaced by a temporary file
-// beside it, created owner-only, and renames that into place when it holds a
-// whole PDF. A failure removes it and leaves the file as it was.
+// Runs `paint` with the printer's output file replaced by the temporary file
+// of a durable write of it, and puts that into place when it holds a whole
+// PDF. A failure removes it and leaves the file as it was.
 bool writeWhole(QPrinter &printer, const std::function<bool()> &paint)
 {
     const QString target = printer.outputFileName();
-    const QFileInfo info(target);
-    QTemporaryFile temp(info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
-    if (!temp.open())  // mode 0600 from the moment it exists
+    Platform::DurableFile file(target);
+    if (!file.open())  // owner-only from the moment it exists
         return false;
-    const QString part = temp.fileName();
-    temp.close();
-    printer.setOutputFileName(part);
-    bool ok = paint();
+    printer.setOutputFileName(file.temporaryPath());
+    const bool painted = paint();
     printer.setOutputFileName(target);
-    ok = ok && completePdf(part) && syncFile(part) &&
-         std::rename(QFile::encodeName(part).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) == 0;
-    temp.setAutoRemove(!ok);
-    if (ok)
-        syncFile(info.absolutePath());  // the rename itself
-    return ok;
+    if (!painted || !completePdf(file.temporaryPath())) {
+        file.cancel();
+        return false;
+    }
+    return file.commit();
 }
 
 }  // namespace
