@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -35,35 +37,85 @@ const QImage &image(const QString &path)
     return *img;
 }
 
-// The font of the texts painted last: the texts of a page mostly share a few
-// fonts, and a QFont made anew for each text costs more than its painting.
-class FontMemo {
+// What the painter holds while the items of a page are painted: the pen,
+// brush and font are set only when they change, and a text is clipped to its
+// box only when it would reach out of it. Every change of state, and every
+// save and restore, makes a PDF printer write the page's state anew.
+class PageState {
 public:
-    const QFont &of(const FontDef &def)
+    explicit PageState(QPainter &p) : p_(p) {}
+
+    void textPen()
     {
-        if (!valid_ || def.family != def_.family || def.size != def_.size || def.bold != def_.bold ||
+        if (pen_ != kTextPen) {
+            p_.setPen(Qt::black);
+            pen_ = kTextPen;
+        }
+    }
+    void linePen(int width)
+    {
+        if (pen_ != width) {
+            QPen pen(Qt::black);
+            pen.setWidthF(width);
+            pen.setCapStyle(Qt::SquareCap);
+            p_.setPen(pen);
+            pen_ = width;
+        }
+    }
+    void noBrush()
+    {
+        if (!noBrush_) {
+            p_.setBrush(Qt::NoBrush);
+            noBrush_ = true;
+        }
+    }
+    // Sets the font of `def` (made anew only when it differs from the last).
+    void font(const FontDef &def)
+    {
+        if (!fontValid_ || def.family != def_.family || def.size != def_.size || def.bold != def_.bold ||
             def.italic != def_.italic || def.underline != def_.underline) {
             def_ = def;
-            font_ = detail::fontOf(def);
-            valid_ = true;
+            p_.setFont(detail::fontOf(def));
+            metrics_.emplace(p_.font(), p_.device());
+            fontValid_ = true;
         }
-        return font_;
+    }
+
+    // Whether the text, painted in the current font at its item's alignment,
+    // keeps its ink inside the item's box by a margin: on one line narrower
+    // than the box, the line no taller than the box, and the ink inside the
+    // line's own advance, ascent and descent. Anything else (several lines,
+    // decorations, a tight fit) is clipped.
+    bool staysInside(const PrintedItem &item) const
+    {
+        constexpr double kMargin = 2;  // twips
+        if (def_.underline || item.text.contains(QLatin1Char('\n')))
+            return false;
+        const QFontMetricsF &fm = *metrics_;
+        if (fm.ascent() + fm.descent() + kMargin > item.rect.height())
+            return false;
+        const qreal advance = fm.horizontalAdvance(item.text);
+        if (advance + kMargin > item.rect.width())
+            return false;
+        const QRectF ink = fm.boundingRect(item.text);
+        return ink.left() >= 0 && ink.right() <= advance && -ink.top() <= fm.ascent() && ink.bottom() <= fm.descent();
     }
 
 private:
-    bool valid_ = false;
+    static constexpr int kTextPen = -1;
+    QPainter &p_;
+    int pen_ = -2;  // the width of the line pen set last, kTextPen, or none yet
+    bool noBrush_ = false;
+    bool fontValid_ = false;
     FontDef def_;
-    QFont font_;
+    std::optional<QFontMetricsF> metrics_;
 };
 
-void paintItem(QPainter &p, const PrintedItem &item, FontMemo &fonts)
+void paintItem(QPainter &p, const PrintedItem &item, PageState &state)
 {
-    QPen pen(Qt::black);
-    pen.setWidthF(item.lineWidth);
-    pen.setCapStyle(Qt::SquareCap);
     switch (item.kind) {
     case ControlKind::Line:
-        p.setPen(pen);
+        state.linePen(item.lineWidth);
         p.drawLine(item.line);
         return;
     case ControlKind::Picture: {
@@ -78,16 +130,20 @@ void paintItem(QPainter &p, const PrintedItem &item, FontMemo &fonts)
         break;
     }
     if (!item.text.isEmpty()) {
-        p.save();
-        p.setClipRect(item.rect);
-        p.setPen(Qt::black);
-        p.setFont(fonts.of(item.font));
-        p.drawText(QRectF(item.rect), detail::textFlags(item), item.text);
-        p.restore();
+        state.textPen();
+        state.font(item.font);
+        if (state.staysInside(item)) {
+            p.drawText(QRectF(item.rect), detail::textFlags(item), item.text);
+        } else {
+            p.save();
+            p.setClipRect(item.rect);
+            p.drawText(QRectF(item.rect), detail::textFlags(item), item.text);
+            p.restore();
+        }
     }
     if (item.border) {
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
+        state.linePen(item.lineWidth);
+        state.noBrush();
         p.drawRect(item.rect);
     }
 }
@@ -218,9 +274,9 @@ void Document::paintPage(QPainter &painter, int page) const
         return;
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    FontMemo fonts;
+    PageState state(painter);
     for (const PrintedItem &item : pages_[size_t(page)].items)
-        paintItem(painter, item, fonts);
+        paintItem(painter, item, state);
 }
 
 void Document::setUpPrinter(QPrinter &printer) const
