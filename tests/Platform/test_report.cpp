@@ -443,6 +443,12 @@ TEST(ReportPainting, TextsThatFitAreNotClippedAndTextsThatOverflowStayInTheirBox
     page.items.push_back(text({200, 2000, 4000, 600}, QStringLiteral("Tengah"), Qt::AlignCenter));
     page.items.push_back(text({200, 2600, 4000, 300}, QStringLiteral("garis bawah"), Qt::AlignLeft | Qt::AlignTop,
                               false, true));
+    // Letters whose ink may reach past their advance, against the box's edge.
+    page.items.push_back(text({200, 5000, 4000, 300}, QStringLiteral("jejak  "), Qt::AlignLeft | Qt::AlignTop));
+    PrintedItem italic = text({200, 5200, 4000, 300}, QStringLiteral(" Taf"), Qt::AlignRight | Qt::AlignBottom);
+    italic.font.italic = true;
+    page.items.push_back(italic);
+    page.items.push_back(text({200, 5400, 4000, 300}, QStringLiteral("Rp\u00a01.000,\u00e9"), Qt::AlignHCenter));
     // Texts that reach out of their boxes: too wide on one line, wrapped
     // beyond the height, lines beyond the height.
     const std::vector<PrintedItem> overflowing{
@@ -455,7 +461,7 @@ TEST(ReportPainting, TextsThatFitAreNotClippedAndTextsThatOverflowStayInTheirBox
         page.items.push_back(item);
     }
     const double scale = 0.1;  // 144 pixels an inch
-    const QSize size(460, 560);
+    const QSize size(460, 600);
     const Document doc(QStringLiteral("t"), QPageLayout(), {page}, false);
     const QImage painted = paintedByDocument(doc, size, scale);
     EXPECT_EQ(painted, paintedWithClips(page, size, scale));

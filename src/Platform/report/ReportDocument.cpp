@@ -14,9 +14,10 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
-#include <optional>
+#include <memory>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -35,6 +36,52 @@ const QImage &image(const QString &path)
     auto *img = new QImage(path);
     cache.insert(path, img);
     return *img;
+}
+
+// What painting needs of a font on a device, measured once: the font, its
+// metrics, and for each printable ASCII character its bearings and whether
+// its ink stays within the line's ascent and descent.
+struct FontFacts {
+    FontDef def;
+    int dpiX = 0, dpiY = 0;
+    QFont font;
+    QFontMetricsF metrics;
+    qreal lineHeight = 0;  // ascent, descent and the leading above a line
+    std::array<qreal, 95> left{}, right{};  // bearings of ' ' .. '~'
+    std::array<bool, 95> inLine{};
+
+    FontFacts(const FontDef &d, QPaintDevice *device)
+        : def(d), dpiX(device->logicalDpiX()), dpiY(device->logicalDpiY()), font(detail::fontOf(d)),
+          metrics(font, device)
+    {
+        lineHeight = metrics.ascent() + metrics.descent() + std::max<qreal>(0, metrics.leading());
+        for (char16_t c = 0x20; c <= 0x7e; ++c) {
+            left[c - 0x20] = metrics.leftBearing(QChar(c));
+            right[c - 0x20] = metrics.rightBearing(QChar(c));
+            const QRectF ink = metrics.tightBoundingRect(QString(QChar(c)));
+            inLine[c - 0x20] = -ink.top() <= metrics.ascent() && ink.bottom() <= metrics.descent();
+        }
+    }
+    bool of(const FontDef &d, const QPaintDevice *device) const
+    {
+        return d.family == def.family && d.size == def.size && d.bold == def.bold && d.italic == def.italic &&
+               d.underline == def.underline && device->logicalDpiX() == dpiX && device->logicalDpiY() == dpiY;
+    }
+};
+
+// The facts of the fonts painted lately: a report's pages use a few fonts,
+// on one or two devices.
+std::shared_ptr<const FontFacts> factsOf(const FontDef &def, QPaintDevice *device)
+{
+    static std::vector<std::shared_ptr<const FontFacts>> known;
+    for (const auto &f : known) {
+        if (f->of(def, device))
+            return f;
+    }
+    if (known.size() >= 32)
+        known.clear();
+    known.push_back(std::make_shared<const FontFacts>(def, device));
+    return known.back();
 }
 
 // What the painter holds while the items of a page are painted: the pen,
@@ -69,15 +116,11 @@ public:
             noBrush_ = true;
         }
     }
-    // Sets the font of `def` (made anew only when it differs from the last).
     void font(const FontDef &def)
     {
-        if (!fontValid_ || def.family != def_.family || def.size != def_.size || def.bold != def_.bold ||
-            def.italic != def_.italic || def.underline != def_.underline) {
-            def_ = def;
-            p_.setFont(detail::fontOf(def));
-            metrics_.emplace(p_.font(), p_.device());
-            fontValid_ = true;
+        if (!font_ || !font_->of(def, p_.device())) {
+            font_ = factsOf(def, p_.device());
+            p_.setFont(font_->font);
         }
     }
 
@@ -88,17 +131,36 @@ public:
     // decorations, a tight fit) is clipped.
     bool staysInside(const PrintedItem &item) const
     {
-        constexpr double kMargin = 2;  // twips
-        if (def_.underline || item.text.contains(QLatin1Char('\n')))
+        constexpr double kMargin = 2;  // twips: the rounding of the line's place
+        const FontFacts &f = *font_;
+        if (f.def.underline || f.lineHeight + kMargin > item.rect.height())
             return false;
-        const QFontMetricsF &fm = *metrics_;
-        if (fm.ascent() + fm.descent() + kMargin > item.rect.height())
+        const QString &text = item.text;
+        qsizetype first = 0, last = text.size() - 1;
+        bool ascii = true, inLine = true;
+        for (QChar c : text) {
+            ascii = ascii && c.unicode() >= 0x20 && c.unicode() <= 0x7e;
+            inLine = ascii && inLine && f.inLine[c.unicode() - 0x20];
+        }
+        if (ascii) {
+            while (first <= last && text.at(first) == QLatin1Char(' '))
+                ++first;
+            while (last >= first && text.at(last) == QLatin1Char(' '))
+                --last;
+        } else if (text.contains(QLatin1Char('\n'))) {
             return false;
-        const qreal advance = fm.horizontalAdvance(item.text);
+        }
+        const qreal advance = f.metrics.horizontalAdvance(text);
         if (advance + kMargin > item.rect.width())
             return false;
-        const QRectF ink = fm.boundingRect(item.text);
-        return ink.left() >= 0 && ink.right() <= advance && -ink.top() <= fm.ascent() && ink.bottom() <= fm.descent();
+        if (!ascii) {
+            const QRectF ink = f.metrics.boundingRect(text);
+            return ink.left() >= 0 && ink.right() <= advance && -ink.top() <= f.metrics.ascent() &&
+                   ink.bottom() <= f.metrics.descent();
+        }
+        // Printable ASCII: the first and the last inked letters' bearings.
+        return first > last || (inLine && f.left[text.at(first).unicode() - 0x20] >= 0 &&
+                                f.right[text.at(last).unicode() - 0x20] >= 0);
     }
 
 private:
@@ -106,9 +168,7 @@ private:
     QPainter &p_;
     int pen_ = -2;  // the width of the line pen set last, kTextPen, or none yet
     bool noBrush_ = false;
-    bool fontValid_ = false;
-    FontDef def_;
-    std::optional<QFontMetricsF> metrics_;
+    std::shared_ptr<const FontFacts> font_;
 };
 
 void paintItem(QPainter &p, const PrintedItem &item, PageState &state)
