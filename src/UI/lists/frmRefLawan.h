@@ -69,9 +69,6 @@ public:
     QString editedNumber() const { return editedNumber_; }
     // While set, leaving the number box runs no check.
     bool skipsNumberCheck() const { return skip_; }
-    // The rows the list pages through, as counted when it was last listed
-    // (0 before the first listing and after one that failed).
-    long listedRecords() const { return listed_ ? records_ : 0; }
 
     void SetHelpContext();
     // All counterparties in the chosen order, page 1.
