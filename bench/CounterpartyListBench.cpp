@@ -1,15 +1,14 @@
 // The first page of the counterparty list as the reference window fills it
-// (Core::counterparty::queryAll in number order through the data library,
-// then Core::counterparty::listPage for page 1) against the cheapest
+// (Core::counterparty::listCount and readListPage of page 1 in number order,
+// through the data library) against the cheapest
 // statements that give the same screen on the sqlite3 C API, measured in
 // alternating pairs in the same run, on an encrypted database file made
 // from the project's schema holding N counterparties.
 //
 //   CounterpartyListBench [--rows=N] [Google Benchmark flags]
 //
-//   Page   project: the window's two core calls: the ordered query (a static
-//          record set holding the whole result, as the list pages through
-//          it without querying again) and the 14 rows of page 1.
+//   Page   project: the window's two core calls: the count of the list and
+//          the 14 rows of page 1 (its ordered statement with LIMIT/OFFSET).
 //          baseline: a "count(*)" for the page count and the shown columns
 //          of the first 14 rows in number order ("... ORDER BY NPWP_PARTNER
 //          LIMIT 14", through the number index), both prepared once outside
@@ -37,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -155,12 +155,13 @@ void Page(benchmark::State &state)
             }
             const auto project = [&] {
                 const Start t0;
-                Platform::RecordsetPtr rs = cp::queryAll(con, lib, cp::ByNumber, false);
-                std::vector<Core::ListRow> rows = cp::listPage(*rs, 1);
+                const cp::ListQuery query;  // every counterparty by number, ascending
+                const std::optional<long> records = cp::listCount(con, lib, query);
+                std::optional<std::vector<Core::ListRow>> rows = cp::readListPage(con, lib, query, 1);
                 const double seconds = since(t0.wall);
-                if (rs->RecordCount() != gRows || rows.size() != static_cast<size_t>(cp::kListPageSize))
-                    throw std::runtime_error("the list did not hold every counterparty or a full page");
-                gProjectPage = std::move(rows);
+                if (records.value_or(-1) != gRows || !rows || rows->size() != static_cast<size_t>(cp::kListPageSize))
+                    throw std::runtime_error("the list did not count every counterparty or give a full page");
+                gProjectPage = std::move(*rows);
                 return seconds;
             };
             const auto baseline = [&] {

@@ -3,12 +3,15 @@
 
 #include "Platform/ComError.h"
 #include "Platform/report/Report.h"
+#include "Platform/report/ReportCompose.h"
 #include "Platform/report/ReportPreview.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QStandardPaths>
@@ -356,6 +359,120 @@ TEST_F(ReportEngine, FaultyLayoutsAndNamesAreReported)
     r->pageSettings().paperSize = 99;
     EXPECT_THROW(r->run(), Platform::ComError);
     EXPECT_EQ(r->runState(), RunState::Done);
+}
+
+// A page painted as it always was: every text clipped to its box inside a
+// save and restore of the painter, the pen and font set for each item.
+QImage paintedWithClips(const PrintedPage &page, const QSize &size, double scale)
+{
+    QImage img(size, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.scale(scale, scale);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const PrintedItem &item : page.items) {
+        QPen pen(Qt::black);
+        pen.setWidthF(item.lineWidth);
+        pen.setCapStyle(Qt::SquareCap);
+        if (item.kind == ControlKind::Line) {
+            p.setPen(pen);
+            p.drawLine(item.line);
+            continue;
+        }
+        p.save();
+        p.setClipRect(item.rect);
+        p.setPen(Qt::black);
+        p.setFont(detail::fontOf(item.font));
+        p.drawText(QRectF(item.rect), detail::textFlags(item), item.text);
+        p.restore();
+        if (item.border) {
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(item.rect);
+        }
+    }
+    return img;
+}
+
+QImage paintedByDocument(const Document &doc, const QSize &size, double scale)
+{
+    QImage img(size, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.scale(scale, scale);
+    doc.paintPage(p, 0);
+    return img;
+}
+
+// Whether any pixel of the image inside `box` (pixels) is not white.
+bool inked(const QImage &img, const QRect &box)
+{
+    for (int y = std::max(0, box.top()); y <= std::min(img.height() - 1, box.bottom()); ++y)
+        for (int x = std::max(0, box.left()); x <= std::min(img.width() - 1, box.right()); ++x)
+            if (img.pixel(x, y) != qRgb(255, 255, 255))
+                return true;
+    return false;
+}
+
+TEST(ReportPainting, TextsThatFitAreNotClippedAndTextsThatOverflowStayInTheirBoxes)
+{
+    auto text = [](const QRect &rect, const QString &t, Qt::Alignment align, bool wrap = true,
+                   bool underline = false, bool border = false) {
+        PrintedItem item;
+        item.kind = ControlKind::TextField;
+        item.rect = rect;
+        item.text = t;
+        item.font = FontDef{QStringLiteral("Arial"), 10, false, false, underline};
+        item.alignment = align;
+        item.wordWrap = wrap;
+        item.border = border;
+        return item;
+    };
+    const QString longText = QStringLiteral("A text far wider than the narrow box it is given");
+    PrintedPage page;
+    // Texts well inside their boxes, at each alignment, pen and font changing between them.
+    page.items.push_back(text({200, 200, 4000, 600}, QStringLiteral("1.234.567"), Qt::AlignLeft | Qt::AlignVCenter));
+    page.items.push_back(text({200, 1000, 4000, 600}, QStringLiteral("Rp 99"), Qt::AlignRight | Qt::AlignVCenter,
+                              true, false, true));
+    PrintedItem rule;
+    rule.kind = ControlKind::Line;
+    rule.line = QLine(200, 1800, 4200, 1800);
+    rule.lineWidth = 30;
+    page.items.push_back(rule);
+    page.items.push_back(text({200, 2000, 4000, 600}, QStringLiteral("Tengah"), Qt::AlignCenter));
+    page.items.push_back(text({200, 2600, 4000, 300}, QStringLiteral("garis bawah"), Qt::AlignLeft | Qt::AlignTop,
+                              false, true));
+    // Letters whose ink may reach past their advance, against the box's edge.
+    page.items.push_back(text({200, 5000, 4000, 300}, QStringLiteral("jejak  "), Qt::AlignLeft | Qt::AlignTop));
+    PrintedItem italic = text({200, 5200, 4000, 300}, QStringLiteral(" Taf"), Qt::AlignRight | Qt::AlignBottom);
+    italic.font.italic = true;
+    page.items.push_back(italic);
+    page.items.push_back(text({200, 5400, 4000, 300}, QStringLiteral("Rp\u00a01.000,\u00e9"), Qt::AlignHCenter));
+    // Texts that reach out of their boxes: too wide on one line, wrapped
+    // beyond the height, lines beyond the height.
+    const std::vector<PrintedItem> overflowing{
+        text({200, 3000, 900, 300}, longText, Qt::AlignLeft | Qt::AlignTop, false),
+        text({200, 3600, 900, 300}, longText, Qt::AlignLeft | Qt::AlignTop, true),
+        text({200, 4200, 2500, 250}, QStringLiteral("one\ntwo\nthree"), Qt::AlignLeft | Qt::AlignTop),
+    };
+    for (const PrintedItem &item : overflowing) {
+        EXPECT_FALSE(textFits(item)) << item.text.toStdString();
+        page.items.push_back(item);
+    }
+    const double scale = 0.1;  // 144 pixels an inch
+    const QSize size(460, 600);
+    const Document doc(QStringLiteral("t"), QPageLayout(), {page}, false);
+    const QImage painted = paintedByDocument(doc, size, scale);
+    EXPECT_EQ(painted, paintedWithClips(page, size, scale));
+    for (const PrintedItem &item : overflowing) {
+        const QRect box(int(std::floor(item.rect.left() * scale)), int(std::floor(item.rect.top() * scale)),
+                        int(std::ceil(item.rect.width() * scale)) + 1, int(std::ceil(item.rect.height() * scale)) + 1);
+        EXPECT_TRUE(inked(painted, box)) << item.text.toStdString();
+        EXPECT_FALSE(inked(painted, QRect(box.right() + 1, box.top(), size.width(), box.height())))
+            << item.text.toStdString();
+        EXPECT_FALSE(inked(painted, QRect(box.left(), box.bottom() + 1, box.width(), 30))) << item.text.toStdString();
+    }
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 
 #include <QCache>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <memory>
 
 namespace Platform::report {
 
@@ -29,35 +32,144 @@ const QImage &image(const QString &path)
     return *img;
 }
 
-// The font of the texts painted last: the texts of a page mostly share a few
-// fonts, and a QFont made anew for each text costs more than its painting.
-class FontMemo {
-public:
-    const QFont &of(const FontDef &def)
+// What painting needs of a font on a device, measured once: the font, its
+// metrics, and for each printable ASCII character its bearings and whether
+// its ink stays within the line's ascent and descent.
+struct FontFacts {
+    FontDef def;
+    int dpiX = 0, dpiY = 0;
+    QFont font;
+    QFontMetricsF metrics;
+    qreal lineHeight = 0;  // ascent, descent and the leading above a line
+    std::array<qreal, 95> left{}, right{};  // bearings of ' ' .. '~'
+    std::array<bool, 95> inLine{};
+
+    FontFacts(const FontDef &d, QPaintDevice *device)
+        : def(d), dpiX(device->logicalDpiX()), dpiY(device->logicalDpiY()), font(detail::fontOf(d)),
+          metrics(font, device)
     {
-        if (!valid_ || def.family != def_.family || def.size != def_.size || def.bold != def_.bold ||
-            def.italic != def_.italic || def.underline != def_.underline) {
-            def_ = def;
-            font_ = detail::fontOf(def);
-            valid_ = true;
+        lineHeight = metrics.ascent() + metrics.descent() + std::max<qreal>(0, metrics.leading());
+        for (char16_t c = 0x20; c <= 0x7e; ++c) {
+            left[c - 0x20] = metrics.leftBearing(QChar(c));
+            right[c - 0x20] = metrics.rightBearing(QChar(c));
+            const QRectF ink = metrics.tightBoundingRect(QString(QChar(c)));
+            inLine[c - 0x20] = -ink.top() <= metrics.ascent() && ink.bottom() <= metrics.descent();
         }
-        return font_;
+    }
+    bool of(const FontDef &d, const QPaintDevice *device) const
+    {
+        return d.family == def.family && d.size == def.size && d.bold == def.bold && d.italic == def.italic &&
+               d.underline == def.underline && device->logicalDpiX() == dpiX && device->logicalDpiY() == dpiY;
+    }
+};
+
+// The facts of the fonts painted lately: a report's pages use a few fonts,
+// on one or two devices.
+std::shared_ptr<const FontFacts> factsOf(const FontDef &def, QPaintDevice *device)
+{
+    static std::vector<std::shared_ptr<const FontFacts>> known;
+    for (const auto &f : known) {
+        if (f->of(def, device))
+            return f;
+    }
+    if (known.size() >= 32)
+        known.clear();
+    known.push_back(std::make_shared<const FontFacts>(def, device));
+    return known.back();
+}
+
+// What the painter holds while the items of a page are painted: the pen,
+// brush and font are set only when they change, and a text is clipped to its
+// box only when it would reach out of it. Every change of state, and every
+// save and restore, makes a PDF printer write the page's state anew.
+class PageState {
+public:
+    explicit PageState(QPainter &p) : p_(p) {}
+
+    void textPen()
+    {
+        if (pen_ != kTextPen) {
+            p_.setPen(Qt::black);
+            pen_ = kTextPen;
+        }
+    }
+    void linePen(int width)
+    {
+        if (pen_ != width) {
+            QPen pen(Qt::black);
+            pen.setWidthF(width);
+            pen.setCapStyle(Qt::SquareCap);
+            p_.setPen(pen);
+            pen_ = width;
+        }
+    }
+    void noBrush()
+    {
+        if (!noBrush_) {
+            p_.setBrush(Qt::NoBrush);
+            noBrush_ = true;
+        }
+    }
+    void font(const FontDef &def)
+    {
+        if (!font_ || !font_->of(def, p_.device())) {
+            font_ = factsOf(def, p_.device());
+            p_.setFont(font_->font);
+        }
+    }
+
+    // Whether the text, painted in the current font at its item's alignment,
+    // keeps its ink inside the item's box by a margin: on one line narrower
+    // than the box, the line no taller than the box, and the ink inside the
+    // line's own advance, ascent and descent. Anything else (several lines,
+    // decorations, a tight fit) is clipped.
+    bool staysInside(const PrintedItem &item) const
+    {
+        constexpr double kMargin = 2;  // twips: the rounding of the line's place
+        const FontFacts &f = *font_;
+        if (f.def.underline || f.lineHeight + kMargin > item.rect.height())
+            return false;
+        const QString &text = item.text;
+        qsizetype first = 0, last = text.size() - 1;
+        bool ascii = true, inLine = true;
+        for (QChar c : text) {
+            ascii = ascii && c.unicode() >= 0x20 && c.unicode() <= 0x7e;
+            inLine = ascii && inLine && f.inLine[c.unicode() - 0x20];
+        }
+        if (ascii) {
+            while (first <= last && text.at(first) == QLatin1Char(' '))
+                ++first;
+            while (last >= first && text.at(last) == QLatin1Char(' '))
+                --last;
+        } else if (text.contains(QLatin1Char('\n'))) {
+            return false;
+        }
+        const qreal advance = f.metrics.horizontalAdvance(text);
+        if (advance + kMargin > item.rect.width())
+            return false;
+        if (!ascii) {
+            const QRectF ink = f.metrics.boundingRect(text);
+            return ink.left() >= 0 && ink.right() <= advance && -ink.top() <= f.metrics.ascent() &&
+                   ink.bottom() <= f.metrics.descent();
+        }
+        // Printable ASCII: the first and the last inked letters' bearings.
+        return first > last || (inLine && f.left[text.at(first).unicode() - 0x20] >= 0 &&
+                                f.right[text.at(last).unicode() - 0x20] >= 0);
     }
 
 private:
-    bool valid_ = false;
-    FontDef def_;
-    QFont font_;
+    static constexpr int kTextPen = -1;
+    QPainter &p_;
+    int pen_ = -2;  // the width of the line pen set last, kTextPen, or none yet
+    bool noBrush_ = false;
+    std::shared_ptr<const FontFacts> font_;
 };
 
-void paintItem(QPainter &p, const PrintedItem &item, FontMemo &fonts)
+void paintItem(QPainter &p, const PrintedItem &item, PageState &state)
 {
-    QPen pen(Qt::black);
-    pen.setWidthF(item.lineWidth);
-    pen.setCapStyle(Qt::SquareCap);
     switch (item.kind) {
     case ControlKind::Line:
-        p.setPen(pen);
+        state.linePen(item.lineWidth);
         p.drawLine(item.line);
         return;
     case ControlKind::Picture: {
@@ -72,16 +184,20 @@ void paintItem(QPainter &p, const PrintedItem &item, FontMemo &fonts)
         break;
     }
     if (!item.text.isEmpty()) {
-        p.save();
-        p.setClipRect(item.rect);
-        p.setPen(Qt::black);
-        p.setFont(fonts.of(item.font));
-        p.drawText(QRectF(item.rect), detail::textFlags(item), item.text);
-        p.restore();
+        state.textPen();
+        state.font(item.font);
+        if (state.staysInside(item)) {
+            p.drawText(QRectF(item.rect), detail::textFlags(item), item.text);
+        } else {
+            p.save();
+            p.setClipRect(item.rect);
+            p.drawText(QRectF(item.rect), detail::textFlags(item), item.text);
+            p.restore();
+        }
     }
     if (item.border) {
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
+        state.linePen(item.lineWidth);
+        state.noBrush();
         p.drawRect(item.rect);
     }
 }
@@ -198,9 +314,9 @@ void Document::paintPage(QPainter &painter, int page) const
         return;
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    FontMemo fonts;
+    PageState state(painter);
     for (const PrintedItem &item : pages_[size_t(page)].items)
-        paintItem(painter, item, fonts);
+        paintItem(painter, item, state);
 }
 
 void Document::setUpPrinter(QPrinter &printer) const

@@ -6,6 +6,9 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <utility>
+#include <vector>
+
 namespace Pictures {
 
 namespace {
@@ -44,9 +47,7 @@ void drawSheet(QPainter &p, const QRectF &r, const QColor &ink)
     }
 }
 
-}  // namespace
-
-QPixmap emblem(const QSize &size)
+QPixmap drawEmblem(const QSize &size)
 {
     QPixmap pm = blank(size);
     QPainter p(&pm);
@@ -73,6 +74,23 @@ QPixmap emblem(const QSize &size)
     p.drawText(QRectF(disc.left(), disc.top() + disc.height() * 0.66, disc.width(), disc.height() * 0.2),
                Qt::AlignCenter, QStringLiteral("PPN"));
     return pm;
+}
+
+}  // namespace
+
+QPixmap emblem(const QSize &size)
+{
+    // Drawn once for each size: its text costs most, and the windows that
+    // show it are opened again and again.
+    static std::vector<std::pair<QSize, QPixmap>> drawn;
+    for (const auto &[s, pm] : drawn) {
+        if (s == size)
+            return pm;
+    }
+    if (drawn.size() >= 16)
+        drawn.clear();
+    drawn.emplace_back(size, drawEmblem(size));
+    return drawn.back().second;
 }
 
 QPixmap banner(const QSize &size)

@@ -29,7 +29,8 @@ bool frmRefLawan::mayOpen() { return mdlLIRNQEL::TaxpayerOnFile(); }
 
 void frmRefLawan::Form_Load()
 {
-    rs_.reset();
+    listed_ = false;
+    records_ = 0;
     page_ = 1;
     ticked_ = 0;
     mode_ = Mode::Idle;
@@ -46,20 +47,24 @@ void frmRefLawan::Form_Load()
 
 void frmRefLawan::Form_Unload(bool &)
 {
-    rs_.reset();
+    listed_ = false;
+    records_ = 0;
     mode_ = Mode::Idle;
 }
 
 // ------------------------------------------------------------------ the list
 
-void frmRefLawan::showRecordset(const Platform::RecordsetPtr &rs)
+void frmRefLawan::showList(const cp::ListQuery &query)
 {
-    rs_ = rs;
-    if (!rs_ || !rs_->isOpen())
+    query_ = query;
+    const std::optional<long> records = cp::listCount(gCon, *gLib, query_);
+    listed_ = records.has_value();
+    records_ = records.value_or(0);
+    if (!listed_)
         return;  // the library has said why; the list keeps its rows
-    if (rs_->RecordCount() <= 0) {
+    if (records_ <= 0) {
         lblPg->setText(Core::kPageLabelBase);
-            lvRef->clear();
+        lvRef->clear();
         return;
     }
     page_ = 1;
@@ -70,7 +75,10 @@ void frmRefLawan::BukaData()
 {
     if (!isLoaded())
         return;
-    showRecordset(cp::queryAll(gCon, *gLib, sortColumn_, descending_));
+    cp::ListQuery query;
+    query.sortColumn = sortColumn_;
+    query.descending = descending_;
+    showList(query);
 }
 
 void frmRefLawan::TampilHalaman()
@@ -78,13 +86,14 @@ void frmRefLawan::TampilHalaman()
     if (!isLoaded())
         return;
     lvRef->clear();
-    if (!rs_ || !rs_->isOpen() || rs_->RecordCount() <= 0)
+    if (!listed_ || records_ <= 0)
         return;
     try {
-        const std::vector<Core::ListRow> rows = cp::listPage(*rs_, page_);
-        lblPg->setText(Core::pageLabel(Core::kPageLabelBase, page_,
-                                       Core::pageCount(rs_->RecordCount(), cp::kListPageSize)));
-        Forms::fillList(lvRef, rows, true);
+        const std::optional<std::vector<Core::ListRow>> rows = cp::readListPage(gCon, *gLib, query_, page_);
+        if (!rows)
+            return;  // the library has said why
+        lblPg->setText(Core::pageLabel(Core::kPageLabelBase, page_, pagesListed()));
+        Forms::fillList(lvRef, *rows, true);
     } catch (const std::exception &e) {
         Platform::MsgBox(Platform::errorDescription(e), mb::OKOnly);
     }
@@ -107,32 +116,25 @@ void frmRefLawan::toPage(long page)
     afterRefill();
 }
 
-namespace {
+long frmRefLawan::pagesListed() const { return listed_ ? Core::pageCount(records_, cp::kListPageSize) : 0; }
 
-long pagesOf(const Platform::RecordsetPtr &rs)
-{
-    if (!rs || !rs->isOpen())
-        return 0;
-    return Core::pageCount(rs->RecordCount(), cp::kListPageSize);
-}
+void frmRefLawan::firstPage() { toPage(Core::pageAfter(Core::PageStep::First, page_, pagesListed())); }
 
-}  // namespace
+void frmRefLawan::previousPage() { toPage(Core::pageAfter(Core::PageStep::Previous, page_, pagesListed())); }
 
-void frmRefLawan::firstPage() { toPage(Core::pageAfter(Core::PageStep::First, page_, pagesOf(rs_))); }
+void frmRefLawan::nextPage() { toPage(Core::pageAfter(Core::PageStep::Next, page_, pagesListed())); }
 
-void frmRefLawan::previousPage() { toPage(Core::pageAfter(Core::PageStep::Previous, page_, pagesOf(rs_))); }
-
-void frmRefLawan::nextPage() { toPage(Core::pageAfter(Core::PageStep::Next, page_, pagesOf(rs_))); }
-
-void frmRefLawan::lastPage() { toPage(Core::pageAfter(Core::PageStep::Last, page_, pagesOf(rs_))); }
+void frmRefLawan::lastPage() { toPage(Core::pageAfter(Core::PageStep::Last, page_, pagesListed())); }
 
 void frmRefLawan::search()
 {
     if (!isLoaded())
         return;
     try {
-        showRecordset(cp::searchByName(gCon, *gLib, txtNama->text(), cp::SearchOrder::Unordered));
-        if (rs_ && rs_->isOpen())
+        cp::ListQuery query;
+        query.nameContains = txtNama->text();
+        showList(query);
+        if (listed_)
             afterRefill();
     } catch (...) {
         // a search that fails ends without a message of its own
@@ -154,7 +156,7 @@ void frmRefLawan::headerClicked(int column)
     default: return;  // "Kode Faktur": nothing
     }
     BukaData();
-    if (rs_ && rs_->isOpen())
+    if (listed_)
         afterRefill();
 }
 

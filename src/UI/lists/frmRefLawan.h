@@ -69,13 +69,11 @@ public:
     QString editedNumber() const { return editedNumber_; }
     // While set, leaving the number box runs no check.
     bool skipsNumberCheck() const { return skip_; }
-    // The record set the list shows (null before the first query).
-    Platform::RecordsetPtr listRecordset() const { return rs_; }
 
     void SetHelpContext();
     // All counterparties in the chosen order, page 1.
     void BukaData();
-    // The current page of the record set into the list.
+    // The current page of the listed rows into the list.
     void TampilHalaman();
     // The commands by the number of ticked rows.
     void AturTombolPilih(int count);
@@ -115,7 +113,10 @@ protected:
 private:
     // The refill of a page button, a search or a header click.
     void afterRefill();
-    void showRecordset(const Platform::RecordsetPtr &rs);
+    // Lists the query from its page 1: counts its rows; a count that fails
+    // leaves the list as it is and its pages with no command.
+    void showList(const Core::counterparty::ListQuery &query);
+    long pagesListed() const;
     void toPage(long page);
     void backToIdle(bool resetTicks);
     void startAdding();
@@ -128,7 +129,9 @@ private:
     // Shows a refusal and moves the focus to the field it names.
     void refuse(const Core::Refusal &r);
 
-    Platform::RecordsetPtr rs_;
+    Core::counterparty::ListQuery query_;
+    bool listed_ = false;  // the last listing's count was read
+    long records_ = 0;     // its rows
     long page_ = 1;
     int sortColumn_ = Core::counterparty::ByNumber;
     bool descending_ = false;

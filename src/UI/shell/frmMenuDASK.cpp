@@ -355,14 +355,16 @@ double frmMenuDASK::Height() const
 void frmMenuDASK::Start()
 {
     makeWindow();
+    // The whole screen also where no window manager maximises windows; set
+    // before the first layout, so that the strip and the logo are placed once
+    // for the size the window is shown at.
+    if (QScreen *screen = window_->screen())
+        window_->setGeometry(screen->availableGeometry());
     MDIForm_Initialize();
     MDIForm_Load();
     if (Forms::hasEnded())
         return;  // nothing of the program is shown
     loaded_ = true;
-    // The whole screen also where no window manager maximises windows.
-    if (QScreen *screen = window_->screen())
-        window_->setGeometry(screen->availableGeometry());
     window_->showMaximized();
     window_->raise();
     window_->activateWindow();

@@ -126,6 +126,59 @@ std::vector<ListRow> pickPage(Platform::Recordset &rs, long page)
     });
 }
 
+namespace {
+
+// The FROM, WHERE and ORDER BY of the list's statements: the texts are
+// fixed, the search text a bound parameter.
+QString listTail(const ListQuery &q, Platform::Params &params, bool ordered)
+{
+    QString sql = QStringLiteral(" FROM PARTNER_INFO");
+    if (q.nameContains) {
+        sql += QStringLiteral(" WHERE NAMA_WP_PARTNER LIKE ? ESCAPE '\\'");
+        params << containsPattern(*q.nameContains);
+    } else if (ordered) {
+        sql += q.sortColumn == ByName ? QStringLiteral(" ORDER BY NAMA_WP_PARTNER") : QStringLiteral(" ORDER BY NPWP_PARTNER");
+        if (q.descending)
+            sql += QStringLiteral(" DESC");
+    }
+    return sql;
+}
+
+}  // namespace
+
+std::optional<long> listCount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const ListQuery &q)
+{
+    Platform::Params params;
+    const QString sql = QStringLiteral("SELECT count(*)") + listTail(q, params, false);
+    Platform::RecordsetPtr rs = lib.getRecordset(con, sql, params);
+    if (!rs || !rs->isOpen())
+        return std::nullopt;
+    rs->MoveFirst();
+    return static_cast<long>(rs->Fields(0).toLongLong());
+}
+
+std::optional<std::vector<ListRow>> readListPage(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                                 const ListQuery &q, long page)
+{
+    if (page < 1)
+        return std::vector<ListRow>();
+    Platform::Params params;
+    QString sql = QStringLiteral("SELECT NPWP_PARTNER, NAMA_WP_PARTNER, KODE_FAKTUR_PARTNER") + listTail(q, params, true);
+    sql += QStringLiteral(" LIMIT ? OFFSET ?");
+    params << static_cast<qint64>(kListPageSize) << static_cast<qint64>(page - 1) * kListPageSize;
+    Platform::RecordsetPtr rs = lib.getRecordset(con, sql, params);
+    if (!rs || !rs->isOpen())
+        return std::nullopt;
+    std::vector<ListRow> rows;
+    rows.reserve(static_cast<std::size_t>(kListPageSize));
+    long position = (page - 1) * kListPageSize + 1;
+    if (rs->RecordCount() > 0) {
+        for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext())
+            rows.push_back(rowOf(*rs, position++, true));
+    }
+    return rows;
+}
+
 QString handBack(const QString &number, const QString &name) { return number + QLatin1Char(';') + name; }
 
 Choice splitHandBack(const QString &text)

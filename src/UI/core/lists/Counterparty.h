@@ -98,6 +98,25 @@ std::vector<ListRow> listPage(Platform::Recordset &rs, long page);
 // "Nama Lawan Transaksi"; the key is the number as stored.
 std::vector<ListRow> pickPage(Platform::Recordset &rs, long page);
 
+// What the reference window lists, read a page at a time: every
+// counterparty in the order queryAll gives, or (nameContains set) those whose
+// name contains the text in the database's own order, as searchByName gives
+// them unordered.
+struct ListQuery {
+    int sortColumn = ByNumber;
+    bool descending = false;
+    std::optional<QString> nameContains;
+};
+// How many rows the list holds; nothing when the count failed (the library
+// has said why). Throws when the count cannot be read.
+std::optional<long> listCount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const ListQuery &q);
+// The rows of page `page` (from 1) of the list as listPage makes them, the
+// page's rows alone read in the list's order; none beyond the last row,
+// nothing when the statement failed (the library has said why). Throws when
+// a row cannot be read.
+std::optional<std::vector<ListRow>> readListPage(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                                 const ListQuery &q, long page);
+
 // What the pick dialog hands back: the number, ";" and the name. The number
 // holds no ";", so the text splits unambiguously at its first ";" (the name
 // may hold further ones).

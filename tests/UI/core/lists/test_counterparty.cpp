@@ -257,6 +257,59 @@ TEST_F(CounterpartyTest, TheListInItsOrdersAndItsPagesReadFieldByField)
     EXPECT_EQ(cp::pickPage(*rs, 3).front().texts.front(), QStringLiteral("21"));
 }
 
+TEST_F(CounterpartyTest, TheListReadAPageAtATimeGivesThePagesOfTheWholeResult)
+{
+    // Numbers and names that tie (the same number twice, names equal but
+    // for their letter case), a name Null, rows stored out of order.
+    for (int i = 0; i < 37; ++i) {
+        const int n = (i * 17) % 37;
+        const QString number = QStringLiteral("01%1").arg(n % 30, 13, 10, QLatin1Char('0'));
+        const QVariant name = n == 5 ? QVariant() : QVariant(QStringLiteral("%1 %2").arg(n % 2 ? "PT" : "pt").arg(n % 11));
+        add(number, name.isNull() ? QString() : name.toString(), n % 3 ? QVariant(QStringLiteral("ABCDE-%1").arg(n)) : QVariant());
+        if (n == 5)
+            con->Execute(QStringLiteral("UPDATE PARTNER_INFO SET NAMA_WP_PARTNER = NULL WHERE NPWP_PARTNER = ?"), {number});
+    }
+    add(QStringLiteral("019999999999999"), QStringLiteral("CV 50% Jaya"));
+    struct Case {
+        cp::ListQuery query;
+        std::function<Platform::RecordsetPtr()> whole;
+    };
+    std::vector<Case> cases;
+    for (int column : {int(cp::ByNumber), int(cp::ByName)}) {
+        for (bool descending : {false, true}) {
+            cases.push_back({cp::ListQuery{column, descending, std::nullopt},
+                             [=] { return cp::queryAll(con, lib, column, descending); }});
+        }
+    }
+    for (const QString &text : {QString(), QStringLiteral("pt"), QStringLiteral("50%"), QStringLiteral("nowhere")}) {
+        cases.push_back({cp::ListQuery{cp::ByNumber, false, text},
+                         [=] { return cp::searchByName(con, lib, text, cp::SearchOrder::Unordered); }});
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3")
+                         .arg(c.query.sortColumn)
+                         .arg(c.query.descending)
+                         .arg(c.query.nameContains.value_or(QStringLiteral("<all>")))
+                         .toStdString());
+        Platform::RecordsetPtr whole = c.whole();
+        const std::optional<long> records = cp::listCount(con, lib, c.query);
+        ASSERT_TRUE(records);
+        EXPECT_EQ(*records, whole->RecordCount());
+        const long pages = Core::pageCount(*records, cp::kListPageSize);
+        for (long page = 1; page <= pages + 1; ++page) {
+            const std::optional<std::vector<Core::ListRow>> read = cp::readListPage(con, lib, c.query, page);
+            ASSERT_TRUE(read);
+            const std::vector<Core::ListRow> expected = cp::listPage(*whole, page);
+            ASSERT_EQ(read->size(), expected.size()) << page;
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_EQ((*read)[i].texts, expected[i].texts) << page;
+                EXPECT_EQ((*read)[i].key, expected[i].key) << page;
+            }
+        }
+    }
+    EXPECT_TRUE((**msgs).messages().empty());
+}
+
 TEST_F(CounterpartyTest, TheSearchFindsExactlyWhatItSays)
 {
     const QStringList stored = {"CV 50% Jaya", "CV 500 Jaya", "PT A_B", "PT AXB", "O'Neil & Co", "Toko; Cabang",
