@@ -68,7 +68,8 @@ BenchFile &file()
             const QString name = i % 997 == 0  ? QStringLiteral("PT Rusak; Tbk")
                                  : i % 50 == 0 ? QStringLiteral("CV Sumber Rezeki M\u00fcller \u20ac")
                                                : QStringLiteral("PT Mitra Usaha Bersama %1").arg(i);
-            const QString serial = free ? QStringLiteral("NR-%1/III/2024").arg(i) : QStringLiteral("24%1").arg(10000000 + i);
+            const QString serial =
+                free ? QStringLiteral("NR-%1/III/2024").arg(i) : QStringLiteral("24%1").arg(10000000 + i);
             const long long dpp = (kind == 2 ? -1 : 1) * (1000000LL + (i % 997) * 1000);
             row.NPWP_PARTNER(QStringLiteral("0%1").arg(10000000000000LL + i))
                 .Nama_Partner(name)

@@ -127,9 +127,11 @@ std::vector<TestSupport::InvoiceRow> baseRows(int count)
                            .NPWP(kOwnNpwp).NPWP_PARTNER(partnerNumber(r % kPartners))
                            .Nama_Partner(QStringLiteral("PT Mitra %1").arg(r % kPartners))
                            .KodeCabang(QStringLiteral("000"))
-                           .NoSeriFaktur(kind == 2 ? QStringLiteral("RET-%1").arg(r) : QStringLiteral("07") + serial(r + 1))
+                           .NoSeriFaktur(kind == 2 ? QStringLiteral("RET-%1").arg(r)
+                                                   : QStringLiteral("07") + serial(r + 1))
                            .TglFaktur(date.toString(Qt::ISODate)).NoRetur(empty).NoFPDiganti(empty).JnsLamp(lamp)
-                           .JnsTransaksi(0).KodeJnsFaktur(QStringLiteral("010")).JnsDokumen(kind).period(month, kYear, 0)
+                           .JnsTransaksi(0).KodeJnsFaktur(QStringLiteral("010")).JnsDokumen(kind)
+                           .period(month, kYear, 0)
                            .TglTagih(empty).TglSetorPPN(empty).TglSetorPPNBM(empty).JmlDPP(dpp).JmlPPN(dpp / 10)
                            .JmlPPnBM(0));
     }

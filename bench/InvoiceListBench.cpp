@@ -80,7 +80,8 @@ struct File {
               for (int i = 0; i < rows + rows / 10; ++i) {
                   const int k = kKinds[i % 9];
                   const long long sign = k == 2 ? -1 : 1;
-                  row.NPWP_PARTNER(QStringLiteral("24%1").arg(i % 20000, 5, 10, QLatin1Char('0')) + QStringLiteral("1034000"))
+                  const QString partner = QStringLiteral("24%1").arg(i % 20000, 5, 10, QLatin1Char('0'));
+                  row.NPWP_PARTNER(partner + QStringLiteral("1034000"))
                       .Nama_Partner(QStringLiteral("PT Mitra Usaha %1").arg(i % 20000))
                       .NoSeriFaktur(QStringLiteral("07%1").arg(i, 8, 10, QLatin1Char('0')))
                       .JnsLamp(1 + i % 2)

@@ -52,9 +52,11 @@ void fill(const Platform::ConnectionPtr &con)
     con->BeginTrans();
     for (int i = 1; i <= 20000; ++i)
         TestSupport::InvoiceRow()
-            .NPWP(kNpwp).NPWP_PARTNER(QStringLiteral("023456789012345")).Nama_Partner(QStringLiteral("PT Lawan %1").arg(i))
+            .NPWP(kNpwp).NPWP_PARTNER(QStringLiteral("023456789012345"))
+            .Nama_Partner(QStringLiteral("PT Lawan %1").arg(i))
             .KodeCabang(QStringLiteral("000")).NoSeriFaktur(QStringLiteral("07%1").arg(i, 8, 10, QLatin1Char('0')))
-            .TglFaktur(QStringLiteral("2007-03-15")).JnsLamp(1 + i % 2).JnsTransaksi(1).KodeJnsFaktur(QStringLiteral("010"))
+            .TglFaktur(QStringLiteral("2007-03-15")).JnsLamp(1 + i % 2).JnsTransaksi(1)
+            .KodeJnsFaktur(QStringLiteral("010"))
             .JnsDokumen(1).period(3, 2007, 0).JmlDPP(i * 1000).JmlPPN(i * 100).JmlPPnBM(0)
             .insert(con);
     con->CommitTrans();

@@ -170,7 +170,8 @@ protected:
     {
         TestSupport::InvoiceRow()
             .NPWP(kOwn).NPWP_PARTNER(r.partner).Nama_Partner(QStringLiteral("PT Mitra")).KodeCabang(r.branch)
-            .NoSeriFaktur(r.serial).TglFaktur(r.date).NoFPDiganti(r.replaced.isEmpty() ? QVariant() : QVariant(r.replaced))
+            .NoSeriFaktur(r.serial).TglFaktur(r.date)
+            .NoFPDiganti(r.replaced.isEmpty() ? QVariant() : QVariant(r.replaced))
             .JnsLamp(2).JnsTransaksi(0).KodeJnsFaktur(r.code).JnsDokumen(r.kind).period(r.month, r.year, r.corr)
             .TglSetorPPN(QStringLiteral("15/04/2007")).JmlDPP(r.dpp).JmlPPN(r.ppn).JmlPPnBM(0).FlagSN(r.flagSN)
             .insert(con);

@@ -43,7 +43,8 @@ protected:
             TestSupport::InvoiceRow()
                 .NPWP(npwp).NPWP_PARTNER(QStringLiteral("012345678012000")).Nama_Partner(QStringLiteral("PT Mitra"))
                 .KodeCabang(QStringLiteral("001")).NoSeriFaktur(QStringLiteral("24%1").arg(i, 8, 10, QLatin1Char('0')))
-                .TglFaktur(QStringLiteral("2024-03-15")).JnsLamp(lamp).JnsTransaksi(1).KodeJnsFaktur(QStringLiteral("010"))
+                .TglFaktur(QStringLiteral("2024-03-15")).JnsLamp(lamp).JnsTransaksi(1)
+                .KodeJnsFaktur(QStringLiteral("010"))
                 .JnsDokumen(kind).period(month, 2024, corr).JmlDPP(1000).JmlPPN(100).JmlPPnBM(0)
                 .insert(con);
         con->CommitTrans();

@@ -113,7 +113,8 @@ TEST_F(PlacementTest, FileDialogsOpenBesideTheDatabaseThenWhereTheWindowShowsOrT
     // the last file was chosen.
     TestSupport::InvoiceRow()
         .NPWP(gNPWP).NPWP_PARTNER(QStringLiteral("012345678012000")).Nama_Partner(QStringLiteral("PT Mitra"))
-        .KodeCabang(QStringLiteral("001")).NoSeriFaktur(QStringLiteral("2400000001")).TglFaktur(QStringLiteral("2024-03-15"))
+        .KodeCabang(QStringLiteral("001")).NoSeriFaktur(QStringLiteral("2400000001"))
+        .TglFaktur(QStringLiteral("2024-03-15"))
         .JnsLamp(1).JnsTransaksi(1).KodeJnsFaktur(QStringLiteral("010")).JnsDokumen(1).period(3, 2024, 0)
         .JmlDPP(1000).JmlPPN(100).JmlPPnBM(0)
         .insert(con);

@@ -322,9 +322,11 @@ protected:
         gNamaWP = QStringLiteral("PT PEMUNGUT PAJAK NUSANTARA");
         for (int lamp : {1, 2}) {
             TestSupport::InvoiceRow()
-                .NPWP(InputDaskaTest::kOwn).NPWP_PARTNER(InputDaskaTest::kPartner).Nama_Partner(QStringLiteral("PT Mitra"))
+                .NPWP(InputDaskaTest::kOwn).NPWP_PARTNER(InputDaskaTest::kPartner)
+                .Nama_Partner(QStringLiteral("PT Mitra"))
                 .KodeCabang(QStringLiteral("000")).NoSeriFaktur(QStringLiteral("070000000%1").arg(lamp))
-                .TglFaktur(QStringLiteral("2007-03-10")).JnsLamp(lamp).JnsTransaksi(1).KodeJnsFaktur(QStringLiteral("010"))
+                .TglFaktur(QStringLiteral("2007-03-10")).JnsLamp(lamp).JnsTransaksi(1)
+                .KodeJnsFaktur(QStringLiteral("010"))
                 .JnsDokumen(1).period(3, 2007, 0).JmlDPP(1000000).JmlPPN(100000).JmlPPnBM(0)
                 .SPTFlag(0).FlagSN(0).FlagMod(0)
                 .insert(con);
