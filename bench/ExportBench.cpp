@@ -88,6 +88,7 @@ BenchFile &file()
                 .JmlPPnBM(i % 5 == 0 ? dpp / 100 : 0);
             batch.insert(row);
         }
+        batch.finish();
     });
     return f;
 }

@@ -192,6 +192,7 @@ struct BaseFile {
               TestSupport::InvoiceBatch batch(direct);
               for (const TestSupport::InvoiceRow &row : baseRows(count))
                   batch.insert(row);
+              batch.finish();
               runEach(
                   direct, "INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) VALUES (?, ?, '-')",
                   kPartners,

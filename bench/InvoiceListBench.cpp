@@ -69,29 +69,18 @@ struct File {
 
     explicit File(int rows)
         : file([rows](sqlite3 *db) {
-              static const int kKinds[9] = {1, 1, 1, 2, 3, 41, 42, 51, 52};  // by i % 9
-              const QString empty = QStringLiteral("");
-              TestSupport::InvoiceBatch batch(db);
-              TestSupport::InvoiceRow row;
-              row.NPWP(QStringLiteral("123456782012000")).KodeCabang(QStringLiteral("000"))
-                  .TglFaktur(QStringLiteral("2007-03-10")).NoRetur(empty).NoFPDiganti(empty).JnsTransaksi(1)
-                  .ThPjk(2007).KdPmbtln(0).TglTagih(empty).TglSetorPPN(QStringLiteral("07/04/2007"))
-                  .TglSetorPPNBM(empty).JmlPPnBM(0);
-              for (int i = 0; i < rows + rows / 10; ++i) {
-                  const int k = kKinds[i % 9];
-                  const long long sign = k == 2 ? -1 : 1;
-                  const QString partner = QStringLiteral("24%1").arg(i % 20000, 5, 10, QLatin1Char('0'));
-                  row.NPWP_PARTNER(partner + QStringLiteral("1034000"))
-                      .Nama_Partner(QStringLiteral("PT Mitra Usaha %1").arg(i % 20000))
-                      .NoSeriFaktur(QStringLiteral("07%1").arg(i, 8, 10, QLatin1Char('0')))
-                      .JnsLamp(1 + i % 2)
-                      .KodeJnsFaktur(QStringLiteral("0%1%2").arg(1 + i % 9).arg(k > 50 ? 1 : 0))
-                      .JnsDokumen(k)
-                      .MsPjk(i < rows ? 3 : 4)
-                      .JmlDPP(sign * 1000 * i)
-                      .JmlPPN(sign * 100 * i);
-                  batch.insert(row);
-              }
+              const std::string sql =
+                  "INSERT INTO DAT_FAKTUR WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                  + std::to_string(rows + rows / 10 - 1)
+                  + ") SELECT '123456782012000', printf('24%05d1034000', i % 20000), "
+                    "'PT Mitra Usaha ' || (i % 20000), '000', printf('07%08d', i), '2007-03-10', '', '', 1 + i % 2, 1, "
+                    "'0' || (1 + i % 9) || (CASE WHEN k > 50 THEN 1 ELSE 0 END), k, CASE WHEN i < "
+                  + std::to_string(rows)
+                  + " THEN 3 ELSE 4 END, 2007, 0, '', '07/04/2007', '', s * 1000 * i, s * 100 * i, 0, 0, 0, 0 "
+                    "FROM (SELECT i, k, CASE WHEN k = 2 THEN -1 ELSE 1 END AS s FROM (SELECT i, CASE i % 9 "
+                    "WHEN 3 THEN 2 WHEN 4 THEN 3 WHEN 5 THEN 41 WHEN 6 THEN 42 WHEN 7 THEN 51 WHEN 8 THEN 52 "
+                    "ELSE 1 END AS k FROM n))";
+              execDirect(db, sql.c_str());
           })
     {
     }

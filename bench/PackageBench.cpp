@@ -84,6 +84,7 @@ BenchFile &file()
                              .JnsLamp(1 + i % 2)
                              .JmlDPP(1000000LL + i)
                              .JmlPPN(100000LL + i));
+        batch.finish();
     });
     return f;
 }

@@ -92,6 +92,7 @@ BenchFile &file()
                 .FlagSN(i % 10 == 8 ? 1 : 0);   // superseded in 1: still counts in 0
             batch.insert(row);
         }
+        batch.finish();
     });
     return f;
 }

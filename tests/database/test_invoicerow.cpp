@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 using TestSupport::InvoiceRow;
 
@@ -143,28 +145,51 @@ TEST_F(InvoiceRowTest, TheBatchWritesWhatSingleInsertsWriteAndSaysWhyARowIsRefus
     InvoiceRow all;
     for (const Column &c : kColumns)
         (all.*c.set)(c.value);
-    const InvoiceRow rows[] = {
+    const InvoiceRow kinds[] = {
         all,
         InvoiceRow().NPWP(QStringLiteral("012345678901000")).TglFaktur(QStringLiteral("10/03/2007")).JmlDPP(0.5),
         InvoiceRow().NoRetur(QStringLiteral("")).NoFPDiganti(QVariant()),
     };
+    // Two full statements of many rows and a rest of single ones.
+    const int count = 2 * TestSupport::InvoiceBatch::kRowsPerStatement + 5;
+    std::vector<InvoiceRow> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back(InvoiceRow(kinds[i % 3]).NoSeriFaktur(QStringLiteral("S%1").arg(i)));
     for (const InvoiceRow &r : rows)
         r.insert(con);
     const QStringList single = stored();
+    ASSERT_EQ(single.size(), count);
     con->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR"));
 
+    const auto refusal = [](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const std::runtime_error &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
+    const QString nullFlag = QStringLiteral("invoice row: NOT NULL constraint failed: DAT_FAKTUR.SPTFlag");
     {
         TestSupport::InvoiceBatch batch(con->handle());
         for (const InvoiceRow &r : rows)
             batch.insert(r);
-        try {
-            batch.insert(InvoiceRow().SPTFlag(QVariant()));
-            ADD_FAILURE() << "a Null SPTFlag was stored";
-        } catch (const std::runtime_error &e) {
-            const QString why = QString::fromUtf8(e.what());
-            EXPECT_TRUE(why.startsWith(QStringLiteral("invoice row: NOT NULL constraint failed"))) << e.what();
-        }
-        batch.insert(rows[1]);  // the statement is ready again after a refusal
-    }
-    EXPECT_EQ(stored(), single + QStringList{single[1]});
+        EXPECT_EQ(stored().size(), 2 * TestSupport::InvoiceBatch::kRowsPerStatement);  // the rest is held
+        batch.finish();
+        EXPECT_EQ(stored(), single);
+
+        // A refused row in a full statement: none of that statement's rows is stored.
+        for (int i = 1; i < TestSupport::InvoiceBatch::kRowsPerStatement; ++i)
+            batch.insert(rows[1]);
+        EXPECT_EQ(refusal([&] { batch.insert(InvoiceRow().SPTFlag(QVariant())); }), nullFlag);
+        EXPECT_EQ(stored(), single);
+        // In the rest: the rows before it are, the held ones after it are dropped.
+        batch.insert(rows[1]);
+        batch.insert(InvoiceRow().SPTFlag(QVariant()));
+        batch.insert(rows[2]);
+        EXPECT_EQ(refusal([&] { batch.finish(); }), nullFlag);
+        EXPECT_EQ(stored(), (single + QStringList{single[1]}));
+        batch.insert(rows[2]);  // the statements are ready again after a refusal
+    }  // the destructor writes what is still held
+    EXPECT_EQ(stored(), (single + QStringList{single[1], single[2]}));
 }
