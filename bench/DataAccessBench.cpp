@@ -236,12 +236,18 @@ std::vector<Platform::Params> toParams(const std::vector<Invoice> &rows)
         const auto text = [&](int i, const std::string &s) {
             return v.isNull(i) ? QVariant() : QVariant(QString::fromStdString(s));
         };
-        out.push_back({text(0, v.npwp), text(1, v.npwpPartner), text(2, v.namaPartner), text(3, v.kodeCabang),
-                       text(4, v.noSeriFaktur), v.tglFaktur, text(6, v.noRetur), text(7, v.noFPDiganti),
-                       v.jnsLamp, v.jnsTransaksi, text(10, v.kodeJnsFaktur), v.jnsDokumen, v.msPjk, v.thPjk,
-                       v.kdPmbtln, text(15, v.tglTagih), text(16, v.tglSetorPPN), text(17, v.tglSetorPPNBM),
-                       static_cast<qlonglong>(v.jmlDPP), static_cast<qlonglong>(v.jmlPPN),
-                       static_cast<qlonglong>(v.jmlPPnBM), v.sptFlag, v.flagSN, v.flagMod});
+        out.push_back(TestSupport::InvoiceRow()
+                          .NPWP(text(0, v.npwp)).NPWP_PARTNER(text(1, v.npwpPartner))
+                          .Nama_Partner(text(2, v.namaPartner)).KodeCabang(text(3, v.kodeCabang))
+                          .NoSeriFaktur(text(4, v.noSeriFaktur)).TglFaktur(v.tglFaktur).NoRetur(text(6, v.noRetur))
+                          .NoFPDiganti(text(7, v.noFPDiganti)).JnsLamp(v.jnsLamp).JnsTransaksi(v.jnsTransaksi)
+                          .KodeJnsFaktur(text(10, v.kodeJnsFaktur)).JnsDokumen(v.jnsDokumen)
+                          .period(v.msPjk, v.thPjk, v.kdPmbtln).TglTagih(text(15, v.tglTagih))
+                          .TglSetorPPN(text(16, v.tglSetorPPN)).TglSetorPPNBM(text(17, v.tglSetorPPNBM))
+                          .JmlDPP(static_cast<qlonglong>(v.jmlDPP)).JmlPPN(static_cast<qlonglong>(v.jmlPPN))
+                          .JmlPPnBM(static_cast<qlonglong>(v.jmlPPnBM)).SPTFlag(v.sptFlag).FlagSN(v.flagSN)
+                          .FlagMod(v.flagMod)
+                          .values());
     }
     return out;
 }
@@ -805,7 +811,7 @@ void Insert(benchmark::State &state)
     try {
         const std::vector<Platform::Params> &params = paramRows();
         const std::vector<Invoice> &rows = invoices();
-        const QString sql = QString::fromStdString(insertSql());
+        const QString &sql = TestSupport::InvoiceRow::insertSql();
         Run layer{"Insert/Layer", {}, {}}, direct{"Insert/Direct", {}, {}};
         const auto project = [&] {
             TestSupport::FreshDatabase db;

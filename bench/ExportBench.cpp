@@ -56,52 +56,39 @@ const int kKinds[] = {1, 1, 1, 2, 3, 41, 42, 52};
 BenchFile &file()
 {
     static BenchFile f([](sqlite3 *direct) {
-        runEach(direct,
-                "INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, NoSeriFaktur, TglFaktur, "
-                "JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, MsPjk, ThPjk, KdPmbtln, TglTagih, TglSetorPPN, "
-                "TglSetorPPNBM, JmlDPP, JmlPPN, JmlPPnBM) VALUES ('012345678901234', ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                "3, 2024, 0, ?, ?, ?, ?, ?, ?)",
-                gRows, [](sqlite3_stmt *st, int i) {
-                    const int kind = kKinds[i % 8];
-                    const bool free = kind == 2 || kind == 3 || kind == 42;
-                    const int lamp = i % 3 == 2 ? 2 : 1;
-                    const std::string day = std::to_string(10 + i % 18);
-                    const std::string partner = "0" + std::to_string(10000000000000LL + i);
-                    const std::string name = i % 997 == 0   ? "PT Rusak; Tbk"
-                                             : i % 50 == 0 ? "CV Sumber Rezeki M\xc3\xbcller \xe2\x82\xac"
-                                                           : "PT Mitra Usaha Bersama " + std::to_string(i);
-                    const std::string serial = free ? "NR-" + std::to_string(i) + "/III/2024"
-                                                    : "24" + std::to_string(10000000 + i);
-                    const std::string date = "2024-03-" + day, paid = day + "/03/2024";
-                    const auto text = [st](int at, const std::string &s) {
-                        sqlite3_bind_text(st, at, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-                    };
-                    const long long dpp = (kind == 2 ? -1 : 1) * (1000000LL + (i % 997) * 1000);
-                    text(1, partner);
-                    text(2, name);
-                    text(3, free ? "000" : "00" + std::to_string(i % 10));
-                    if (kind == 2 && i % 20 == 3)
-                        sqlite3_bind_null(st, 4);
-                    else
-                        text(4, serial);
-                    text(5, date);
-                    sqlite3_bind_int(st, 6, lamp);
-                    sqlite3_bind_int(st, 7, 1 + i % 2);
-                    text(8, i % 4 == 0 ? "070" : "010");
-                    sqlite3_bind_int(st, 9, kind);
-                    if (lamp == 1)
-                        text(10, paid);
-                    else
-                        sqlite3_bind_null(st, 10);
-                    text(11, paid);
-                    if (i % 5 == 0)
-                        text(12, paid);
-                    else
-                        sqlite3_bind_null(st, 12);
-                    sqlite3_bind_int64(st, 13, dpp);
-                    sqlite3_bind_int64(st, 14, dpp / 10);
-                    sqlite3_bind_int64(st, 15, i % 5 == 0 ? dpp / 100 : 0);
-                });
+        TestSupport::InvoiceBatch batch(direct);
+        TestSupport::InvoiceRow row;
+        row.NPWP(kNpwp).period(3, 2024, 0);
+        for (int i = 0; i < gRows; ++i) {
+            const int kind = kKinds[i % 8];
+            const bool free = kind == 2 || kind == 3 || kind == 42;
+            const int lamp = i % 3 == 2 ? 2 : 1;
+            const int day = 10 + i % 18;
+            const QString paid = QStringLiteral("%1/03/2024").arg(day);
+            const QString name = i % 997 == 0  ? QStringLiteral("PT Rusak; Tbk")
+                                 : i % 50 == 0 ? QStringLiteral("CV Sumber Rezeki M\u00fcller \u20ac")
+                                               : QStringLiteral("PT Mitra Usaha Bersama %1").arg(i);
+            const QString serial =
+                free ? QStringLiteral("NR-%1/III/2024").arg(i) : QStringLiteral("24%1").arg(10000000 + i);
+            const long long dpp = (kind == 2 ? -1 : 1) * (1000000LL + (i % 997) * 1000);
+            row.NPWP_PARTNER(QStringLiteral("0%1").arg(10000000000000LL + i))
+                .Nama_Partner(name)
+                .KodeCabang(free ? QStringLiteral("000") : QStringLiteral("00%1").arg(i % 10))
+                .NoSeriFaktur(kind == 2 && i % 20 == 3 ? QVariant() : QVariant(serial))
+                .TglFaktur(QStringLiteral("2024-03-%1").arg(day))
+                .JnsLamp(lamp)
+                .JnsTransaksi(1 + i % 2)
+                .KodeJnsFaktur(i % 4 == 0 ? QStringLiteral("070") : QStringLiteral("010"))
+                .JnsDokumen(kind)
+                .TglTagih(lamp == 1 ? QVariant(paid) : QVariant())
+                .TglSetorPPN(paid)
+                .TglSetorPPNBM(i % 5 == 0 ? QVariant(paid) : QVariant())
+                .JmlDPP(dpp)
+                .JmlPPN(dpp / 10)
+                .JmlPPnBM(i % 5 == 0 ? dpp / 100 : 0);
+            batch.insert(row);
+        }
+        batch.finish();
     });
     return f;
 }

@@ -104,52 +104,36 @@ int newVersionCount() { return (gLines + 14) / 20; }
 
 // ---------------------------------------------------------------- direct C API
 
-// One DAT_FAKTUR row as bound values: texts, or whole numbers.
-struct Cell {
-    bool isText;
-    std::string text;
-    long long number;
-};
-using RawRow = std::vector<Cell>;
-
-Cell T(const QString &s) { return {true, s.toStdString(), 0}; }
-Cell N(long long n) { return {false, std::string(), n}; }
-
 const char *const kInsertSql =
     "INSERT INTO DAT_FAKTUR VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
-
-void bindRow(sqlite3_stmt *st, const RawRow &row)
-{
-    for (size_t i = 0; i < row.size(); ++i) {
-        const Cell &c = row[i];
-        if (c.isText)
-            sqlite3_bind_text(st, static_cast<int>(i) + 1, c.text.data(), static_cast<int>(c.text.size()),
-                              SQLITE_STATIC);
-        else
-            sqlite3_bind_int64(st, static_cast<int>(i) + 1, c.number);
-    }
-}
 
 // ---------------------------------------------------------------- data
 
 // The invoices a file holds before the import: one taxpayer, twelve months
 // of 2007, counterparties from a pool, mostly standard invoices.
-std::vector<RawRow> baseRows(int count)
+std::vector<TestSupport::InvoiceRow> baseRows(int count)
 {
     std::mt19937_64 rng(20070301);
-    std::vector<RawRow> rows;
+    const QString empty = QStringLiteral("");
+    std::vector<TestSupport::InvoiceRow> rows;
     rows.reserve(count);
     for (int r = 0; r < count; ++r) {
         const int month = 1 + r % 12;
         const QDate date(kYear, month, 1 + static_cast<int>(rng() % 28));
         const int kind = isCreditNote(r) ? 2 : 1;
         const long long dpp = 1000000 + static_cast<long long>(rng() % 5000000000LL);
-        rows.push_back({T(kOwnNpwp), T(partnerNumber(r % kPartners)), T(QStringLiteral("PT Mitra %1").arg(r % kPartners)),
-                        T(QStringLiteral("000")),
-                        T(kind == 2 ? QStringLiteral("RET-%1").arg(r) : QStringLiteral("07") + serial(r + 1)),
-                        T(date.toString(Qt::ISODate)), T(QString()), T(QString()), N(1 + static_cast<int>(rng() % 2)),
-                        N(0), T(QStringLiteral("010")), N(kind), N(month), N(kYear), N(0), T(QString()),
-                        T(QString()), T(QString()), N(dpp), N(dpp / 10), N(0), N(0), N(0), N(0)});
+        const int lamp = 1 + static_cast<int>(rng() % 2);
+        rows.push_back(TestSupport::InvoiceRow()
+                           .NPWP(kOwnNpwp).NPWP_PARTNER(partnerNumber(r % kPartners))
+                           .Nama_Partner(QStringLiteral("PT Mitra %1").arg(r % kPartners))
+                           .KodeCabang(QStringLiteral("000"))
+                           .NoSeriFaktur(kind == 2 ? QStringLiteral("RET-%1").arg(r)
+                                                   : QStringLiteral("07") + serial(r + 1))
+                           .TglFaktur(date.toString(Qt::ISODate)).NoRetur(empty).NoFPDiganti(empty).JnsLamp(lamp)
+                           .JnsTransaksi(0).KodeJnsFaktur(QStringLiteral("010")).JnsDokumen(kind)
+                           .period(month, kYear, 0)
+                           .TglTagih(empty).TglSetorPPN(empty).TglSetorPPNBM(empty).JmlDPP(dpp).JmlPPN(dpp / 10)
+                           .JmlPPnBM(0));
     }
     return rows;
 }
@@ -205,9 +189,10 @@ struct BaseFile {
 
     explicit BaseFile(int count)
         : file([count](sqlite3 *direct) {
-              const std::vector<RawRow> rows = baseRows(count);
-              runEach(direct, kInsertSql, count,
-                      [&rows](sqlite3_stmt *st, int r) { bindRow(st, rows[static_cast<size_t>(r)]); });
+              TestSupport::InvoiceBatch batch(direct);
+              for (const TestSupport::InvoiceRow &row : baseRows(count))
+                  batch.insert(row);
+              batch.finish();
               runEach(
                   direct, "INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) VALUES (?, ?, '-')",
                   kPartners,

@@ -73,22 +73,18 @@ BenchFile &file()
         execDirect(db, "INSERT INTO DS_FORM_INDUK (NPWP, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, KD_PEMBETULAN_KE, "
                        "KD_JENIS_PAJAK, DAT_FORM) VALUES ('012345678901234', '02', 3, 2007, 0, '132', "
                        "'12345678901234;3;2007;0;1;2;3')");
-        const std::string npwp = kNpwp.toStdString();
-        runEach(db,
-                "INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, NoSeriFaktur, TglFaktur, "
-                "JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, MsPjk, ThPjk, KdPmbtln, TglSetorPPN, JmlDPP, "
-                "JmlPPN, JmlPPnBM) VALUES (?, '023456789012345', ?, '000', ?, '2007-03-15', ?, 1, '010', 1, 3, 2007, "
-                "0, '10/04/2007', ?, ?, 0)",
-                gRows, [&npwp](sqlite3_stmt *st, int i) {
-                    const std::string name = "PT Mitra " + std::to_string(i % 977);
-                    const std::string serial = "07" + std::to_string(10000000 + i);
-                    sqlite3_bind_text(st, 1, npwp.data(), static_cast<int>(npwp.size()), SQLITE_TRANSIENT);
-                    sqlite3_bind_text(st, 2, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-                    sqlite3_bind_text(st, 3, serial.data(), static_cast<int>(serial.size()), SQLITE_TRANSIENT);
-                    sqlite3_bind_int(st, 4, 1 + i % 2);
-                    sqlite3_bind_int64(st, 5, 1000000 + i);
-                    sqlite3_bind_int64(st, 6, 100000 + i);
-                });
+        TestSupport::InvoiceBatch batch(db);
+        TestSupport::InvoiceRow row;
+        row.NPWP(kNpwp).NPWP_PARTNER(QStringLiteral("023456789012345")).KodeCabang(QStringLiteral("000"))
+            .TglFaktur(QStringLiteral("2007-03-15")).JnsTransaksi(1).KodeJnsFaktur(QStringLiteral("010"))
+            .JnsDokumen(1).period(3, 2007, 0).TglSetorPPN(QStringLiteral("10/04/2007")).JmlPPnBM(0);
+        for (int i = 0; i < gRows; ++i)
+            batch.insert(row.Nama_Partner(QStringLiteral("PT Mitra %1").arg(i % 977))
+                             .NoSeriFaktur(QStringLiteral("07%1").arg(10000000 + i))
+                             .JnsLamp(1 + i % 2)
+                             .JmlDPP(1000000LL + i)
+                             .JmlPPN(100000LL + i));
+        batch.finish();
     });
     return f;
 }

@@ -72,28 +72,27 @@ const char *const kSumSql =
 BenchFile &file()
 {
     static BenchFile f([](sqlite3 *direct) {
-        const QByteArray npwp = kNpwp.toLatin1();
-        runEach(direct,
-                "INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, NoSeriFaktur, TglFaktur, "
-                "JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, MsPjk, ThPjk, KdPmbtln, JmlDPP, JmlPPN, JmlPPnBM, "
-                "SPTFlag, FlagSN, FlagMod) VALUES (?, '123456782012000', 'PT Mitra', '000', ?, '2024-03-15', ?, ?, "
-                "'010', 1, 3, 2024, ?, ?, ?, ?, ?, ?, 0)",
-                gRows, [&npwp](sqlite3_stmt *st, int i) {
-                    const std::string serial = "24" + std::to_string(10000000 + i);
-                    const int group = i % 3;
-                    const bool later = i % 10 == 9;  // a version of correction 1, superseding nothing here
-                    const double dpp = 1000000 + (i % 997) * 1000 + (i % 7 == 0 ? 0.5 : 0);
-                    sqlite3_bind_text(st, 1, npwp.constData(), npwp.size(), SQLITE_STATIC);
-                    sqlite3_bind_text(st, 2, serial.data(), static_cast<int>(serial.size()), SQLITE_TRANSIENT);
-                    sqlite3_bind_int(st, 3, group == 2 ? 2 : 1);
-                    sqlite3_bind_int(st, 4, group == 2 ? 0 : group + 1);
-                    sqlite3_bind_int(st, 5, later ? 1 : 0);
-                    sqlite3_bind_double(st, 6, dpp);
-                    sqlite3_bind_double(st, 7, dpp / 10);
-                    sqlite3_bind_double(st, 8, i % 5 == 0 ? dpp / 100 : 0);
-                    sqlite3_bind_int(st, 9, i % 101 == 0 ? 1 : 0);  // a few deletion markers
-                    sqlite3_bind_int(st, 10, i % 10 == 8 ? 1 : 0);  // superseded in 1: still counts in 0
-                });
+        TestSupport::InvoiceBatch batch(direct);
+        TestSupport::InvoiceRow row;
+        row.NPWP(kNpwp).NPWP_PARTNER(QStringLiteral("123456782012000")).Nama_Partner(QStringLiteral("PT Mitra"))
+            .KodeCabang(QStringLiteral("000")).TglFaktur(QStringLiteral("2024-03-15"))
+            .KodeJnsFaktur(QStringLiteral("010")).JnsDokumen(1).MsPjk(3).ThPjk(2024).FlagMod(0);
+        for (int i = 0; i < gRows; ++i) {
+            const int group = i % 3;
+            const bool later = i % 10 == 9;  // a version of correction 1, superseding nothing here
+            const double dpp = 1000000 + (i % 997) * 1000 + (i % 7 == 0 ? 0.5 : 0);
+            row.NoSeriFaktur(QStringLiteral("24%1").arg(10000000 + i))
+                .JnsLamp(group == 2 ? 2 : 1)
+                .JnsTransaksi(group == 2 ? 0 : group + 1)
+                .KdPmbtln(later ? 1 : 0)
+                .JmlDPP(dpp)
+                .JmlPPN(dpp / 10)
+                .JmlPPnBM(i % 5 == 0 ? dpp / 100 : 0)
+                .SPTFlag(i % 101 == 0 ? 1 : 0)  // a few deletion markers
+                .FlagSN(i % 10 == 8 ? 1 : 0);   // superseded in 1: still counts in 0
+            batch.insert(row);
+        }
+        batch.finish();
     });
     return f;
 }

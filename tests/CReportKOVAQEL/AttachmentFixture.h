@@ -38,10 +38,13 @@ struct Invoice {
 
 inline void insertInvoice(const Platform::ConnectionPtr &con, const Invoice &i)
 {
-    con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                 {i.npwp, i.partner, i.name, i.branch, i.serial, i.date, QString(), i.replaced, i.lamp, i.trans,
-                  i.code, i.kind, i.month, 2008, i.kdp, i.tagih, i.setorPPN, i.setorPPnBM, i.dpp, i.ppn, i.ppnbm,
-                  i.sptFlag, i.flagSN, 0});
+    TestSupport::InvoiceRow()
+        .NPWP(i.npwp).NPWP_PARTNER(i.partner).Nama_Partner(i.name).KodeCabang(i.branch).NoSeriFaktur(i.serial)
+        .TglFaktur(i.date).NoRetur(QString()).NoFPDiganti(i.replaced).JnsLamp(i.lamp).JnsTransaksi(i.trans)
+        .KodeJnsFaktur(i.code).JnsDokumen(i.kind).period(i.month, 2008, i.kdp).TglTagih(i.tagih)
+        .TglSetorPPN(i.setorPPN).TglSetorPPNBM(i.setorPPnBM).JmlDPP(i.dpp).JmlPPN(i.ppn).JmlPPnBM(i.ppnbm)
+        .SPTFlag(i.sptFlag).FlagSN(i.flagSN)
+        .insert(con);
 }
 
 // `count` invoices of one list, serials "08" and eight digits from `first`

@@ -4,6 +4,7 @@
 // grow and leave free pages, the contents of a file, and a summary of every
 // table that a compaction must keep.
 
+#include "InvoiceRow.h"
 #include "Platform/DataAccess.h"
 
 #include <QFile>
@@ -32,15 +33,14 @@ inline void addAndThinInvoices(const Platform::ConnectionPtr &con, int count, in
 {
     con->BeginTrans();
     for (int i = 0; i < count; ++i) {
-        con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, "
-                                    "NoSeriFaktur, TglFaktur, JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, "
-                                    "MsPjk, ThPjk, KdPmbtln, JmlDPP, JmlPPN, JmlPPnBM) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, 1, 1, ?, 1, 1, 2024, 0, ?, ?, 0)"),
-                     {QStringLiteral("012345678901000"), QStringLiteral("098765432109000"),
-                      QStringLiteral("PT Mitra Sejahtera %1 ").arg(i).leftJustified(60, QLatin1Char('x')),
-                      QStringLiteral("000"), QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0')),
-                      QStringLiteral("15/01/2024"), QStringLiteral("010"), qlonglong(1000000 + i),
-                      qlonglong(100000 + i / 10)});
+        TestSupport::InvoiceRow()
+            .NPWP(QStringLiteral("012345678901000")).NPWP_PARTNER(QStringLiteral("098765432109000"))
+            .Nama_Partner(QStringLiteral("PT Mitra Sejahtera %1 ").arg(i).leftJustified(60, QLatin1Char('x')))
+            .KodeCabang(QStringLiteral("000")).NoSeriFaktur(QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0')))
+            .TglFaktur(QStringLiteral("15/01/2024")).JnsLamp(1).JnsTransaksi(1).KodeJnsFaktur(QStringLiteral("010"))
+            .JnsDokumen(1).period(1, 2024, 0).JmlDPP(qlonglong(1000000 + i)).JmlPPN(qlonglong(100000 + i / 10))
+            .JmlPPnBM(0)
+            .insert(con);
     }
     con->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE CAST(NoSeriFaktur AS INTEGER) % ? <> 0"),
                  {qlonglong(keepEvery)});

@@ -49,13 +49,17 @@ void fill(const Platform::ConnectionPtr &con)
                                 "KD_PEMBETULAN_KE, KD_JENIS_PAJAK, DAT_FORM) VALUES (?, 'KOVAQEL', '01', 3, 2007, 0, "
                                 "'132', '12345678901234;3;2007;0;1;2')"),
                  {kNpwp});
-    con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, NoSeriFaktur, "
-                                "TglFaktur, JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, MsPjk, ThPjk, KdPmbtln, "
-                                "JmlDPP, JmlPPN, JmlPPnBM) "
-                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-                                "SELECT ?, '023456789012345', 'PT Lawan ' || i, '000', printf('07%08d', i), "
-                                "'2007-03-15', 1 + i % 2, 1, '010', 1, 3, 2007, 0, i * 1000, i * 100, 0 FROM n"),
-                 {kNpwp});
+    con->BeginTrans();
+    for (int i = 1; i <= 20000; ++i)
+        TestSupport::InvoiceRow()
+            .NPWP(kNpwp).NPWP_PARTNER(QStringLiteral("023456789012345"))
+            .Nama_Partner(QStringLiteral("PT Lawan %1").arg(i))
+            .KodeCabang(QStringLiteral("000")).NoSeriFaktur(QStringLiteral("07%1").arg(i, 8, 10, QLatin1Char('0')))
+            .TglFaktur(QStringLiteral("2007-03-15")).JnsLamp(1 + i % 2).JnsTransaksi(1)
+            .KodeJnsFaktur(QStringLiteral("010"))
+            .JnsDokumen(1).period(3, 2007, 0).JmlDPP(i * 1000).JmlPPN(i * 100).JmlPPnBM(0)
+            .insert(con);
+    con->CommitTrans();
 }
 
 // True when the bytes hold plain package text, in the code page of the text

@@ -24,13 +24,16 @@ namespace {
 // One DAT_FAKTUR row by position; the serial and the amount vary.
 Params fakturRow(const QString &serial, long long dpp, int corr = 0)
 {
-    return {QStringLiteral("010000000000000"), QStringLiteral("020000000000000"), QStringLiteral("PT MAJU"),
-            QStringLiteral("000"), serial, QDate(2024, 1, 15), QString(), QString(), 1, 1, QStringLiteral("010"), 1,
-            1, 2024, corr, QString(), QString(), QString(), dpp, dpp / 10, 0, 0, 0, 0};
+    return TestSupport::InvoiceRow()
+        .NPWP(QStringLiteral("010000000000000")).NPWP_PARTNER(QStringLiteral("020000000000000"))
+        .Nama_Partner(QStringLiteral("PT MAJU")).KodeCabang(QStringLiteral("000")).NoSeriFaktur(serial)
+        .TglFaktur(QDate(2024, 1, 15)).NoRetur(QString()).NoFPDiganti(QString()).JnsLamp(1).JnsTransaksi(1)
+        .KodeJnsFaktur(QStringLiteral("010")).JnsDokumen(1).period(1, 2024, corr).TglTagih(QString())
+        .TglSetorPPN(QString()).TglSetorPPNBM(QString()).JmlDPP(dpp).JmlPPN(dpp / 10).JmlPPnBM(0)
+        .values();
 }
 
-const QString kInsertFaktur = QStringLiteral(
-    "INSERT INTO DAT_FAKTUR VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+const QString kInsertFaktur = TestSupport::InvoiceRow::insertSql();
 
 long long count(const ConnectionPtr &con, const QString &sql, const Params &p = {})
 {

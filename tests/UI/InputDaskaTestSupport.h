@@ -168,14 +168,13 @@ protected:
 
     void add(const Row &r)
     {
-        con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, "
-                                    "NoSeriFaktur, TglFaktur, NoFPDiganti, JnsLamp, JnsTransaksi, KodeJnsFaktur, "
-                                    "JnsDokumen, MsPjk, ThPjk, KdPmbtln, TglSetorPPN, JmlDPP, JmlPPN, JmlPPnBM, "
-                                    "FlagSN) VALUES (?, ?, 'PT Mitra', ?, ?, ?, ?, 2, 0, ?, ?, ?, ?, ?, "
-                                    "'15/04/2007', ?, ?, 0, ?)"),
-                     {kOwn, r.partner, r.branch, r.serial, r.date,
-                      r.replaced.isEmpty() ? QVariant() : QVariant(r.replaced), r.code, r.kind, r.month, r.year,
-                      r.corr, r.dpp, r.ppn, r.flagSN});
+        TestSupport::InvoiceRow()
+            .NPWP(kOwn).NPWP_PARTNER(r.partner).Nama_Partner(QStringLiteral("PT Mitra")).KodeCabang(r.branch)
+            .NoSeriFaktur(r.serial).TglFaktur(r.date)
+            .NoFPDiganti(r.replaced.isEmpty() ? QVariant() : QVariant(r.replaced))
+            .JnsLamp(2).JnsTransaksi(0).KodeJnsFaktur(r.code).JnsDokumen(r.kind).period(r.month, r.year, r.corr)
+            .TglSetorPPN(QStringLiteral("15/04/2007")).JmlDPP(r.dpp).JmlPPN(r.ppn).JmlPPnBM(0).FlagSN(r.flagSN)
+            .insert(con);
     }
 
     // Rows on the test's own connection: committed ones only.

@@ -57,12 +57,12 @@ inline QStringList sheetValues(const Platform::ConnectionPtr &con, int corr, con
 inline void insertInvoice(const Platform::ConnectionPtr &con, const QString &serial, int lamp, int corr, double dpp,
                           double ppn, double ppnbm, int flagSN = 0)
 {
-    con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, NoSeriFaktur, "
-                                "TglFaktur, JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, MsPjk, ThPjk, KdPmbtln, "
-                                "JmlDPP, JmlPPN, JmlPPnBM, SPTFlag, FlagSN, FlagMod) "
-                                "VALUES (?, '123456782012000', 'PT Mitra', '000', ?, '2024-03-15', ?, 1, '010', 1, "
-                                "?, ?, ?, ?, ?, ?, 0, ?, 0)"),
-                 {kNpwp, serial, lamp, kMonth, kYear, corr, dpp, ppn, ppnbm, flagSN});
+    TestSupport::InvoiceRow()
+        .NPWP(kNpwp).NPWP_PARTNER(QStringLiteral("123456782012000")).Nama_Partner(QStringLiteral("PT Mitra"))
+        .KodeCabang(QStringLiteral("000")).NoSeriFaktur(serial).TglFaktur(QStringLiteral("2024-03-15")).JnsLamp(lamp)
+        .JnsTransaksi(1).KodeJnsFaktur(QStringLiteral("010")).JnsDokumen(1).period(kMonth, kYear, corr)
+        .JmlDPP(dpp).JmlPPN(ppn).JmlPPnBM(ppnbm).SPTFlag(0).FlagSN(flagSN).FlagMod(0)
+        .insert(con);
 }
 
 // Correction 0 of March 2024, posted: part A 3000/300/30 (one invoice of it

@@ -38,13 +38,16 @@ protected:
     // n invoices of attachment `lamp` and document kind `kind` in a period and correction.
     void invoices(int n, int lamp, int month, int corr, const QString &npwp = kNpwp, int kind = 1)
     {
-        con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, "
-                                    "NoSeriFaktur, TglFaktur, JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, "
-                                    "MsPjk, ThPjk, KdPmbtln, JmlDPP, JmlPPN, JmlPPnBM) "
-                                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                                    "SELECT ?, '012345678012000', 'PT Mitra', '001', printf('24%08d', i), "
-                                    "'2024-03-15', ?, 1, '010', ?, ?, 2024, ?, 1000, 100, 0 FROM n"),
-                     {n, npwp, lamp, kind, month, corr});
+        con->BeginTrans();
+        for (int i = 1; i <= n; ++i)
+            TestSupport::InvoiceRow()
+                .NPWP(npwp).NPWP_PARTNER(QStringLiteral("012345678012000")).Nama_Partner(QStringLiteral("PT Mitra"))
+                .KodeCabang(QStringLiteral("001")).NoSeriFaktur(QStringLiteral("24%1").arg(i, 8, 10, QLatin1Char('0')))
+                .TglFaktur(QStringLiteral("2024-03-15")).JnsLamp(lamp).JnsTransaksi(1)
+                .KodeJnsFaktur(QStringLiteral("010"))
+                .JnsDokumen(kind).period(month, 2024, corr).JmlDPP(1000).JmlPPN(100).JmlPPnBM(0)
+                .insert(con);
+        con->CommitTrans();
     }
     void mainSheet(int month, int corr)
     {

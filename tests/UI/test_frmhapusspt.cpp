@@ -79,9 +79,7 @@ protected:
                           QString::fromLatin1(sheet), month, corr});
         con->Execute(QStringLiteral("INSERT INTO DATSSP (NPWP, MSPJK, THPJK, KDPMBTLN) VALUES (?, ?, 2007, ?)"),
                      {npwp, month, corr});
-        con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, JnsLamp, JnsDokumen, MsPjk, ThPjk, KdPmbtln) "
-                                    "VALUES (?, 1, 1, ?, 2007, ?)"),
-                     {npwp, month, corr});
+        TestSupport::InvoiceRow().NPWP(npwp).JnsLamp(1).JnsDokumen(1).period(month, 2007, corr).insert(con);
         con->Execute(QStringLiteral("INSERT INTO Detail_Lampiran (NPWP, ms_pajak, th_pajak, pembetulan, kode) "
                                     "VALUES (?, ?, 2007, ?, 1)"),
                      {npwp, month, corr});

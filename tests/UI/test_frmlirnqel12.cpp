@@ -47,10 +47,15 @@ protected:
     {
         con->BeginTrans();
         for (int k = 1; k <= n; ++k)
-            con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR VALUES (?, '020000000000000', ?, '000', ?, ?, '', '', "
-                                        "?, ?, '010', 1, 3, 2007, 1, '', '', '', 1000000, 100000, 0, 0, 0, 0)"),
-                         {kNpwp, name, prefix + QStringLiteral("%1").arg(k, 3, 10, QLatin1Char('0')),
-                          QDate(2007, 3, 10), lamp, trans});
+            TestSupport::InvoiceRow()
+                .NPWP(kNpwp).NPWP_PARTNER(QStringLiteral("020000000000000")).Nama_Partner(name)
+                .KodeCabang(QStringLiteral("000"))
+                .NoSeriFaktur(prefix + QStringLiteral("%1").arg(k, 3, 10, QLatin1Char('0')))
+                .TglFaktur(QDate(2007, 3, 10)).NoRetur(QStringLiteral("")).NoFPDiganti(QStringLiteral("")).JnsLamp(lamp)
+                .JnsTransaksi(trans).KodeJnsFaktur(QStringLiteral("010")).JnsDokumen(1).period(3, 2007, 1)
+                .TglTagih(QStringLiteral("")).TglSetorPPN(QStringLiteral("")).TglSetorPPNBM(QStringLiteral(""))
+                .JmlDPP(1000000).JmlPPN(100000).JmlPPnBM(0)
+                .insert(con);
         con->CommitTrans();
     }
     void sheet(const QString &kind, const QString &values)

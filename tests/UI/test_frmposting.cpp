@@ -36,11 +36,13 @@ protected:
     // n invoices of attachment `lamp` in a period and correction.
     void invoices(int n, int lamp, int month, int corr, const QString &npwp = kNpwp, int flagSN = 0)
     {
-        con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, JnsLamp, JnsTransaksi, JnsDokumen, MsPjk, ThPjk, "
-                                    "KdPmbtln, JmlDPP, JmlPPN, JmlPPnBM, FlagSN) "
-                                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                                    "SELECT ?, ?, 1, 1, ?, 2024, ?, 1000, 100, 10, ? FROM n"),
-                     {n, npwp, lamp, month, corr, flagSN});
+        con->BeginTrans();
+        for (int i = 1; i <= n; ++i)
+            TestSupport::InvoiceRow()
+                .NPWP(npwp).JnsLamp(lamp).JnsTransaksi(1).JnsDokumen(1).period(month, 2024, corr)
+                .JmlDPP(1000).JmlPPN(100).JmlPPnBM(10).FlagSN(flagSN)
+                .insert(con);
+        con->CommitTrans();
     }
     void mainSheet(int month, int corr)
     {

@@ -37,10 +37,10 @@ protected:
     }
     void invoice(int corr, const QString &npwp = kNpwp, int sptFlag = 0, int flagSN = 0)
     {
-        con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, JnsLamp, JnsTransaksi, JnsDokumen, MsPjk, ThPjk, "
-                                    "KdPmbtln, JmlDPP, JmlPPN, JmlPPnBM, SPTFlag, FlagSN) "
-                                    "VALUES (?, 1, 1, 1, 3, 2024, ?, 1000, 100, 10, ?, ?)"),
-                     {npwp, corr, sptFlag, flagSN});
+        TestSupport::InvoiceRow()
+            .NPWP(npwp).JnsLamp(1).JnsTransaksi(1).JnsDokumen(1).period(3, 2024, corr)
+            .JmlDPP(1000).JmlPPN(100).JmlPPnBM(10).SPTFlag(sptFlag).FlagSN(flagSN)
+            .insert(con);
     }
     // The sheets of March 2024, correction 0, as "JENIS_DOKUMEN=DAT_FORM@TGL_REKAM", joined by " | ".
     std::string sheets()

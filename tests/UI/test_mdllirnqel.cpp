@@ -55,8 +55,9 @@ TEST_F(OpenConnectionTest, GivesAFileOfAnEarlierBuildTheIndexesOfThisBuild)
     con->Execute(QStringLiteral("DROP INDEX IX_DAT_FAKTUR_Masa"));
     con->Execute(QStringLiteral("DROP INDEX IX_DAT_FAKTUR_Dokumen"));
     con->Execute(QStringLiteral("CREATE INDEX IX_DAT_FAKTUR_Masa ON DAT_FAKTUR (NPWP, MsPjk, ThPjk, KdPmbtln)"));
-    con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NoSeriFaktur, MsPjk, ThPjk, KdPmbtln) "
-                                "VALUES ('123456782012000', '07000001', 3, 2007, 0)"));
+    TestSupport::InvoiceRow()
+        .NPWP(QStringLiteral("123456782012000")).NoSeriFaktur(QStringLiteral("07000001")).period(3, 2007, 0)
+        .insert(con);
     ASSERT_NE(catalogue(), current);
 
     ASSERT_TRUE(OpenConnection(QStringLiteral("DBKOVAQEL")));

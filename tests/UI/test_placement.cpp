@@ -111,11 +111,13 @@ TEST_F(PlacementTest, FileDialogsOpenBesideTheDatabaseThenWhereTheWindowShowsOrT
 
     // The export window shows no folder: beside the database, then where
     // the last file was chosen.
-    con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, NoSeriFaktur, "
-                                "TglFaktur, JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, MsPjk, ThPjk, KdPmbtln, "
-                                "JmlDPP, JmlPPN, JmlPPnBM) VALUES (?, '012345678012000', 'PT Mitra', '001', "
-                                "'2400000001', '2024-03-15', 1, 1, '010', 1, 3, 2024, 0, 1000, 100, 0)"),
-                 {gNPWP});
+    TestSupport::InvoiceRow()
+        .NPWP(gNPWP).NPWP_PARTNER(QStringLiteral("012345678012000")).Nama_Partner(QStringLiteral("PT Mitra"))
+        .KodeCabang(QStringLiteral("001")).NoSeriFaktur(QStringLiteral("2400000001"))
+        .TglFaktur(QStringLiteral("2024-03-15"))
+        .JnsLamp(1).JnsTransaksi(1).KodeJnsFaktur(QStringLiteral("010")).JnsDokumen(1).period(3, 2024, 0)
+        .JmlDPP(1000).JmlPPN(100).JmlPPnBM(0)
+        .insert(con);
     frmEksporFile &ekspor = frmEksporFile::instance();
     ekspor.Show();
     pump();

@@ -321,13 +321,15 @@ protected:
                       QStringLiteral("Jl. Merdeka Barat No. 12, Jakarta Pusat")});
         gNamaWP = QStringLiteral("PT PEMUNGUT PAJAK NUSANTARA");
         for (int lamp : {1, 2}) {
-            con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, "
-                                        "NoSeriFaktur, TglFaktur, JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, "
-                                        "MsPjk, ThPjk, KdPmbtln, JmlDPP, JmlPPN, JmlPPnBM, SPTFlag, FlagSN, FlagMod) "
-                                        "VALUES (?, ?, 'PT Mitra', '000', ?, '2007-03-10', ?, 1, '010', 1, 3, 2007, "
-                                        "0, 1000000, 100000, 0, 0, 0, 0)"),
-                         {InputDaskaTest::kOwn, InputDaskaTest::kPartner,
-                          QStringLiteral("070000000%1").arg(lamp), lamp});
+            TestSupport::InvoiceRow()
+                .NPWP(InputDaskaTest::kOwn).NPWP_PARTNER(InputDaskaTest::kPartner)
+                .Nama_Partner(QStringLiteral("PT Mitra"))
+                .KodeCabang(QStringLiteral("000")).NoSeriFaktur(QStringLiteral("070000000%1").arg(lamp))
+                .TglFaktur(QStringLiteral("2007-03-10")).JnsLamp(lamp).JnsTransaksi(1)
+                .KodeJnsFaktur(QStringLiteral("010"))
+                .JnsDokumen(1).period(3, 2007, 0).JmlDPP(1000000).JmlPPN(100000).JmlPPnBM(0)
+                .SPTFlag(0).FlagSN(0).FlagMod(0)
+                .insert(con);
         }
         ASSERT_TRUE(Core::posting::post(con, *gLib, InputDaskaTest::kOwn, {3, 2007, 0}, true, {}));
         gMsPjk = 3;

@@ -52,14 +52,17 @@ const QStringList kDatFakturColumns = {
 // the invoice date arrives as text from a file.
 Params positionalRow(const QString &serial, const Value &date)
 {
-    return {QStringLiteral("012345678901000"), QStringLiteral("023456789012000"), QStringLiteral("PT MAJU"),
-            QStringLiteral("000"), serial, date, QString(), QString(), 1, 2, QStringLiteral("070"), 1, 1, 2024, 0,
-            QStringLiteral("20/01/2024"), QStringLiteral("25/01/2024"), QString(), 1000000LL, 100000LL, 0LL,
-            2, 0, 1};
+    return TestSupport::InvoiceRow()
+        .NPWP(QStringLiteral("012345678901000")).NPWP_PARTNER(QStringLiteral("023456789012000"))
+        .Nama_Partner(QStringLiteral("PT MAJU")).KodeCabang(QStringLiteral("000")).NoSeriFaktur(serial).TglFaktur(date)
+        .NoRetur(QString()).NoFPDiganti(QString()).JnsLamp(1).JnsTransaksi(2).KodeJnsFaktur(QStringLiteral("070"))
+        .JnsDokumen(1).period(1, 2024, 0).TglTagih(QStringLiteral("20/01/2024"))
+        .TglSetorPPN(QStringLiteral("25/01/2024")).TglSetorPPNBM(QString()).JmlDPP(1000000LL).JmlPPN(100000LL)
+        .JmlPPnBM(0LL).SPTFlag(2).FlagSN(0).FlagMod(1)
+        .values();
 }
 
-const QString kInsertByPosition = QStringLiteral(
-    "INSERT INTO DAT_FAKTUR VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QString kInsertByPosition = TestSupport::InvoiceRow::insertSql();
 
 TEST_F(SchemaTest, PositionalTablesKeepTheirColumnOrder)
 {
@@ -240,8 +243,10 @@ TEST_F(SchemaTest, AmountsBeyondDoublePrecisionAreExact)
         {"C", Value(QStringLiteral("9007199254740993")), 9007199254740993LL},  // text from a file
     };
     for (const Case &c : cases)
-        con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NoSeriFaktur, JmlDPP, JmlPPN) VALUES (?, ?, ?, ?)"),
-                     {QStringLiteral("012345678901000"), QString::fromLatin1(c.serial), c.bound, c.bound});
+        TestSupport::InvoiceRow()
+            .NPWP(QStringLiteral("012345678901000")).NoSeriFaktur(QString::fromLatin1(c.serial)).JmlDPP(c.bound)
+            .JmlPPN(c.bound)
+            .insert(con);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.serial);
         RecordsetPtr rs = query(QStringLiteral("SELECT JmlDPP, JmlPPN FROM DAT_FAKTUR WHERE NoSeriFaktur = ?"),

@@ -14,6 +14,7 @@
 // unbuffered): a number written there is a commit the program was told is
 // done. The numbers go on from the highest one in the database.
 
+#include "InvoiceRow.h"
 #include "Platform/CommitBatch.h"
 #include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
@@ -71,12 +72,12 @@ int main(int argc, char **argv)
             ++n;
             const QString number = QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0'));
             con->BeginTrans();
-            con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, "
-                                        "NoSeriFaktur, TglFaktur, JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, "
-                                        "MsPjk, ThPjk, KdPmbtln, JmlDPP, JmlPPN, JmlPPnBM) "
-                                        "VALUES (?, ?, ?, '000', ?, '15/01/2024', 1, 1, '010', 1, 1, 2024, 0, ?, ?, 0)"),
-                         {kTaxpayer, QStringLiteral("08") + number + QStringLiteral("000"), name, number,
-                          1000000 + n, 100000 + n});
+            TestSupport::InvoiceRow()
+                .NPWP(kTaxpayer).NPWP_PARTNER(QStringLiteral("08") + number + QStringLiteral("000")).Nama_Partner(name)
+                .KodeCabang(QStringLiteral("000")).NoSeriFaktur(number).TglFaktur(QStringLiteral("15/01/2024"))
+                .JnsLamp(1).JnsTransaksi(1).KodeJnsFaktur(QStringLiteral("010")).JnsDokumen(1).period(1, 2024, 0)
+                .JmlDPP(1000000 + n).JmlPPN(100000 + n).JmlPPnBM(0)
+                .insert(con);
             con->Execute(QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) "
                                         "VALUES (?, ?, '-')"),
                          {QStringLiteral("K") + number, name});

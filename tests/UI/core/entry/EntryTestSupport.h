@@ -87,10 +87,10 @@ protected:
     ClsKOVAQEL lib;
     void add(const Faktur &f)
     {
-        con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, KodeCabang, NoSeriFaktur, "
-                                    "KodeJnsFaktur, JnsDokumen, MsPjk, ThPjk, KdPmbtln, FlagSN) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {kOwn, f.partner, f.branch, f.number, f.code, f.kind, f.month, f.year, f.corr, f.flagSN});
+        TestSupport::InvoiceRow()
+            .NPWP(kOwn).NPWP_PARTNER(f.partner).KodeCabang(f.branch).NoSeriFaktur(f.number).KodeJnsFaktur(f.code)
+            .JnsDokumen(f.kind).period(f.month, f.year, f.corr).FlagSN(f.flagSN)
+            .insert(con);
     }
     // The main sheet of a return on file.
     void addReturn(int month, int year, int corr)

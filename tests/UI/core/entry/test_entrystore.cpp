@@ -38,13 +38,12 @@ protected:
     long long addRow(const QString &branch, const QString &serial, int kind, int corr, int flagSN = 0,
                      const QString &replaced = QString(), int month = 3)
     {
-        con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, "
-                                    "NoSeriFaktur, TglFaktur, NoFPDiganti, JnsLamp, JnsTransaksi, KodeJnsFaktur, "
-                                    "JnsDokumen, MsPjk, ThPjk, KdPmbtln, JmlDPP, JmlPPN, JmlPPnBM, FlagSN) "
-                                    "VALUES (?, ?, 'PT Lama', ?, ?, '2007-03-05', ?, 2, 0, '010', ?, ?, 2007, ?, "
-                                    "100, 10, 0, ?)"),
-                     {kTaxpayer, kPartner, branch, serial, replaced, kind, month, corr, flagSN});
-        return at(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        return TestSupport::InvoiceRow()
+            .NPWP(kTaxpayer).NPWP_PARTNER(kPartner).Nama_Partner(QStringLiteral("PT Lama")).KodeCabang(branch)
+            .NoSeriFaktur(serial).TglFaktur(QStringLiteral("2007-03-05")).NoFPDiganti(replaced).JnsLamp(2)
+            .JnsTransaksi(0).KodeJnsFaktur(QStringLiteral("010")).JnsDokumen(kind).period(month, 2007, corr)
+            .JmlDPP(100).JmlPPN(10).JmlPPnBM(0).FlagSN(flagSN)
+            .insert(con);
     }
 
     QVariant at(const QString &sql, const Params &p = {})

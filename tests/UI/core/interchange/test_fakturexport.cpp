@@ -58,14 +58,12 @@ protected:
     };
     void insert(const Row &r)
     {
-        con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, "
-                                    "NoSeriFaktur, TglFaktur, JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, "
-                                    "MsPjk, ThPjk, KdPmbtln, TglTagih, TglSetorPPN, TglSetorPPNBM, JmlDPP, JmlPPN, "
-                                    "JmlPPnBM, SPTFlag, FlagSN) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 2024, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {r.npwp, kPartner, r.name, r.cabang, r.seri, r.tglFaktur, r.lamp, r.trans, r.kode, r.kind,
-                      r.month, r.corr, r.tagih, r.setorPPN, r.setorPPnBM, r.dpp, r.ppn, r.ppnbm, r.sptFlag,
-                      r.flagSN});
+        TestSupport::InvoiceRow()
+            .NPWP(r.npwp).NPWP_PARTNER(kPartner).Nama_Partner(r.name).KodeCabang(r.cabang).NoSeriFaktur(r.seri)
+            .TglFaktur(r.tglFaktur).JnsLamp(r.lamp).JnsTransaksi(r.trans).KodeJnsFaktur(r.kode).JnsDokumen(r.kind)
+            .period(r.month, 2024, r.corr).TglTagih(r.tagih).TglSetorPPN(r.setorPPN).TglSetorPPNBM(r.setorPPnBM)
+            .JmlDPP(r.dpp).JmlPPN(r.ppn).JmlPPnBM(r.ppnbm).SPTFlag(r.sptFlag).FlagSN(r.flagSN)
+            .insert(con);
     }
     // n plain invoices of attachment 1 in correction 0.
     void plain(int n)

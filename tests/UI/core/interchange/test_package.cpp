@@ -122,13 +122,12 @@ protected:
     };
     void invoice(const Invoice &i)
     {
-        con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, "
-                                    "NoSeriFaktur, TglFaktur, NoFPDiganti, JnsLamp, JnsTransaksi, KodeJnsFaktur, "
-                                    "JnsDokumen, MsPjk, ThPjk, KdPmbtln, FlagSN, SPTFlag, TglTagih, TglSetorPPN, "
-                                    "TglSetorPPNBM, JmlDPP, JmlPPN, JmlPPnBM) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 3, 2007, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {kNpwp, i.partner, i.name, i.branch, i.number, i.date, i.replaced, i.lamp, i.trans, i.code,
-                      i.kind, i.corr, i.flagSN, i.sptFlag, i.tagih, i.setorPPN, i.setorPPnBM, i.dpp, i.ppn, i.ppnbm});
+        TestSupport::InvoiceRow()
+            .NPWP(kNpwp).NPWP_PARTNER(i.partner).Nama_Partner(i.name).KodeCabang(i.branch).NoSeriFaktur(i.number)
+            .TglFaktur(i.date).NoFPDiganti(i.replaced).JnsLamp(i.lamp).JnsTransaksi(i.trans).KodeJnsFaktur(i.code)
+            .JnsDokumen(i.kind).period(3, 2007, i.corr).FlagSN(i.flagSN).SPTFlag(i.sptFlag).TglTagih(i.tagih)
+            .TglSetorPPN(i.setorPPN).TglSetorPPNBM(i.setorPPnBM).JmlDPP(i.dpp).JmlPPN(i.ppn).JmlPPnBM(i.ppnbm)
+            .insert(con);
     }
     QString target() const
     {

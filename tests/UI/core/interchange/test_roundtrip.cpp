@@ -104,14 +104,14 @@ const std::map<QString, QString> kRefused = {
 
 void insert(const Platform::ConnectionPtr &con, const Row &r)
 {
-    con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, NoSeriFaktur, "
-                                "TglFaktur, NoRetur, NoFPDiganti, JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, "
-                                "MsPjk, ThPjk, KdPmbtln, TglTagih, TglSetorPPN, TglSetorPPNBM, JmlDPP, JmlPPN, "
-                                "JmlPPnBM, SPTFlag, FlagSN, FlagMod) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 3, 2024, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"),
-                 {kNpwp, r.lamp == 1 ? kPartner : kPartner2, r.name, r.cabang, r.seri, r.tglFaktur,
-                  QStringLiteral("R-1"), QStringLiteral("2400000099"), r.lamp, r.trans, r.kode, r.kind, r.corr,
-                  r.tagih, r.setorPPN, r.setorPPnBM, r.dpp, r.ppn, r.ppnbm, r.flagSN, 1});
+    TestSupport::InvoiceRow()
+        .NPWP(kNpwp).NPWP_PARTNER(r.lamp == 1 ? kPartner : kPartner2).Nama_Partner(r.name).KodeCabang(r.cabang)
+        .NoSeriFaktur(r.seri).TglFaktur(r.tglFaktur).NoRetur(QStringLiteral("R-1"))
+        .NoFPDiganti(QStringLiteral("2400000099")).JnsLamp(r.lamp).JnsTransaksi(r.trans).KodeJnsFaktur(r.kode)
+        .JnsDokumen(r.kind).period(3, 2024, r.corr).TglTagih(r.tagih).TglSetorPPN(r.setorPPN)
+        .TglSetorPPNBM(r.setorPPnBM).JmlDPP(r.dpp).JmlPPN(r.ppn).JmlPPnBM(r.ppnbm).SPTFlag(0).FlagSN(r.flagSN)
+        .FlagMod(1)
+        .insert(con);
 }
 
 // The same taxpayer profile (Non KPS) in each database.

@@ -5,6 +5,7 @@
 // across the corrections, plus rows the list never shows (another taxpayer's,
 // an invoice code without a reference row).
 
+#include "InvoiceRow.h"
 #include "Platform/DataAccess.h"
 
 #include <QDate>
@@ -43,13 +44,13 @@ struct Invoice {
 
 inline qlonglong insert(const Platform::ConnectionPtr &con, const Invoice &i)
 {
-    con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                 {i.npwp, i.partner, i.name, i.branch, i.serial, i.date, i.kind == 2 ? QStringLiteral("R-1") : QString(),
-                  i.replaced, i.lamp, 1, i.code, i.kind, i.month, i.year, i.kdp, QString(), QString(), QString(),
-                  i.dpp, i.ppn, 0, i.sptFlag, i.flagSN, i.flagMod});
-    auto rs = Platform::Recordset::create();
-    rs->Open(QStringLiteral("SELECT last_insert_rowid()"), con);
-    return rs->Fields(0).toLongLong();
+    return TestSupport::InvoiceRow()
+        .NPWP(i.npwp).NPWP_PARTNER(i.partner).Nama_Partner(i.name).KodeCabang(i.branch).NoSeriFaktur(i.serial)
+        .TglFaktur(i.date).NoRetur(i.kind == 2 ? QStringLiteral("R-1") : QString()).NoFPDiganti(i.replaced)
+        .JnsLamp(i.lamp).JnsTransaksi(1).KodeJnsFaktur(i.code).JnsDokumen(i.kind).period(i.month, i.year, i.kdp)
+        .TglTagih(QString()).TglSetorPPN(QString()).TglSetorPPNBM(QString()).JmlDPP(i.dpp).JmlPPN(i.ppn).JmlPPnBM(0)
+        .SPTFlag(i.sptFlag).FlagSN(i.flagSN).FlagMod(i.flagMod)
+        .insert(con);
 }
 
 // The main sheet of a return (what the latest correction is read from).

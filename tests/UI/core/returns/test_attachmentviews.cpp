@@ -38,10 +38,13 @@ class AttachmentViewsTest : public TestSupport::DatabaseTest {
 protected:
     void insert(const Invoice &i)
     {
-        con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                     {i.npwp, QStringLiteral("020000000000000"), i.name, QStringLiteral("000"), i.serial,
-                      QDate(2007, 3, 10), QString(), i.replaced, i.lamp, i.trans, i.code, i.kind, i.month, 2007, i.kdp,
-                      QString(), i.setorPPN, QString(), i.dpp, i.ppn, i.ppnbm, i.sptFlag, i.flagSN, 0});
+        TestSupport::InvoiceRow()
+            .NPWP(i.npwp).NPWP_PARTNER(QStringLiteral("020000000000000")).Nama_Partner(i.name)
+            .KodeCabang(QStringLiteral("000")).NoSeriFaktur(i.serial).TglFaktur(QDate(2007, 3, 10)).NoRetur(QString())
+            .NoFPDiganti(i.replaced).JnsLamp(i.lamp).JnsTransaksi(i.trans).KodeJnsFaktur(i.code).JnsDokumen(i.kind)
+            .period(i.month, 2007, i.kdp).TglTagih(QString()).TglSetorPPN(i.setorPPN).TglSetorPPNBM(QString())
+            .JmlDPP(i.dpp).JmlPPN(i.ppn).JmlPPnBM(i.ppnbm).SPTFlag(i.sptFlag).FlagSN(i.flagSN)
+            .insert(con);
     }
     // Invoices of part A, serials "S001" .. in order.
     void insertMany(int n)

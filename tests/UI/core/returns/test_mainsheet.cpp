@@ -62,11 +62,11 @@ protected:
     }
     void invoice(const ms::Return &r, double ppn, double ppnbm)
     {
-        con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NoSeriFaktur, JnsLamp, JnsTransaksi, JnsDokumen, "
-                                    "MsPjk, ThPjk, KdPmbtln, JmlDPP, JmlPPN, JmlPPnBM, SPTFlag, FlagSN, FlagMod) "
-                                    "VALUES (?, ?, 1, 1, 1, ?, ?, ?, 1000, ?, ?, 0, 0, 0)"),
-                     {kNpwp, QStringLiteral("07%1").arg(++serial_, 8, 10, QLatin1Char('0')), r.month, r.year, r.corr,
-                      ppn, ppnbm});
+        TestSupport::InvoiceRow()
+            .NPWP(kNpwp).NoSeriFaktur(QStringLiteral("07%1").arg(++serial_, 8, 10, QLatin1Char('0'))).JnsLamp(1)
+            .JnsTransaksi(1).JnsDokumen(1).period(r.month, r.year, r.corr).JmlDPP(1000).JmlPPN(ppn).JmlPPnBM(ppnbm)
+            .SPTFlag(0).FlagSN(0).FlagMod(0)
+            .insert(con);
     }
 
     // The stored values of the return's main sheet by field name.

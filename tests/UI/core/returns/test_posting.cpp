@@ -87,13 +87,13 @@ protected:
     };
     void insert(const Row &r)
     {
-        con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, "
-                                    "NoSeriFaktur, TglFaktur, JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, "
-                                    "MsPjk, ThPjk, KdPmbtln, JmlDPP, JmlPPN, JmlPPnBM, SPTFlag, FlagSN, FlagMod) "
-                                    "VALUES (?, '123456782012000', 'PT Mitra', '000', ?, '2024-03-15', ?, ?, "
-                                    "'010', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {r.npwp, QStringLiteral("2400000%1").arg(++serial_), r.lamp, r.trans, r.kind, r.month, kYear,
-                      r.corr, r.dpp, r.ppn, r.ppnbm, r.sptFlag, r.flagSN, r.flagMod});
+        TestSupport::InvoiceRow()
+            .NPWP(r.npwp).NPWP_PARTNER(QStringLiteral("123456782012000")).Nama_Partner(QStringLiteral("PT Mitra"))
+            .KodeCabang(QStringLiteral("000")).NoSeriFaktur(QStringLiteral("2400000%1").arg(++serial_))
+            .TglFaktur(QStringLiteral("2024-03-15")).JnsLamp(r.lamp).JnsTransaksi(r.trans)
+            .KodeJnsFaktur(QStringLiteral("010")).JnsDokumen(r.kind).period(r.month, kYear, r.corr)
+            .JmlDPP(r.dpp).JmlPPN(r.ppn).JmlPPnBM(r.ppnbm).SPTFlag(r.sptFlag).FlagSN(r.flagSN).FlagMod(r.flagMod)
+            .insert(con);
     }
 
     // Invoices of every kind across corrections 0, 1 and 2; the comments

@@ -47,9 +47,10 @@ protected:
             con->Execute(QStringLiteral("INSERT INTO DATSSP (NPWP, MSPJK, THPJK, KDPMBTLN, NTPN) "
                                         "VALUES (?, ?, ?, ?, ?)"),
                          {npwp, month, year, corr, QString::fromLatin1(ntpn)});
-        con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NoSeriFaktur, JnsLamp, JnsDokumen, MsPjk, ThPjk, "
-                                    "KdPmbtln, JmlDPP) VALUES (?, '0700000001', 1, 1, ?, ?, ?, 1000)"),
-                     {npwp, month, year, corr});
+        TestSupport::InvoiceRow()
+            .NPWP(npwp).NoSeriFaktur(QStringLiteral("0700000001")).JnsLamp(1).JnsDokumen(1).period(month, year, corr)
+            .JmlDPP(1000)
+            .insert(con);
         con->Execute(QStringLiteral("INSERT INTO Detail_Lampiran (NPWP, ms_pajak, th_pajak, pembetulan, kode, "
                                     "Keterangan) VALUES (?, ?, ?, ?, 1, 'Faktur Pajak')"),
                      {npwp, month, year, corr});
