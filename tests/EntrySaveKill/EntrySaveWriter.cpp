@@ -79,7 +79,9 @@ QString saveEntry(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, int corr,
         v.replacedClip = QStringLiteral("010000") + v.yearDigits + replaced;
         v.invoiceDate = QDate(2024, 2, 5);
     }
-    const Saved saved = opened.ok && !v.serial.isEmpty() ? save(con, lib, v, work.get()) : Saved{};
+    const Platform::Result<Invoice> invoice = invoiceOf(v);
+    const Saved saved =
+        opened.ok && !v.serial.isEmpty() && invoice.ok() ? save(con, lib, *invoice, work.get()) : Saved{};
     if (saved.outcome != Saved::Done) {
         std::fprintf(stderr, "EntrySaveWriter: not saved: %s %s\n", opened.error.toLocal8Bit().constData(),
                      saved.error.toLocal8Bit().constData());

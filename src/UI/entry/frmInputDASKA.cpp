@@ -325,7 +325,10 @@ void frmInputDASKA::cmdSave_Click()
         return;
     try {
         EntryValues v = values();
-        const Validation checked = validate(gCon, *gLib, v);
+        const Validation checked =
+            validate(gCon, *gLib, v, [](const Platform::Failure &question) { return question.show(); });
+        for (const Platform::Failure &told : checked.told)
+            told.show();
         if (!isLoaded())
             return;
         if (checked.amountsRewritten) {
@@ -341,8 +344,9 @@ void frmInputDASKA::cmdSave_Click()
                 SetFocus(w);
             return;
         }
-        // Read again: the rewritten amounts have closed the payment dates.
-        const Saved saved = save(gCon, *gLib, values(), work_.get());
+        // The invoice of the values as the checks left them, which the boxes
+        // now show (the rewritten amounts have closed the payment dates).
+        const Saved saved = save(gCon, *gLib, *checked.invoice, work_.get());
         switch (saved.outcome) {
         case Saved::Done:
             work_.reset();

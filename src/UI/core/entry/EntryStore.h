@@ -14,6 +14,7 @@
 
 #include "Platform/DataAccessFwd.h"
 #include "UI/core/entry/Entry.h"
+#include "UI/core/entry/Invoice.h"
 
 #include <QString>
 #include <QVariant>
@@ -82,13 +83,13 @@ struct Saved {
     QString error;  // the description to show in a plain box when not Done
 };
 
-// The save of the open row (v.rowId): the row update, the running number of
+// The save of the invoice into its open row (rowId): the row update, the running number of
 // a new automatically numbered entry, the supersede, re-activation and
 // own-period row of a replacement in a correction, then the commit of
 // `work` (null, or no longer open: of the save's own unit). All or nothing:
 // a savepoint before the row update; any failure rolls back to it (a row
 // update that finds no row, the open row being gone, is a failure with
-// kRowNotFound; a box that is no number one with "Type mismatch"). The
+// kRowNotFound). The
 // commit of `work` is made while that savepoint still stands, so that a
 // refused commit undoes the save alone: Failed, and `work` stays open for
 // another try. Statements run on the connection directly, so that every
@@ -98,13 +99,13 @@ struct Saved {
 // entry only.
 //
 // A replacement in correction c touches only documents of the taxpayer
-// (v.npwp) and of the counterparty: the saved row's for the document it
+// (npwp) and of the counterparty: the saved row's for the document it
 // replaces, the open row's as loaded for the one it named before. It
 // supersedes only versions that c still lists (active, or superseded after
 // c), so every correction before c lists what it listed before. A document
 // it no longer names counts again from c on only: its versions superseded
 // in c become active, and one that an earlier correction had superseded is
 // copied into c (ClsKOVAQEL::CopyFakturForCor) and counts by that version.
-Saved save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v, Platform::Transaction *work);
+Saved save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Invoice &invoice, Platform::Transaction *work);
 
 }  // namespace Core::entry

@@ -25,6 +25,16 @@ const QString &kPartner = EntryTest::kPartner;
 const QString kReplaced = QStringLiteral("0100120700000123");
 const QString kOtherReplaced = QStringLiteral("0100120700000200");
 
+// The save of the values as the checks hand them over: their invoice, or
+// the failure that keeps it from being made, told as a failed save is.
+Saved save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v, Platform::Transaction *work)
+{
+    const Platform::Result<Invoice> invoice = invoiceOf(v);
+    if (!invoice.ok())
+        return Saved{Saved::Failed, invoice.failure().text};
+    return Core::entry::save(con, lib, *invoice, work);
+}
+
 class CoreEntryStoreTest : public EntryTest::EntryDatabaseTest {
 protected:
     void SetUp() override
