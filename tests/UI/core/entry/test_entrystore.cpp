@@ -369,6 +369,22 @@ TEST_F(CoreEntryStoreTest, EachKindIsStoredWithItsColumnsAndOnlyTheOwnSerialsMov
     }
 }
 
+TEST_F(CoreEntryStoreTest, AnAmountWithAFractionIsStoredInWholeRupiahAsTheBoxShowsIt)
+{
+    const Saved s = saveNew([](EntryValues &v) {
+        v.dpp = QStringLiteral("1.500.000,5");
+        v.ppn = QStringLiteral("150.000,4");
+        v.ppnbm = QStringLiteral("-0,5");
+    });
+    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    const QVariantMap r = rowAt(opened);
+    for (const char *column : {"JmlDPP", "JmlPPN", "JmlPPnBM"})
+        EXPECT_EQ(r.value(column).typeId(), QMetaType::LongLong) << column;
+    EXPECT_EQ(r.value("JmlDPP").toLongLong(), 1500001);
+    EXPECT_EQ(r.value("JmlPPN").toLongLong(), 150000);
+    EXPECT_EQ(r.value("JmlPPnBM").toLongLong(), -1);
+}
+
 TEST_F(CoreEntryStoreTest, ManualNumberingAndEditsLeaveTheRunningNumber)
 {
     Saved s = saveNew([](EntryValues &v) {
