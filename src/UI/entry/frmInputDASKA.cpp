@@ -156,14 +156,14 @@ bool frmInputDASKA::SiapkanData()
     }
     const Opened o = isNew ? openNew(gCon, *gLib, gNPWP, iMasaPjk, iTahunPjk, iCorr)
                            : openEdit(gCon, *gLib, gNPWP, iMasaPjk, iTahunPjk, iCorr, splitKey(sKeyInput));
-    if (!o.ok) {
+    if (!o.ok()) {
         // The dialog never works without a row: the save would have none.
-        Platform::MsgBox(o.error, mb::OKOnly);
+        o.show();
         work_.reset();
         Unload();
         return false;
     }
-    row_ = o.row;
+    row_ = *o;
 
     const QScopedValueRollback<bool> loading(bSedangMemuat, true);
     if (!isNew) {

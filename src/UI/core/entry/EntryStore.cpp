@@ -83,21 +83,15 @@ FakturRow rowOf(const Row &row)
 // Runs `find` (the row to open, none when there is none) and gives it.
 Opened opening(const ConnectionPtr &con, const std::function<std::optional<Row>()> &find)
 {
-    Opened out;
     try {
         requireConnection(con);
         const std::optional<Row> row = find();
-        if (!row) {
-            out.error = kRowNotFound;
-            return out;
-        }
-        out.row = rowOf(*row);
-        out.ok = true;
+        if (!row)
+            return Platform::Failure::error(kRowNotFound, hr::E_FAIL_, kSource);
+        return rowOf(*row);
     } catch (const std::exception &e) {
-        out = Opened{};
-        out.error = Platform::errorDescription(e);
+        return Platform::Outcome::of(e);
     }
-    return out;
 }
 
 // ------------------------------------------------------------------ the save

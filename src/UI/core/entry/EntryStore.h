@@ -13,6 +13,7 @@
 // behind. Every value reaches SQL bound.
 
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Outcome.h"
 #include "UI/core/entry/Entry.h"
 #include "UI/core/entry/Invoice.h"
 
@@ -45,20 +46,15 @@ struct FakturRow {
         NoSeriFaktur, NoFPDiganti, NPWP_PARTNER, TglFaktur, TglTagih, TglSetorPPN, TglSetorPPNBM;
 };
 
-// The row opened, or why there is none (the description to show in a plain
-// box; the dialog then rolls back and closes).
-struct Opened {
-    bool ok = false;
-    QString error;
-    FakturRow row;
-};
+// The row opened, or why there is none (shown in a plain box; the dialog
+// then rolls back and closes).
+using Opened = Platform::Result<FakturRow>;
 
 // A new entry: inserts the placeholder row (the taxpayer, counterparty and
 // number "-", branch "000", the period and correction; every other column
 // its default) and reads it back by its rowid, so that an older placeholder
 // in the table is never the row opened. A placeholder that cannot be
-// inserted or read back: ok false with the engine's description, or
-// kRowNotFound.
+// inserted or read back: the engine's failure, or kRowNotFound.
 Opened openNew(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
                int corr);
 
@@ -67,7 +63,7 @@ Opened openNew(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QStrin
 // `corr` through the library (ClsKOVAQEL::CopyFakturForCor) and the copy is
 // opened (the library shows its own message when the copy fails). No
 // version at all, or none after the copy: kRowNotFound. A query that fails:
-// ok false with its description.
+// its failure, as the engine gave it.
 Opened openEdit(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
                 int corr, const FakturKey &key);
 
