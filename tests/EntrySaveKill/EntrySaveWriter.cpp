@@ -72,16 +72,18 @@ QString saveEntry(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, int corr,
     v.invoiceDate = QDate(2024, 1, 15);
     v.ppnDateEnabled = true;
     v.ppnDate = QDate(2024, 2, 7);
-    v.rowId = opened.row.rowId;
+    v.rowId = opened.valueOr(FakturRow()).rowId;
     if (!replaced.isEmpty()) {
         v.kind = QStringLiteral("5");
         v.replacedIndex = ReplacedStandard;
         v.replacedClip = QStringLiteral("010000") + v.yearDigits + replaced;
         v.invoiceDate = QDate(2024, 2, 5);
     }
-    const Saved saved = opened.ok && !v.serial.isEmpty() ? save(con, lib, v, work.get()) : Saved{};
+    const Platform::Result<Invoice> invoice = invoiceOf(v);
+    const Saved saved =
+        opened.ok() && !v.serial.isEmpty() && invoice.ok() ? save(con, lib, *invoice, work.get()) : Saved{};
     if (saved.outcome != Saved::Done) {
-        std::fprintf(stderr, "EntrySaveWriter: not saved: %s %s\n", opened.error.toLocal8Bit().constData(),
+        std::fprintf(stderr, "EntrySaveWriter: not saved: %s %s\n", opened.failure().text.toLocal8Bit().constData(),
                      saved.error.toLocal8Bit().constData());
         return QString();
     }

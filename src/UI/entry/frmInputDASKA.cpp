@@ -156,14 +156,14 @@ bool frmInputDASKA::SiapkanData()
     }
     const Opened o = isNew ? openNew(gCon, *gLib, gNPWP, iMasaPjk, iTahunPjk, iCorr)
                            : openEdit(gCon, *gLib, gNPWP, iMasaPjk, iTahunPjk, iCorr, splitKey(sKeyInput));
-    if (!o.ok) {
+    if (!o.ok()) {
         // The dialog never works without a row: the save would have none.
-        Platform::MsgBox(o.error, mb::OKOnly);
+        o.show();
         work_.reset();
         Unload();
         return false;
     }
-    row_ = o.row;
+    row_ = *o;
 
     const QScopedValueRollback<bool> loading(bSedangMemuat, true);
     if (!isNew) {
@@ -325,7 +325,10 @@ void frmInputDASKA::cmdSave_Click()
         return;
     try {
         EntryValues v = values();
-        const Validation checked = validate(gCon, *gLib, v);
+        const Validation checked =
+            validate(gCon, *gLib, v, [](const Platform::Failure &question) { return question.show(); });
+        for (const Platform::Failure &told : checked.told)
+            told.show();
         if (!isLoaded())
             return;
         if (checked.amountsRewritten) {
@@ -341,8 +344,9 @@ void frmInputDASKA::cmdSave_Click()
                 SetFocus(w);
             return;
         }
-        // Read again: the rewritten amounts have closed the payment dates.
-        const Saved saved = save(gCon, *gLib, values(), work_.get());
+        // The invoice of the values as the checks left them, which the boxes
+        // now show (the rewritten amounts have closed the payment dates).
+        const Saved saved = save(gCon, *gLib, *checked.invoice, work_.get());
         switch (saved.outcome) {
         case Saved::Done:
             work_.reset();

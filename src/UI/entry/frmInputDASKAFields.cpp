@@ -164,19 +164,20 @@ void frmInputDASKA::codeChanged(int box)
     }
     if (box == BoxKind || box == BoxInvoiceCode)
         applyLayout(ppnLock(layoutState()));
-    const CodeLookUp found = lookUpCode(gCon, *gLib, table, code);
+    const Platform::Result<std::optional<QString>> found = lookUpCode(gCon, *gLib, table, value);
+    found.show();
     if (!isLoaded())
         return;
-    // A table that could not be read (the library has said why) leaves the
+    // A table that could not be read (its failure shown) leaves the
     // description as it was; the layout follows all the same.
-    if (found.read && !found.found) {
+    if (found.ok() && !found->has_value()) {
         b->clear();
         description->clear();
         Platform::MsgBox(codeNotFound(table), mb::Information, kInfromasi);
         return;
     }
-    if (found.read)
-        description->setText(found.description);
+    if (found.ok())
+        description->setText(**found);
     if (box == BoxKind) {
         acceptedKind_ = code;
         applyLayout(kindLayout(layoutState(), value));
@@ -228,8 +229,10 @@ void frmInputDASKA::GetKodeFaktur()
     if (!isLoaded() || !chkFormat->isChecked())
         return;
     // Typed in at the caret: the first nine places of the old-format mask.
-    if (const std::optional<QString> code = ownInvoiceCode(gCon, *gLib, gNPWP))
-        MEDiganti->insert(*code);
+    const Platform::Result<std::optional<QString>> code = ownInvoiceCode(gCon, *gLib, gNPWP);
+    code.show();
+    if (code.ok() && code->has_value())
+        MEDiganti->insert(**code);
 }
 
 // ------------------------------------------------------------------ focus
@@ -288,12 +291,13 @@ void frmInputDASKA::partnerValidate(bool &cancel)
     }
     if (digits.isEmpty())
         return;  // the save asks for the counterparty
-    const PartnerLookUp partner = lookUpPartner(gCon, *gLib, digits);
-    if (!partner.read || !isLoaded())
+    const Platform::Result<std::optional<QString>> partner = lookUpPartner(gCon, *gLib, digits);
+    partner.show();
+    if (!partner.ok() || !isLoaded())
         return;
     QLineEdit *name = txtInput[BoxPartnerName];
-    if (partner.found) {
-        name->setText(partner.name);
+    if (partner->has_value()) {
+        name->setText(**partner);
         GetKodeFaktur();
     } else {
         // The name of an earlier counterparty never stays beside this number.
@@ -330,7 +334,7 @@ void frmInputDASKA::numberValidate(int box)
     serial->setText(t.serial);
     txtInput[BoxYear]->setText(t.yearDigits);
     // Told, not kept: the focus goes on whatever the answer.
-    noDuplicateNumber(gCon, *gLib, values());
+    noDuplicateNumber(gCon, *gLib, values()).show();
 }
 
 void frmInputDASKA::amountValidate(int box)
@@ -363,8 +367,9 @@ void frmInputDASKA::showList(CodeTable table)
     case CodeTable::InvoiceCode: button = cmdKdFaktur; break;
     }
     try {
-        std::optional<QStringList> lines = listLines(gCon, *gLib, table);
-        if (!lines || !isLoaded())
+        Platform::Result<QStringList> lines = listLines(gCon, *gLib, table);
+        lines.show();
+        if (!lines.ok() || !isLoaded())
             return;
         if (lines->isEmpty()) {
             // An empty table: these two lists change nothing, the others
@@ -374,7 +379,7 @@ void frmInputDASKA::showList(CodeTable table)
         } else {
             if (table == CodeTable::DocumentKind) {
                 if (std::optional<QStringList> only = restrictedKindLines(sKeyInput != kNewEntryKey, iCorr, kindTag_))
-                    lines = only;
+                    lines = *only;
             }
             iJenisDaftar = static_cast<int>(table);
             lstView->clear();

@@ -6,6 +6,7 @@
 #include "Platform/Regional.h"
 #include "Platform/Text.h"
 #include "UI/core/Rules.h"
+#include "UI/core/Statements.h"
 #include "UI/core/entry/EntryCheckSupport.h"
 
 #include <cmath>
@@ -20,36 +21,18 @@ using checks::periodIndex;
 
 namespace checks {
 
-bool refuse(const QString &text, int control, int &focus)
+bool refuse(Validation &out, const QString &text, int control)
 {
-    Platform::MsgBox(text, mb::Critical, kKonfirmasi);
-    focus = control;
+    out.told.emplace_back(text, mb::Critical, kKonfirmasi, control);
+    out.focus = control;
     return false;
 }
 
-void showError(const QString &description) { Platform::MsgBox(description, mb::OKOnly, QString()); }
-
-FirstRow firstRow(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &sql,
-                  const Platform::Params &params, int columns)
+void lookUpFailed(Validation &out, const Platform::Outcome &failed)
 {
-    FirstRow out;
-    try {
-        Platform::RecordsetPtr rs = lib.getRecordset(con, sql, params);
-        if (!rs || !rs->isOpen())
-            throw Platform::ComError(Platform::hr::ADO_OBJECT_CLOSED,
-                                     QStringLiteral("Operation is not allowed when the object is closed."));
-        if (rs->RecordCount() > 0) {
-            rs->MoveFirst();
-            for (int i = 0; i < columns; ++i)
-                out.values << rs->Fields(i).value();
-        }
-        rs->Close();
-        out.read = true;
-    } catch (const std::exception &e) {
-        out = FirstRow{};
-        out.error = Platform::errorDescription(e);
-    }
-    return out;
+    out.told.push_back(failed.failure());
+    out.told.push_back(Platform::Failure::error(QStringLiteral("Operation is not allowed when the object is closed."),
+                                                Platform::hr::ADO_OBJECT_CLOSED, QString()));
 }
 
 }  // namespace checks
@@ -208,7 +191,7 @@ const Rule kReplacedNumberRules[] = {
      QStringLiteral("Dasar Pengenaan Pajak Tidak Boleh 0"), BoxDPP},
 };
 
-// Runs the rules in order; true when one refused (its message shown, the
+// Runs the rules in order; true when one refused (its message told, the
 // focus in `out`).
 template <size_t N>
 bool refusedBy(const Rule (&rules)[N], const EntryValues &v, Validation &out)
@@ -219,10 +202,10 @@ bool refusedBy(const Rule (&rules)[N], const EntryValues &v, Validation &out)
             refuses = r.refuses(v);
         } catch (const std::exception &e) {
             // The test could not be made: its first branch, the refusal, runs.
-            checks::showError(Platform::errorDescription(e));
+            out.told.push_back(Platform::Failure(Platform::errorDescription(e)));
         }
         if (refuses) {
-            checks::refuse(r.message, r.focus, out.focus);
+            checks::refuse(out, r.message, r.focus);
             return true;
         }
     }
@@ -271,13 +254,16 @@ Verdict inPeriod(const EntryValues &v)
 
 }  // namespace
 
-Validation validate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, EntryValues &v)
+Validation validate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, EntryValues &v, const Ask &ask)
 {
     Validation out;
     if (refusedBy(kFieldRules, v, out))
         return out;
-    if (isKind(v, "5") && !replacedDocumentPasses(con, lib, v, out.focus))
-        return out;
+    if (isKind(v, "5")) {
+        Validation replaced = checkReplacedDocument(con, lib, v, ask);
+        if (!replaced.passed)
+            return replaced;
+    }
     if (refusedBy(kEntryRules, v, out))
         return out;
     if (isKind(v, "2")) {
@@ -287,14 +273,21 @@ Validation validate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, EntryVa
     if (refusedBy(kReplacedNumberRules, v, out))
         return out;
     if (const Verdict date = dateAgainstPeriod(v); !date.ok()) {
-        date.show();
+        out.told.push_back(date.failure());
         out.focus = InvoiceDate;
         return out;
     }
-    if (!noDuplicateNumber(con, lib, v)) {
+    if (const Verdict unique = noDuplicateNumber(con, lib, v); !unique.ok()) {
+        out.told.push_back(unique.failure());
         out.focus = BoxSerial;
         return out;
     }
+    Platform::Result<Invoice> invoice = invoiceOf(v);
+    if (!invoice.ok()) {
+        out.told.push_back(invoice.failure());
+        return out;
+    }
+    out.invoice = std::move(invoice).value();
     out.passed = true;
     return out;
 }
@@ -325,22 +318,20 @@ Verdict invoiceDateOnLeave(const EntryValues &v)
     return inPeriod(v);
 }
 
-bool noDuplicateNumber(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v)
+Verdict noDuplicateNumber(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v)
 {
     // The kind typed, or the kind followed by the replaced index (1 or 10,
     // 4 or 41, 5 or 52).
     const int kind = v.kindDigit();
-    const checks::FirstRow row = checks::firstRow(
-        con, lib,
+    const auto row = Statements(con, lib).firstRow(
         QStringLiteral("SELECT NoSeriFaktur FROM DAT_FAKTUR WHERE NPWP_PARTNER = ? AND KodeCabang = ? "
                        "AND NoSeriFaktur = ? AND NoSeriFaktur <> ? AND ThPjk = ? AND JnsDokumen IN (?, ?) LIMIT 1"),
-        {v.partnerDigits, v.branch, storedSerial(v), ownNumberKey(v), v.year, kind, kind * 10 + v.replacedIndex}, 1);
-    if (!row.read)
-        return false;
-    if (!row.found())
-        return true;
-    Platform::MsgBox(kDuplicateNumber, mb::Critical, kInformasi);
-    return false;
+        {v.partnerDigits, v.branch, storedSerial(v), ownNumberKey(v), v.year, kind, kind * 10 + v.replacedIndex});
+    if (!row.ok())
+        return row.failure();
+    if (!row->has_value())
+        return {};
+    return Refusal(kDuplicateNumber, mb::Critical, kInformasi, BoxSerial);
 }
 
 QString ownNumberKey(const EntryValues &v) { return v.isNew() ? kNewEntryKey : splitKey(v.keyInput).serial(); }

@@ -11,26 +11,43 @@
 // (the dialog's own, so its uncommitted rows count). Every value reaches SQL
 // bound. They write nothing to the database.
 //
-// Messages are shown through the message service (Platform::MsgBox), in
-// the order the rules reach them, with their own buttons, icon and title;
-// the answer of the one question (the counterparty of a replaced document)
-// comes from it too.
+// Nothing here shows a message: a check hands back what it tells, in the
+// order the rules reach it, with its own buttons, icon and title, and the
+// window shows it. The one question (the counterparty of a replaced
+// document) is put through the window's Ask while the pass runs, because
+// its answer decides how the pass goes on; it is asked before anything is
+// told (every message told ends the pass).
 
 #include "Platform/DataAccessFwd.h"
 #include "UI/core/Refusal.h"
 #include "UI/core/entry/Entry.h"
+#include "UI/core/entry/Invoice.h"
 
 #include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 class ClsKOVAQEL;
 
 namespace Core::entry {
 
-// What the save-time pass came to.
+// Puts a question to the user; the button pressed (mb::Yes, mb::No).
+using Ask = std::function<int(const Platform::Failure &question)>;
+
+// What a check came to.
 struct Validation {
     bool passed = false;
     // The control that takes the focus after a refusal (a Control); -1 none.
     int focus = -1;
+    // The messages to show, in order: a failed look-up's, an error's, the
+    // refusal.
+    std::vector<Platform::Failure> told;
+    // Passed: the invoice the save stores, made from the values as the pass
+    // left them (a credit note's amounts rewritten, its payment dates
+    // closed), which are the values the window's boxes then hold.
+    std::optional<Invoice> invoice;
     // The amounts were rewritten for a credit note (v.dpp, v.ppn, v.ppnbm
     // now hold "-" and the absolute value): the window writes them back
     // into boxes 10, 11 and 12, in this order, also when a later rule
@@ -41,22 +58,24 @@ struct Validation {
 };
 
 // The save-time pass, rules 1 to 30 in their order: the first that refuses
-// shows its message and ends the pass. A value a rule cannot read (an amount
-// that is no number, a failed look-up) shows its error and counts as a
-// refusal of that rule, so that nothing unchecked is saved.
-Validation validate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, EntryValues &v);
+// tells its message and ends the pass. A value a rule cannot read (an amount
+// that is no number, a failed look-up) tells its error and counts as a
+// refusal of that rule, so that nothing unchecked is saved. Values that pass
+// every rule but cannot be stored (invoiceOf) tell that failure alone.
+Validation validate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, EntryValues &v, const Ask &ask);
 
 // The replaced-document checks of a replacement (rule 6): in a correction
 // the replaced document must be an earlier, active version of the period
 // (with the counterparty question) and the invoice date must lie after the
 // latest return on file; in correction 0 the date must lie in the tax month
 // and no row may carry the replaced number. The replaced document's latest
-// version decides (highest correction, then the row added last). Shows its
+// version decides (highest correction, then the row added last). Tells its
 // messages; the focus of a refusal in `focus`. A look-up that fails refuses:
 // after the library's message the error's description follows in a plain
 // box, then the refusal of the look-up's test (its message where it names
-// nothing that could not be read). True when the replacement may go on.
-bool replacedDocumentPasses(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v, int &focus);
+// nothing that could not be read). Passed when the replacement may go on.
+Validation checkReplacedDocument(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v,
+                                 const Ask &ask);
 
 // The invoice date against the tax period for a Non KPS taxpayer (rule 29):
 // the message to show, none when the date passes or no rule applies. Title
@@ -68,13 +87,14 @@ Verdict dateAgainstPeriod(const EntryValues &v);
 Verdict invoiceDateOnLeave(const EntryValues &v);
 
 // The duplicate number test (rule 30, and the leaving of boxes 7 and 8):
-// true when no other row of the counterparty, branch, tax year and kind
+// passes when no other row of the counterparty, branch, tax year and kind
 // (the kind typed, or it followed by the replaced index: 1 or 10, 4 or 41)
 // carries the number as the save stores it (storedSerial), leaving out the
-// rows of the edited document's own number (ownNumberKey); otherwise shows "Data dengan no seri tersebut sudah
-// pernah direkam sebelumnnya !" (critical icon, "INFORMASI") and gives false.
-// A failed look-up gives false after the library's message.
-bool noDuplicateNumber(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v);
+// rows of the edited document's own number (ownNumberKey); otherwise
+// refuses with "Data dengan no seri tersebut sudah pernah direkam
+// sebelumnnya !" (critical icon, "INFORMASI"). A failed look-up refuses with
+// the library's failure.
+Verdict noDuplicateNumber(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v);
 
 // The own number key of the edited document: none ("-") for a new entry;
 // for a numbered stored kind the key's number without the branch, else the

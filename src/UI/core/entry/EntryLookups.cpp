@@ -3,8 +3,8 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/DataAccess.h"
 #include "Platform/Text.h"
-#include "UI/core/Paging.h"
 #include "UI/core/Rules.h"
+#include "UI/core/Statements.h"
 
 namespace Core::entry {
 
@@ -30,49 +30,39 @@ const Table &tableOf(CodeTable table)
     return tables[static_cast<int>(table)];
 }
 
-bool opened(const Platform::RecordsetPtr &rs) { return rs && rs->isOpen(); }
+// A column's text: the reference tables hold text and whole codes; Null
+// reads as empty.
+QString textOf(const Platform::Value &v) { return Platform::isNull(v) ? QString() : v.toString(); }
 
 Refusal konfirmasi(const QString &text) { return {text, mb::Information, kKONFIRMASI, PartnerNumber}; }
 
 }  // namespace
 
-CodeLookUp lookUpCode(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, CodeTable table, const QString &code)
+Platform::Result<std::optional<QString>> lookUpCode(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                                    CodeTable table, int code)
 {
-    CodeLookUp out;
-    bool number = false;
-    const int value = code.trimmed().toInt(&number);
-    if (!number)
-        return out;
     // The invoice codes are stored as two-digit text, the other codes as numbers.
     const Platform::Value bound = table == CodeTable::InvoiceCode
-                                      ? Platform::Value(QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')))
-                                      : Platform::Value(value);
-    Platform::RecordsetPtr rs = lib.getRecordset(con, QString::fromLatin1(tableOf(table).byCode), {bound});
-    if (!opened(rs))
-        return out;
-    out.read = true;
-    if (rs->RecordCount() > 0) {
-        rs->MoveFirst();
-        out.found = true;
-        out.description = fieldText(*rs, 1);
-    }
-    rs->Close();
-    return out;
+                                      ? Platform::Value(QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0')))
+                                      : Platform::Value(code);
+    const auto row = Statements(con, lib).firstRow(QString::fromLatin1(tableOf(table).byCode), {bound});
+    if (!row.ok())
+        return row.outcome();
+    if (!row->has_value())
+        return std::optional<QString>();
+    return std::optional<QString>(textOf((*row)->value(1)));
 }
 
 QString codeNotFound(CodeTable table) { return QString::fromLatin1(tableOf(table).notFound); }
 
-std::optional<QStringList> listLines(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, CodeTable table)
+Platform::Result<QStringList> listLines(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, CodeTable table)
 {
-    Platform::RecordsetPtr rs = lib.getRecordset(con, QString::fromLatin1(tableOf(table).select));
-    if (!opened(rs))
-        return std::nullopt;
+    const Platform::Result<Rows> rows = Statements(con, lib).rows(QString::fromLatin1(tableOf(table).select));
+    if (!rows.ok())
+        return rows.outcome();
     QStringList lines;
-    if (rs->RecordCount() > 0) {
-        for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext())
-            lines << fieldText(*rs, 0) + QStringLiteral(" | ") + fieldText(*rs, 1);
-    }
-    rs->Close();
+    for (const Row &row : *rows)
+        lines << textOf(row.value(0)) + QStringLiteral(" | ") + textOf(row.value(1));
     return lines;
 }
 
@@ -101,39 +91,30 @@ Verdict partnerNumberCheck(const QString &digits)
     return {};
 }
 
-PartnerLookUp lookUpPartner(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &digits)
+Platform::Result<std::optional<QString>> lookUpPartner(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                                       const QString &digits)
 {
-    PartnerLookUp out;
-    Platform::RecordsetPtr rs = lib.getRecordset(
-        con, QStringLiteral("SELECT NAMA_WP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"), {digits});
-    if (!opened(rs))
-        return out;
-    out.read = true;
-    if (rs->RecordCount() > 0) {
-        rs->MoveFirst();
-        out.found = true;
-        out.name = fieldText(*rs, 0);
-    }
-    rs->Close();
-    return out;
+    const auto name = Statements(con, lib).firstRow(
+        QStringLiteral("SELECT NAMA_WP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"), {digits});
+    if (!name.ok())
+        return name.outcome();
+    if (!name->has_value())
+        return std::optional<QString>();
+    return std::optional<QString>(textOf((*name)->value(0)));
 }
 
-std::optional<QString> ownInvoiceCode(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp)
+Platform::Result<std::optional<QString>> ownInvoiceCode(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                                        const QString &npwp)
 {
-    try {
-        Platform::RecordsetPtr rs =
-            lib.getRecordset(con, QStringLiteral("SELECT KODE_FAKTUR FROM PROFILE WHERE NPWP = ?"), {npwp});
-        if (!opened(rs) || rs->RecordCount() <= 0)
-            return std::nullopt;
-        rs->MoveFirst();
-        const QString code = Platform::trimBlanks(fieldText(*rs, 0));
-        rs->Close();
-        if (code.size() != 9)
-            return std::nullopt;
-        return code;
-    } catch (...) {
-        return std::nullopt;  // the code is a convenience: any failure leaves the box as it was
-    }
+    const auto row =
+        Statements(con, lib).firstRow(QStringLiteral("SELECT KODE_FAKTUR FROM PROFILE WHERE NPWP = ?"), {npwp});
+    if (!row.ok())
+        return row.outcome();
+    const QString code = row->has_value() ? Platform::trimBlanks(textOf((*row)->value(0))) : QString();
+    // The code is a convenience: anything but nine characters leaves the box as it was.
+    if (code.size() != 9)
+        return std::optional<QString>();
+    return std::optional<QString>(code);
 }
 
 }  // namespace Core::entry

@@ -5,8 +5,8 @@
 // counterparty by number and the checks of a typed counterparty number, the
 // taxpayer's own invoice code for the old-format replaced number.
 //
-// Queries go through the library's getRecordset (which shows its own
-// message when one fails) with every value bound.
+// Queries go through the core's statement layer with every value bound; a
+// query that fails gives the library's failure back for the window to show.
 
 #include "Platform/DataAccessFwd.h"
 #include "UI/core/Refusal.h"
@@ -24,19 +24,15 @@ namespace Core::entry {
 // The four code boxes and their tables.
 enum class CodeTable { Attachment, Transaction, DocumentKind, InvoiceCode };  // REF_LAMP, REF_TRANS, REF_DOC, REF_KODE_FAKTUR
 
-struct CodeLookUp {
-    bool read = false;   // false: the query failed (the library has shown why)
-    bool found = false;
-    QString description; // the row's second column
-};
-// The row of the code (box 13: the code as two digits).
-CodeLookUp lookUpCode(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, CodeTable table, const QString &code);
+// The description (the second column) of the code's row; none when the
+// table has no such row (box 13: the code as two digits).
+Platform::Result<std::optional<QString>> lookUpCode(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                                    CodeTable table, int code);
 // The not-found message of a table ("Detail Lampiran Tidak Ada", ...).
 QString codeNotFound(CodeTable table);
 
-// The lines of a pop-up list: code " | " description, in the table's order;
-// nullopt when the table could not be read.
-std::optional<QStringList> listLines(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, CodeTable table);
+// The lines of a pop-up list: code " | " description, in the table's order.
+Platform::Result<QStringList> listLines(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, CodeTable table);
 
 // The document-kind list of an edit in a correction above 0 (`edit`, `corr`)
 // by the kind the document had when it was loaded: "1" offers only itself
@@ -49,15 +45,13 @@ std::optional<QStringList> restrictedKindLines(bool edit, int corr, const QStrin
 // "KONFIRMASI", information icon.
 Verdict partnerNumberCheck(const QString &digits);
 
-struct PartnerLookUp {
-    bool read = false;
-    bool found = false;
-    QString name;
-};
-PartnerLookUp lookUpPartner(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &digits);
+// The name of the counterparty of the number; none when it is not on file.
+Platform::Result<std::optional<QString>> lookUpPartner(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                                       const QString &digits);
 
 // KODE_FAKTUR of the taxpayer's PROFILE row when, trimmed, it is nine
-// characters long; none otherwise and on any failure.
-std::optional<QString> ownInvoiceCode(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp);
+// characters long; none otherwise. Only a query that fails fails.
+Platform::Result<std::optional<QString>> ownInvoiceCode(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                                        const QString &npwp);
 
 }  // namespace Core::entry

@@ -5,6 +5,7 @@
 
 #include "Platform/DataAccess.h"
 #include "Platform/Regional.h"
+#include "UI/core/Statements.h"
 #include "UI/core/entry/EntryCheckSupport.h"
 
 namespace Core::entry {
@@ -53,115 +54,118 @@ bool supersededRefuses(const EntryValues &v)
 }
 
 // A2: the invoice date lies after the latest return on file.
-bool afterLatestReturn(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v, int &focus)
+bool afterLatestReturn(const Statements &db, const EntryValues &v, Validation &out)
 {
     // The first row of this order holds the greatest year Y, the greatest
     // month M of Y and the greatest correction C of M.
-    const checks::FirstRow latest = checks::firstRow(
-        con, lib,
+    const auto latest = db.firstRow(
         QStringLiteral("SELECT TH_PAJAK, MS_PAJAK, KD_PEMBETULAN_KE FROM DS_FORM_INDUK WHERE NPWP = ? AND KD_FORM = ? "
                        "ORDER BY TH_PAJAK DESC, MS_PAJAK DESC, KD_PEMBETULAN_KE DESC LIMIT 1"),
-        {v.npwp, kMainSheet}, 3);
-    if (!latest.read) {
+        {v.npwp, kMainSheet});
+    if (!latest.ok()) {
         // The messages name what could not be read: the refusal has none.
-        checks::showError(latest.error);
-        focus = InvoiceDate;
+        checks::lookUpFailed(out, latest);
+        out.focus = InvoiceDate;
         return false;
     }
-    if (!latest.found() || Platform::isNull(latest.values[0]))
+    if (!latest->has_value() || Platform::isNull((**latest)[0]))
         return true;
-    const int year = latest.values[0].toInt();
+    const Row &values = **latest;
+    const int year = values[0].toInt();
     const QString y = QString::number(year);
     if (year > v.invoiceDate.year())
-        return refuse(kReturnExists + QStringLiteral("tahun ") + y + QStringLiteral(" sudah ada"), InvoiceDate,
-                      focus);
+        return refuse(out, kReturnExists + QStringLiteral("tahun ") + y + QStringLiteral(" sudah ada"), InvoiceDate);
     // A date in a later year lies after every return on file.
-    if (year < v.invoiceDate.year() || Platform::isNull(latest.values[1]))
+    if (year < v.invoiceDate.year() || Platform::isNull(values[1]))
         return true;
-    const int month = latest.values[1].toInt();
+    const int month = values[1].toInt();
     const QString ofMonth = kReturnExists + QStringLiteral("masa ") + QString::number(month) +
                             QStringLiteral(" tahun ") + y;
     if (month > v.invoiceDate.month())
-        return refuse(ofMonth + QStringLiteral(" sudah ada"), InvoiceDate, focus);
-    const int corr = latest.values[2].toInt();
+        return refuse(out, ofMonth + QStringLiteral(" sudah ada"), InvoiceDate);
+    const int corr = values[2].toInt();
     if (month == v.invoiceDate.month() && corr > 0)
-        return refuse(ofMonth + QStringLiteral(" pembetulan ") + QString::number(corr) + QStringLiteral(" sudah ada"),
-                      InvoiceDate, focus);
+        return refuse(out,
+                      ofMonth + QStringLiteral(" pembetulan ") + QString::number(corr) + QStringLiteral(" sudah ada"),
+                      InvoiceDate);
     return true;
 }
 
 // A: in a correction, the replaced document is an active version of an
 // earlier correction of the period.
-bool inCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v, int &focus)
+bool inCorrection(const Statements &db, const EntryValues &v, const Ask &ask, Validation &out)
 {
     if (v.replacedIndex != ReplacedStandard && v.replacedIndex != ReplacedTreated)
-        return refuse(kChooseKind, ReplacedKind, focus);
+        return refuse(out, kChooseKind, ReplacedKind);
     // Its latest version decides.
     const NumberMatch match = numberMatch(v);
-    const checks::FirstRow replaced = checks::firstRow(
-        con, lib,
+    const auto replaced = db.firstRow(
         QStringLiteral("SELECT FlagSN, NPWP_PARTNER FROM DAT_FAKTUR WHERE ") + match.where +
             QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND KdPmbtln < ? ORDER BY KdPmbtln DESC, rowid DESC LIMIT 1"),
-        match.params + Platform::Params{v.month, v.year, v.corr}, 2);
-    if (!replaced.read)
-        checks::showError(replaced.error);
-    if (!replaced.read || !replaced.found())
-        return refuse(kNotRecorded, ReplacedNumber, focus);
-    if (supersededRefuses(v) && replaced.values[0].toInt() != 0)
-        return refuse(kSuperseded, ReplacedNumber, focus);
-    if (replaced.values[1].toString() != v.partnerDigits
-        && Platform::MsgBox(kPartnerQuestion, mb::YesNo | mb::Question, kKonfirmasi) != mb::Yes) {
-        focus = PartnerNumber;
+        match.params + Platform::Params{v.month, v.year, v.corr});
+    if (!replaced.ok())
+        checks::lookUpFailed(out, replaced);
+    if (!replaced.ok() || !replaced->has_value())
+        return refuse(out, kNotRecorded, ReplacedNumber);
+    const Row &values = **replaced;
+    if (supersededRefuses(v) && values[0].toInt() != 0)
+        return refuse(out, kSuperseded, ReplacedNumber);
+    if (values[1].toString() != v.partnerDigits
+        && ask(Platform::Failure(kPartnerQuestion, mb::YesNo | mb::Question, kKonfirmasi)) != mb::Yes) {
+        out.focus = PartnerNumber;
         return false;
     }
-    return afterLatestReturn(con, lib, v, focus);
+    return afterLatestReturn(db, v, out);
 }
 
 // B: in correction 0, the date lies in the tax month and no row carries the
 // replaced number.
-bool inFirstReturn(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v, int &focus)
+bool inFirstReturn(const Statements &db, const EntryValues &v, Validation &out)
 {
     const int date = checks::monthIndex(v.invoiceDate);
     const int period = checks::periodIndex(v);
     if (v.kps ? date > period : date != period)
-        return refuse(kInvoiceDateInvalid, InvoiceDate, focus);
+        return refuse(out, kInvoiceDateInvalid, InvoiceDate);
     const NumberMatch match = numberMatch(v);
-    const checks::FirstRow newest = checks::firstRow(
-        con, lib,
+    const auto newest = db.firstRow(
         QStringLiteral("SELECT ThPjk, MsPjk FROM DAT_FAKTUR WHERE ") + match.where +
             QStringLiteral(" ORDER BY ThPjk DESC, MsPjk DESC, KdPmbtln DESC, rowid DESC LIMIT 1"),
-        match.params, 2);
-    if (!newest.read) {
+        match.params);
+    if (!newest.ok()) {
         // The messages name what could not be read: the refusal has none.
-        checks::showError(newest.error);
-        focus = ReplacedNumber;
+        checks::lookUpFailed(out, newest);
+        out.focus = ReplacedNumber;
         return false;
     }
-    if (!newest.found())
+    if (!newest->has_value())
         return true;
-    const int year = newest.values[0].toInt();
-    const int month = newest.values[1].toInt();
+    const int year = (**newest)[0].toInt();
+    const int month = (**newest)[1].toInt();
     const QString monthYear = Platform::Regional::monthName(month) + QLatin1Char(' ') + QString::number(year);
     if (year > v.year)
-        return refuse(QStringLiteral("No seri faktur yang diganti sudah pernah direkam di tahun : ") +
+        return refuse(out, QStringLiteral("No seri faktur yang diganti sudah pernah direkam di tahun : ") +
                           QString::number(year) + QStringLiteral(", sehingga sudah tidak bisa diganti"),
-                      ReplacedNumber, focus);
+                      ReplacedNumber);
     if (year == v.year && month >= v.month)
-        return refuse(QStringLiteral("No seri faktur yang diganti sudah pernah direkam di masa : ") + monthYear +
+        return refuse(out, QStringLiteral("No seri faktur yang diganti sudah pernah direkam di masa : ") + monthYear +
                           QStringLiteral(", sehingga sudah tidak bisa diganti"),
-                      ReplacedNumber, focus);
+                      ReplacedNumber);
     // An earlier month of the tax year, or an earlier year: the period where
     // the replacement belongs.
-    return refuse(QStringLiteral("Untuk mengganti faktur pajak : ") + v.replacedShown +
+    return refuse(out, QStringLiteral("Untuk mengganti faktur pajak : ") + v.replacedShown +
                       QStringLiteral("\r\nanda harus melakukannya di masa ") + monthYear,
-                  ReplacedNumber, focus);
+                  ReplacedNumber);
 }
 
 }  // namespace
 
-bool replacedDocumentPasses(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v, int &focus)
+Validation checkReplacedDocument(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v,
+                                 const Ask &ask)
 {
-    return v.corr > 0 ? inCorrection(con, lib, v, focus) : inFirstReturn(con, lib, v, focus);
+    const Statements db(con, lib);
+    Validation out;
+    out.passed = v.corr > 0 ? inCorrection(db, v, ask, out) : inFirstReturn(db, v, out);
+    return out;
 }
 
 }  // namespace Core::entry

@@ -5,6 +5,7 @@
 #include "Platform/DataAccess.h"
 #include "Platform/Regional.h"
 #include "Platform/Transaction.h"
+#include "UI/core/Statements.h"
 #include "UI/core/lists/InvoiceNumber.h"
 
 #include <cmath>
@@ -33,11 +34,13 @@ constexpr int kReplacementMark = 1;    // FlagMod of a saved replacement
 constexpr int kTreatedKind = 3;        // JnsDokumen of a document treated as an invoice
 constexpr int kOwnPeriodStandard = 5;  // JnsDokumen of the own-period row of a standard replacement
 constexpr int kOwnPeriodTreated = 52;  // ... and of a treated one
+constexpr int kReplacedStandardKind = 51;  // JnsDokumen of a replacement of a standard invoice
 
-// The open row, with its rowid first.
-const QString kSelectRow = QStringLiteral("SELECT rowid AS EntryRowId, * FROM DAT_FAKTUR WHERE ");
-
-[[noreturn]] void typeMismatch() { throw ComError(0x800A000D, QStringLiteral("Type mismatch"), kSource); }
+// The open row's columns that the dialog shows, its rowid first.
+const QString kSelectRow = QStringLiteral(
+    "SELECT rowid, JnsLamp, JnsTransaksi, JnsDokumen, Nama_Partner, JmlDPP, JmlPPN, JmlPPnBM, KodeJnsFaktur, "
+    "KodeCabang, NoSeriFaktur, NoFPDiganti, NPWP_PARTNER, TglFaktur, TglTagih, TglSetorPPN, TglSetorPPNBM "
+    "FROM DAT_FAKTUR WHERE ");
 
 void requireConnection(const ConnectionPtr &con)
 {
@@ -48,171 +51,112 @@ void requireConnection(const ConnectionPtr &con)
                        kSource);
 }
 
-RecordsetPtr query(const ConnectionPtr &con, const QString &sql, const Params &params = {})
+// The value of a statement, or its failure thrown as the engine gave it
+// (the last link of the chain: what the library puts in front of it is for
+// the windows that show its messages), so that the work it belongs to is
+// undone and its description told.
+template <class T>
+T must(Platform::Result<T> r)
 {
-    RecordsetPtr rs = Platform::Recordset::create();
-    rs->Open(sql, con, params);
-    return rs;
+    if (!r.ok()) {
+        const Platform::Failure &cause = r.failures().back();
+        throw ComError(cause.number, cause.text, cause.source);
+    }
+    return std::move(r).value();
 }
 
-// Runs `find` (the query of the row to open, null when there is none) and
-// reads the first row it gives.
-Opened opening(const ConnectionPtr &con, const std::function<RecordsetPtr()> &find)
+// The open row read from `row` (a row of kSelectRow).
+FakturRow rowOf(const Row &row)
 {
-    Opened out;
+    FakturRow r;
+    r.rowId = row.value(0).toLongLong();
+    QVariant *columns[] = {&r.JnsLamp,      &r.JnsTransaksi,  &r.JnsDokumen,   &r.Nama_Partner, &r.JmlDPP,
+                           &r.JmlPPN,       &r.JmlPPnBM,      &r.KodeJnsFaktur, &r.KodeCabang,   &r.NoSeriFaktur,
+                           &r.NoFPDiganti,  &r.NPWP_PARTNER,  &r.TglFaktur,    &r.TglTagih,     &r.TglSetorPPN,
+                           &r.TglSetorPPNBM};
+    int i = 1;
+    for (QVariant *column : columns)
+        *column = row.value(i++);
+    return r;
+}
+
+// Runs `find` (the row to open, none when there is none) and gives it.
+Opened opening(const ConnectionPtr &con, const std::function<std::optional<Row>()> &find)
+{
     try {
         requireConnection(con);
-        const RecordsetPtr rs = find();
-        if (!rs || rs->RecordCount() == 0) {
-            out.error = kRowNotFound;
-            return out;
-        }
-        rs->MoveFirst();
-        const auto f = [&](const char *name) { return rs->Fields(QString::fromLatin1(name)).value(); };
-        FakturRow &r = out.row;
-        r.rowId = rs->Fields(QStringLiteral("EntryRowId")).toLongLong();
-        r.JnsLamp = f("JnsLamp");
-        r.JnsTransaksi = f("JnsTransaksi");
-        r.JnsDokumen = f("JnsDokumen");
-        r.Nama_Partner = f("Nama_Partner");
-        r.JmlDPP = f("JmlDPP");
-        r.JmlPPN = f("JmlPPN");
-        r.JmlPPnBM = f("JmlPPnBM");
-        r.KodeJnsFaktur = f("KodeJnsFaktur");
-        r.KodeCabang = f("KodeCabang");
-        r.NoSeriFaktur = f("NoSeriFaktur");
-        r.NoFPDiganti = f("NoFPDiganti");
-        r.NPWP_PARTNER = f("NPWP_PARTNER");
-        r.TglFaktur = f("TglFaktur");
-        r.TglTagih = f("TglTagih");
-        r.TglSetorPPN = f("TglSetorPPN");
-        r.TglSetorPPNBM = f("TglSetorPPNBM");
-        out.ok = true;
+        const std::optional<Row> row = find();
+        if (!row)
+            return Platform::Failure::error(kRowNotFound, hr::E_FAIL_, kSource);
+        return rowOf(*row);
     } catch (const std::exception &e) {
-        out = Opened{};
-        out.error = Platform::errorDescription(e);
+        return Platform::Outcome::of(e);
     }
-    return out;
 }
 
-// ------------------------------------------------------------------ values of the save
+// ------------------------------------------------------------------ the save
 
-// A whole value as an integer, anything else as it is.
-Value numberValue(double value)
+// A payment date as stored: "dd/MM/yyyy" while its picker is open.
+QString paymentDate(const std::optional<QDate> &date)
 {
-    constexpr double kExact = 9007199254740992.0;  // 2^53: beyond it a double holds no exact whole number
-    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) <= kExact)
-        return static_cast<qlonglong>(value);
-    return value;
+    return date ? Platform::Regional::formatDate(*date) : QString();
 }
-
-// An amount box as stored: its text without the "." of the display form,
-// read as a number.
-Value amountOf(const QString &text)
-{
-    QString plain = text;
-    plain.remove(Platform::Regional::kThousands);
-    const std::optional<double> value = readAmount(plain);
-    if (!value || !std::isfinite(*value))
-        typeMismatch();
-    return numberValue(*value);
-}
-
-// A code box as a whole number; an empty box gives `empty` when there is one.
-Value codeOf(const QString &text, std::optional<int> empty = std::nullopt)
-{
-    if (text.trimmed().isEmpty() && empty)
-        return *empty;
-    const std::optional<double> value = Platform::Regional::parseNumber(text);
-    if (!value || !std::isfinite(*value) || std::fabs(*value) > 32767.0)
-        typeMismatch();
-    return static_cast<int>(std::llround(*value));
-}
-
-// A payment-date picker as stored: "dd/MM/yyyy" while it is enabled.
-QString paymentDate(bool enabled, const QDate &date)
-{
-    return enabled ? Platform::Regional::formatDate(date) : QString();
-}
-
-// What the row update and the own-period row share.
-struct Written {
-    Value jnsLamp, jnsTransaksi;
-    QString partner, name, invoiceCode, serial, replaced;
-    QDate invoiceDate;
-};
 
 // The counterparty stored in a row; empty when there is no such row.
-QString storedPartner(const ConnectionPtr &con, long long rowId)
+QString storedPartner(const Statements &db, long long rowId)
 {
-    const RecordsetPtr rs =
-        query(con, QStringLiteral("SELECT NPWP_PARTNER FROM DAT_FAKTUR WHERE rowid = ?"), {static_cast<qlonglong>(rowId)});
-    return rs->EOF_() ? QString() : rs->Fields(0).toString();
+    const Value partner =
+        must(db.scalar(QStringLiteral("SELECT NPWP_PARTNER FROM DAT_FAKTUR WHERE rowid = ?"), {static_cast<qlonglong>(rowId)}));
+    return Platform::isNull(partner) ? QString() : partner.toString();
 }
 
-// The open row filled from the dialog's values and stored, by its rowid.
-Written writeRow(const ConnectionPtr &con, const EntryValues &v)
+// The open row written with the invoice, by its rowid.
+void writeRow(const Statements &db, const Invoice &i)
 {
-    const int k = v.kindDigit();
-    Written w;
-    w.jnsLamp = codeOf(v.attachment);
-    w.jnsTransaksi = codeOf(v.transaction, 0);
-    w.partner = v.partnerDigits;
-    w.name = v.partnerName;
-    w.invoiceCode = storedInvoiceCode(v);
-    w.serial = storedSerial(v);
-    w.replaced = storedReplaced(v);
-    w.invoiceDate = v.invoiceDate;
-    if (!w.invoiceDate.isValid())
-        typeMismatch();
-    const bool billed = v.billingEnabled && !v.billingClip.trimmed().isEmpty();
-
+    const int k = i.kindDigit();
     QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET JnsLamp = ?, JnsTransaksi = ?, Nama_Partner = ?, JmlDPP = ?, "
                                  "JmlPPN = ?, JmlPPnBM = ?, NPWP_PARTNER = ?, TglFaktur = ?, JnsDokumen = ?, "
                                  "KodeJnsFaktur = ?, KodeCabang = ?, NoSeriFaktur = ?, TglTagih = ?, "
                                  "TglSetorPPN = ?, TglSetorPPNBM = ?");
-    Params p = {w.jnsLamp,
-                w.jnsTransaksi,
-                w.name,
-                amountOf(v.dpp),
-                amountOf(v.ppn),
-                amountOf(v.ppnbm),
-                w.partner,
-                w.invoiceDate,
-                storedKind(v),
-                w.invoiceCode,
-                v.branch,
-                w.serial,
-                billed ? v.billingShown : QString(),
-                paymentDate(v.ppnDateEnabled, v.ppnDate),
-                paymentDate(v.ppnbmDateEnabled, v.ppnbmDate)};
+    Params p = {i.attachment,
+                i.transaction,
+                i.partnerName,
+                static_cast<qlonglong>(i.dpp),
+                static_cast<qlonglong>(i.ppn),
+                static_cast<qlonglong>(i.ppnbm),
+                i.partner,
+                i.invoiceDate,
+                i.kind,
+                i.invoiceCode,
+                i.branch,
+                i.serial,
+                i.billing,
+                paymentDate(i.ppnPaid),
+                paymentDate(i.ppnbmPaid)};
     // A cancellation keeps the replaced number the row has.
     if (k != 4) {
         sql += QStringLiteral(", NoFPDiganti = ?");
-        p << (k == 5 ? w.replaced : QString());
+        p << (k == 5 ? i.replaced : QString());
     }
     if (k == 5) {
         sql += QStringLiteral(", FlagMod = ?");
         p << kReplacementMark;
     }
     sql += QStringLiteral(" WHERE rowid = ?");
-    p << static_cast<qlonglong>(v.rowId);
+    p << static_cast<qlonglong>(i.rowId);
     // No row: the open row is gone (undone under the dialog), and nothing
     // may be stored in its place.
-    if (con->Execute(sql, p) == 0)
+    if (must(db.execute(sql, p)) == 0)
         throw ComError(hr::E_FAIL_, kRowNotFound, kSource);
-    return w;
 }
 
 // The running number: a new entry of a kind with a serial of its own,
 // under automatic numbering. An edit never moves it.
-void advanceCounter(const ConnectionPtr &con, const EntryValues &v)
+void advanceCounter(const Statements &db, const Invoice &i)
 {
-    const int k = v.kindDigit();
-    const bool ownSerial = k == 1 || ((k == 4 || k == 5) && v.replacedIndex == ReplacedStandard);
-    if (v.isNew() && v.autoNumbering && ownSerial)
-        con->Execute(QStringLiteral("UPDATE SETTING_FAKTUR SET NoFktr = ? WHERE Kd_Form = ?"),
-                     {v.serial, invoiceNumber::kKdForm});
+    if (i.isNew && i.autoNumbering && i.ownSerial())
+        must(db.execute(QStringLiteral("UPDATE SETTING_FAKTUR SET NoFktr = ? WHERE Kd_Form = ?"),
+                        {i.typedSerial, invoiceNumber::kKdForm}));
 }
 
 // The condition that finds the document a replaced number names: a standard
@@ -233,63 +177,61 @@ QString replacedDocument(bool standard, const QString &number, Params &p)
 // rewrites the row it has: only that row, the taxpayer's one in correction 0
 // marked as such (the replacement's own versions in its tax period carry the
 // same keys); one that has none yet (first saved in correction 0) gets it.
-void writeOwnPeriodRow(const ConnectionPtr &con, const EntryValues &v, const Written &w, bool standard)
+void writeOwnPeriodRow(const Statements &db, const Invoice &i, bool standard)
 {
-    const Params values = {w.partner,
-                           w.name,
-                           standard ? w.serial : v.serial,
-                           w.replaced,
-                           w.invoiceDate.month(),
-                           w.invoiceDate.year(),
+    const Params values = {i.partner,
+                           i.partnerName,
+                           standard ? i.serial : i.typedSerial,
+                           i.replaced,
+                           i.invoiceDate.month(),
+                           i.invoiceDate.year(),
                            0,
-                           w.invoiceCode,
-                           w.jnsLamp,
-                           w.jnsTransaksi,
+                           i.invoiceCode,
+                           i.attachment,
+                           i.transaction,
                            standard ? kOwnPeriodStandard : kOwnPeriodTreated,
-                           w.invoiceDate,
+                           i.invoiceDate,
                            kOwnPeriodMark};
-    const std::optional<QDate> before = Platform::Regional::parseDate(v.loadedDate);
-    if (!v.loadedReplaced.isEmpty() && before) {
+    if (!i.loadedReplaced.isEmpty() && i.loadedDate) {
         QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET NPWP_PARTNER = ?, Nama_Partner = ?, NoSeriFaktur = ?, "
                                      "NoFPDiganti = ?, MsPjk = ?, ThPjk = ?, KdPmbtln = ?, KodeJnsFaktur = ?, "
                                      "JnsLamp = ?, JnsTransaksi = ?, JnsDokumen = ?, TglFaktur = ?, FlagMod = ?");
         Params p = values;
         if (standard) {
             sql += QStringLiteral(", KodeCabang = ?");
-            p << v.branch;
+            p << i.branch;
         }
         sql += QStringLiteral(" WHERE NoSeriFaktur = ? AND NoFPDiganti = ? AND MsPjk = ? AND ThPjk = ? "
                               "AND FlagMod = ? AND KdPmbtln = ? AND NPWP = ?");
-        p << v.loadedSerial << v.loadedReplaced << before->month() << before->year() << kOwnPeriodMark << 0
-          << v.npwp;
-        if (con->Execute(sql, p) > 0)
+        p << i.loadedSerial << i.loadedReplaced << i.loadedDate->month() << i.loadedDate->year() << kOwnPeriodMark
+          << 0 << i.npwp;
+        if (must(db.execute(sql, p)) > 0)
             return;
     }
-    Params p = {v.npwp};
+    Params p = {i.npwp};
     p += values;
-    p << (standard ? v.branch : kNoBranch);
-    con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, NoSeriFaktur, "
-                                "NoFPDiganti, MsPjk, ThPjk, KdPmbtln, KodeJnsFaktur, JnsLamp, JnsTransaksi, "
-                                "JnsDokumen, TglFaktur, FlagMod, KodeCabang) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 p);
+    p << (standard ? i.branch : kNoBranch);
+    must(db.execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, NoSeriFaktur, "
+                                   "NoFPDiganti, MsPjk, ThPjk, KdPmbtln, KodeJnsFaktur, JnsLamp, JnsTransaksi, "
+                                   "JnsDokumen, TglFaktur, FlagMod, KodeCabang) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    p));
 }
 
 // The taxpayer's versions in the period of the document of the counterparty
 // that a replaced number names, newest first, as the library's version copy
-// takes them.
-RecordsetPtr replacedVersions(const ConnectionPtr &con, const EntryValues &v, const QString &partner, bool standard,
-                              const QString &number)
+// takes them: the FROM part of their query and its values.
+QString replacedVersions(const Invoice &i, const QString &partner, bool standard, const QString &number, Params &p)
 {
-    Params p = {v.npwp, partner};
-    QString sql = QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? AND ") +
+    p << i.npwp << partner;
+    QString sql = QStringLiteral(" FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? AND ") +
                   replacedDocument(standard, number, p);
     if (!standard) {
         sql += QStringLiteral(" AND JnsDokumen = ?");
         p << kTreatedKind;
     }
-    p << v.month << v.year;
-    return query(con, sql + QStringLiteral(" AND MsPjk = ? AND ThPjk = ? ORDER BY KdPmbtln DESC, rowid"), p);
+    p << i.month << i.year;
+    return sql + QStringLiteral(" AND MsPjk = ? AND ThPjk = ? ORDER BY KdPmbtln DESC, rowid");
 }
 
 // A document that stops being replaced in the correction counts again from
@@ -297,24 +239,26 @@ RecordsetPtr replacedVersions(const ConnectionPtr &con, const EntryValues &v, co
 // active again, and one whose newest version an earlier correction had
 // superseded (replaced there) gets its own version in this correction, so
 // that every earlier correction still lists it as it did.
-void giveBack(const ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v, const QString &partner, bool standard)
+void giveBack(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, const QString &partner, bool standard)
 {
-    Params back = {0, v.npwp, partner};
-    const QString where = replacedDocument(standard, v.loadedReplaced, back);
-    back << v.month << v.year << v.corr;
-    con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NPWP = ? AND NPWP_PARTNER = ? AND ") + where +
-                     QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND FlagSN = ?"),
-                 back);
+    Params back = {0, i.npwp, partner};
+    const QString where = replacedDocument(standard, i.loadedReplaced, back);
+    back << i.month << i.year << i.corr;
+    must(db.execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NPWP = ? AND NPWP_PARTNER = ? AND ") +
+                        where + QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND FlagSN = ?"),
+                    back));
 
-    const RecordsetPtr versions = replacedVersions(con, v, partner, standard, v.loadedReplaced);
-    if (versions->RecordCount() == 0)
+    Params p;
+    const QString versions = replacedVersions(i, partner, standard, i.loadedReplaced, p);
+    const std::optional<Row> newest = must(db.firstRow(QStringLiteral("SELECT KdPmbtln, FlagSN") + versions, p));
+    if (!newest)
         return;
-    versions->MoveFirst();
-    const int made = versions->Fields(QStringLiteral("KdPmbtln")).toInt();
-    const int superseded = versions->Fields(QStringLiteral("FlagSN")).toInt();
-    if (made >= v.corr || superseded == 0 || superseded > v.corr)
+    const int made = newest->value(0).toInt();
+    const int superseded = newest->value(1).toInt();
+    if (made >= i.corr || superseded == 0 || superseded > i.corr)
         return;
-    if (!lib.CopyFakturForCor(con, versions, static_cast<short>(v.corr), false))
+    if (!lib.CopyFakturForCor(db.connection(), must(db.open(QStringLiteral("SELECT *") + versions, p)),
+                              static_cast<short>(i.corr), false))
         throw ComError(hr::E_FAIL_, QStringLiteral("The replaced document could not be given its version."), kSource);
 }
 
@@ -324,28 +268,27 @@ void giveBack(const ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v, c
 // own-period row is written. Only versions that this correction still shows
 // are superseded: one an earlier correction superseded keeps its mark, so
 // that every correction before this one lists what it listed before.
-void keepVersionMarks(const ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v, const Written &w,
-                      const QString &loadedPartner)
+void keepVersionMarks(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, const QString &loadedPartner)
 {
-    const bool standard = v.replacedIndex == ReplacedStandard;
+    const bool standard = i.kind == kReplacedStandardKind;
 
-    Params p = {v.corr, v.npwp, w.partner};
+    Params p = {i.corr, i.npwp, i.partner};
     QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NPWP = ? AND NPWP_PARTNER = ? AND ") +
-                  replacedDocument(standard, w.replaced, p);
+                  replacedDocument(standard, i.replaced, p);
     if (!standard) {
         sql += QStringLiteral(" AND JnsDokumen = ?");
         p << kTreatedKind;
     }
-    p << v.month << v.year << v.corr << v.corr;
-    con->Execute(sql + QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND KdPmbtln < ? AND (FlagSN = 0 OR FlagSN > ?)"),
-                 p);
+    p << i.month << i.year << i.corr << i.corr;
+    must(db.execute(sql + QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND KdPmbtln < ? AND (FlagSN = 0 OR FlagSN > ?)"),
+                    p));
 
     // Only a number loaded with the row names a document to give back: a
     // new entry has none.
-    if (!v.loadedReplaced.isEmpty() && w.replaced != v.loadedReplaced)
-        giveBack(con, lib, v, loadedPartner, standard);
+    if (!i.loadedReplaced.isEmpty() && i.replaced != i.loadedReplaced)
+        giveBack(db, lib, i, loadedPartner, standard);
 
-    writeOwnPeriodRow(con, v, w, standard);
+    writeOwnPeriodRow(db, i, standard);
 }
 
 }  // namespace
@@ -359,23 +302,25 @@ std::unique_ptr<Platform::Transaction> beginWork(const ConnectionPtr &con)
     }
 }
 
-Opened openNew(const ConnectionPtr &con, ClsKOVAQEL & /*lib*/, const QString &npwp, int month, int year, int corr)
+Opened openNew(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year, int corr)
 {
+    const Statements db(con, lib);
     return opening(con, [&] {
-        con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, NoSeriFaktur, MsPjk, ThPjk, "
-                                    "KdPmbtln, KodeCabang) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {npwp, kNewEntryKey, kNewEntryKey, month, year, corr, kNoBranch});
+        must(db.execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, NoSeriFaktur, MsPjk, ThPjk, "
+                                       "KdPmbtln, KodeCabang) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                        {npwp, kNewEntryKey, kNewEntryKey, month, year, corr, kNoBranch}));
         // By its rowid: an older placeholder left in the table must never be
         // the row opened.
-        const long long rowId = query(con, QStringLiteral("SELECT last_insert_rowid()"))->Fields(0).toLongLong();
-        return query(con, kSelectRow + QStringLiteral("rowid = ?"), {static_cast<qlonglong>(rowId)});
+        const long long rowId = must(db.scalar(QStringLiteral("SELECT last_insert_rowid()"))).toLongLong();
+        return must(db.firstRow(kSelectRow + QStringLiteral("rowid = ?"), {static_cast<qlonglong>(rowId)}));
     });
 }
 
 Opened openEdit(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year, int corr,
                 const FakturKey &key)
 {
-    return opening(con, [&]() -> RecordsetPtr {
+    const Statements db(con, lib);
+    return opening(con, [&]() -> std::optional<Row> {
         // The numbered kinds by branch and serial, whatever their kind; the
         // others by number and kind.
         QString where = QStringLiteral("NPWP = ? AND NPWP_PARTNER = ? AND ");
@@ -387,7 +332,7 @@ Opened openEdit(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, 
             bool isNumber = false;
             const int kind = key.kind.trimmed().toInt(&isNumber);
             if (!isNumber)
-                return nullptr;
+                return std::nullopt;
             where += QStringLiteral("NoSeriFaktur = ? AND JnsDokumen = ?");
             p << key.serial() << kind;
         }
@@ -395,23 +340,24 @@ Opened openEdit(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, 
         p << month << year;
 
         const auto current = [&] {
-            return query(con, kSelectRow + where + QStringLiteral(" AND KdPmbtln = ? ORDER BY rowid"), p + Params{corr});
+            return must(db.firstRow(kSelectRow + where + QStringLiteral(" AND KdPmbtln = ? ORDER BY rowid"),
+                                    p + Params{corr}));
         };
-        if (RecordsetPtr rs = current(); rs->RecordCount() > 0)
-            return rs;
-        // No version in this correction yet: the latest one is copied into it.
-        const RecordsetPtr versions =
-            query(con, QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE ") + where +
-                           QStringLiteral(" ORDER BY KdPmbtln DESC, rowid"), p);
-        if (versions->RecordCount() == 0)
-            return nullptr;
-        versions->MoveFirst();
+        if (std::optional<Row> row = current())
+            return row;
+        // No version in this correction yet: the latest one is copied into it
+        // (the record set stands on its first row, the newest).
+        const RecordsetPtr versions = must(db.open(
+            QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE ") + where + QStringLiteral(" ORDER BY KdPmbtln DESC, rowid"),
+            p));
+        if (versions->EOF_())
+            return std::nullopt;
         lib.CopyFakturForCor(con, versions, static_cast<short>(corr), false);
         return current();
     });
 }
 
-Saved save(const ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v, Platform::Transaction *work)
+Saved save(const ConnectionPtr &con, ClsKOVAQEL &lib, const Invoice &invoice, Platform::Transaction *work)
 {
     Saved out;
     if (work && work->isLost()) {
@@ -422,15 +368,16 @@ Saved save(const ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v, Plat
     std::optional<Platform::Transaction> unit;
     try {
         requireConnection(con);
+        const Statements db(con, lib);
         unit.emplace(con, kSaveName);
-        const bool replacementInCorrection = v.corr > 0 && v.kindDigit() == 5;
+        const bool replacementInCorrection = invoice.corr > 0 && invoice.kindDigit() == 5;
         // The counterparty the open row had: that of the document its loaded
         // replaced number names.
-        const QString loadedPartner = replacementInCorrection ? storedPartner(con, v.rowId) : QString();
-        const Written w = writeRow(con, v);
-        advanceCounter(con, v);
+        const QString loadedPartner = replacementInCorrection ? storedPartner(db, invoice.rowId) : QString();
+        writeRow(db, invoice);
+        advanceCounter(db, invoice);
         if (replacementInCorrection)
-            keepVersionMarks(con, lib, v, w, loadedPartner);
+            keepVersionMarks(db, lib, invoice, loadedPartner);
         // The dialog's unit is committed while the save's savepoint still
         // stands, so that a refused commit undoes the save alone and leaves
         // the dialog's work open for another try.

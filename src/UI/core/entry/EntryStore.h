@@ -13,7 +13,9 @@
 // behind. Every value reaches SQL bound.
 
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Outcome.h"
 #include "UI/core/entry/Entry.h"
+#include "UI/core/entry/Invoice.h"
 
 #include <QString>
 #include <QVariant>
@@ -44,20 +46,15 @@ struct FakturRow {
         NoSeriFaktur, NoFPDiganti, NPWP_PARTNER, TglFaktur, TglTagih, TglSetorPPN, TglSetorPPNBM;
 };
 
-// The row opened, or why there is none (the description to show in a plain
-// box; the dialog then rolls back and closes).
-struct Opened {
-    bool ok = false;
-    QString error;
-    FakturRow row;
-};
+// The row opened, or why there is none (shown in a plain box; the dialog
+// then rolls back and closes).
+using Opened = Platform::Result<FakturRow>;
 
 // A new entry: inserts the placeholder row (the taxpayer, counterparty and
 // number "-", branch "000", the period and correction; every other column
 // its default) and reads it back by its rowid, so that an older placeholder
 // in the table is never the row opened. A placeholder that cannot be
-// inserted or read back: ok false with the engine's description, or
-// kRowNotFound.
+// inserted or read back: the engine's failure, or kRowNotFound.
 Opened openNew(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
                int corr);
 
@@ -66,7 +63,7 @@ Opened openNew(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QStrin
 // `corr` through the library (ClsKOVAQEL::CopyFakturForCor) and the copy is
 // opened (the library shows its own message when the copy fails). No
 // version at all, or none after the copy: kRowNotFound. A query that fails:
-// ok false with its description.
+// its failure, as the engine gave it.
 Opened openEdit(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
                 int corr, const FakturKey &key);
 
@@ -82,13 +79,13 @@ struct Saved {
     QString error;  // the description to show in a plain box when not Done
 };
 
-// The save of the open row (v.rowId): the row update, the running number of
+// The save of the invoice into its open row (rowId): the row update, the running number of
 // a new automatically numbered entry, the supersede, re-activation and
 // own-period row of a replacement in a correction, then the commit of
 // `work` (null, or no longer open: of the save's own unit). All or nothing:
 // a savepoint before the row update; any failure rolls back to it (a row
 // update that finds no row, the open row being gone, is a failure with
-// kRowNotFound; a box that is no number one with "Type mismatch"). The
+// kRowNotFound). The
 // commit of `work` is made while that savepoint still stands, so that a
 // refused commit undoes the save alone: Failed, and `work` stays open for
 // another try. Statements run on the connection directly, so that every
@@ -98,13 +95,13 @@ struct Saved {
 // entry only.
 //
 // A replacement in correction c touches only documents of the taxpayer
-// (v.npwp) and of the counterparty: the saved row's for the document it
+// (npwp) and of the counterparty: the saved row's for the document it
 // replaces, the open row's as loaded for the one it named before. It
 // supersedes only versions that c still lists (active, or superseded after
 // c), so every correction before c lists what it listed before. A document
 // it no longer names counts again from c on only: its versions superseded
 // in c become active, and one that an earlier correction had superseded is
 // copied into c (ClsKOVAQEL::CopyFakturForCor) and counts by that version.
-Saved save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v, Platform::Transaction *work);
+Saved save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Invoice &invoice, Platform::Transaction *work);
 
 }  // namespace Core::entry

@@ -8,6 +8,11 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/DataAccess.h"
 #include "UI/core/entry/Entry.h"
+#include "UI/core/entry/EntryChecks.h"
+
+#include <QStringList>
+
+#include <vector>
 
 namespace EntryTest {
 
@@ -17,6 +22,19 @@ inline const QString kOtherPartner = QStringLiteral("010000000000001");
 // The library's message for a statement on a table that does not exist.
 inline const QString kConnectionFailed =
     QStringLiteral("Koneksi ke Database Gagal, Silahkan Cek Kembali Koneksi / Database Yang Anda Gunakan !");
+
+// The window's way of asking: the question shown through the message
+// service, whose scripted answer comes back.
+inline int asked(const Platform::Failure &question) { return question.show(); }
+
+// The texts of what a check told, in order.
+inline QStringList texts(const std::vector<Platform::Failure> &told)
+{
+    QStringList out;
+    for (const Platform::Failure &f : told)
+        out << f.text;
+    return out;
+}
 
 // A standard invoice of March 2007, correction 0, Non KPS, that every rule
 // lets through: attachment 2, number 000.07-00000005, DPP 1.000.000, PPN

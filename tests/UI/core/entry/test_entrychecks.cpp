@@ -37,7 +37,7 @@ protected:
         messages().clear();
         ce::EntryValues v = invoice();
         change(v);
-        return ce::validate(con, lib, v);
+        return ce::validate(con, lib, v, asked);
     }
 };
 
@@ -149,9 +149,11 @@ TEST_F(EntryChecksTest, EachRuleRefusesWithItsMessageAndFocus)
         SCOPED_TRACE(c.rule);
         const ce::Validation r = validateChanged(c.change);
         EXPECT_FALSE(r.passed);
+        EXPECT_FALSE(r.invoice);
         EXPECT_EQ(r.focus, c.focus);
-        ASSERT_EQ(messages().messages().size(), 1u) << messages().texts().join(QLatin1Char('|')).toStdString();
-        const Platform::ScriptedMessages::Message &m = messages().messages().front();
+        EXPECT_TRUE(messages().messages().empty());  // told, not shown
+        ASSERT_EQ(r.told.size(), 1u) << texts(r.told).join(QLatin1Char('|')).toStdString();
+        const Platform::Failure &m = r.told.front();
         EXPECT_EQ(m.text, c.message);
         EXPECT_EQ(m.style, c.style);
         EXPECT_EQ(m.title, c.title);
@@ -214,6 +216,8 @@ TEST_F(EntryChecksTest, EachKindPassesWithValidValues)
         EXPECT_TRUE(r.passed);
         EXPECT_EQ(r.focus, -1);
         EXPECT_EQ(r.amountsRewritten, c.kind == QLatin1String("2"));
+        EXPECT_TRUE(r.told.empty()) << texts(r.told).join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(r.invoice);
         EXPECT_TRUE(messages().messages().empty()) << messages().texts().join(QLatin1Char('|')).toStdString();
     }
 }
@@ -227,7 +231,7 @@ TEST_F(EntryChecksTest, ACreditNotesAmountsBecomeNegativeAndStaySoAfterALaterRef
     v.ppnbm = QStringLiteral("5.000");
     v.ppnbmDateEnabled = true;
     v.ppnbmDate = QDate(2007, 4, 15);
-    ce::Validation r = ce::validate(con, lib, v);
+    ce::Validation r = ce::validate(con, lib, v, asked);
     EXPECT_TRUE(r.passed);
     EXPECT_TRUE(r.amountsRewritten);
     EXPECT_EQ(v.dpp, QStringLiteral("-1000000"));
@@ -235,6 +239,13 @@ TEST_F(EntryChecksTest, ACreditNotesAmountsBecomeNegativeAndStaySoAfterALaterRef
     EXPECT_EQ(v.ppnbm, QStringLiteral("-5000"));
     EXPECT_FALSE(v.ppnDateEnabled);
     EXPECT_FALSE(v.ppnbmDateEnabled);
+    // The invoice the save takes holds them so.
+    ASSERT_TRUE(r.invoice);
+    EXPECT_EQ(r.invoice->dpp, -1000000);
+    EXPECT_EQ(r.invoice->ppn, -100000);
+    EXPECT_EQ(r.invoice->ppnbm, -5000);
+    EXPECT_FALSE(r.invoice->ppnPaid);
+    EXPECT_FALSE(r.invoice->ppnbmPaid);
 
     // A PPN of 0 stays 0; a duplicate number refuses after the rewrite, and
     // the next pass leaves the amounts as they are.
@@ -246,7 +257,7 @@ TEST_F(EntryChecksTest, ACreditNotesAmountsBecomeNegativeAndStaySoAfterALaterRef
     v.dpp = QStringLiteral("(2.500)");
     v.ppn = QStringLiteral("0");
     for (int pass = 0; pass < 2; ++pass) {
-        r = ce::validate(con, lib, v);
+        r = ce::validate(con, lib, v, asked);
         EXPECT_FALSE(r.passed);
         EXPECT_TRUE(r.amountsRewritten);
         EXPECT_EQ(r.focus, ce::BoxSerial);
@@ -278,12 +289,13 @@ TEST_F(EntryChecksTest, AValueThatIsNoNumberShowsItsErrorThenTheRulesRefusal)
         const ce::Validation r = validateChanged(c.change);
         EXPECT_FALSE(r.passed);
         EXPECT_EQ(r.focus, c.focus);
-        ASSERT_EQ(messages().messages().size(), 2u);
-        const Platform::ScriptedMessages::Message &error = messages().messages().front();
+        EXPECT_TRUE(messages().messages().empty());
+        ASSERT_EQ(r.told.size(), 2u);
+        const Platform::Failure &error = r.told.front();
         EXPECT_EQ(error.text, kTypeMismatch);
         EXPECT_EQ(error.style, mb::OKOnly);
         EXPECT_EQ(error.title, QString());
-        EXPECT_EQ(messages().messages().back().text, c.refusal);
+        EXPECT_EQ(r.told.back().text, c.refusal);
     }
 }
 
@@ -394,24 +406,26 @@ TEST_F(EntryChecksTest, TheDuplicateNumberTest)
         messages().clear();
         ce::EntryValues v = invoice();
         c.change(v);
-        EXPECT_EQ(ce::noDuplicateNumber(con, lib, v), c.passes);
-        if (c.passes) {
-            EXPECT_TRUE(messages().messages().empty());
-        } else {
-            ASSERT_EQ(messages().messages().size(), 1u);
-            EXPECT_EQ(messages().messages().front().text,
+        const Core::Verdict unique = ce::noDuplicateNumber(con, lib, v);
+        EXPECT_EQ(unique.ok(), c.passes);
+        EXPECT_TRUE(messages().messages().empty());
+        if (!c.passes) {
+            ASSERT_EQ(unique.failures().size(), 1u);
+            EXPECT_EQ(unique.failure().text,
                       QStringLiteral("Data dengan no seri tersebut sudah pernah direkam sebelumnnya !"));
-            EXPECT_EQ(messages().messages().front().style, mb::Critical);
-            EXPECT_EQ(messages().messages().front().title, ce::kInformasi);
+            EXPECT_EQ(unique.failure().style, mb::Critical);
+            EXPECT_EQ(unique.failure().title, ce::kInformasi);
         }
     }
 
-    // A test that cannot be made refuses after the library's message alone.
+    // A test that cannot be made refuses with the library's failure.
     messages().clear();
     con->Execute(QStringLiteral("DROP TABLE DAT_FAKTUR"));
     const ce::EntryValues v = invoice();
-    EXPECT_FALSE(ce::noDuplicateNumber(con, lib, v));
-    EXPECT_EQ(messages().texts(), QStringList{kConnectionFailed});
+    const Core::Verdict failed = ce::noDuplicateNumber(con, lib, v);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(failed.failure().text, kConnectionFailed);
+    EXPECT_TRUE(messages().messages().empty());
 }
 
 TEST(EntryKeys, TheOwnNumberKeyAndTheKindChangeRule)

@@ -26,26 +26,26 @@ TEST_F(EntryLookupsTest, ACodeFindsItsDescription)
 {
     struct Case {
         CodeTable table;
-        const char *code;
+        int code;
         bool found;
         const char *description;
     };
     const Case cases[] = {
-        {CodeTable::Attachment, "1", true, "Lampiran 1 - PPN dan PPnBM yang dipungut oleh Bendahara Pemerintah"},
-        {CodeTable::Attachment, "3", false, ""},
-        {CodeTable::Transaction, "2", true, "Dipungut oleh Bendahara Pengeluaran"},
-        {CodeTable::DocumentKind, "5", true, "Faktur Pajak Pengganti"},
-        {CodeTable::DocumentKind, "6", false, ""},
-        {CodeTable::InvoiceCode, "7", true, "Penyerahan yang PPN-nya Tidak Dipungut"},  // the code 07
-        {CodeTable::InvoiceCode, "08", true, "Penyerahan yang Dibebaskan dari PPN"},
-        {CodeTable::InvoiceCode, "10", false, ""},
+        {CodeTable::Attachment, 1, true, "Lampiran 1 - PPN dan PPnBM yang dipungut oleh Bendahara Pemerintah"},
+        {CodeTable::Attachment, 3, false, ""},
+        {CodeTable::Transaction, 2, true, "Dipungut oleh Bendahara Pengeluaran"},
+        {CodeTable::DocumentKind, 5, true, "Faktur Pajak Pengganti"},
+        {CodeTable::DocumentKind, 6, false, ""},
+        {CodeTable::InvoiceCode, 7, true, "Penyerahan yang PPN-nya Tidak Dipungut"},  // the code 07
+        {CodeTable::InvoiceCode, 8, true, "Penyerahan yang Dibebaskan dari PPN"},
+        {CodeTable::InvoiceCode, 10, false, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
-        const CodeLookUp r = lookUpCode(con, lib, c.table, QString::fromLatin1(c.code));
-        EXPECT_TRUE(r.read);
-        EXPECT_EQ(r.found, c.found);
-        EXPECT_EQ(r.description, QString::fromLatin1(c.description));
+        const Platform::Result<std::optional<QString>> r = lookUpCode(con, lib, c.table, c.code);
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r->has_value(), c.found);
+        EXPECT_EQ(r->value_or(QString()), QString::fromLatin1(c.description));
     }
     EXPECT_TRUE((**msgs).messages().empty());
     EXPECT_EQ(codeNotFound(CodeTable::Attachment), QStringLiteral("Detail Lampiran Tidak Ada"));
@@ -53,31 +53,33 @@ TEST_F(EntryLookupsTest, ACodeFindsItsDescription)
     EXPECT_EQ(codeNotFound(CodeTable::DocumentKind), QStringLiteral("Detail Dokumen Tidak Ada"));
     EXPECT_EQ(codeNotFound(CodeTable::InvoiceCode), QStringLiteral("Detail Kode Faktur Tidak Ada"));
 
-    // A table that cannot be read: the library's message, nothing read.
+    // A table that cannot be read: the library's failure, nothing read, nothing shown.
     con->Execute(QStringLiteral("DROP TABLE REF_TRANS"));
-    const CodeLookUp failed = lookUpCode(con, lib, CodeTable::Transaction, QStringLiteral("1"));
-    EXPECT_FALSE(failed.read);
-    EXPECT_FALSE(failed.found);
-    EXPECT_EQ((**msgs).messages().size(), 1u);
+    const Platform::Result<std::optional<QString>> failed = lookUpCode(con, lib, CodeTable::Transaction, 1);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(failed.failure().text,
+              QStringLiteral("Koneksi ke Database Gagal, Silahkan Cek Kembali Koneksi / Database Yang Anda Gunakan !"));
+    EXPECT_TRUE((**msgs).messages().empty());
 }
 
 TEST_F(EntryLookupsTest, TheLinesOfAPopUpListAndTheRestrictedKindList)
 {
-    const std::optional<QStringList> kinds = listLines(con, lib, CodeTable::DocumentKind);
-    ASSERT_TRUE(kinds);
+    const Platform::Result<QStringList> kinds = listLines(con, lib, CodeTable::DocumentKind);
+    ASSERT_TRUE(kinds.ok());
     EXPECT_EQ(*kinds, (QStringList{QStringLiteral("1 | Faktur Pajak Standar"), QStringLiteral("2 | Nota Retur"),
                                    QStringLiteral("3 | Dokumen Yang Diperlakukan sebagai FP Standar"),
                                    QStringLiteral("4 | Faktur Pajak Batal"),
                                    QStringLiteral("5 | Faktur Pajak Pengganti")}));
-    const std::optional<QStringList> codes = listLines(con, lib, CodeTable::InvoiceCode);
-    ASSERT_TRUE(codes);
+    const Platform::Result<QStringList> codes = listLines(con, lib, CodeTable::InvoiceCode);
+    ASSERT_TRUE(codes.ok());
     EXPECT_EQ(codes->size(), 9);
     EXPECT_EQ(codes->first(), QStringLiteral("01 | Penyerahan kepada selain Pemungut PPN"));
 
     con->Execute(QStringLiteral("DELETE FROM REF_LAMP"));
-    EXPECT_EQ(listLines(con, lib, CodeTable::Attachment), QStringList());
+    EXPECT_EQ(listLines(con, lib, CodeTable::Attachment).valueOr({QStringLiteral("failed")}), QStringList());
     con->Execute(QStringLiteral("DROP TABLE REF_LAMP"));
-    EXPECT_EQ(listLines(con, lib, CodeTable::Attachment), std::nullopt);
+    EXPECT_FALSE(listLines(con, lib, CodeTable::Attachment).ok());
+    EXPECT_TRUE((**msgs).messages().empty());
 
     struct Case {
         bool edit;
@@ -125,15 +127,15 @@ TEST_F(EntryLookupsTest, TheCounterpartyNumber)
 
     con->Execute(QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER) VALUES (?, 'PT Mitra; Satu')"),
                  {kPartner});
-    const PartnerLookUp found = lookUpPartner(con, lib, kPartner);
-    EXPECT_TRUE(found.read);
-    EXPECT_TRUE(found.found);
-    EXPECT_EQ(found.name, QStringLiteral("PT Mitra; Satu"));
-    const PartnerLookUp missing = lookUpPartner(con, lib, kOwn);
-    EXPECT_TRUE(missing.read);
-    EXPECT_FALSE(missing.found);
+    const Platform::Result<std::optional<QString>> found = lookUpPartner(con, lib, kPartner);
+    ASSERT_TRUE(found.ok());
+    EXPECT_EQ(*found, std::optional<QString>(QStringLiteral("PT Mitra; Satu")));
+    const Platform::Result<std::optional<QString>> missing = lookUpPartner(con, lib, kOwn);
+    ASSERT_TRUE(missing.ok());
+    EXPECT_FALSE(missing->has_value());
     con->Execute(QStringLiteral("DROP TABLE PARTNER_INFO"));
-    EXPECT_FALSE(lookUpPartner(con, lib, kPartner).read);
+    EXPECT_FALSE(lookUpPartner(con, lib, kPartner).ok());
+    EXPECT_TRUE((**msgs).messages().empty());
 }
 
 TEST_F(EntryLookupsTest, TheOwnInvoiceCodeOfNineCharacters)
@@ -153,10 +155,16 @@ TEST_F(EntryLookupsTest, TheOwnInvoiceCodeOfNineCharacters)
         SCOPED_TRACE(c.stored.toString().toStdString());
         con->Execute(QStringLiteral("DELETE FROM PROFILE"));
         con->Execute(QStringLiteral("INSERT INTO PROFILE (NPWP, KODE_FAKTUR) VALUES (?, ?)"), {kOwn, c.stored});
-        EXPECT_EQ(ownInvoiceCode(con, lib, kOwn), c.code);
+        const Platform::Result<std::optional<QString>> code = ownInvoiceCode(con, lib, kOwn);
+        ASSERT_TRUE(code.ok());
+        EXPECT_EQ(*code, c.code);
     }
     // Another taxpayer's profile is not read.
-    EXPECT_EQ(ownInvoiceCode(con, lib, kPartner), std::nullopt);
+    EXPECT_EQ(ownInvoiceCode(con, lib, kPartner).valueOr(QStringLiteral("failed")), std::nullopt);
+    // A profile that cannot be read fails, showing nothing.
+    con->Execute(QStringLiteral("DROP TABLE PROFILE"));
+    EXPECT_FALSE(ownInvoiceCode(con, lib, kOwn).ok());
+    EXPECT_TRUE((**msgs).messages().empty());
 }
 
 }  // namespace

@@ -54,11 +54,12 @@ protected:
             ce::EntryValues v = base;
             if (c.change)
                 c.change(v);
-            int focus = -1;
-            EXPECT_EQ(ce::replacedDocumentPasses(con, lib, v, focus), c.message.isEmpty());
-            EXPECT_EQ(focus, c.focus);
-            EXPECT_EQ(messages().texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
-            for (const Platform::ScriptedMessages::Message &m : messages().messages()) {
+            const ce::Validation r = ce::checkReplacedDocument(con, lib, v, asked);
+            EXPECT_EQ(r.passed, c.message.isEmpty());
+            EXPECT_EQ(r.focus, c.focus);
+            EXPECT_TRUE(messages().messages().empty());
+            EXPECT_EQ(texts(r.told), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+            for (const Platform::Failure &m : r.told) {
                 EXPECT_EQ(m.style, mb::Critical);
                 EXPECT_EQ(m.title, ce::kKonfirmasi);
             }
@@ -134,10 +135,12 @@ TEST_F(ReplacedTest, AnotherCounterpartyIsAskedFor)
         messages().answer(c.answer);
         ce::EntryValues w = v;
         w.invoiceDate = c.date;
-        int focus = -1;
-        EXPECT_EQ(ce::replacedDocumentPasses(con, lib, w, focus), c.passes);
-        EXPECT_EQ(focus, c.focus);
-        ASSERT_EQ(messages().messages().size(), size_t(c.count));
+        const ce::Validation r = ce::checkReplacedDocument(con, lib, w, asked);
+        EXPECT_EQ(r.passed, c.passes);
+        EXPECT_EQ(r.focus, c.focus);
+        // The question is asked; what follows it is told.
+        ASSERT_EQ(messages().messages().size(), 1u);
+        EXPECT_EQ(r.told.size() + 1, size_t(c.count));
         const Platform::ScriptedMessages::Message &q = messages().messages().front();
         EXPECT_EQ(q.text, kQuestion);
         EXPECT_EQ(q.style, mb::YesNo | mb::Question);
@@ -201,13 +204,14 @@ TEST_F(ReplacedTest, AFailedReadNeverLetsTheReplacementThrough)
         messages().clear();
         const ce::EntryValues v = c.corr ? replacement(5, 2007, 1, QDate(2007, 6, 10))
                                          : replacement(3, 2007, 0, QDate(2007, 3, 10));
-        int focus = -1;
-        EXPECT_FALSE(ce::replacedDocumentPasses(con, lib, v, focus));
-        EXPECT_EQ(focus, c.focus);
-        EXPECT_EQ(messages().texts(), c.texts);
-        ASSERT_GE(messages().messages().size(), 2u);
-        EXPECT_EQ(messages().messages()[1].style, mb::OKOnly);
-        EXPECT_EQ(messages().messages()[1].title, QString());
+        const ce::Validation r = ce::checkReplacedDocument(con, lib, v, asked);
+        EXPECT_FALSE(r.passed);
+        EXPECT_EQ(r.focus, c.focus);
+        EXPECT_TRUE(messages().messages().empty());
+        EXPECT_EQ(texts(r.told), c.texts);
+        ASSERT_GE(r.told.size(), 2u);
+        EXPECT_EQ(r.told[1].style, mb::OKOnly);
+        EXPECT_EQ(r.told[1].title, QString());
         con->RollbackTrans();
     }
 }

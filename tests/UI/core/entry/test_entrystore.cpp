@@ -25,6 +25,16 @@ const QString &kPartner = EntryTest::kPartner;
 const QString kReplaced = QStringLiteral("0100120700000123");
 const QString kOtherReplaced = QStringLiteral("0100120700000200");
 
+// The save of the values as the checks hand them over: their invoice, or
+// the failure that keeps it from being made, told as a failed save is.
+Saved save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValues &v, Platform::Transaction *work)
+{
+    const Platform::Result<Invoice> invoice = invoiceOf(v);
+    if (!invoice.ok())
+        return Saved{Saved::Failed, invoice.failure().text};
+    return Core::entry::save(con, lib, *invoice, work);
+}
+
 class CoreEntryStoreTest : public EntryTest::EntryDatabaseTest {
 protected:
     void SetUp() override
@@ -123,12 +133,13 @@ protected:
         const QString key = QStringLiteral("0000700000005;51;") + kPartner;
         auto work = beginWork(con);
         const Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, corr, splitKey(key));
-        EXPECT_TRUE(o.ok) << o.error.toStdString();
-        EntryValues v = replacement(o.row.rowId, corr, replaced);
+        EXPECT_TRUE(o.ok()) << o.failure().text.toStdString();
+        const FakturRow row = o.valueOr(FakturRow());
+        EntryValues v = replacement(row.rowId, corr, replaced);
         v.keyInput = key;
-        v.openRowReplaced = v.loadedReplaced = o.row.NoFPDiganti.toString();
-        v.loadedSerial = o.row.NoSeriFaktur.toString();
-        v.loadedDate = Platform::Regional::formatDate(o.row.TglFaktur.toDate());
+        v.openRowReplaced = v.loadedReplaced = row.NoFPDiganti.toString();
+        v.loadedSerial = row.NoSeriFaktur.toString();
+        v.loadedDate = Platform::Regional::formatDate(row.TglFaktur.toDate());
         return save(con, lib, v, work.get());
     }
     // The taxpayer's rows of 3/2007 that correction c lists by the
@@ -153,9 +164,9 @@ protected:
     {
         auto work = beginWork(con);
         const Opened o = openNew(con, lib, kTaxpayer, 3, 2007, corr);
-        EXPECT_TRUE(o.ok) << o.error.toStdString();
-        opened = o.row.rowId;
-        EntryValues v = invoice(o.row.rowId, corr);
+        EXPECT_TRUE(o.ok()) << o.failure().text.toStdString();
+        opened = o.valueOr(FakturRow()).rowId;
+        EntryValues v = invoice(opened, corr);
         fill(v);
         return save(con, lib, v, work.get());
     }
@@ -176,14 +187,14 @@ TEST_F(CoreEntryStoreTest, ANewEntryOpensItsOwnPlaceholderWhichTheRollbackTakesA
         ASSERT_TRUE(work);
         EXPECT_EQ(work->isNested(), inOpenTransaction);
         const Opened o = openNew(con, lib, kTaxpayer, 3, 2007, 0);
-        ASSERT_TRUE(o.ok) << o.error.toStdString();
-        EXPECT_NE(o.row.rowId, old);
-        EXPECT_EQ(o.row.NoSeriFaktur.toString(), kNewEntryKey);
-        EXPECT_EQ(o.row.NPWP_PARTNER.toString(), kNewEntryKey);
-        EXPECT_EQ(o.row.KodeCabang.toString(), QStringLiteral("000"));
-        EXPECT_FALSE(o.row.Nama_Partner.isValid());
-        EXPECT_FALSE(o.row.TglFaktur.isValid());
-        const QVariantMap r = rowAt(o.row.rowId);
+        ASSERT_TRUE(o.ok()) << o.failure().text.toStdString();
+        EXPECT_NE(o->rowId, old);
+        EXPECT_EQ(o->NoSeriFaktur.toString(), kNewEntryKey);
+        EXPECT_EQ(o->NPWP_PARTNER.toString(), kNewEntryKey);
+        EXPECT_EQ(o->KodeCabang.toString(), QStringLiteral("000"));
+        EXPECT_FALSE(o->Nama_Partner.isValid());
+        EXPECT_FALSE(o->TglFaktur.isValid());
+        const QVariantMap r = rowAt(o->rowId);
         EXPECT_EQ(r.value("NPWP").toString(), kTaxpayer);
         EXPECT_EQ(r.value("MsPjk").toInt(), 3);
         EXPECT_EQ(r.value("ThPjk").toInt(), 2007);
@@ -204,15 +215,15 @@ TEST_F(CoreEntryStoreTest, APlaceholderThatCannotBeStoredOrReadBackOpensNothing)
     con->Execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON DAT_FAKTUR "
                                 "BEGIN SELECT RAISE(ABORT, 'insert refused'); END"));
     Opened o = openNew(con, lib, kTaxpayer, 3, 2007, 0);
-    EXPECT_FALSE(o.ok);
-    EXPECT_TRUE(o.error.contains(QStringLiteral("insert refused"))) << o.error.toStdString();
+    EXPECT_FALSE(o.ok());
+    EXPECT_TRUE(o.failure().text.contains(QStringLiteral("insert refused"))) << o.failure().text.toStdString();
     con->Execute(QStringLiteral("DROP TRIGGER refuse"));
     // Stored and at once taken away again: the older placeholder is not a stand-in.
     con->Execute(QStringLiteral("CREATE TEMP TRIGGER vanish AFTER INSERT ON DAT_FAKTUR "
                                 "BEGIN DELETE FROM DAT_FAKTUR WHERE rowid = NEW.rowid; END"));
     o = openNew(con, lib, kTaxpayer, 3, 2007, 0);
-    EXPECT_FALSE(o.ok);
-    EXPECT_EQ(o.error, kRowNotFound);
+    EXPECT_FALSE(o.ok());
+    EXPECT_EQ(o.failure().text, kRowNotFound);
     EXPECT_TRUE((*msgs)->messages().empty());
 }
 
@@ -225,26 +236,26 @@ TEST_F(CoreEntryStoreTest, AnEditOpensTheVersionOfItsCorrectionTheFirstByRowid)
     const QString before = everything();
 
     Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, 0, splitKey(QStringLiteral("0120700000123;1;") + kPartner));
-    ASSERT_TRUE(o.ok) << o.error.toStdString();
-    EXPECT_EQ(o.row.rowId, first);
-    EXPECT_EQ(o.row.KodeCabang.toString(), QStringLiteral("012"));
-    EXPECT_EQ(o.row.NoSeriFaktur.toString(), QStringLiteral("0700000123"));
-    EXPECT_EQ(o.row.KodeJnsFaktur.toString(), QStringLiteral("010"));
-    EXPECT_EQ(o.row.JnsDokumen.toInt(), 1);
-    EXPECT_EQ(o.row.JnsTransaksi.toInt(), 0);
-    EXPECT_EQ(o.row.JmlDPP.toLongLong(), 100);
-    EXPECT_EQ(o.row.TglFaktur.toDate(), QDate(2007, 3, 5));
-    EXPECT_EQ(o.row.Nama_Partner.toString(), QStringLiteral("PT Lama"));
+    ASSERT_TRUE(o.ok()) << o.failure().text.toStdString();
+    EXPECT_EQ(o->rowId, first);
+    EXPECT_EQ(o->KodeCabang.toString(), QStringLiteral("012"));
+    EXPECT_EQ(o->NoSeriFaktur.toString(), QStringLiteral("0700000123"));
+    EXPECT_EQ(o->KodeJnsFaktur.toString(), QStringLiteral("010"));
+    EXPECT_EQ(o->JnsDokumen.toInt(), 1);
+    EXPECT_EQ(o->JnsTransaksi.toInt(), 0);
+    EXPECT_EQ(o->JmlDPP.toLongLong(), 100);
+    EXPECT_EQ(o->TglFaktur.toDate(), QDate(2007, 3, 5));
+    EXPECT_EQ(o->Nama_Partner.toString(), QStringLiteral("PT Lama"));
 
     o = openEdit(con, lib, kTaxpayer, 3, 2007, 0, splitKey(QStringLiteral("RET-01;2;") + kPartner));
-    ASSERT_TRUE(o.ok);
-    EXPECT_EQ(o.row.rowId, credit);
+    ASSERT_TRUE(o.ok());
+    EXPECT_EQ(o->rowId, credit);
 
     // No version at all: nothing copied, nothing opened.
     for (const char *key : {"0120700000999;1;", "RET-01;52;", "RET-01;x;"}) {
         o = openEdit(con, lib, kTaxpayer, 3, 2007, 2, splitKey(QString::fromLatin1(key) + kPartner));
-        EXPECT_FALSE(o.ok) << key;
-        EXPECT_EQ(o.error, kRowNotFound) << key;
+        EXPECT_FALSE(o.ok()) << key;
+        EXPECT_EQ(o.failure().text, kRowNotFound) << key;
     }
     EXPECT_EQ(everything(), before);
 }
@@ -254,9 +265,9 @@ TEST_F(CoreEntryStoreTest, AnEditInALaterCorrectionOpensACopyThatTheRollbackTake
     const long long original = addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 1, 0);
     auto work = beginWork(con);
     const Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, 2, splitKey(QStringLiteral("0120700000123;1;") + kPartner));
-    ASSERT_TRUE(o.ok) << o.error.toStdString();
-    EXPECT_NE(o.row.rowId, original);
-    EXPECT_EQ(rowAt(o.row.rowId).value("KdPmbtln").toInt(), 2);
+    ASSERT_TRUE(o.ok()) << o.failure().text.toStdString();
+    EXPECT_NE(o->rowId, original);
+    EXPECT_EQ(rowAt(o->rowId).value("KdPmbtln").toInt(), 2);
     EXPECT_EQ(rowAt(original).value("FlagSN").toInt(), 2);
     work.reset();
     EXPECT_EQ(count(), 1);
@@ -358,6 +369,22 @@ TEST_F(CoreEntryStoreTest, EachKindIsStoredWithItsColumnsAndOnlyTheOwnSerialsMov
     }
 }
 
+TEST_F(CoreEntryStoreTest, AnAmountWithAFractionIsStoredInWholeRupiahAsTheBoxShowsIt)
+{
+    const Saved s = saveNew([](EntryValues &v) {
+        v.dpp = QStringLiteral("1.500.000,5");
+        v.ppn = QStringLiteral("150.000,4");
+        v.ppnbm = QStringLiteral("-0,5");
+    });
+    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    const QVariantMap r = rowAt(opened);
+    for (const char *column : {"JmlDPP", "JmlPPN", "JmlPPnBM"})
+        EXPECT_EQ(r.value(column).typeId(), QMetaType::LongLong) << column;
+    EXPECT_EQ(r.value("JmlDPP").toLongLong(), 1500001);
+    EXPECT_EQ(r.value("JmlPPN").toLongLong(), 150000);
+    EXPECT_EQ(r.value("JmlPPnBM").toLongLong(), -1);
+}
+
 TEST_F(CoreEntryStoreTest, ManualNumberingAndEditsLeaveTheRunningNumber)
 {
     Saved s = saveNew([](EntryValues &v) {
@@ -371,8 +398,8 @@ TEST_F(CoreEntryStoreTest, ManualNumberingAndEditsLeaveTheRunningNumber)
     // is saved without a unit of work of the dialog's own.
     const long long edited = addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 41, 0, 0, kReplaced);
     const Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, 0, splitKey(QStringLiteral("0120700000123;41;") + kPartner));
-    ASSERT_TRUE(o.ok);
-    EntryValues v = invoice(o.row.rowId);
+    ASSERT_TRUE(o.ok());
+    EntryValues v = invoice(o->rowId);
     v.keyInput = QStringLiteral("0120700000123;41;") + kPartner;
     v.kind = QStringLiteral("4");
     v.replacedIndex = ReplacedStandard;
@@ -425,8 +452,8 @@ TEST_F(CoreEntryStoreTest, AReplacementInACorrectionSupersedesAndWritesItsOwnPer
     const QString key = QStringLiteral("0000700000005;51;") + kPartner;
     auto work = beginWork(con);
     const Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, 2, splitKey(key));
-    ASSERT_TRUE(o.ok);
-    EntryValues v = replacement(o.row.rowId, 2, kOtherReplaced);
+    ASSERT_TRUE(o.ok());
+    EntryValues v = replacement(o->rowId, 2, kOtherReplaced);
     v.keyInput = key;
     v.serial = QStringLiteral("00000005");
     v.invoiceDate = QDate(2007, 5, 12);
@@ -628,12 +655,12 @@ TEST_F(CoreEntryStoreTest, AFailingStepUndoesTheWholeSaveAndLeavesTheWorkOpenFor
         const QString before = everything();
         auto work = beginWork(con);
         const Opened o = openNew(con, lib, kTaxpayer, 3, 2007, 2);
-        ASSERT_TRUE(o.ok);
+        ASSERT_TRUE(o.ok());
         const QString opened = everything();
         if (c.trigger)
             con->Execute(QStringLiteral("CREATE TEMP TRIGGER fail_step ") + QString::fromLatin1(c.trigger) +
                          QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'row refused'); END"));
-        EntryValues v = replacement(o.row.rowId, 2, kReplaced);
+        EntryValues v = replacement(o->rowId, 2, kReplaced);
         EntryValues broken = v;
         c.breakValues(broken);
 
@@ -668,8 +695,9 @@ TEST_F(CoreEntryStoreTest, ARefusedCommitUndoesTheSaveAloneAndTheWorkCanCommitLa
                                 "BEGIN INSERT INTO guard_child (p) VALUES (42); END"));
     auto work = beginWork(con);
     const Opened o = openNew(con, lib, kTaxpayer, 3, 2007, 0);
+    ASSERT_TRUE(o.ok());
     const QString opened = everything();
-    Saved s = save(con, lib, invoice(o.row.rowId), work.get());
+    Saved s = save(con, lib, invoice(o->rowId), work.get());
     EXPECT_EQ(s.outcome, Saved::Failed);
     EXPECT_TRUE(s.error.contains(QStringLiteral("FOREIGN KEY"))) << s.error.toStdString();
     EXPECT_TRUE(work->isOpen());
@@ -677,7 +705,7 @@ TEST_F(CoreEntryStoreTest, ARefusedCommitUndoesTheSaveAloneAndTheWorkCanCommitLa
     EXPECT_EQ(at(QStringLiteral("SELECT count(*) FROM guard_child")).toInt(), 0);
 
     con->Execute(QStringLiteral("DROP TRIGGER dangling"));
-    s = save(con, lib, invoice(o.row.rowId), work.get());
+    s = save(con, lib, invoice(o->rowId), work.get());
     ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
     EXPECT_FALSE(con->inTransaction());
     EXPECT_EQ(count(QStringLiteral("NoSeriFaktur = '0700000005'")), 1);
@@ -689,13 +717,14 @@ TEST_F(CoreEntryStoreTest, AWorkThatTheEngineEndedIsReportedLostAndNothingIsStor
                                 "BEGIN SELECT RAISE(ROLLBACK, 'given up'); END"));
     auto work = beginWork(con);
     const Opened o = openNew(con, lib, kTaxpayer, 3, 2007, 0);
-    Saved s = save(con, lib, invoice(o.row.rowId), work.get());
+    ASSERT_TRUE(o.ok());
+    Saved s = save(con, lib, invoice(o->rowId), work.get());
     EXPECT_EQ(s.outcome, Saved::WorkLost);
     EXPECT_TRUE(s.error.contains(QStringLiteral("given up"))) << s.error.toStdString();
     EXPECT_TRUE(work->isLost());
     EXPECT_EQ(count(), 0);
     // A second try on the lost work stores nothing either.
-    EXPECT_EQ(save(con, lib, invoice(o.row.rowId), work.get()).outcome, Saved::WorkLost);
+    EXPECT_EQ(save(con, lib, invoice(o->rowId), work.get()).outcome, Saved::WorkLost);
     EXPECT_EQ(counter(), QStringLiteral("00000004"));
 
     // Opened again in a new unit, it saves.
@@ -703,7 +732,8 @@ TEST_F(CoreEntryStoreTest, AWorkThatTheEngineEndedIsReportedLostAndNothingIsStor
     con->Execute(QStringLiteral("DROP TRIGGER give_up"));
     work = beginWork(con);
     const Opened again = openNew(con, lib, kTaxpayer, 3, 2007, 0);
-    s = save(con, lib, invoice(again.row.rowId), work.get());
+    ASSERT_TRUE(again.ok());
+    s = save(con, lib, invoice(again->rowId), work.get());
     ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(counter(), QStringLiteral("00000005"));
