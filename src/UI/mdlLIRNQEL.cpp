@@ -153,10 +153,13 @@ bool PostingSPT(qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq, Forms::Form &frmC
         bar->setMaximum(100);
         bar->setMinimum(0);
     }
-    return Core::posting::post(gCon, *gLib, gNPWP, {iMsPjk, iThPjk, iCorrSeq}, iTransaksi != 0, [bar](int value) {
-        if (bar)
-            bar->setValue(value);
-    });
+    const Platform::Outcome posted =
+        Core::posting::post(gCon, *gLib, gNPWP, {iMsPjk, iThPjk, iCorrSeq}, iTransaksi != 0, [bar](int value) {
+            if (bar)
+                bar->setValue(value);
+        });
+    posted.show();
+    return posted.ok();
 }
 
 }  // namespace mdlLIRNQEL

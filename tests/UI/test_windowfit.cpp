@@ -329,7 +329,7 @@ protected:
                          {InputDaskaTest::kOwn, InputDaskaTest::kPartner,
                           QStringLiteral("070000000%1").arg(lamp), lamp});
         }
-        ASSERT_TRUE(Core::posting::post(con, *gLib, InputDaskaTest::kOwn, {3, 2007, 0}, true, {}));
+        ASSERT_TRUE(Core::posting::post(con, *gLib, InputDaskaTest::kOwn, {3, 2007, 0}, true, {}).ok());
         gMsPjk = 3;
         gThPjk = 2007;
         gCorrSeq = 0;

@@ -159,6 +159,7 @@ void frmRefFktr::cmdSave_Click()
 
     // "&Simpan"
     const number::Answer answer = number::save(gCon, *gLib, txtNoUrut->text());
+    answer.failure.show();
     if (answer.kind == number::Answer::Refused) {
         Platform::MsgBox(answer.refusal.text, answer.refusal.style, answer.refusal.title);
         if (isLoaded())

@@ -204,6 +204,7 @@ void frmRefLampDASK::cmdAdd_Click()
 
     // "&Simpan"
     const texts::Answer answer = texts::add(gCon, *gLib, shownNumber(), txtKet->text());
+    answer.failure.show();
     if (answer.kind == texts::Answer::Refused) {
         Platform::MsgBox(answer.refusal.text, answer.refusal.style, answer.refusal.title);
         SetFocus(txtKet);
@@ -243,6 +244,7 @@ void frmRefLampDASK::cmdEdit_Click()
 
     // "&Update"
     const texts::Answer answer = texts::change(gCon, *gLib, shownNumber(), oldText_, txtKet->text());
+    answer.failure.show();
     if (answer.kind == texts::Answer::Refused) {
         Platform::MsgBox(answer.refusal.text, answer.refusal.style, answer.refusal.title);
         SetFocus(txtKet);

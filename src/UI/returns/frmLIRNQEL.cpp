@@ -210,7 +210,10 @@ bool frmLIRNQEL::ValidasiSPT()
 
 void frmLIRNQEL::SimpanSPT()
 {
-    if (!ms::save(gCon, *gLib, return_, entries()))
+    const std::vector<Platform::Failure> failed = ms::save(gCon, *gLib, return_, entries());
+    for (const Platform::Failure &f : failed)
+        f.show();
+    if (!failed.empty())
         return;
     Platform::MsgBox(ms::kSaved, mb::Information, ms::kKonfirmasi);
     if (isLoaded())

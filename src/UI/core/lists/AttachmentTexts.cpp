@@ -2,7 +2,7 @@
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/DataAccess.h"
-#include "UI/core/Written.h"
+#include "UI/core/Statements.h"
 
 namespace Core::attachmentTexts {
 
@@ -41,11 +41,13 @@ std::optional<bool> taken(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, c
     }
 }
 
-// The outcome of an action statement that the library ran: stored only when
-// it changed a row.
-Answer written(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, bool ran)
+// Runs an insert or update: stored only when it changed a row.
+Answer written(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &sql, const Platform::Params &params)
 {
-    if (!ran || rowsWritten(con, lib) <= 0)
+    const Platform::Result<long long> changed = Statements(con, lib).execute(sql, params);
+    if (!changed.ok())
+        return {Answer::NotStored, {}, toldOfChange(changed)};
+    if (*changed <= 0)
         return notStored();
     return {Answer::Stored, {}};
 }
@@ -128,9 +130,8 @@ Answer add(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, std::optional<qi
         return refused(kDuplicate, mb::Critical, kConfirmTitle);
     if (!kode)
         return notStored();
-    const bool ran = lib.exeQuery(con, QStringLiteral("INSERT INTO REF_LAMPKOVAQEL (kode, keterangan) VALUES (?, ?)"),
-                                  {int(*kode), text});
-    return written(con, lib, ran);
+    return written(con, lib, QStringLiteral("INSERT INTO REF_LAMPKOVAQEL (kode, keterangan) VALUES (?, ?)"),
+                   {int(*kode), text});
 }
 
 Answer change(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, std::optional<qint16> kode,
@@ -147,9 +148,8 @@ Answer change(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, std::optional
         return {Answer::Unchanged, {}};
     if (!kode)
         return notStored();
-    const bool ran = lib.exeQuery(con, QStringLiteral("UPDATE REF_LAMPKOVAQEL SET keterangan = ? WHERE kode = ?"),
-                                  {newText, int(*kode)});
-    return written(con, lib, ran);
+    return written(con, lib, QStringLiteral("UPDATE REF_LAMPKOVAQEL SET keterangan = ? WHERE kode = ?"),
+                   {newText, int(*kode)});
 }
 
 }  // namespace Core::attachmentTexts

@@ -70,10 +70,11 @@ struct Answer {
         Stored,     // the statement stored the change
         Unchanged,  // a change to the same text: nothing to write
         Refused,    // a rule refused the text: show `refusal`
-        NotStored,  // the statement failed or changed no row (the library has shown its own message, if any)
+        NotStored,  // the statement failed or changed no row
     };
     Kind kind = NotStored;
     Refusal refusal;
+    Platform::Outcome failure;  // NotStored: what the window tells of the failed statement (a refused change)
 };
 
 // The checks of a new text in their order, then the insert of (kode, text).

@@ -3,7 +3,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/DataAccess.h"
 #include "Platform/Text.h"
-#include "UI/core/Written.h"
+#include "UI/core/Statements.h"
 
 #include <limits>
 
@@ -102,9 +102,13 @@ Answer save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &
         return out;
     }
     const QString stored = padded(text);
-    const bool ran =
-        lib.exeQuery(con, QStringLiteral("UPDATE SETTING_FAKTUR SET NoFktr = ? WHERE Kd_Form = ?"), {stored, kKdForm});
-    if (!ran || rowsWritten(con, lib) <= 0)
+    const Platform::Result<long long> changed = Statements(con, lib).execute(
+        QStringLiteral("UPDATE SETTING_FAKTUR SET NoFktr = ? WHERE Kd_Form = ?"), {stored, kKdForm});
+    if (!changed.ok()) {
+        out.failure = toldOfChange(changed);
+        return out;
+    }
+    if (*changed <= 0)
         return out;
     out.kind = Answer::Stored;
     out.stored = stored;

@@ -65,10 +65,11 @@ struct Answer {
     enum Kind {
         Stored,     // NoFktr holds the number now
         Refused,    // not a number to store: show `refusal`
-        NotStored,  // the statement failed or changed no row (the library has shown its own message, if any)
+        NotStored,  // the statement failed or changed no row
     };
     Kind kind = NotStored;
     Refusal refusal;
+    Platform::Outcome failure;  // NotStored: what the window tells of the failed statement (a refused change)
     QString stored;  // the text written, with its leading zeros
 };
 

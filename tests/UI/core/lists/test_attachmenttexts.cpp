@@ -202,16 +202,24 @@ TEST_F(CoreAttachmentTextsTest, AStatementThatStoresNothingIsNotReportedAsStored
         for (const char *event : {"INSERT", "UPDATE"})
             con->Execute(QStringLiteral("CREATE TRIGGER guard_%1 BEFORE %1 ON REF_LAMPKOVAQEL BEGIN %2; END")
                              .arg(QLatin1String(event), QLatin1String(c.trigger)));
-        EXPECT_EQ(texts::add(con, lib, 1, QStringLiteral("Baru")).kind, Answer::NotStored);
-        EXPECT_EQ(texts::change(con, lib, 0, QStringLiteral("Faktur Pajak"), QStringLiteral("Ubah")).kind,
-                  Answer::NotStored);
+        const Answer added = texts::add(con, lib, 1, QStringLiteral("Baru"));
+        const Answer changed = texts::change(con, lib, 0, QStringLiteral("Faktur Pajak"), QStringLiteral("Ubah"));
+        EXPECT_EQ(added.kind, Answer::NotStored);
+        EXPECT_EQ(changed.kind, Answer::NotStored);
         EXPECT_EQ(count(), 1);
         EXPECT_EQ(stored(0), QStringLiteral("Faktur Pajak"));
-        if (c.libraryMessage) {
-            ASSERT_EQ(shown().size(), 2);
-            EXPECT_EQ(shown()[0], QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
-        } else {
-            EXPECT_TRUE(shown().isEmpty());
+        // Nothing is shown here; the answer carries what the window tells.
+        EXPECT_TRUE(shown().isEmpty());
+        for (const Answer *a : {&added, &changed}) {
+            if (c.libraryMessage) {
+                ASSERT_FALSE(a->failure.ok());
+                EXPECT_EQ(a->failure.failure().text,
+                          QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
+                EXPECT_EQ(a->failure.failure().style, mb::Critical);
+                EXPECT_EQ(a->failure.failure().title, QStringLiteral("Konfirmasi"));
+            } else {
+                EXPECT_TRUE(a->failure.ok());
+            }
         }
         for (const char *event : {"INSERT", "UPDATE"})
             con->Execute(QStringLiteral("DROP TRIGGER guard_%1").arg(QLatin1String(event)));

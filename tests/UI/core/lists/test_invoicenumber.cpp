@@ -138,9 +138,15 @@ TEST_F(CoreInvoiceNumberTest, AWriteThatStoresNothingIsNotReportedAsStored)
 {
     con->Execute(QStringLiteral(
         "CREATE TRIGGER guard BEFORE UPDATE ON SETTING_FAKTUR BEGIN SELECT RAISE(ABORT, 'ditolak'); END"));
-    EXPECT_EQ(number::save(con, lib, QStringLiteral("5")).kind, Answer::NotStored);
-    ASSERT_EQ(shown().size(), 1);
-    EXPECT_EQ(shown()[0], QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
+    const Answer refused = number::save(con, lib, QStringLiteral("5"));
+    EXPECT_EQ(refused.kind, Answer::NotStored);
+    // Nothing is shown here; the answer carries what the window tells.
+    EXPECT_TRUE(shown().isEmpty());
+    ASSERT_FALSE(refused.failure.ok());
+    EXPECT_EQ(refused.failure.failure().text,
+              QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
+    EXPECT_EQ(refused.failure.failure().style, mb::Critical);
+    EXPECT_EQ(refused.failure.failure().title, QStringLiteral("Konfirmasi"));
     EXPECT_EQ(stored(), QStringLiteral("00000000"));
 
     // Without the row of key "F907105" the update changes nothing.
