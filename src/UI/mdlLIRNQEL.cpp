@@ -143,7 +143,12 @@ QString FormatAt(const QString &text, const QString &format) { return Core::Form
 
 QString FormatNPWP(const QString &npwp) { return Core::FormatNPWP(npwp); }
 
-QString GetNoFaktur() { return Core::invoiceNumber::next(gCon, *gLib); }
+QString GetNoFaktur()
+{
+    const Platform::Result<QString> serial = Core::invoiceNumber::next(gCon, *gLib);
+    serial.show();
+    return serial.valueOr(QString());
+}
 
 bool PostingSPT(qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq, Forms::Form &frmCaller, qint16 iTransaksi)
 {

@@ -136,6 +136,7 @@ void frmRefFktr::Form_Load()
 void frmRefFktr::Form_Activate()
 {
     const number::Stored stored = number::read(gCon, *gLib);
+    stored.failure.show();
     if (!stored.read || !isLoaded())
         return;  // the caption stays as it was
     if (stored.hasRow) {

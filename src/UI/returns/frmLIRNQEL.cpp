@@ -45,8 +45,9 @@ void frmLIRNQEL::Form_Load()
 
 void frmLIRNQEL::LoadRefLampiran()
 {
-    const auto notes = ms::notes(gCon, *gLib);
-    if (!notes || notes->empty())
+    const Platform::Result<std::vector<ms::Note>> notes = ms::notes(gCon, *gLib);
+    notes.show();
+    if (!notes.ok() || notes->empty())
         return;
     std::vector<Core::ListRow> rows;
     for (const ms::Note &n : *notes)

@@ -107,11 +107,11 @@ QDate defaultReportDate(int month, int year)
 
 // ------------------------------------------------------------------ the notes
 
-std::optional<std::vector<Note>> notes(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
+Platform::Result<std::vector<Note>> notes(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
 {
     const auto rows = Core::attachmentTexts::rows(con, lib);
-    if (!rows)
-        return std::nullopt;
+    if (!rows.ok())
+        return rows.outcome();
     std::vector<Note> out;
     for (const ListRow &row : *rows)
         out.push_back({static_cast<qint16>(row.key.toInt()), row.texts.value(1)});

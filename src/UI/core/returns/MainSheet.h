@@ -99,9 +99,9 @@ struct Note {
 };
 
 // The notes the sheet offers (REF_LAMPKOVAQEL), in the order of their
-// numbers, so that a note keeps its slot from save to save. Nothing when
-// they cannot be read (the library has shown why).
-std::optional<std::vector<Note>> notes(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
+// numbers, so that a note keeps its slot from save to save; a failed read
+// fails.
+Platform::Result<std::vector<Note>> notes(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
 
 // Whether a note is ticked at load: its text is the text of one of the
 // slots, exactly.

@@ -59,15 +59,15 @@ protected:
 
 TEST_F(CoreAttachmentTextsTest, TheListIsOrderedByNumber)
 {
-    const std::optional<std::vector<Core::ListRow>> none = texts::rows(con, lib);
-    ASSERT_TRUE(none);
+    const Platform::Result<std::vector<Core::ListRow>> none = texts::rows(con, lib);
+    ASSERT_TRUE(none.ok());
     EXPECT_TRUE(none->empty());
 
     insert(10, QStringLiteral("Sepuluh"));
     insert(9, QStringLiteral("Sembilan; dengan titik koma"));
     insert(0, QStringLiteral("Nol"));
-    const std::optional<std::vector<Core::ListRow>> rows = texts::rows(con, lib);
-    ASSERT_TRUE(rows);
+    const Platform::Result<std::vector<Core::ListRow>> rows = texts::rows(con, lib);
+    ASSERT_TRUE(rows.ok());
     ASSERT_EQ(rows->size(), 3u);
     const QStringList kodes = {"0", "9", "10"};
     for (std::size_t i = 0; i < rows->size(); ++i) {
@@ -100,9 +100,10 @@ TEST_F(CoreAttachmentTextsTest, AFailedReadOfTheGreatestNumberProposesNone)
     con->Execute(QStringLiteral("ALTER TABLE REF_LAMPKOVAQEL RENAME TO REF_LAMPKOVAQEL_OLD"));
     const texts::NewNumber n = texts::newNumber(con, lib);
     EXPECT_FALSE(n.read);
-    ASSERT_EQ(shown().size(), 1);
-    EXPECT_EQ((*msgs)->messages()[0].title, QStringLiteral("CONNECTION ERRROR"));
-    EXPECT_FALSE(texts::rows(con, lib));
+    // Nothing is shown here; the failure comes back for the window to show.
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(n.failure.failure().title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(texts::rows(con, lib).failure().title, QStringLiteral("CONNECTION ERRROR"));
 }
 
 TEST_F(CoreAttachmentTextsTest, AddingChecksTheTextThenStoresIt)
@@ -229,11 +230,13 @@ TEST_F(CoreAttachmentTextsTest, AStatementThatStoresNothingIsNotReportedAsStored
 TEST_F(CoreAttachmentTextsTest, AStoredTextIsFoundByItsNumber)
 {
     insert(4, QStringLiteral("Empat"));
-    const std::optional<texts::Text> found = texts::find(con, lib, 4);
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->kode, 4);
-    EXPECT_EQ(found->keterangan, QStringLiteral("Empat"));
-    EXPECT_FALSE(texts::find(con, lib, 5));
+    const Platform::Result<std::optional<texts::Text>> found = texts::find(con, lib, 4);
+    ASSERT_TRUE(found.ok() && *found);
+    EXPECT_EQ((*found)->kode, 4);
+    EXPECT_EQ((*found)->keterangan, QStringLiteral("Empat"));
+    const Platform::Result<std::optional<texts::Text>> none = texts::find(con, lib, 5);
+    ASSERT_TRUE(none.ok());
+    EXPECT_FALSE(*none);
 }
 
 }  // namespace
