@@ -63,17 +63,17 @@ std::optional<qint16> wholeNumber16(const QString &text)
     return static_cast<qint16>(value);
 }
 
-Lookup findMainSheet(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
-                     const QString &corrText)
+Platform::Result<Lookup> findMainSheet(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                       int month, int year, const QString &corrText)
 {
     const std::optional<qint16> corr = wholeNumber16(corrText);
     if (!corr)
         return Lookup::Missing;
-    const RecordsetPtr rs =
-        lib.getRecordset(con, mainSheetQuery(QStringLiteral("1")), mainSheetParams(npwp, month, year, *corr));
-    if (!rs->isOpen())
-        return Lookup::Failed;
-    return rs->RecordCount() > 0 ? Lookup::Found : Lookup::Missing;
+    const Platform::Result<std::optional<Row>> row = Statements(con, lib).firstRow(
+        mainSheetQuery(QStringLiteral("1")), mainSheetParams(npwp, month, year, *corr));
+    if (!row.ok())
+        return row.outcome();
+    return row->has_value() ? Lookup::Found : Lookup::Missing;
 }
 
 QString notFoundMessage(const QString &monthText, int year, const QString &corrText)

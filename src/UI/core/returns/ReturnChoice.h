@@ -37,12 +37,11 @@ std::optional<qint16> wholeNumber16(const QString &text);
 
 // ---------------------------------------------------------------- the chooser
 
-enum class Lookup { Found, Missing, Failed };
+enum class Lookup { Found, Missing };
 // Whether the taxpayer's return of the month and year with the typed
 // correction has its main sheet. A correction text that is no correction is
-// Missing without a query; Failed when the query failed (the library has
-// shown why).
-Lookup findMainSheet(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
+// Missing without a query; a query that failed fails.
+Platform::Result<Lookup> findMainSheet(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
                      const QString &corrText);
 
 // "Data SPT Masa <month> Tahun <year> Pembetulan <correction> Tidak Ada",

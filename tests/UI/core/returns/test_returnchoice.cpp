@@ -150,15 +150,20 @@ TEST_F(CoreReturnChoiceTest, TheChooserFindsAReturnByItsMainSheet)
         {kMonth + 1, kYear, "0", choice::Lookup::Missing}, {kMonth, kYear + 1, "0", choice::Lookup::Missing},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(choice::findMainSheet(con, lib, kNpwp, c.month, c.year, QString::fromLatin1(c.corr)), c.expected)
+        EXPECT_EQ(choice::findMainSheet(con, lib, kNpwp, c.month, c.year, QString::fromLatin1(c.corr)).value(),
+                  c.expected)
             << c.month << "/" << c.year << "/" << c.corr;
     EXPECT_TRUE((*msgs)->messages().empty());
 
-    // A failed query: the library says so, the chooser hands nothing over.
+    // A failed query: the library's failure comes back for the window to
+    // show, and the chooser hands nothing over.
     con->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK RENAME TO DS_FORM_INDUK_GONE"));
-    EXPECT_EQ(choice::findMainSheet(con, lib, kNpwp, kMonth, kYear, QStringLiteral("0")), choice::Lookup::Failed);
-    ASSERT_EQ((*msgs)->messages().size(), 1u);
-    EXPECT_EQ((*msgs)->messages()[0].title, QStringLiteral("CONNECTION ERRROR"));
+    const Platform::Result<choice::Lookup> failed =
+        choice::findMainSheet(con, lib, kNpwp, kMonth, kYear, QStringLiteral("0"));
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE((*msgs)->messages().empty());
+    EXPECT_EQ(failed.failure().title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(failed.failure().style, mb::Critical);
 }
 
 TEST_F(CoreReturnChoiceTest, TheNextCorrectionIsACopyWithTodaysDateAndItsOwnPosting)
