@@ -56,7 +56,7 @@ il::Criteria period()
 {
     il::Criteria c;
     c.npwp = kNpwp;
-    c.period = il::Period{3, 2007, 0};
+    c.period = Core::Period{3, 2007, 0};
     return c;
 }
 

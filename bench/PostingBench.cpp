@@ -57,7 +57,7 @@ namespace posting = Core::posting;
 
 int gRows = 100000;
 const QString kNpwp = QStringLiteral("012345678901234");
-const posting::Period kPeriod{3, 2024, 0};
+const Core::Period kPeriod{3, 2024, 0};
 
 const char *const kSumSql =
     "SELECT CASE WHEN JnsLamp = 2 THEN 3 WHEN JnsTransaksi = 1 THEN 1 ELSE 2 END AS Grp, "
@@ -136,7 +136,7 @@ void Posting(benchmark::State &state)
         Platform::ConnectionPtr con = openLayer(file().path(), file().key);
         Platform::ScopedScriptedMessages msgs;
         ClsKOVAQEL lib;
-        if (!posting::post(con, lib, kNpwp, kPeriod, true, {})) {  // makes the sheets
+        if (!posting::post(con, lib, kNpwp, kPeriod, true, {}).ok()) {  // makes the sheets
             state.SkipWithError("the first posting failed");
             return;
         }
@@ -174,7 +174,7 @@ void Posting(benchmark::State &state)
         const auto project = [&] {
             int last = 0;
             const Start t0;
-            const bool posted = posting::post(con, lib, kNpwp, kPeriod, true, [&last](int v) { last = v; });
+            const bool posted = posting::post(con, lib, kNpwp, kPeriod, true, [&last](int v) { last = v; }).ok();
             const double seconds = since(t0.wall);
             if (!posted || last != 100)
                 throw std::runtime_error("the posting did not finish");

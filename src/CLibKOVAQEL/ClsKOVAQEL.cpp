@@ -134,13 +134,22 @@ void ClsKOVAQEL::pUpdate(const RecordsetPtr &rsHdr, RecordsetPtr rsForm)
     storeForm(rsHdr, rsForm).show();
 }
 
-RecordsetPtr ClsKOVAQEL::getDataForm(const Platform::ConnectionPtr &cCon, const QString &sKdSchm,
-                                     const RecordsetPtr &rsHdr)
+Platform::Result<RecordsetPtr> ClsKOVAQEL::dataForm(const Platform::ConnectionPtr &cCon, const QString &sKdSchm,
+                                                    const RecordsetPtr &rsHdr)
 {
     try {
         return builder().pBuildSPT(cCon, sKdSchm, rsHdr);
     } catch (const std::exception &e) {
-        showPlain(Platform::errorDescription(e));
+        return Platform::Outcome::of(e);
     }
+}
+
+RecordsetPtr ClsKOVAQEL::getDataForm(const Platform::ConnectionPtr &cCon, const QString &sKdSchm,
+                                     const RecordsetPtr &rsHdr)
+{
+    Platform::Result<RecordsetPtr> form = dataForm(cCon, sKdSchm, rsHdr);
+    if (form.ok())
+        return std::move(form).value();
+    showPlain(form.failure().text);
     return nullptr;
 }

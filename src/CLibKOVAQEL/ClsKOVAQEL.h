@@ -51,6 +51,15 @@ public:
     // pUpdate's work: the sheet's values written into DAT_FORM and stored;
     // on failure the header is left as the database holds it.
     Platform::Outcome storeForm(const Platform::RecordsetPtr &rsHdr, const Platform::RecordsetPtr &rsForm);
+    // getDataForm's work: the sheet's field record, a null pointer when the
+    // row's DAT_FORM holds no value; a failure to build it with its
+    // description.
+    Platform::Result<Platform::RecordsetPtr> dataForm(const Platform::ConnectionPtr &cCon, const QString &sKdSchm,
+                                                      const Platform::RecordsetPtr &rsHdr);
+    // pGetMaxCorr's work: the latest correction as pGetMaxCorr gives it; a
+    // query that fails as openQuery fails.
+    Platform::Result<short> maxCorr(const Platform::ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak,
+                                    short iThPajak, const QString &sJnsPajak, bool bPosting = false);
 
     // ------------------------------------------------ box-showing operations
 

@@ -122,24 +122,38 @@ Params &operator<<(Params &p, const FakturRules::SqlFilter &f)
 
 }  // namespace
 
+Platform::Result<short> ClsKOVAQEL::maxCorr(const ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak,
+                                            short iThPajak, const QString &sJnsPajak, bool bPosting)
+{
+    Platform::Result<RecordsetPtr> rs =
+        openQuery(cCon,
+                  QStringLiteral("SELECT MAX(KD_PEMBETULAN_KE) AS MaxKoreksi FROM DS_FORM_INDUK "
+                                 "WHERE NPWP = ? AND MS_PAJAK = ? AND TH_PAJAK = ? "
+                                 "AND KD_JENIS_PAJAK = ? AND JENIS_DOKUMEN = ?"),
+                  {sNPWP, iMsPajak, iThPajak, sJnsPajak, kMainSheet});
+    if (!rs.ok())
+        return rs.outcome();
+    short result = 0;
+    try {
+        if ((*rs)->RecordCount() == 0)
+            return short(0);
+        const auto max = maxOf(*rs);
+        result = max ? *max : (bPosting ? -1 : 0);
+    } catch (const std::exception &) {
+        // A value that cannot be read: the result stands as it is.
+    }
+    return result;
+}
+
 short ClsKOVAQEL::pGetMaxCorr(const ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak, short iThPajak,
                               const QString &sJnsPajak, bool bPosting)
 {
-    short result = 0;
-    try {
-        RecordsetPtr rs = getRecordset(cCon,
-                                       QStringLiteral("SELECT MAX(KD_PEMBETULAN_KE) AS MaxKoreksi FROM DS_FORM_INDUK "
-                                                      "WHERE NPWP = ? AND MS_PAJAK = ? AND TH_PAJAK = ? "
-                                                      "AND KD_JENIS_PAJAK = ? AND JENIS_DOKUMEN = ?"),
-                                       {sNPWP, iMsPajak, iThPajak, sJnsPajak, kMainSheet});
-        if (rs->RecordCount() == 0)
-            return 0;
-        const auto max = maxOf(rs);
-        result = max ? *max : (bPosting ? -1 : 0);
-    } catch (const std::exception &) {
-        // The failing query has shown its message; the result stands as it is.
+    const Platform::Result<short> latest = maxCorr(cCon, sNPWP, iMsPajak, iThPajak, sJnsPajak, bPosting);
+    if (!latest.ok()) {
+        latest.show();  // the failing query's message; the result is 0
+        return 0;
     }
-    return result;
+    return *latest;
 }
 
 short ClsKOVAQEL::pGetMaxCorrFaktur(const ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak,

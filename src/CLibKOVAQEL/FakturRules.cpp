@@ -47,6 +47,22 @@ SqlFilter notDeletionMarker(const QString &alias)
     return {prefix(alias) + QStringLiteral("SPTFlag = 0"), {}};
 }
 
+SqlFilter attachmentInvoices(AttachmentList which, const QString &npwp, int month, int year, int corr)
+{
+    const SqlFilter visible = CorrVisibilityFilter(corr);
+    SqlFilter s;
+    s.sql = QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE NPWP = ? AND MsPjk = ? AND ThPjk = ? AND JnsLamp = ?");
+    s.params = {npwp, month, year, which == AttachmentList::Lamp2 ? 2 : 1};
+    if (which != AttachmentList::Lamp2) {
+        s.sql += QStringLiteral(" AND JnsTransaksi = ?");
+        s.params.push_back(which == AttachmentList::Lamp1A ? 1 : 2);
+    }
+    s.sql += QStringLiteral(" AND ") + notDeletionMarker().sql + QStringLiteral(" AND ") + visible.sql +
+             QStringLiteral(" ORDER BY NoSeriFaktur");
+    s.params += visible.params;
+    return s;
+}
+
 bool isVisibleInCorrection(std::optional<int> kdPmbtln, std::optional<int> flagSN, int corr)
 {
     // Three-valued, as the statement form: a Null operand makes a comparison

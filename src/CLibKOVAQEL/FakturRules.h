@@ -56,6 +56,19 @@ SqlFilter listedInCorrection(int corr, const QString &alias = QString());
 // printed list requires; no values to bind.
 SqlFilter notDeletionMarker(const QString &alias = QString());
 
+// The invoices of an attachment list, as its view shows them and its print
+// prints them.
+enum class AttachmentList {
+    Lamp1A,  // attachment 1, part A: transaction kind 1
+    Lamp1B,  // attachment 1, part B: transaction kind 2
+    Lamp2,   // attachment 2: every transaction kind
+};
+
+// The statement of an attachment list: every column of the taxpayer's
+// DAT_FAKTUR rows of the period, of the list's attachment (and part), visible
+// in correction corr and no deletion marker, by invoice number.
+SqlFilter attachmentInvoices(AttachmentList which, const QString &npwp, int month, int year, int corr);
+
 // The rule for a row in memory. A Null mark (nullopt) compares as SQL does:
 // it satisfies no comparison.
 bool isVisibleInCorrection(std::optional<int> kdPmbtln, std::optional<int> flagSN, int corr);

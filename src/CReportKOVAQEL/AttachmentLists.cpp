@@ -56,17 +56,8 @@ QString amountOrEmpty(const QVariant &v) { return Platform::isNull(v) ? QString(
 // visible in the print's correction, no deletion markers, by invoice number.
 Platform::RecordsetPtr query(const CetakContext &c, InvoiceList which)
 {
-    const FakturRules::SqlFilter visible = FakturRules::CorrVisibilityFilter(c.CorrSeq);
-    QString sql = QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE NPWP = ? AND MsPjk = ? AND ThPjk = ? AND JnsLamp = ?");
-    Platform::Params params{c.NPWP, c.MsPjk, c.ThPjk, which == InvoiceList::Lamp2 ? 2 : 1};
-    if (which != InvoiceList::Lamp2) {
-        sql += QStringLiteral(" AND JnsTransaksi = ?");
-        params.push_back(which == InvoiceList::Lamp1A ? 1 : 2);
-    }
-    sql += QStringLiteral(" AND ") + FakturRules::notDeletionMarker().sql + QStringLiteral(" AND ") + visible.sql +
-           QStringLiteral(" ORDER BY NoSeriFaktur");
-    params += visible.params;
-    return c.Lib->getRecordset(c.Con, sql, params);
+    const FakturRules::SqlFilter s = FakturRules::attachmentInvoices(which, c.NPWP, c.MsPjk, c.ThPjk, c.CorrSeq);
+    return c.Lib->getRecordset(c.Con, s.sql, s.params);
 }
 
 // Each step on its own, as the print operations go: a failure is shown and

@@ -7,6 +7,7 @@
 // the invoice numbers. A cell whose value is not set prints empty and the list
 // goes on, so every invoice is printed exactly once.
 
+#include "CLibKOVAQEL/FakturRules.h"
 #include "CReportKOVAQEL/clsReportSPT.h"
 #include "Platform/report/Report.h"
 
@@ -17,11 +18,8 @@
 
 namespace ReportServer {
 
-enum class InvoiceList {
-    Lamp1A,  // attachment 1, part A: transaction kind 1
-    Lamp1B,  // attachment 1, part B: transaction kind 2
-    Lamp2,   // attachment 2: every transaction kind
-};
+// Attachment 1 part A (transaction kind 1), part B (kind 2), attachment 2.
+using InvoiceList = FakturRules::AttachmentList;
 
 // A new list of the print's return; null after a message when its layout
 // cannot be made.

@@ -92,11 +92,7 @@ QString amountText(const QVariant &v)
 {
     if (Platform::isNull(v))
         throw Platform::ComError(kInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
-    if (v.typeId() == QMetaType::QString) {
-        const auto n = Platform::Regional::parseNumber(v.toString());
-        return n ? Platform::Regional::formatAmount(*n) : v.toString();
-    }
-    return Platform::Regional::formatAmount(v.toDouble());
+    return Platform::Regional::amountText(v);
 }
 
 QString correctionText(qint16 iCorrSeq)

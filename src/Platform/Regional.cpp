@@ -161,6 +161,26 @@ QString formatAmount(double value)
     return rounded < 0 ? QLatin1Char('(') + digits + QLatin1Char(')') : digits;
 }
 
+QString amountText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const std::optional<double> n = parseNumber(value.toString());
+        return n ? formatAmount(*n) : value.toString();
+    }
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool: return formatAmount(value.toLongLong());
+    default: return formatAmount(value.toDouble());
+    }
+}
+
 QString formatNumber(long long value)
 {
     const QString digits = grouped(magnitudeDigits(value));

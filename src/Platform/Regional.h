@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace Platform::Regional {
@@ -29,6 +30,10 @@ std::optional<QDate> parseDate(const QString &text);
 // "#,##0;(#,##0)": whole units with "." grouping, negatives in brackets.
 QString formatAmount(double value);
 QString formatAmount(long long value);
+// "#,##0;(#,##0)" of a stored amount: a whole number exactly, any other
+// number rounded, a text read by the rules below (a text that holds no
+// number stays as it is); Null (or no value) gives the empty text.
+QString amountText(const QVariant &value);
 // "#,##0" (a leading "-" for negatives).
 QString formatNumber(long long value);
 // Reads a number with "," as decimal separator and "." grouping; nullopt

@@ -143,7 +143,12 @@ QString FormatAt(const QString &text, const QString &format) { return Core::Form
 
 QString FormatNPWP(const QString &npwp) { return Core::FormatNPWP(npwp); }
 
-QString GetNoFaktur() { return Core::invoiceNumber::next(gCon, *gLib); }
+QString GetNoFaktur()
+{
+    const Platform::Result<QString> serial = Core::invoiceNumber::next(gCon, *gLib);
+    serial.show();
+    return serial.valueOr(QString());
+}
 
 bool PostingSPT(qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq, Forms::Form &frmCaller, qint16 iTransaksi)
 {
@@ -153,10 +158,13 @@ bool PostingSPT(qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq, Forms::Form &frmC
         bar->setMaximum(100);
         bar->setMinimum(0);
     }
-    return Core::posting::post(gCon, *gLib, gNPWP, {iMsPjk, iThPjk, iCorrSeq}, iTransaksi != 0, [bar](int value) {
-        if (bar)
-            bar->setValue(value);
-    });
+    const Platform::Outcome posted =
+        Core::posting::post(gCon, *gLib, gNPWP, {iMsPjk, iThPjk, iCorrSeq}, iTransaksi != 0, [bar](int value) {
+            if (bar)
+                bar->setValue(value);
+        });
+    posted.show();
+    return posted.ok();
 }
 
 }  // namespace mdlLIRNQEL

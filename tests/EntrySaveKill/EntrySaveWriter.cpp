@@ -62,7 +62,7 @@ QString saveEntry(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, int corr,
     v.kind = QStringLiteral("1");
     v.partnerName = QStringLiteral("PT Uji Penyimpanan Faktur");
     v.yearDigits = QStringLiteral("24");
-    v.serial = Core::invoiceNumber::next(con, lib);
+    v.serial = Core::invoiceNumber::next(con, lib).valueOr(QString());
     v.dpp = QStringLiteral("1.000.000");
     v.ppn = QStringLiteral("100.000");
     v.ppnbm = QStringLiteral("0");

@@ -46,6 +46,29 @@ TEST(Regional, DoubleAmountsRoundHalvesAwayFromZeroFirst)
         EXPECT_EQ(R::formatAmount(c.value), QString::fromLatin1(c.text)) << c.value;
 }
 
+TEST(Regional, AStoredAmountIsShownByItsKind)
+{
+    struct Case {
+        QVariant value;
+        const char *text;
+    };
+    const Case cases[] = {
+        {QVariant(), ""},                                      // no value
+        {QVariant::fromValue(nullptr), ""},                    // Null
+        {QVariant(qlonglong(-1500000)), "(1.500.000)"},
+        {QVariant(qlonglong(9007199254740993LL)), "9.007.199.254.740.993"},  // whole: exactly
+        {QVariant(int(1000)), "1.000"},
+        {QVariant(2.5), "3"},
+        {QVariant(-0.4), "0"},
+        {QVariant(QStringLiteral("1.234,5")), "1.235"},        // a text read by the regional rules
+        {QVariant(QStringLiteral("(20.000)")), "(20.000)"},
+        {QVariant(QStringLiteral("abc")), "abc"},              // no number: as it stands
+        {QVariant(QString()), ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(R::amountText(c.value), QString::fromLatin1(c.text)) << c.value.toString().toStdString();
+}
+
 TEST(Regional, NumbersUseAMinusSign)
 {
     EXPECT_EQ(R::formatNumber(0), QStringLiteral("0"));

@@ -1,6 +1,7 @@
 #include "UI/core/Statements.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
 
 #include <algorithm>
@@ -82,6 +83,13 @@ Result<Platform::Value> Statements::scalar(const QString &sql, const Platform::P
 Result<long long> Statements::execute(const QString &sql, const Platform::Params &params) const
 {
     return lib_->execute(con_, sql, params);
+}
+
+Outcome toldOfChange(const Outcome &failed)
+{
+    if (!failed.ok() && failed.failure().number == Platform::hr::E_FAIL_)
+        return failed;
+    return Outcome::success();
 }
 
 }  // namespace Core

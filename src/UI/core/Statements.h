@@ -55,4 +55,9 @@ private:
     ClsKOVAQEL *lib_;
 };
 
+// What the data library's box-showing exeQuery tells the user of a change
+// that failed: a refused change (number E_FAIL) as execute() gives it; every
+// other failure is dropped (success).
+Platform::Outcome toldOfChange(const Platform::Outcome &failed);
+
 }  // namespace Core

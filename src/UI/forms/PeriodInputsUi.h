@@ -67,7 +67,7 @@ public:
     QPointer<QPushButton> cmdClose;
 
     // The period the three inputs show.
-    Core::posting::Period period() const;
+    Core::Period period() const;
 
     void cmdClose_Click();
     void txtCorrSeq_KeyPress(int &keyAscii);

@@ -178,12 +178,12 @@ std::optional<int> frmListLIRNQEL::chosenCorrection() const
     return ok && !text.isEmpty() ? std::optional<int>(corr) : std::nullopt;
 }
 
-std::optional<il::Period> frmListLIRNQEL::chosenPeriod() const
+std::optional<Core::Period> frmListLIRNQEL::chosenPeriod() const
 {
     if (!chkFind[FindPeriod]->isChecked())
         return std::nullopt;
     const QDate d = dtThPjk->date();
-    return il::Period{d.month(), d.year(), chosenCorrection().value_or(0)};
+    return Core::Period{d.month(), d.year(), chosenCorrection().value_or(0)};
 }
 
 il::Criteria frmListLIRNQEL::criteria() const
@@ -210,8 +210,8 @@ bool frmListLIRNQEL::rowsCurrent() const
 {
     if (!shown_)
         return false;
-    const std::optional<il::Period> now = chosenPeriod();
-    const std::optional<il::Period> &then = shown_->period;
+    const std::optional<Core::Period> now = chosenPeriod();
+    const std::optional<Core::Period> &then = shown_->period;
     if (!now || !then)
         return !now && !then;
     return now->month == then->month && now->year == then->year && now->corr == then->corr;

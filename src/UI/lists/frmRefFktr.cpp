@@ -136,6 +136,7 @@ void frmRefFktr::Form_Load()
 void frmRefFktr::Form_Activate()
 {
     const number::Stored stored = number::read(gCon, *gLib);
+    stored.failure.show();
     if (!stored.read || !isLoaded())
         return;  // the caption stays as it was
     if (stored.hasRow) {
@@ -159,6 +160,7 @@ void frmRefFktr::cmdSave_Click()
 
     // "&Simpan"
     const number::Answer answer = number::save(gCon, *gLib, txtNoUrut->text());
+    answer.failure.show();
     if (answer.kind == number::Answer::Refused) {
         Platform::MsgBox(answer.refusal.text, answer.refusal.style, answer.refusal.title);
         if (isLoaded())

@@ -130,15 +130,18 @@ void frmRefLampDASK::BukaData()
 {
     if (!isLoaded())
         return;
-    const std::optional<std::vector<Core::ListRow>> rows = texts::rows(gCon, *gLib);
-    if (!rows)
+    const Platform::Result<std::vector<Core::ListRow>> rows = texts::rows(gCon, *gLib);
+    if (!rows.ok()) {
+        rows.show();
         return;
+    }
     Forms::fillList(lvLamp, *rows, true);
 }
 
 std::optional<qint16> frmRefLampDASK::AmbilKodeBaru()
 {
     const texts::NewNumber next = texts::newNumber(gCon, *gLib);
+    next.failure.show();
     if (!next.read)
         return std::nullopt;
     gLib.release();
@@ -151,9 +154,11 @@ std::optional<qint16> frmRefLampDASK::AmbilKodeBaru()
 
 void frmRefLampDASK::TampilReferensi(qint16 kode)
 {
-    const std::optional<texts::Text> row = texts::find(gCon, *gLib, kode);
-    if (!row || !isLoaded())
+    const Platform::Result<std::optional<texts::Text>> found = texts::find(gCon, *gLib, kode);
+    found.show();
+    if (!found.ok() || !*found || !isLoaded())
         return;
+    const std::optional<texts::Text> &row = *found;
     txtNo->setText(QString::number(row->kode));
     txtKet->setText(row->keterangan);
     oldText_ = row->keterangan;
@@ -204,6 +209,7 @@ void frmRefLampDASK::cmdAdd_Click()
 
     // "&Simpan"
     const texts::Answer answer = texts::add(gCon, *gLib, shownNumber(), txtKet->text());
+    answer.failure.show();
     if (answer.kind == texts::Answer::Refused) {
         Platform::MsgBox(answer.refusal.text, answer.refusal.style, answer.refusal.title);
         SetFocus(txtKet);
@@ -243,6 +249,7 @@ void frmRefLampDASK::cmdEdit_Click()
 
     // "&Update"
     const texts::Answer answer = texts::change(gCon, *gLib, shownNumber(), oldText_, txtKet->text());
+    answer.failure.show();
     if (answer.kind == texts::Answer::Refused) {
         Platform::MsgBox(answer.refusal.text, answer.refusal.style, answer.refusal.title);
         SetFocus(txtKet);

@@ -96,12 +96,13 @@ void ListPart::build(QWidget *parent, double width, double top, const std::array
     buttons_[3] = CounterpartyUi::pageButton(parent, PageButton::Last, buttonNames[3], right - 360, row - 15);
 }
 
-void ListPart::open(const av::Period &p)
+void ListPart::open(const QString &npwp, const Core::Period &p)
 {
     if (!list || pages_.busy())
         return;
+    npwp_ = npwp;
     period_ = p;
-    const av::InvoicePages::Opened o = pages_.open(av::queryInvoices(gCon, *gLib, which_, p), size->text());
+    const av::InvoicePages::Opened o = pages_.open(av::queryInvoices(gCon, *gLib, which_, npwp, p), size->text());
     if (!list)
         return;
     if (!o.hasRows) {
@@ -143,7 +144,7 @@ void ListPart::pageSizeEntered(Forms::Form &form)
     if (!size)
         return;
     size->setText(e.text);
-    open(period_);
+    open(npwp_, period_);
     if (size)
         form.SetFocus(size);
 }
@@ -225,16 +226,17 @@ void View::buildCommands(QWidget *me, double top)
 
 void View::takeReturn()
 {
-    period_ = av::Period{gNPWP, gMsPjk, gThPjk, gCorrSeq};
+    npwp_ = gNPWP;
+    period_ = Core::Period{gMsPjk, gThPjk, gCorrSeq};
     lblMasa->setText(av::periodText(period_));
     lblPembetulan->setText(QString::number(period_.corr));
     lblNama->setText(gNamaWP);
-    lblNPWP->setText(FormatNPWP(period_.npwp));
+    lblNPWP->setText(FormatNPWP(npwp_));
 }
 
 void View::showTotals(const std::vector<QLineEdit *> &boxes, av::Sheet sheet)
 {
-    const auto texts = av::totals(gCon, *gLib, sheet, period_);
+    const auto texts = av::totals(gCon, *gLib, sheet, npwp_, period_);
     if (!texts)
         return;
     for (std::size_t i = 0; i < boxes.size() && i < texts->size(); ++i) {

@@ -51,7 +51,7 @@ public:
 
     // Runs the list's query for the return and shows page 1 (bare labels and
     // the box back to "25" without rows).
-    void open(const Core::attachmentViews::Period &p);
+    void open(const QString &npwp, const Core::Period &p);
     // Fills the shown page again.
     void showPage();
     // A page button.
@@ -75,7 +75,8 @@ private:
     void align();
 
     Core::attachmentViews::Listing which_;
-    Core::attachmentViews::Period period_;
+    QString npwp_;
+    Core::Period period_;
     Core::attachmentViews::InvoicePages pages_;
     std::array<QPointer<QToolButton>, 4> buttons_;
 };
@@ -97,7 +98,8 @@ public:
     QPointer<QPushButton> cmdClose;
 
     // The return the window shows (taken at load).
-    const Core::attachmentViews::Period &period() const { return period_; }
+    const QString &npwp() const { return npwp_; }
+    const Core::Period &period() const { return period_; }
 
     virtual void cmdCetak_Click() = 0;
     virtual void cmdHelp_Click() = 0;
@@ -117,7 +119,8 @@ protected:
     // The help context number on the window, the controls and the buttons.
     void setHelpContext(std::vector<QWidget *> controls, long context);
 
-    Core::attachmentViews::Period period_;
+    QString npwp_;
+    Core::Period period_;
 };
 
 }  // namespace AttachmentViewUi

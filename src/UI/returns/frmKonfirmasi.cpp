@@ -11,7 +11,7 @@
 #include "UI/shell/frmMain.h"
 
 namespace choice = Core::returnChoice;
-using Core::posting::Period;
+using Core::Period;
 using namespace mdlLIRNQEL;
 
 namespace {
@@ -117,17 +117,14 @@ void frmKonfirmasi::cmdOK_Click()
     if (!chosen)
         return;
     const choice::Option option = optSPT[1]->isChecked() ? choice::Option::NewCorrection : choice::Option::Reopen;
-    int latest = 0;
-    {
-        // A look-up that failed gives 0, which would let an older correction pass for the latest: the library
-        // has shown why, and nothing is decided.
-        const Platform::MessageWatch failed;
-        latest = gLib->pGetMaxCorr(gCon, gNPWP, static_cast<short>(chosen->month), static_cast<short>(chosen->year),
-                                   Core::posting::kTaxKind, false);
-        if (failed.any())
-            return;
+    // A look-up that failed would let an older correction pass for the latest: it is shown, and nothing is
+    // decided.
+    const Platform::Result<int> latest = choice::latestCorrection(gCon, *gLib, gNPWP, *chosen);
+    if (!latest.ok()) {
+        latest.show();
+        return;
     }
-    const choice::Decision decision = choice::decide(option, *chosen, latest);
+    const choice::Decision decision = choice::decide(option, *chosen, *latest);
     if (decision.notice)
         decision.notice->show();
     switch (decision.action) {
@@ -157,7 +154,7 @@ void frmKonfirmasi::openReturn(const Period &period, bool editable)
 
 void frmKonfirmasi::makeNextCorrection(const Period &from)
 {
-    bool made = false;
+    choice::NextCorrection made;
     {
         const BusyPointer busy(frame());
         pbStatus->setValue(0);
@@ -167,10 +164,11 @@ void frmKonfirmasi::makeNextCorrection(const Period &from)
             if (bar)
                 bar->setValue(value);
         });
+        made.failure.show();  // while the bar still shows how far it came
         if (isLoaded())
             pbStatus->setVisible(false);
     }
-    if (!made)
+    if (!made.made)
         return;  // undone and shown; the open return is as it was, and OK can be pressed again
     const Period next{from.month, from.year, from.corr + 1};
     openReturn(next, true);

@@ -45,8 +45,9 @@ void frmLIRNQEL::Form_Load()
 
 void frmLIRNQEL::LoadRefLampiran()
 {
-    const auto notes = ms::notes(gCon, *gLib);
-    if (!notes || notes->empty())
+    const Platform::Result<std::vector<ms::Note>> notes = ms::notes(gCon, *gLib);
+    notes.show();
+    if (!notes.ok() || notes->empty())
         return;
     std::vector<Core::ListRow> rows;
     for (const ms::Note &n : *notes)
@@ -210,7 +211,10 @@ bool frmLIRNQEL::ValidasiSPT()
 
 void frmLIRNQEL::SimpanSPT()
 {
-    if (!ms::save(gCon, *gLib, return_, entries()))
+    const std::vector<Platform::Failure> failed = ms::save(gCon, *gLib, return_, entries());
+    for (const Platform::Failure &f : failed)
+        f.show();
+    if (!failed.empty())
         return;
     Platform::MsgBox(ms::kSaved, mb::Information, ms::kKonfirmasi);
     if (isLoaded())

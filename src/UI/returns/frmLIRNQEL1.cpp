@@ -144,7 +144,7 @@ void frmLIRNQEL1::txtJmlDatab_KeyPress(int &keyAscii)
 void frmLIRNQEL1::cmdCetak_Click()
 {
     clsReportSPT server;
-    server.printRIXEQELLamp1(gCon, period_.npwp, static_cast<qint16>(period_.month), static_cast<qint16>(period_.year),
+    server.printRIXEQELLamp1(gCon, npwp_, static_cast<qint16>(period_.month), static_cast<qint16>(period_.year),
               static_cast<qint16>(period_.corr));
 }
 

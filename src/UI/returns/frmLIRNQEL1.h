@@ -47,8 +47,8 @@ public:
     const AttachmentViewUi::ListPart &partB() const { return partB_; }
 
     void LoadTotals();
-    void OpenFakturA() { partA_.open(period_); }
-    void OpenFakturB() { partB_.open(period_); }
+    void OpenFakturA() { partA_.open(npwp_, period_); }
+    void OpenFakturB() { partB_.open(npwp_, period_); }
     void ShowPageA() { partA_.showPage(); }
     void ShowPageB() { partB_.showPage(); }
     void SetHelpContext();

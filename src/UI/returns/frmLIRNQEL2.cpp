@@ -94,7 +94,7 @@ void frmLIRNQEL2::txtJmlData_KeyPress(int &keyAscii)
 void frmLIRNQEL2::cmdCetak_Click()
 {
     clsReportSPT server;
-    server.printRIXEQELLamp2(gCon, period_.npwp, static_cast<qint16>(period_.month), static_cast<qint16>(period_.year),
+    server.printRIXEQELLamp2(gCon, npwp_, static_cast<qint16>(period_.month), static_cast<qint16>(period_.year),
               static_cast<qint16>(period_.corr));
 }
 

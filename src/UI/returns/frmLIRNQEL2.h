@@ -33,7 +33,7 @@ public:
     const AttachmentViewUi::ListPart &part() const { return part_; }
 
     void LoadTotals();
-    void OpenFaktur() { part_.open(period_); }
+    void OpenFaktur() { part_.open(npwp_, period_); }
     void ShowPage() { part_.showPage(); }
     void SetHelpContext();
 

@@ -76,7 +76,7 @@ void frmPosting::cmdEkspor_Click()
 {
     if (!isLoaded())
         return;
-    const Core::posting::Period p = period();
+    const Core::Period p = period();
     const QString message = dialogs::postedMessage(cboMsPjk->currentText(), p.year, txtCorrSeq->text());
     const bool posted = PostingSPT(static_cast<qint16>(p.month), static_cast<qint16>(p.year),
                                    static_cast<qint16>(p.corr), *this, 1);

@@ -79,7 +79,7 @@ void frmSPTNonTrans::Form_Load()
     dtThPjk->setDate(Platform::Regional::today());
 }
 
-Core::posting::Period frmSPTNonTrans::period() const
+Core::Period frmSPTNonTrans::period() const
 {
     return {cboMsPjk->currentIndex() + 1, dtThPjk->date().year(), dialogs::correctionOf(txtCorrSeq->text())};
 }
@@ -88,7 +88,7 @@ void frmSPTNonTrans::cmdCreate_Click()
 {
     if (!isLoaded())
         return;
-    const Core::posting::Period p = period();
+    const Core::Period p = period();
     const QString month = cboMsPjk->currentText();
     const QString corr = txtCorrSeq->text();
     if (!dialogs::isPeriodEmpty(gCon, *gLib, p)) {

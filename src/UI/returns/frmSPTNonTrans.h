@@ -35,7 +35,7 @@ public:
     QPointer<QPushButton> cmdHelp;
 
     // The period the three inputs show.
-    Core::posting::Period period() const;
+    Core::Period period() const;
 
     void SetHelpContext();
     void IsiMasaPajak();

@@ -152,9 +152,12 @@ void frmSettingSPT::cmdOpen_Click()
     const int month = cboMsPjk->currentIndex() + 1;
     const int year = dtThPjk->date().year();
     const QString corr = txtCorrSeq->text();
-    switch (choice::findMainSheet(gCon, *gLib, gNPWP, month, year, corr)) {
-    case choice::Lookup::Failed:
-        return;  // the library has said why
+    const Platform::Result<choice::Lookup> found = choice::findMainSheet(gCon, *gLib, gNPWP, month, year, corr);
+    if (!found.ok()) {
+        found.show();
+        return;
+    }
+    switch (*found) {
     case choice::Lookup::Missing:
         Platform::MsgBox(choice::notFoundMessage(cboMsPjk->currentText(), year, corr), mb::Information,
                          choice::kChooserCaption);

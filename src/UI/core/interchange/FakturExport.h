@@ -36,7 +36,7 @@ class ClsKOVAQEL;
 
 namespace Core::fakturExport {
 
-using posting::Period;
+using Core::Period;
 
 inline const QString kCaption = QStringLiteral("EKSPOR DATA FAKTUR KE FILE");
 inline const QString kHeading = QStringLiteral("EKSPOR DATA FAKTUR KE FILE ");

@@ -33,7 +33,7 @@ class ClsKOVAQEL;
 
 namespace Core::package {
 
-using Core::posting::Period;
+using Core::Period;
 
 inline const QString kFormCode = QStringLiteral("F907105.csv");
 inline const QString kDone = QStringLiteral("Paket data pelaporan SPT berhasil dibuat.");

@@ -42,27 +42,28 @@ constexpr int kMaxLength = 250;
 // The control a refusal sends the focus to: the text box.
 constexpr int kTextBox = 1;
 
-// The rows ordered by number: texts {kode, keterangan}, key kode. Nothing
-// when they cannot be read (the library has shown why).
-std::optional<std::vector<ListRow>> rows(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
+// The rows ordered by number: texts {kode, keterangan}, key kode; a failed
+// read fails.
+Platform::Result<std::vector<ListRow>> rows(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
 
 // The number a new text would get: the greatest kode plus one, 0 for an
 // empty table.
 struct NewNumber {
     bool read = false;  // false: the greatest number could not be read
     qint64 number = 0;  // may pass kMaxKode: check it with checkNewNumber
+    Platform::Outcome failure;  // a read that failed: what the window tells
 };
 NewNumber newNumber(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
 
 // Refuses a new number above kMaxKode (no number is wrapped or reused).
 Verdict checkNewNumber(qint64 number);
 
-// The row of a number; nothing when there is none or it cannot be read.
+// The row of a number; nothing when there is none; a failed read fails.
 struct Text {
     qint16 kode = 0;
     QString keterangan;
 };
-std::optional<Text> find(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, qint16 kode);
+Platform::Result<std::optional<Text>> find(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, qint16 kode);
 
 // What adding or changing a text came to.
 struct Answer {
@@ -70,10 +71,11 @@ struct Answer {
         Stored,     // the statement stored the change
         Unchanged,  // a change to the same text: nothing to write
         Refused,    // a rule refused the text: show `refusal`
-        NotStored,  // the statement failed or changed no row (the library has shown its own message, if any)
+        NotStored,  // the statement failed or changed no row
     };
     Kind kind = NotStored;
     Refusal refusal;
+    Platform::Outcome failure;  // NotStored: what the window tells of the failed statement (a refused change)
 };
 
 // The checks of a new text in their order, then the insert of (kode, text).

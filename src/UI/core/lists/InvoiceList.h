@@ -18,6 +18,7 @@
 #include "CLibKOVAQEL/FakturRules.h"
 #include "Platform/DataAccessFwd.h"
 #include "UI/core/Paging.h"
+#include "UI/core/Period.h"
 #include "UI/core/Refusal.h"
 #include "UI/core/entry/Entry.h"
 
@@ -65,17 +66,10 @@ std::optional<QStringList> invoiceCodeNames(const Platform::ConnectionPtr &con, 
 
 // ------------------------------------------------------------------ criteria
 
-// One tax period and correction ("Masa Pajak").
-struct Period {
-    int month = 0;
-    int year = 0;
-    int corr = 0;
-};
-
 // The ticked criteria and their values; an empty one is not ticked.
 struct Criteria {
     QString npwp;                      // the signed-in taxpayer, always
-    std::optional<Period> period;      // box 0
+    std::optional<Period> period;      // box 0: the tax period ("Masa Pajak")
     std::optional<int> kind;           // box 1: the entry's position from 1 (the first digit of the kind)
     std::optional<QDate> invoiceDate;  // box 2
     std::optional<QString> name;       // box 3: the counterparty's name contains it

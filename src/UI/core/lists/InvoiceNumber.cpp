@@ -3,7 +3,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/DataAccess.h"
 #include "Platform/Text.h"
-#include "UI/core/Written.h"
+#include "UI/core/Statements.h"
 
 #include <limits>
 
@@ -33,21 +33,19 @@ QString withoutLeadingZeros(const QString &digits)
 Stored read(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
 {
     Stored out;
-    try {
-        Platform::RecordsetPtr rs = lib.getRecordset(con, QStringLiteral("SELECT * FROM SETTING_FAKTUR"));
-        if (!rs || !rs->isOpen())
-            return out;
-        out.hasRow = rs->RecordCount() > 0;
-        if (out.hasRow) {
-            rs->MoveFirst();
-            const Platform::Field f = rs->Fields(QStringLiteral("NoFktr"));
-            out.number = f.isNull() ? QString() : f.toString();
-        }
-        rs->Close();
-        out.read = true;
-    } catch (...) {
-        out = Stored{};
+    // The first row as the table gives its rows.
+    const Platform::Result<std::optional<Row>> row =
+        Statements(con, lib).firstRow(QStringLiteral("SELECT NoFktr FROM SETTING_FAKTUR"));
+    if (!row.ok()) {
+        out.failure = row.outcome();
+        return out;
     }
+    out.hasRow = row->has_value();
+    if (out.hasRow) {
+        const Platform::Value &v = (*row)->value(0);
+        out.number = Platform::isNull(v) ? QString() : v.toString();
+    }
+    out.read = true;
     return out;
 }
 
@@ -64,10 +62,12 @@ QString nextAfter(const QString &stored)
     return padded(QString::number(value + 1));
 }
 
-QString next(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
+Platform::Result<QString> next(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
 {
     const Stored stored = read(con, lib);
-    if (!stored.read || !stored.hasRow)
+    if (!stored.read)
+        return stored.failure;
+    if (!stored.hasRow)
         return QString();
     return nextAfter(stored.number);
 }
@@ -102,9 +102,13 @@ Answer save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &
         return out;
     }
     const QString stored = padded(text);
-    const bool ran =
-        lib.exeQuery(con, QStringLiteral("UPDATE SETTING_FAKTUR SET NoFktr = ? WHERE Kd_Form = ?"), {stored, kKdForm});
-    if (!ran || rowsWritten(con, lib) <= 0)
+    const Platform::Result<long long> changed = Statements(con, lib).execute(
+        QStringLiteral("UPDATE SETTING_FAKTUR SET NoFktr = ? WHERE Kd_Form = ?"), {stored, kKdForm});
+    if (!changed.ok()) {
+        out.failure = toldOfChange(changed);
+        return out;
+    }
+    if (*changed <= 0)
         return out;
     out.kind = Answer::Stored;
     out.stored = stored;

@@ -31,9 +31,10 @@ constexpr int kNumberBox = 0;
 
 // The serial as stored in the first row.
 struct Stored {
-    bool read = false;    // false: the table could not be read (the library has shown why)
-    bool hasRow = false;  // the table has a row
-    QString number;       // its NoFktr as stored; Null reads as ""
+    bool read = false;          // false: the table could not be read
+    bool hasRow = false;        // the table has a row
+    QString number;             // its NoFktr as stored; Null reads as ""
+    Platform::Outcome failure;  // a read that failed: what the window tells
 };
 Stored read(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
 
@@ -43,8 +44,9 @@ Stored read(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
 QString nextAfter(const QString &stored);
 
 // The next automatic serial: the one after NoFktr of the first row; the
-// empty text when the table cannot be read, has no row or holds no number.
-QString next(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
+// empty text when the table has no row or holds no number; a read that
+// failed fails.
+Platform::Result<QString> next(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
 
 // The number box's text when the focus enters it: a number without its
 // leading zeros ("00001234" gives "1234", "00000000" gives "0"); any other
@@ -65,10 +67,11 @@ struct Answer {
     enum Kind {
         Stored,     // NoFktr holds the number now
         Refused,    // not a number to store: show `refusal`
-        NotStored,  // the statement failed or changed no row (the library has shown its own message, if any)
+        NotStored,  // the statement failed or changed no row
     };
     Kind kind = NotStored;
     Refusal refusal;
+    Platform::Outcome failure;  // NotStored: what the window tells of the failed statement (a refused change)
     QString stored;  // the text written, with its leading zeros
 };
 

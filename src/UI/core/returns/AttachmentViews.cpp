@@ -40,24 +40,6 @@ long long wholeNumber(const Platform::Field &f)
     return f.toLongLong();
 }
 
-// "#,##0;(#,##0)" of a stored value; a Null gives the empty text and a text
-// that holds no number stays as it is.
-QString amountText(const Platform::Field &f)
-{
-    if (f.isNull())
-        return QString();
-    const Platform::Value v = f.value();
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float: return Regional::formatAmount(v.toDouble());
-    case QMetaType::QString: {
-        const std::optional<double> d = Regional::parseNumber(v.toString());
-        return d ? Regional::formatAmount(*d) : v.toString();
-    }
-    default: return Regional::formatAmount(f.toLongLong());
-    }
-}
-
 QString textOf(Platform::Recordset &rs, const char *field)
 {
     const Platform::Field f = rs.Fields(QString::fromLatin1(field));
@@ -95,19 +77,10 @@ QString periodText(const Period &p)
 // ------------------------------------------------------------------ the lists
 
 Platform::RecordsetPtr queryInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, Listing which,
-                                     const Period &p)
+                                     const QString &npwp, const Period &p)
 {
-    const FakturRules::SqlFilter visible = FakturRules::CorrVisibilityFilter(p.corr);
-    QString sql = QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE NPWP = ? AND MsPjk = ? AND ThPjk = ? AND JnsLamp = ?");
-    Platform::Params params{p.npwp, p.month, p.year, which == Listing::Lamp2 ? 2 : 1};
-    if (which != Listing::Lamp2) {
-        sql += QStringLiteral(" AND JnsTransaksi = ?");
-        params.push_back(which == Listing::Lamp1A ? 1 : 2);
-    }
-    sql += QStringLiteral(" AND ") + FakturRules::notDeletionMarker().sql + QStringLiteral(" AND ") + visible.sql +
-           QStringLiteral(" ORDER BY NoSeriFaktur ASC");
-    params += visible.params;
-    return lib.getRecordset(con, sql, params);
+    const FakturRules::SqlFilter s = FakturRules::attachmentInvoices(which, npwp, p.month, p.year, p.corr);
+    return lib.getRecordset(con, s.sql, s.params);
 }
 
 QString invoiceNumberText(int kind, const QString &code, const QString &branch, const QString &serial)
@@ -145,7 +118,7 @@ ListRow invoiceRow(Platform::Recordset &rs, long position)
     const QString replacedTrimmed = Platform::trimBlanks(replaced);
     t << (replacedTrimmed.size() == 16 ? invoiceList::replacedText(replacedTrimmed) : replaced);
     for (const char *amount : {"JmlDPP", "JmlPPN", "JmlPPnBM"})
-        t << amountText(rs.Fields(QString::fromLatin1(amount)));
+        t << Regional::amountText(rs.Fields(QString::fromLatin1(amount)).value());
     t << textOf(rs, "TglSetorPPN") << textOf(rs, "TglSetorPPNBM");
     return row;
 }
@@ -245,14 +218,14 @@ const std::vector<QString> &totalFields(Sheet sheet)
 }
 
 std::optional<std::vector<std::optional<QString>>> totals(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                                          Sheet sheet, const Period &p)
+                                                          Sheet sheet, const QString &npwp, const Period &p)
 {
     const bool one = sheet == Sheet::Lamp1;
     const Platform::RecordsetPtr rsHdr = lib.getRecordset(
         con,
         QStringLiteral("SELECT * FROM DS_FORM_INDUK WHERE KD_JENIS_PAJAK = ? AND NPWP = ? AND JENIS_DOKUMEN = ? "
                        "AND MS_PAJAK = ? AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ?"),
-        {QStringLiteral("132"), p.npwp, one ? QStringLiteral("02") : QStringLiteral("03"), p.month, p.year, p.corr});
+        {QStringLiteral("132"), npwp, one ? QStringLiteral("02") : QStringLiteral("03"), p.month, p.year, p.corr});
     if (!rsHdr || !rsHdr->isOpen())
         return std::nullopt;
     const Platform::RecordsetPtr form =
@@ -263,7 +236,7 @@ std::optional<std::vector<std::optional<QString>>> totals(const Platform::Connec
     const std::vector<QString> &fields = totalFields(sheet);
     std::vector<std::optional<QString>> texts(fields.size());
     for (std::size_t i = 0; i < fields.size(); ++i)
-        Platform::resumeNext([&] { texts[i] = amountText(form->Fields(fields[i])); }, Platform::showStepError);
+        Platform::resumeNext([&] { texts[i] = Regional::amountText(form->Fields(fields[i]).value()); }, Platform::showStepError);
     return texts;
 }
 

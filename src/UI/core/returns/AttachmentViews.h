@@ -14,8 +14,10 @@
 // Failing steps follow the program's convention: the failure's description
 // is shown in a plain box and the work goes on with the next step.
 
+#include "CLibKOVAQEL/FakturRules.h"
 #include "Platform/DataAccessFwd.h"
 #include "UI/core/Paging.h"
+#include "UI/core/Period.h"
 #include "UI/core/Refusal.h"
 
 #include <QString>
@@ -41,31 +43,24 @@ constexpr double kColumnWidth = 1440;       // every other column
 
 // ------------------------------------------------------------------ the return
 
-// The return a view shows, taken when the view loads.
-struct Period {
-    QString npwp;  // 15 digits
-    int month = 0;
-    int year = 0;
-    int corr = 0;
-};
+// The return a view shows is the taxpayer's number (15 digits) and the
+// period, taken when the view loads.
 
 // "<month name> <year>" (Indonesian month names).
 QString periodText(const Period &p);
 
 // ------------------------------------------------------------------ the lists
 
-enum class Listing {
-    Lamp1A,  // attachment 1, transaction kind 1
-    Lamp1B,  // attachment 1, transaction kind 2
-    Lamp2,   // attachment 2, every transaction kind
-};
+// Lamp1A: attachment 1, transaction kind 1; Lamp1B: attachment 1, kind 2;
+// Lamp2: attachment 2, every transaction kind.
+using Listing = FakturRules::AttachmentList;
 
 // All columns of the invoices of the listing that belong to the period's
-// correction (correction visibility), without deletion markers, ordered by
-// NoSeriFaktur. Through the library: a query that fails has been reported
+// correction (FakturRules::attachmentInvoices, as the print reads them).
+// Through the library: a query that fails has been reported
 // and gives an unopened record set.
 Platform::RecordsetPtr queryInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, Listing which,
-                                     const Period &p);
+                                     const QString &npwp, const Period &p);
 
 // The number column: for the numbered kinds (FakturRules::isNumberedKind)
 // KodeJnsFaktur "." KodeCabang "-" serial, the serial as "@@.@@@@@@@@" when
@@ -143,6 +138,6 @@ const std::vector<QString> &totalFields(Sheet sheet);
 // box keeps its text). Nothing at all when the period has no such sheet or
 // its FormRecord cannot be built (the library has said why, if anything).
 std::optional<std::vector<std::optional<QString>>> totals(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                                          Sheet sheet, const Period &p);
+                                                          Sheet sheet, const QString &npwp, const Period &p);
 
 }  // namespace Core::attachmentViews

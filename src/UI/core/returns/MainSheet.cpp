@@ -47,8 +47,14 @@ Platform::Field fieldOf(const RecordsetPtr &form, const QString &name)
     return form->Fields(name);
 }
 
-// "#,##0;(#,##0)" of a stored amount; Null gives the empty text.
-QString amountText(const Platform::Field &f) { return f.isNull() ? QString() : Regional::formatAmount(f.toDouble()); }
+// "#,##0;(#,##0)" of a stored amount; Null gives the empty text. A text that
+// holds no number is a type mismatch here (Field::toDouble), not shown as it is.
+QString sheetAmount(const Platform::Field &f)
+{
+    if (!f.isNull() && f.value().typeId() == QMetaType::QString)
+        (void)f.toDouble();
+    return Regional::amountText(f.value());
+}
 
 // "#,##0" of a stored number; Null gives the empty text.
 QString numberText(const Platform::Field &f)
@@ -101,11 +107,11 @@ QDate defaultReportDate(int month, int year)
 
 // ------------------------------------------------------------------ the notes
 
-std::optional<std::vector<Note>> notes(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
+Platform::Result<std::vector<Note>> notes(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
 {
     const auto rows = Core::attachmentTexts::rows(con, lib);
-    if (!rows)
-        return std::nullopt;
+    if (!rows.ok())
+        return rows.outcome();
     std::vector<Note> out;
     for (const ListRow &row : *rows)
         out.push_back({static_cast<qint16>(row.key.toInt()), row.texts.value(1)});
@@ -137,7 +143,7 @@ Sheet load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r)
             // The PPnBM slips show nothing while they hold 0.
             if (i >= PpnbmSheets && (f.isNull() || f.toDouble() == 0))
                 return QString();
-            return amountText(f);
+            return sheetAmount(f);
         });
     }
     for (int i = 0; i < kSspBoxCount; ++i) {

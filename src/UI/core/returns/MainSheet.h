@@ -99,9 +99,9 @@ struct Note {
 };
 
 // The notes the sheet offers (REF_LAMPKOVAQEL), in the order of their
-// numbers, so that a note keeps its slot from save to save. Nothing when
-// they cannot be read (the library has shown why).
-std::optional<std::vector<Note>> notes(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
+// numbers, so that a note keeps its slot from save to save; a failed read
+// fails.
+Platform::Result<std::vector<Note>> notes(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
 
 // Whether a note is ticked at load: its text is the text of one of the
 // slots, exactly.
@@ -160,8 +160,11 @@ struct Entries {
 // a plain box, the focus in that box.
 Verdict check(const Entries &e, const Return &r);
 
-// The save. True when it is stored; false after a failure, which has been
-// shown and left the database as it was.
-bool save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r, const Entries &e);
+// The save. Nothing when it is stored; after a failure, which leaves the
+// database as it was, what the user is told, in its order: a failed read of
+// the sheet gives its own failure and then that of building its field record
+// from what it did not read.
+std::vector<Platform::Failure> save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r,
+                                    const Entries &e);
 
 }  // namespace Core::mainSheet

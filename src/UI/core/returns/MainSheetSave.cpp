@@ -5,9 +5,10 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
-#include "Platform/MessageService.h"
+#include "Platform/Outcome.h"
 #include "Platform/Regional.h"
 #include "Platform/Transaction.h"
+#include "UI/core/Statements.h"
 #include "UI/core/returns/MainSheetSupport.h"
 
 #include <algorithm>
@@ -87,14 +88,8 @@ Verdict check(const Entries &e, const Return &r)
 
 namespace {
 
-// A step that the library has reported through a held message.
-struct Reported {};
-
-void stopIfReported(const Platform::MessageWatch &held)
-{
-    if (held.any())
-        throw Reported{};
-}
+// A step that failed, with what the user is told of it.
+struct Stopped {};
 
 // The user's part of the sheet, written into its FormRecord.
 void writeEntries(const RecordsetPtr &form, const Entries &e)
@@ -123,12 +118,11 @@ void writeEntries(const RecordsetPtr &form, const Entries &e)
 
 }  // namespace
 
-bool save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r, const Entries &e)
+std::vector<Platform::Failure> save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r,
+                                    const Entries &e)
 {
-    // Any message of the library while the save runs is a failed step, shown
-    // once the save has been undone.
-    Platform::MessageWatch held(Platform::MessageWatch::Hold);
-    QString failure;
+    // Told once the save has been undone.
+    std::vector<Platform::Failure> told;
     try {
         Platform::Transaction unit(con, QStringLiteral("SimpanSPT"));
         con->Execute(QStringLiteral("DELETE FROM Detail_Lampiran WHERE NPWP = ? AND ms_pajak = ? AND th_pajak = ? "
@@ -145,27 +139,34 @@ bool save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r, 
         }
 
         // The sheet as it is stored now, so that what a posting wrote stays.
-        const RecordsetPtr header = lib.getRecordset(con, support::kSheetQuery, support::sheetParams(r));
-        const RecordsetPtr form = lib.getDataForm(con, support::kSchemaKey, header);
-        stopIfReported(held);
+        Platform::Result<RecordsetPtr> read = Statements(con, lib).open(support::kSheetQuery, support::sheetParams(r));
+        if (!read.ok())
+            told.push_back(read.failure());
+        // A sheet that could not be read is built from an unopened record set, which fails as well.
+        const RecordsetPtr header = read.ok() ? *read : Platform::Recordset::create();
+        const Platform::Result<RecordsetPtr> built = lib.dataForm(con, support::kSchemaKey, header);
+        if (!built.ok())
+            told.push_back(built.failure());
+        if (!told.empty())
+            throw Stopped{};
+        const RecordsetPtr form = *built;
         if (!form || !form->isOpen() || form->BOF() || form->EOF_())
             throw Platform::ComError(Platform::hr::ADO_BOF_EOF,
                                      QStringLiteral("Either BOF or EOF is True, or the current record has been "
                                                     "deleted. Requested operation requires a current record."));
         writeEntries(form, e);
-        lib.pUpdate(header, form);
-        stopIfReported(held);
+        if (const Platform::Outcome stored = lib.storeForm(header, form); !stored.ok()) {
+            told.push_back(stored.failure());
+            throw Stopped{};
+        }
         unit.commit();
-        return true;
-    } catch (const Reported &) {
+        return told;
+    } catch (const Stopped &) {
     } catch (const std::exception &ex) {
-        failure = Platform::errorDescription(ex);
+        told.push_back(Platform::Failure::of(ex));
     }
-    // The transaction is undone by now: the user sees why.
-    held.showHeld();
-    if (!failure.isEmpty())
-        Platform::MsgBox(failure, mb::OKOnly);
-    return false;
+    // The transaction is undone by now: the user is told why.
+    return told;
 }
 
 }  // namespace Core::mainSheet

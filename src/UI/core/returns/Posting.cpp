@@ -5,7 +5,7 @@
 #include "CLibKOVAQEL/SheetKey.h"
 #include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
-#include "Platform/MessageService.h"
+#include "Platform/Outcome.h"
 #include "Platform/Regional.h"
 #include "Platform/Text.h"
 #include "Platform/Transaction.h"
@@ -21,18 +21,10 @@ namespace {
 constexpr uint32_t kOverflow = 0x800A0006;
 constexpr uint32_t kObjectNotSet = 0x800A005B;
 
-// A failure that the data library has shown already.
-struct AlreadyShown {};
-
-// Stores a sheet; AlreadyShown when the library reported a failure.
-void store(ClsKOVAQEL &lib, const RecordsetPtr &row, const RecordsetPtr &form)
-{
-    // pUpdate has no result: the one sign of its failure is the message it shows.
-    const Platform::MessageWatch watch;
-    lib.pUpdate(row, form);
-    if (watch.any())
-        throw AlreadyShown{};
-}
+// A failure that ends the run, with what the user is told of it.
+struct Stopped {
+    Platform::Outcome outcome;
+};
 
 // The sheet's rows of the return.
 RecordsetPtr lookUp(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Period &period,
@@ -183,8 +175,8 @@ std::optional<bool> holdsRowsOfCorrection(const Platform::ConnectionPtr &con, Cl
     }
 }
 
-bool post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Period &period,
-          bool withInvoices, const Progress &progress)
+Platform::Outcome post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                       const Period &period, bool withInvoices, const Progress &progress)
 {
     const auto report = [&progress](int value) {
         if (progress)
@@ -224,18 +216,20 @@ bool post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &np
             main.setTaxes({"JmlB1", "JmlB2", "JmlB3"}, s.attachment2);
             lamp2.setAmounts({"JmlDPP", "JmlPPN", "JmlPPNBM"}, s.attachment2);
             report(90);
-            for (const OpenSheet *sheet : {&main, &lamp1, &lamp2})
-                store(lib, sheet->row, sheet->form);
+            for (const OpenSheet *sheet : {&main, &lamp1, &lamp2}) {
+                if (Platform::Outcome stored = lib.storeForm(sheet->row, sheet->form); !stored.ok())
+                    throw Stopped{std::move(stored)};
+            }
             report(95);
         }
         unit.commit();
         report(100);
-        return true;
-    } catch (const AlreadyShown &) {
+        return Platform::Outcome::success();
+    } catch (const Stopped &s) {
+        return s.outcome;
     } catch (const std::exception &e) {
-        Platform::MsgBox(Platform::errorDescription(e), Platform::mb::OKOnly);
+        return Platform::Outcome::of(e);
     }
-    return false;
 }
 
 }  // namespace Core::posting

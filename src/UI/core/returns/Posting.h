@@ -18,6 +18,8 @@
 // a failure leaves every sheet as it was.
 
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Outcome.h"
+#include "UI/core/Period.h"
 
 #include <QDate>
 #include <QString>
@@ -41,12 +43,6 @@ struct SheetKind {
 };
 enum SheetIndex { MainSheet = 0, Attachment1 = 1, Attachment2 = 2 };
 const std::array<SheetKind, 3> &sheets();
-
-struct Period {
-    int month = 0;  // 1 to 12
-    int year = 0;
-    int corr = 0;   // correction number, 0 or more
-};
 
 // The key fields that every value text starts with: the taxpayer number as
 // the session holds it (its 15 digits, leading zeros included), the month,
@@ -91,10 +87,11 @@ using Progress = std::function<void(int value)>;
 // the caller's "invoices are posted" (it changes only the progress values
 // after the sheet checks: 10, 20, 30 with, 33, 66, 99 without). Progress
 // runs 1, the three sheet checks, then 35 .. 95 when the sums are made, and
-// 100 at the end. A failure is shown (its description in a plain box, unless
-// the library has shown it already), undoes the whole run and gives false;
-// the progress keeps its last value then.
-bool post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Period &period,
-          bool withInvoices, const Progress &progress);
+// 100 at the end. A failure undoes the whole run and comes back for the
+// caller to show (its description in a plain box; a look-up of the library
+// that failed has shown its own message before); the progress keeps its last
+// value then.
+Platform::Outcome post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                       const Period &period, bool withInvoices, const Progress &progress);
 
 }  // namespace Core::posting

@@ -9,7 +9,7 @@
 namespace Core::postingDialogs {
 
 std::optional<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                    const posting::Period &period)
+                                    const Core::Period &period)
 {
     const FakturRules::SqlFilter visible = FakturRules::CorrVisibilityFilter(period.corr);
     Platform::Params params{period.month, period.year};
@@ -43,7 +43,7 @@ PostingOffer offer(const Counts &counts, int latest, int corr)
 }
 
 std::optional<PostingOffer> postingOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                         const posting::Period &period)
+                                         const Core::Period &period)
 {
     const std::optional<Counts> counts = countInvoices(con, lib, period);
     if (!counts)
@@ -66,7 +66,7 @@ int correctionOf(const QString &boxText)
     return Platform::isDigits(digits) ? digits.toInt() : 0;
 }
 
-bool isPeriodEmpty(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const posting::Period &period)
+bool isPeriodEmpty(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Core::Period &period)
 {
     return posting::holdsRowsOfCorrection(con, lib, period) == std::optional<bool>(false);
 }

@@ -39,7 +39,7 @@ struct Counts {
 };
 // nullopt when the query failed (the library has shown why).
 std::optional<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                    const posting::Period &period);
+                                    const Core::Period &period);
 
 // What the posting dialog shows: the counts (zeros above the latest
 // correction) and whether its posting button is enabled.
@@ -54,7 +54,7 @@ struct PostingOffer {
 PostingOffer offer(const Counts &counts, int latest, int corr);
 // The counts and the rule on the database; nullopt when counting failed.
 std::optional<PostingOffer> postingOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                         const posting::Period &period);
+                                         const Core::Period &period);
 
 // A count caption: the tag, three blanks and the count as "#,##0".
 QString countCaption(const QString &tag, qint64 count);
@@ -64,7 +64,7 @@ int correctionOf(const QString &boxText);
 
 // The empty-return test: the period holds no row of exactly the correction
 // (any taxpayer, mark or kind). A failed query counts as not empty.
-bool isPeriodEmpty(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const posting::Period &period);
+bool isPeriodEmpty(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Core::Period &period);
 
 // The messages, with the month as the month list shows it and the
 // correction as its box shows it.

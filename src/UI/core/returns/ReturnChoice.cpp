@@ -3,7 +3,8 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
-#include "Platform/MessageService.h"
+#include "Platform/Outcome.h"
+#include "UI/core/Statements.h"
 #include "Platform/Regional.h"
 #include "Platform/Text.h"
 #include "Platform/Transaction.h"
@@ -19,21 +20,32 @@ namespace {
 
 constexpr uint32_t kObjectNotSet = 0x800A005B;
 
-// The taxpayer's main sheet of a period and correction.
-RecordsetPtr mainSheet(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &columns,
-                       const QString &npwp, int month, int year, int corr)
+// The statement of the taxpayer's main sheet of a period and correction.
+QString mainSheetQuery(const QString &columns)
 {
-    const posting::SheetKind &main = posting::sheets()[posting::MainSheet];
-    return lib.getRecordset(con,
-                            QStringLiteral("SELECT ") + columns
-                                + QStringLiteral(" FROM DS_FORM_INDUK WHERE NPWP = ? AND MS_PAJAK = ? "
-                                                 "AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ? "
-                                                 "AND KD_JENIS_PAJAK = ? AND JENIS_DOKUMEN = ?"),
-                            {npwp, month, year, corr, posting::kTaxKind, main.jenisDokumen});
+    return QStringLiteral("SELECT ") + columns
+           + QStringLiteral(" FROM DS_FORM_INDUK WHERE NPWP = ? AND MS_PAJAK = ? AND TH_PAJAK = ? "
+                            "AND KD_PEMBETULAN_KE = ? AND KD_JENIS_PAJAK = ? AND JENIS_DOKUMEN = ?");
+}
+Platform::Params mainSheetParams(const QString &npwp, int month, int year, int corr)
+{
+    return {npwp, month, year, corr, posting::kTaxKind, posting::sheets()[posting::MainSheet].jenisDokumen};
 }
 
-// A failure that has been shown already.
-struct Reported {};
+// A failure that ends the unit, with what the user is told of it (nothing
+// when the failing operation has shown its own message).
+struct Stopped {
+    Platform::Outcome outcome;
+};
+
+// The value of a step; its failure ends the unit.
+template <class T>
+T need(Platform::Result<T> r)
+{
+    if (!r.ok())
+        throw Stopped{r.outcome()};
+    return std::move(r).value();
+}
 
 }  // namespace
 
@@ -51,16 +63,17 @@ std::optional<qint16> wholeNumber16(const QString &text)
     return static_cast<qint16>(value);
 }
 
-Lookup findMainSheet(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
-                     const QString &corrText)
+Platform::Result<Lookup> findMainSheet(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                       int month, int year, const QString &corrText)
 {
     const std::optional<qint16> corr = wholeNumber16(corrText);
     if (!corr)
         return Lookup::Missing;
-    const RecordsetPtr rs = mainSheet(con, lib, QStringLiteral("1"), npwp, month, year, *corr);
-    if (!rs->isOpen())
-        return Lookup::Failed;
-    return rs->RecordCount() > 0 ? Lookup::Found : Lookup::Missing;
+    const Platform::Result<std::optional<Row>> row = Statements(con, lib).firstRow(
+        mainSheetQuery(QStringLiteral("1")), mainSheetParams(npwp, month, year, *corr));
+    if (!row.ok())
+        return row.outcome();
+    return row->has_value() ? Lookup::Found : Lookup::Missing;
 }
 
 QString notFoundMessage(const QString &monthText, int year, const QString &corrText)
@@ -74,7 +87,7 @@ QString tagText(int month, int year, const QString &corrText)
     return QStringLiteral("%1;%2;").arg(month).arg(year) + corrText;
 }
 
-std::optional<posting::Period> parseTag(const QString &tag)
+std::optional<Core::Period> parseTag(const QString &tag)
 {
     const QStringList parts = tag.split(QLatin1Char(';'));
     if (parts.size() < 3)
@@ -82,10 +95,10 @@ std::optional<posting::Period> parseTag(const QString &tag)
     const auto month = wholeNumber16(parts[0]), year = wholeNumber16(parts[1]), corr = wholeNumber16(parts[2]);
     if (!month || !year || !corr)
         return std::nullopt;
-    return posting::Period{*month, *year, *corr};
+    return Core::Period{*month, *year, *corr};
 }
 
-Decision decide(Option option, const posting::Period &chosen, int latest)
+Decision decide(Option option, const Core::Period &chosen, int latest)
 {
     const bool older = chosen.corr < latest;
     const QString last = QStringLiteral("Pembetulan Terakhir Masa ") + Platform::Regional::monthName(chosen.month)
@@ -106,50 +119,53 @@ Decision decide(Option option, const posting::Period &chosen, int latest)
     return {Decision::MakeNext, true, std::nullopt};
 }
 
-Refusal createdNotice(const posting::Period &made)
+Refusal createdNotice(const Core::Period &made)
 {
     return {QStringLiteral("Pembetulan %1 SPT Masa ").arg(made.corr) + Platform::Regional::monthName(made.month)
                 + QStringLiteral(" %1 Selesai Dibuat").arg(made.year),
             mb::Information, kCreatedTitle};
 }
 
-bool makeNextCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                        const posting::Period &from, const posting::Progress &progress)
+NextCorrection makeNextCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                  const Core::Period &from, const posting::Progress &progress)
 {
-    // The library's operations report their failures only by a message.
-    const Platform::MessageWatch seen;
-    const auto stopIfReported = [&seen] {
-        if (seen.any())
-            throw Reported{};
-    };
     try {
         Platform::Transaction unit(con, QStringLiteral("NextCorrection"));
+        // The copy shows its own message when it fails.
         if (!lib.CopySPTForCorr(con, npwp, static_cast<short>(from.month), static_cast<short>(from.year),
                                 static_cast<short>(from.corr), posting::kTaxKind))
-            throw Reported{};
-        const posting::Period next{from.month, from.year, from.corr + 1};
+            throw Stopped{};
+        const Core::Period next{from.month, from.year, from.corr + 1};
 
         // The report date of the new main sheet is the day it was made.
-        const RecordsetPtr row = mainSheet(con, lib, QStringLiteral("*"), npwp, next.month, next.year, next.corr);
-        stopIfReported();
-        const RecordsetPtr form = lib.getDataForm(con, posting::sheets()[posting::MainSheet].kdForm, row);
-        stopIfReported();
+        const RecordsetPtr row = need(Statements(con, lib).open(
+            mainSheetQuery(QStringLiteral("*")), mainSheetParams(npwp, next.month, next.year, next.corr)));
+        const RecordsetPtr form = need(lib.dataForm(con, posting::sheets()[posting::MainSheet].kdForm, row));
         if (!form)
             throw Platform::ComError(kObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
         form->Fields(QStringLiteral("TglSPT")).setValue(Platform::Regional::formatDate(Platform::Regional::today()));
-        lib.pUpdate(row, form);
-        stopIfReported();
+        if (Platform::Outcome stored = lib.storeForm(row, form); !stored.ok())
+            throw Stopped{std::move(stored)};
 
-        if (!posting::post(con, lib, npwp, next, true, progress))
-            throw Reported{};
+        if (Platform::Outcome posted = posting::post(con, lib, npwp, next, true, progress); !posted.ok())
+            throw Stopped{std::move(posted)};
         unit.commit();
-        return true;
-    } catch (const Reported &) {
+        return {true, {}};
+    } catch (const Stopped &s) {
+        return {false, s.outcome};
     } catch (const std::exception &e) {
-        if (!seen.any())
-            Platform::MsgBox(Platform::errorDescription(e), mb::OKOnly);
+        return {false, Platform::Outcome::of(e)};
     }
-    return false;
+}
+
+Platform::Result<int> latestCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                       const Core::Period &period)
+{
+    const Platform::Result<short> latest = lib.maxCorr(con, npwp, static_cast<short>(period.month),
+                                                       static_cast<short>(period.year), posting::kTaxKind, false);
+    if (!latest.ok())
+        return latest.outcome();
+    return int(*latest);
 }
 
 }  // namespace Core::returnChoice

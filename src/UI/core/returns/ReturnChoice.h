@@ -37,12 +37,11 @@ std::optional<qint16> wholeNumber16(const QString &text);
 
 // ---------------------------------------------------------------- the chooser
 
-enum class Lookup { Found, Missing, Failed };
+enum class Lookup { Found, Missing };
 // Whether the taxpayer's return of the month and year with the typed
 // correction has its main sheet. A correction text that is no correction is
-// Missing without a query; Failed when the query failed (the library has
-// shown why).
-Lookup findMainSheet(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
+// Missing without a query; a query that failed fails.
+Platform::Result<Lookup> findMainSheet(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
                      const QString &corrText);
 
 // "Data SPT Masa <month> Tahun <year> Pembetulan <correction> Tidak Ada",
@@ -54,7 +53,7 @@ QString notFoundMessage(const QString &monthText, int year, const QString &corrT
 QString tagText(int month, int year, const QString &corrText);
 // The period of a tag text, each of its first three parts a 16-bit number;
 // nullopt when one is missing or no number.
-std::optional<posting::Period> parseTag(const QString &tag);
+std::optional<Core::Period> parseTag(const QString &tag);
 
 // ---------------------------------------------------------------- the confirmation
 
@@ -71,20 +70,30 @@ struct Decision {
     bool editable = false;          // gSPTEditable (Open, Refuse)
     std::optional<Refusal> notice;  // shown first
 };
-Decision decide(Option option, const posting::Period &chosen, int latest);
+Decision decide(Option option, const Core::Period &chosen, int latest);
 
 // The closing message of a new correction: "Pembetulan <c + 1> SPT Masa
 // <month> <year> Selesai Dibuat" (information icon, "KONFIRMASI").
-Refusal createdNotice(const posting::Period &made);
+Refusal createdNotice(const Core::Period &made);
 
 // Makes correction c + 1 of the taxpayer's return from correction c in one
 // unit (a savepoint inside the caller's transaction, else a transaction of
 // its own): the copy of the sheets and notes, today's date in the new main
 // sheet's TglSPT, and the posting run of c + 1, whose progress goes to
-// `progress`. True when all of it is done. On any failure the whole unit is
-// undone, so the database stands as before, and the failure has been shown
-// once (by the operation that failed, or here).
-bool makeNextCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                        const posting::Period &from, const posting::Progress &progress);
+// `progress`. `made` when all of it is done. On any failure the whole unit
+// is undone, so the database stands as before, and the failure is told once:
+// by the copy itself (CopySPTForCorr shows its own message; `failure` then
+// tells nothing more) or by `failure`, which the caller shows.
+struct NextCorrection {
+    bool made = false;
+    Platform::Outcome failure;
+};
+NextCorrection makeNextCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                  const Core::Period &from, const posting::Progress &progress);
+
+// The latest correction of the period's return, for the choice: its highest
+// main sheet correction (0 without one); a failed look-up fails.
+Platform::Result<int> latestCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                       const Core::Period &period);
 
 }  // namespace Core::returnChoice

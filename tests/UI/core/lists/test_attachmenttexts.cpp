@@ -59,15 +59,15 @@ protected:
 
 TEST_F(CoreAttachmentTextsTest, TheListIsOrderedByNumber)
 {
-    const std::optional<std::vector<Core::ListRow>> none = texts::rows(con, lib);
-    ASSERT_TRUE(none);
+    const Platform::Result<std::vector<Core::ListRow>> none = texts::rows(con, lib);
+    ASSERT_TRUE(none.ok());
     EXPECT_TRUE(none->empty());
 
     insert(10, QStringLiteral("Sepuluh"));
     insert(9, QStringLiteral("Sembilan; dengan titik koma"));
     insert(0, QStringLiteral("Nol"));
-    const std::optional<std::vector<Core::ListRow>> rows = texts::rows(con, lib);
-    ASSERT_TRUE(rows);
+    const Platform::Result<std::vector<Core::ListRow>> rows = texts::rows(con, lib);
+    ASSERT_TRUE(rows.ok());
     ASSERT_EQ(rows->size(), 3u);
     const QStringList kodes = {"0", "9", "10"};
     for (std::size_t i = 0; i < rows->size(); ++i) {
@@ -100,9 +100,10 @@ TEST_F(CoreAttachmentTextsTest, AFailedReadOfTheGreatestNumberProposesNone)
     con->Execute(QStringLiteral("ALTER TABLE REF_LAMPKOVAQEL RENAME TO REF_LAMPKOVAQEL_OLD"));
     const texts::NewNumber n = texts::newNumber(con, lib);
     EXPECT_FALSE(n.read);
-    ASSERT_EQ(shown().size(), 1);
-    EXPECT_EQ((*msgs)->messages()[0].title, QStringLiteral("CONNECTION ERRROR"));
-    EXPECT_FALSE(texts::rows(con, lib));
+    // Nothing is shown here; the failure comes back for the window to show.
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(n.failure.failure().title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(texts::rows(con, lib).failure().title, QStringLiteral("CONNECTION ERRROR"));
 }
 
 TEST_F(CoreAttachmentTextsTest, AddingChecksTheTextThenStoresIt)
@@ -202,16 +203,24 @@ TEST_F(CoreAttachmentTextsTest, AStatementThatStoresNothingIsNotReportedAsStored
         for (const char *event : {"INSERT", "UPDATE"})
             con->Execute(QStringLiteral("CREATE TRIGGER guard_%1 BEFORE %1 ON REF_LAMPKOVAQEL BEGIN %2; END")
                              .arg(QLatin1String(event), QLatin1String(c.trigger)));
-        EXPECT_EQ(texts::add(con, lib, 1, QStringLiteral("Baru")).kind, Answer::NotStored);
-        EXPECT_EQ(texts::change(con, lib, 0, QStringLiteral("Faktur Pajak"), QStringLiteral("Ubah")).kind,
-                  Answer::NotStored);
+        const Answer added = texts::add(con, lib, 1, QStringLiteral("Baru"));
+        const Answer changed = texts::change(con, lib, 0, QStringLiteral("Faktur Pajak"), QStringLiteral("Ubah"));
+        EXPECT_EQ(added.kind, Answer::NotStored);
+        EXPECT_EQ(changed.kind, Answer::NotStored);
         EXPECT_EQ(count(), 1);
         EXPECT_EQ(stored(0), QStringLiteral("Faktur Pajak"));
-        if (c.libraryMessage) {
-            ASSERT_EQ(shown().size(), 2);
-            EXPECT_EQ(shown()[0], QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
-        } else {
-            EXPECT_TRUE(shown().isEmpty());
+        // Nothing is shown here; the answer carries what the window tells.
+        EXPECT_TRUE(shown().isEmpty());
+        for (const Answer *a : {&added, &changed}) {
+            if (c.libraryMessage) {
+                ASSERT_FALSE(a->failure.ok());
+                EXPECT_EQ(a->failure.failure().text,
+                          QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
+                EXPECT_EQ(a->failure.failure().style, mb::Critical);
+                EXPECT_EQ(a->failure.failure().title, QStringLiteral("Konfirmasi"));
+            } else {
+                EXPECT_TRUE(a->failure.ok());
+            }
         }
         for (const char *event : {"INSERT", "UPDATE"})
             con->Execute(QStringLiteral("DROP TRIGGER guard_%1").arg(QLatin1String(event)));
@@ -221,11 +230,13 @@ TEST_F(CoreAttachmentTextsTest, AStatementThatStoresNothingIsNotReportedAsStored
 TEST_F(CoreAttachmentTextsTest, AStoredTextIsFoundByItsNumber)
 {
     insert(4, QStringLiteral("Empat"));
-    const std::optional<texts::Text> found = texts::find(con, lib, 4);
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->kode, 4);
-    EXPECT_EQ(found->keterangan, QStringLiteral("Empat"));
-    EXPECT_FALSE(texts::find(con, lib, 5));
+    const Platform::Result<std::optional<texts::Text>> found = texts::find(con, lib, 4);
+    ASSERT_TRUE(found.ok() && *found);
+    EXPECT_EQ((*found)->kode, 4);
+    EXPECT_EQ((*found)->keterangan, QStringLiteral("Empat"));
+    const Platform::Result<std::optional<texts::Text>> none = texts::find(con, lib, 5);
+    ASSERT_TRUE(none.ok());
+    EXPECT_FALSE(*none);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 using namespace Core::invoiceList;
+using Core::Period;
 using namespace InvoiceListFixture;
 namespace mb = Platform::mb;
 

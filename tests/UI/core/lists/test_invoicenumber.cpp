@@ -83,29 +83,33 @@ TEST_F(CoreInvoiceNumberTest, TheFirstRowIsReadAndTheNextSerialFollowsIt)
     EXPECT_TRUE(s.read);
     EXPECT_TRUE(s.hasRow);
     EXPECT_EQ(s.number, QStringLiteral("00000000"));
-    EXPECT_EQ(number::next(con, lib), QStringLiteral("00000001"));
+    EXPECT_EQ(number::next(con, lib).value(), QStringLiteral("00000001"));
 
     con->Execute(QStringLiteral("UPDATE SETTING_FAKTUR SET NoFktr = '00000100'"));
-    EXPECT_EQ(number::next(con, lib), QStringLiteral("00000101"));
+    EXPECT_EQ(number::next(con, lib).value(), QStringLiteral("00000101"));
     con->Execute(QStringLiteral("UPDATE SETTING_FAKTUR SET NoFktr = NULL"));
     EXPECT_EQ(number::read(con, lib).number, QString());
-    EXPECT_EQ(number::next(con, lib), QString());
+    EXPECT_EQ(number::next(con, lib).value(), QString());
 
     con->Execute(QStringLiteral("DELETE FROM SETTING_FAKTUR"));
     s = number::read(con, lib);
     EXPECT_TRUE(s.read);
     EXPECT_FALSE(s.hasRow);
-    EXPECT_EQ(number::next(con, lib), QString());
+    EXPECT_EQ(number::next(con, lib).value(), QString());
     EXPECT_TRUE(shown().isEmpty());
 }
 
 TEST_F(CoreInvoiceNumberTest, ATableThatCannotBeReadGivesNoSerial)
 {
     con->Execute(QStringLiteral("DROP TABLE SETTING_FAKTUR"));
-    EXPECT_FALSE(number::read(con, lib).read);
-    EXPECT_EQ(number::next(con, lib), QString());
-    ASSERT_EQ(shown().size(), 2);  // the library's own message, once per read
-    EXPECT_EQ((*msgs)->messages()[0].title, QStringLiteral("CONNECTION ERRROR"));
+    const number::Stored stored = number::read(con, lib);
+    EXPECT_FALSE(stored.read);
+    const Platform::Result<QString> serial = number::next(con, lib);
+    ASSERT_FALSE(serial.ok());
+    // Nothing is shown here; each read hands the library's failure back.
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(stored.failure.failure().title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(serial.failure().title, QStringLiteral("CONNECTION ERRROR"));
 }
 
 TEST_F(CoreInvoiceNumberTest, SavingStoresEightDigits)
@@ -138,9 +142,15 @@ TEST_F(CoreInvoiceNumberTest, AWriteThatStoresNothingIsNotReportedAsStored)
 {
     con->Execute(QStringLiteral(
         "CREATE TRIGGER guard BEFORE UPDATE ON SETTING_FAKTUR BEGIN SELECT RAISE(ABORT, 'ditolak'); END"));
-    EXPECT_EQ(number::save(con, lib, QStringLiteral("5")).kind, Answer::NotStored);
-    ASSERT_EQ(shown().size(), 1);
-    EXPECT_EQ(shown()[0], QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
+    const Answer refused = number::save(con, lib, QStringLiteral("5"));
+    EXPECT_EQ(refused.kind, Answer::NotStored);
+    // Nothing is shown here; the answer carries what the window tells.
+    EXPECT_TRUE(shown().isEmpty());
+    ASSERT_FALSE(refused.failure.ok());
+    EXPECT_EQ(refused.failure.failure().text,
+              QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
+    EXPECT_EQ(refused.failure.failure().style, mb::Critical);
+    EXPECT_EQ(refused.failure.failure().title, QStringLiteral("Konfirmasi"));
     EXPECT_EQ(stored(), QStringLiteral("00000000"));
 
     // Without the row of key "F907105" the update changes nothing.

@@ -11,6 +11,7 @@
 #include <QDate>
 
 using namespace Core::attachmentViews;
+using Core::Period;
 namespace mb = Platform::mb;
 
 namespace {
@@ -62,7 +63,7 @@ protected:
     }
     Platform::RecordsetPtr query(Listing which, int corr = 1)
     {
-        return queryInvoices(con, lib, which, Period{kNpwp, 3, 2007, corr});
+        return queryInvoices(con, lib, which, kNpwp, Period{3, 2007, corr});
     }
     static QStringList column(const std::vector<Core::ListRow> &rows, int c)
     {
@@ -324,9 +325,9 @@ TEST_F(AttachmentViewsTest, TotalsComeFromTheSheetOfTheCorrection)
     sheet("02", 1, kNpwp + ";3;2007;1;1500000;150000;;-200000;-20000;0;1300000;130000;7");
     sheet("02", 1, QStringLiteral("030000000000000;3;2007;1;1;1;1;1;1;1;1;1;1"), QStringLiteral("030000000000000"));
     sheet("03", 1, kNpwp + ";3;2007;1;2000000;200000;50000");
-    const Period p{kNpwp, 3, 2007, 1};
+    const Period p{3, 2007, 1};
 
-    const auto one = totals(con, lib, Sheet::Lamp1, p);
+    const auto one = totals(con, lib, Sheet::Lamp1, kNpwp, p);
     ASSERT_TRUE(one);
     // By box: PPn BM A, PPN A, PPn BM B, PPN B, DPP A, DPP B, then DPP, PPN, PPn BM of A and B.
     const std::vector<std::optional<QString>> expectOne = {
@@ -342,14 +343,14 @@ TEST_F(AttachmentViewsTest, TotalsComeFromTheSheetOfTheCorrection)
     };
     EXPECT_EQ(*one, expectOne);
 
-    const auto two = totals(con, lib, Sheet::Lamp2, p);
+    const auto two = totals(con, lib, Sheet::Lamp2, kNpwp, p);
     ASSERT_TRUE(two);
     const std::vector<std::optional<QString>> expectTwo = {QStringLiteral("50.000"), QStringLiteral("200.000"),
                                                            QStringLiteral("2.000.000")};
     EXPECT_EQ(*two, expectTwo);
 
-    EXPECT_FALSE(totals(con, lib, Sheet::Lamp1, Period{kNpwp, 3, 2007, 2}));
-    EXPECT_FALSE(totals(con, lib, Sheet::Lamp2, Period{kNpwp, 4, 2007, 1}));
+    EXPECT_FALSE(totals(con, lib, Sheet::Lamp1, kNpwp, Period{3, 2007, 2}));
+    EXPECT_FALSE(totals(con, lib, Sheet::Lamp2, kNpwp, Period{4, 2007, 1}));
     EXPECT_TRUE(shown().messages().empty());
     EXPECT_EQ(periodText(p), QStringLiteral("Maret 2007"));
 }

@@ -58,7 +58,7 @@ protected:
     // The return's three sheets, made as posting makes them.
     void makeReturn(const ms::Return &r)
     {
-        ASSERT_TRUE(Core::posting::post(con, lib, kNpwp, {r.month, r.year, r.corr}, true, {}));
+        ASSERT_TRUE(Core::posting::post(con, lib, kNpwp, {r.month, r.year, r.corr}, true, {}).ok());
     }
     void invoice(const ms::Return &r, double ppn, double ppnbm)
     {
@@ -353,7 +353,7 @@ TEST_F(CoreMainSheetTest, TheSaveStoresTheUsersFieldsAndTheTickedNotes)
     e.lamp1 = e.lamp2 = e.kuasa = true;
     e.pengurus = false;
     e.notes = entries(3, {2});
-    ASSERT_TRUE(ms::save(con, lib, r, e));
+    ASSERT_TRUE(ms::save(con, lib, r, e).empty());
     EXPECT_TRUE(shown().messages().empty()) << shown().texts().join(" | ").toStdString();
 
     Values want = before;
@@ -371,7 +371,7 @@ TEST_F(CoreMainSheetTest, TheSaveStoresTheUsersFieldsAndTheTickedNotes)
     EXPECT_EQ(noteRows(ret(5, 1)), QStringList{"7:Lain"});
 
     // Saving again gives the same rows and the same sheet.
-    ASSERT_TRUE(ms::save(con, lib, r, e));
+    ASSERT_TRUE(ms::save(con, lib, r, e).empty());
     EXPECT_EQ(stored(r), got);
     EXPECT_EQ(noteRows(r), QStringList{"2:Lampiran 2"});
 }
@@ -393,7 +393,7 @@ TEST_F(CoreMainSheetTest, ASheetStoredWithTheShortTaxpayerNumberLoadsAndSavesAsA
 
     ms::Entries e = plainEntries();
     e.reportDate = QDate(2007, 6, 20);
-    ASSERT_TRUE(ms::save(con, lib, r, e));
+    ASSERT_TRUE(ms::save(con, lib, r, e).empty());
     const Values got = stored(r);
     EXPECT_EQ(got.at("NPWP"), kNpwp);
     EXPECT_EQ(got.at("JmlA11"), whole.at("JmlA11"));
@@ -432,7 +432,7 @@ TEST_F(CoreMainSheetTest, TheNoteSlotsFollowTheList)
         store(r, full);
         ms::Entries e = plainEntries();
         e.notes = entries(c.count, c.ticked);
-        ASSERT_TRUE(ms::save(con, lib, r, e));
+        ASSERT_TRUE(ms::save(con, lib, r, e).empty());
         EXPECT_TRUE(shown().messages().empty());
         EXPECT_EQ(noteRows(r), c.rows);
         const Values got = stored(r);
@@ -453,7 +453,7 @@ TEST_F(CoreMainSheetTest, ASaveAfterAPostingKeepsTheNewAmounts)
     // The window is open with 100 while a posting sums a second invoice.
     invoice(r, 250, 40);
     makeReturn(r);
-    ASSERT_TRUE(ms::save(con, lib, r, plainEntries()));
+    ASSERT_TRUE(ms::save(con, lib, r, plainEntries()).empty());
     const Values got = stored(r);
     EXPECT_EQ(got.at("JmlA11"), QStringLiteral("350"));
     EXPECT_EQ(got.at("JmlA12"), QStringLiteral("40"));
@@ -467,7 +467,7 @@ TEST_F(CoreMainSheetTest, AFailingStepUndoesTheWholeSave)
     makeReturn(r);
     ms::Entries first = plainEntries();
     first.notes = entries(3, {1});
-    ASSERT_TRUE(ms::save(con, lib, r, first));
+    ASSERT_TRUE(ms::save(con, lib, r, first).empty());
     const Values before = stored(r);
 
     ms::Entries second = plainEntries();
@@ -489,26 +489,29 @@ TEST_F(CoreMainSheetTest, AFailingStepUndoesTheWholeSave)
         SCOPED_TRACE(c.name);
         con->Execute(c.trigger);
         shown().clear();
-        EXPECT_FALSE(ms::save(con, lib, r, second));
-        ASSERT_EQ(shown().messages().size(), 1u) << shown().texts().join(" | ").toStdString();
-        EXPECT_TRUE(shown().messages()[0].text.contains(QStringLiteral("refused"))) << shown().texts()[0].toStdString();
-        EXPECT_EQ(shown().messages()[0].style, mb::OKOnly);
+        const std::vector<Platform::Failure> told = ms::save(con, lib, r, second);
+        EXPECT_TRUE(shown().messages().empty()) << shown().texts().join(" | ").toStdString();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(told[0].text.contains(QStringLiteral("refused"))) << told[0].text.toStdString();
+        EXPECT_EQ(told[0].style, mb::OKOnly);
         EXPECT_EQ(stored(r), before);
         EXPECT_EQ(noteRows(r), QStringList{"1:Lampiran 1"});
         con->Execute(QStringLiteral("DROP TRIGGER refuse"));
     }
     // Nothing is held open: the next save goes through.
-    ASSERT_TRUE(ms::save(con, lib, r, second));
+    ASSERT_TRUE(ms::save(con, lib, r, second).empty());
     EXPECT_EQ(noteRows(r), (QStringList{"2:Lampiran 2", "3:Lampiran 3"}));
 }
 
 TEST_F(CoreMainSheetTest, AReturnWithoutItsMainSheetIsNotSaved)
 {
-    EXPECT_FALSE(ms::save(con, lib, ret(), plainEntries()));
-    EXPECT_EQ(shown().texts(), QStringList{kNoCurrentRecord});
+    const std::vector<Platform::Failure> told = ms::save(con, lib, ret(), plainEntries());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, kNoCurrentRecord);
+    EXPECT_TRUE(shown().messages().empty());
     ms::Entries e = plainEntries();
     e.notes = entries(2, {1});
-    EXPECT_FALSE(ms::save(con, lib, ret(), e));
+    EXPECT_FALSE(ms::save(con, lib, ret(), e).empty());
     EXPECT_TRUE(noteRows(ret()).isEmpty());
 }
 

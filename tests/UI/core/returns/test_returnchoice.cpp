@@ -17,7 +17,7 @@ namespace {
 namespace choice = Core::returnChoice;
 namespace mb = Platform::mb;
 using namespace ReturnChoiceTest;
-using Core::posting::Period;
+using Core::Period;
 
 TEST(CoreReturnChoiceRules, OnlyAWholeNumberOfSixteenBitsIsACorrection)
 {
@@ -106,9 +106,20 @@ protected:
     bool makeNext(int from)
     {
         progress.clear();
-        return choice::makeNextCorrection(con, lib, kNpwp, {kMonth, kYear, from},
+        last = choice::makeNextCorrection(con, lib, kNpwp, {kMonth, kYear, from},
                                           [this](int v) { progress.push_back(v); });
+        return last.made;
     }
+    // What the user is told of the last run: the messages the library showed
+    // during it, then the failure handed back (which the window shows).
+    QStringList told() const
+    {
+        QStringList texts = (*msgs)->texts();
+        if (!last.failure.ok())
+            texts << last.failure.failure().text;
+        return texts;
+    }
+    choice::NextCorrection last;
     ClsKOVAQEL lib;
     std::vector<int> progress;
 };
@@ -139,15 +150,20 @@ TEST_F(CoreReturnChoiceTest, TheChooserFindsAReturnByItsMainSheet)
         {kMonth + 1, kYear, "0", choice::Lookup::Missing}, {kMonth, kYear + 1, "0", choice::Lookup::Missing},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(choice::findMainSheet(con, lib, kNpwp, c.month, c.year, QString::fromLatin1(c.corr)), c.expected)
+        EXPECT_EQ(choice::findMainSheet(con, lib, kNpwp, c.month, c.year, QString::fromLatin1(c.corr)).value(),
+                  c.expected)
             << c.month << "/" << c.year << "/" << c.corr;
     EXPECT_TRUE((*msgs)->messages().empty());
 
-    // A failed query: the library says so, the chooser hands nothing over.
+    // A failed query: the library's failure comes back for the window to
+    // show, and the chooser hands nothing over.
     con->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK RENAME TO DS_FORM_INDUK_GONE"));
-    EXPECT_EQ(choice::findMainSheet(con, lib, kNpwp, kMonth, kYear, QStringLiteral("0")), choice::Lookup::Failed);
-    ASSERT_EQ((*msgs)->messages().size(), 1u);
-    EXPECT_EQ((*msgs)->messages()[0].title, QStringLiteral("CONNECTION ERRROR"));
+    const Platform::Result<choice::Lookup> failed =
+        choice::findMainSheet(con, lib, kNpwp, kMonth, kYear, QStringLiteral("0"));
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE((*msgs)->messages().empty());
+    EXPECT_EQ(failed.failure().title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(failed.failure().style, mb::Critical);
 }
 
 TEST_F(CoreReturnChoiceTest, TheNextCorrectionIsACopyWithTodaysDateAndItsOwnPosting)
@@ -254,9 +270,8 @@ TEST_F(CoreReturnChoiceTest, AFailureAnywhereUndoesTheWholeCorrection)
         EXPECT_FALSE(makeNext(0));
         EXPECT_EQ(progress, c.progress);
         EXPECT_EQ(returnRows(con).join('\n').toStdString(), before.join('\n').toStdString());
-        ASSERT_EQ((*msgs)->messages().size(), 1u) << (*msgs)->texts().join(QStringLiteral(" | ")).toStdString();
-        const auto &m = (*msgs)->messages()[0];
-        EXPECT_TRUE(m.text.contains(c.message)) << m.text.toStdString();
+        ASSERT_EQ(told().size(), 1) << told().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(told()[0].contains(c.message)) << told()[0].toStdString();
         EXPECT_FALSE(con->inTransaction());
         con->Execute(QStringLiteral("DROP TRIGGER step"));
     }
@@ -281,7 +296,7 @@ TEST_F(CoreReturnChoiceTest, InsideTheCallersTransactionAFailureUndoesTheCorrect
     const QStringList after = returnRows(con);
     EXPECT_EQ(after.size(), before.size() + 1);
     EXPECT_TRUE(after.contains(QStringLiteral("012345678901234|5|2024|0|1|Milik pemanggil")));
-    EXPECT_EQ((*msgs)->messages().size(), 1u);
+    EXPECT_EQ(told().size(), 1);
 }
 
 }  // namespace
