@@ -42,14 +42,6 @@ CodeTable tableOfBox(int box)
     }
 }
 
-// A focus change of the user's inside the window, not the coming and going
-// of a pop-up or of another window.
-bool ownFocusChange(const QEvent *event)
-{
-    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
-
 }  // namespace
 
 void frmInputDASKA::connectFields()
@@ -250,7 +242,7 @@ bool frmInputDASKA::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     const bool focus = type == QEvent::FocusIn || type == QEvent::FocusOut;
-    const int box = focus && isLoaded() && ownFocusChange(event) ? boxIndexOf(watched) : -1;
+    const int box = focus && isLoaded() && Forms::isOwnFocusChange(event) ? boxIndexOf(watched) : -1;
     if (box >= 0 && type == QEvent::FocusIn)
         gotFocus(box);
     // The framework's check of the box left comes first; a box whose check

@@ -576,4 +576,10 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+bool isOwnFocusChange(const QEvent *event)
+{
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
 }  // namespace Forms

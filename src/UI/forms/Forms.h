@@ -40,6 +40,7 @@
 class QAbstractButton;
 class QDateTimeEdit;
 class QLabel;
+class QEvent;
 class QEventLoop;
 class QMainWindow;
 class QMdiArea;
@@ -90,6 +91,12 @@ void setLeft(QWidget *w, double twips);
 void setTop(QWidget *w, double twips);
 void setWidth(QWidget *w, double twips);
 void setHeight(QWidget *w, double twips);
+
+// ------------------------------------------------------------------ focus
+
+// Whether a focus event is a change of the user's inside the window, not the
+// coming and going of a pop-up or of another window.
+bool isOwnFocusChange(const QEvent *event);
 
 // ------------------------------------------------------------------ help
 

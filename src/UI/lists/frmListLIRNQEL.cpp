@@ -16,14 +16,6 @@ using namespace mdlLIRNQEL;
 
 namespace {
 
-// A focus change of the user's inside the window, not the coming and going
-// of a pop-up or of another window.
-bool ownFocusChange(const QEvent *event)
-{
-    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
-
 // The centred and the right-aligned columns of the rows.
 void alignColumns(QTreeWidget *list)
 {
@@ -143,7 +135,7 @@ bool frmListLIRNQEL::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     const bool corrBox = isLoaded() && watched == txtCorrSeq && (type == QEvent::FocusIn || type == QEvent::FocusOut)
-                         && ownFocusChange(event);
+                         && Forms::isOwnFocusChange(event);
     // The correction box is never left empty: it reads "0" when entered
     // (before its text is selected) and when left.
     if (corrBox && type == QEvent::FocusIn && txtCorrSeq->text().isEmpty())
