@@ -199,6 +199,30 @@ void Connection::raise(int rc, const QString &context) const
     throw ComError(number, context.isEmpty() ? msg : context + QStringLiteral(": ") + msg, kSource);
 }
 
+void Connection::forEachRow(const QString &sql, const Params &params, const RowReader &row)
+{
+    if (!isOpen())
+        fail(hr::ADO_CONNECTION_CLOSED,
+             QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
+    Statement st(*this, sql);
+    st.bind(params);
+    sqlite3_stmt *const s = st.get();
+    const int n = sqlite3_column_count(s);
+    // The kinds of the declared column types, as a record set reads them.
+    std::vector<DataType> types(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        int size = 0;
+        types[i] = typeFromDeclared(QString::fromUtf8(sqlite3_column_decltype(s, i)), &size);
+    }
+    QVector<Value> values(n);
+    while (st.step()) {
+        for (int i = 0; i < n; ++i)
+            values[i] = readColumn(s, i, types[i]);
+        if (!row(values))
+            break;
+    }
+}
+
 sqlite3_stmt *Connection::prepare(const QString &sql)
 {
     sqlite3 *db = handle();
