@@ -12,6 +12,7 @@
 #include "UI/core/Statements.h"
 #include "UI/core/interchange/FakturFile.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace Core::fakturExport {
@@ -61,21 +62,6 @@ std::optional<qint64> wholeNumber(const Value &v)
     }
 }
 
-std::optional<QString> wholeText(const Value &v)
-{
-    const std::optional<qint64> n = wholeNumber(v);
-    return n ? std::optional<QString>(QString::number(*n)) : std::nullopt;
-}
-
-// An amount as its plain number text ("," before decimals, which whole
-// rupiah never have).
-std::optional<QString> amountText(const Value &v)
-{
-    if (v.typeId() == QMetaType::Double && std::isfinite(v.toDouble()))
-        return Platform::Regional::numberToText(v.toDouble());
-    return wholeText(v);
-}
-
 // A stored text as it stands (a date as "dd/MM/yyyy"); nullopt for Null.
 std::optional<QString> text(const Value &v)
 {
@@ -122,61 +108,115 @@ Query rowsQuery(const QString &npwp, const Period &period)
             rows.params};
 }
 
-std::optional<QStringList> lineFields(const Row &row, int corr)
+namespace {
+
+// A line being appended to the file's bytes: each field encoded straight
+// into them; any field that cannot be made takes the whole line out again.
+class LineBytes {
+public:
+    explicit LineBytes(QByteArray &out) : out_(out), mark_(out.size()) {}
+    void separator() { out_ += ';'; }
+    void number(qint64 n)
+    {
+        char digits[24];
+        const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, n);
+        out_.append(digits, r.ptr - digits);
+    }
+    bool number(const std::optional<qint64> &n)
+    {
+        if (n)
+            number(*n);
+        return n.has_value();
+    }
+    bool text(QStringView t) { return fakturFile::appendField(out_, t); }
+    bool text(const QString &t) { return text(QStringView(t)); }
+    bool text(const std::optional<QString> &t) { return t && text(QStringView(*t)); }
+    // A stored text as text() gives it, without copying a stored text.
+    bool stored(const Value &v)
+    {
+        if (v.typeId() == QMetaType::QString) {
+            const QString shared = v.toString();  // the stored text itself, not a copy of its characters
+            return text(QStringView(shared));
+        }
+        return text(Core::fakturExport::text(v));
+    }
+    bool amount(const Value &v)
+    {
+        if (v.typeId() == QMetaType::Double && std::isfinite(v.toDouble()))
+            return text(Platform::Regional::numberToText(v.toDouble()));
+        return number(wholeNumber(v));
+    }
+    bool end()
+    {
+        out_ += "\r\n";
+        return true;
+    }
+    bool refuse()
+    {
+        out_.resize(mark_);
+        return false;
+    }
+
+private:
+    QByteArray &out_;
+    const qsizetype mark_;
+};
+
+}  // namespace
+
+bool appendRowLine(QByteArray &out, const Row &row, int corr)
 {
     const auto at = [&row](Column c) -> const Value & { return row.at(c); };
+    LineBytes line(out);
     const std::optional<qint64> lamp = wholeNumber(at(cJnsLamp));
     const std::optional<qint64> kind = wholeNumber(at(cJnsDokumen));
     if (!lamp || !kind)
-        return std::nullopt;
-
-    std::optional<QString> transaksi = QString();
+        return line.refuse();
+    bool made = line.number(lamp);
+    line.separator();
     if (*lamp != 2)
-        transaksi = wholeText(at(cJnsTransaksi));
+        made = made && line.number(wholeNumber(at(cJnsTransaksi)));
+    line.separator();
+    made = made && line.text(statusCode(at(cKodeJnsFaktur)));
+    line.separator();
+    line.number(FakturRules::exportKind(static_cast<int>(*kind)));
+    line.separator();
+    made = made && line.stored(at(cNpwpPartner));
+    line.separator();
+    made = made && line.stored(at(cNamaPartner));
+    line.separator();
     // Kinds 2, 3 and 42 carry a free number, written whole; every other kind
     // a branch code and the year digits and serial of its number.
-    const bool freeNumber = FakturRules::importStoresSerialOnly(static_cast<int>(*kind));
-    std::optional<QString> cabang = QString(), year = QString(), serial;
-    if (freeNumber) {
-        serial = *kind == FakturRules::Kind::CreditNote ? optionalText(at(cNoSeri)) : text(at(cNoSeri));
+    if (FakturRules::importStoresSerialOnly(static_cast<int>(*kind))) {
+        line.separator();
+        line.separator();
+        made = made && (*kind == FakturRules::Kind::CreditNote ? line.text(optionalText(at(cNoSeri)))
+                                                               : line.stored(at(cNoSeri)));
     } else {
-        cabang = text(at(cKodeCabang));
+        made = made && line.stored(at(cKodeCabang));
+        line.separator();
         const std::optional<QString> number = text(at(cNoSeri));
-        if (number) {
-            year = number->left(2);
-            serial = number->mid(2, 8);
-        }
+        made = made && number && line.text(QStringView(*number).left(2));
+        line.separator();
+        made = made && line.text(QStringView(*number).mid(2, 8));
     }
-    const std::optional<QString> fields[] = {
-        QString::number(*lamp),
-        transaksi,
-        statusCode(at(cKodeJnsFaktur)),
-        QString::number(FakturRules::exportKind(static_cast<int>(*kind))),
-        text(at(cNpwpPartner)),
-        text(at(cNamaPartner)),
-        cabang,
-        year,
-        serial,
-        text(at(cTglFaktur)),
-        wholeText(at(cMsPjk)),
-        wholeText(at(cThPjk)),
-        QString::number(corr),
-        optionalText(at(cTglTagih)),
-        optionalText(at(cTglSetorPPN)),
-        optionalText(at(cTglSetorPPnBM)),
-        amountText(at(cJmlDPP)),
-        amountText(at(cJmlPPN)),
-        amountText(at(cJmlPPnBM)),
-    };
-    static_assert(std::size(fields) == fakturFile::kFieldCount);
-    QStringList out;
-    out.reserve(fakturFile::kFieldCount);
-    for (const std::optional<QString> &f : fields) {
-        if (!f)
-            return std::nullopt;
-        out.append(*f);
+    line.separator();
+    made = made && line.stored(at(cTglFaktur));
+    for (const Column c : {cMsPjk, cThPjk}) {
+        line.separator();
+        made = made && line.number(wholeNumber(at(c)));
     }
-    return out;
+    line.separator();
+    line.number(corr);
+    for (const Column c : {cTglTagih, cTglSetorPPN, cTglSetorPPnBM}) {
+        line.separator();
+        made = made && line.text(optionalText(at(c)));
+    }
+    for (const Column c : {cJmlDPP, cJmlPPN, cJmlPPnBM}) {
+        line.separator();
+        made = made && line.amount(at(c));
+    }
+    return made ? line.end() : line.refuse();
 }
 
 QString doneMessage(qint64 leftOut)
@@ -245,8 +285,7 @@ Outcome exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, cons
             return false;
         if (progress)
             progress(++i, total);
-        const std::optional<QStringList> fields = lineFields(row, period.corr);
-        if (fields && fakturFile::appendLine(buffer, *fields))
+        if (appendRowLine(buffer, row, period.corr))
             ++outcome.lines;
         else
             ++outcome.leftOut;

@@ -58,9 +58,10 @@ struct Query {
 };
 Query rowsQuery(const QString &npwp, const Period &period);
 
-// The fields of the line of a row of rowsQuery(); nullopt when the row
-// cannot be turned into a line.
-std::optional<QStringList> lineFields(const Core::Row &row, int corr);
+// Appends the line of a row of rowsQuery() to `out` as the file holds it
+// (fakturFile::appendLine), field 12 the exported correction `corr`; false,
+// with `out` as it was, when the row cannot be turned into a line.
+bool appendRowLine(QByteArray &out, const Core::Row &row, int corr);
 
 // What an export did.
 struct Outcome {

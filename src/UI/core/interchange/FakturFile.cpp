@@ -14,7 +14,7 @@ QString headerLine()
 
 QString joinLine(const QStringList &fields) { return fields.join(QLatin1Char(';')); }
 
-bool canCarry(const QString &value)
+bool canCarry(QStringView value)
 {
     for (const QChar c : value) {
         if (c == QLatin1Char(';') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
@@ -37,12 +37,14 @@ bool appendLine(QByteArray &out, const QStringList &fields)
         const QString &field = fields.at(i);
         if (i > 0)
             out += ';';
-        if (!canCarry(field) || !Platform::Cp1252::append(out, field))
+        if (!appendField(out, field))
             return refuse();
     }
     out += "\r\n";
     return true;
 }
+
+bool appendField(QByteArray &out, QStringView field) { return canCarry(field) && Platform::Cp1252::append(out, field); }
 
 QStringList splitLine(const QString &line)
 {
