@@ -292,7 +292,7 @@ Outcome exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, cons
         if (buffer.size() >= kChunk) {
             if (!file.write(buffer))
                 return fileFailed();
-            buffer.clear();
+            buffer.resize(0);  // keeps what was reserved
         }
         return true;
     });
