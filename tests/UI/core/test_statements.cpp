@@ -95,6 +95,15 @@ TEST_F(StatementsTest, EachHandsOverTheRowsAsARecordSetHoldsThem)
     }
     EXPECT_EQ(streamed[0][3].typeId(), QMetaType::QDate);
     EXPECT_TRUE(Platform::isNull(streamed[0][2]));
+    // The same when the reader keeps nothing of a row (the next row is then
+    // read into the values of the one before).
+    size_t at = 0;
+    EXPECT_TRUE(db.each(sql, params, [&](const Core::Row &row) {
+                      EXPECT_EQ(row, (*held)[at]) << "row " << at;
+                      ++at;
+                      return true;
+                  }).ok());
+    EXPECT_EQ(at, held->size());
 
     int seen = 0;
     EXPECT_TRUE(db.each(sql, params, [&](const Core::Row &) { return ++seen < 1; }).ok());
