@@ -1,10 +1,11 @@
 // The invoice export as the export window runs it (Core::fakturExport::
-// exportInvoices through the data library: the rows read into a static
-// record set, each line made and encoded, the file written through a
-// temporary file that replaces the target) against writing the same bytes
-// with plain buffered writes from the sqlite3 C API, in the same run in
-// alternating pairs, on an encrypted database file made from the project's
-// schema holding N invoices of one taxpayer and period.
+// exportInvoices through the statement layer, with a progress: the rows
+// counted, then read one by one, each line made and encoded as it is read,
+// the file written through a temporary file that is synced and replaces the
+// target) against writing the same bytes with plain buffered writes from
+// the sqlite3 C API, synced, in the same run in alternating pairs, on an
+// encrypted database file made from the project's schema holding N invoices
+// of one taxpayer and period.
 //
 //   ExportBench [--rows=N] [Google Benchmark flags]
 //
@@ -13,7 +14,8 @@
 //           prepared once outside the timing, its values bound and stepped
 //           with typed reads; each line made by the same rules into one
 //           reserved buffer, UTF-8 turned into Windows-1252 on the way, the
-//           buffer written with fwrite into a file opened for the run.
+//           buffer written with fwrite into a file opened for the run and
+//           synced to the disk (fsync) before it is closed.
 //
 // The invoices: every exported kind (1, 2, 3, 41, 42, 52), both attachments,
 // Null dates and credit notes without a number, names outside ASCII, and a
@@ -22,7 +24,7 @@
 // derivation) and preparing the direct statement are not. One run of each
 // side before the timing warms the page cache. The files of the sides are
 // compared byte for byte. At the end the pair ratios project/baseline
-// (least and median) are printed (goal: within 2).
+// (least and median) are printed (goal: within 1.5).
 
 #include "BenchSupport.h"
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
@@ -42,6 +44,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -239,7 +242,13 @@ void Export(benchmark::State &state)
         Platform::ScopedScriptedMessages msgs;
         ClsKOVAQEL lib;
         const QString layerPath = outPath("layer.csv");
-        const auto exportOnce = [&] { return ex::exportInvoices(con, lib, kNpwp, kPeriod, layerPath, {}); };
+        // The window's progress: the bar's maximum and value.
+        qint64 shownDone = 0, shownTotal = 0;
+        const ex::Progress progress = [&](qint64 done, qint64 total) {
+            shownTotal = total;
+            shownDone = done;
+        };
+        const auto exportOnce = [&] { return ex::exportInvoices(con, lib, kNpwp, kPeriod, layerPath, progress); };
         exportOnce();  // warms the page cache
 
         sqlite3 *db = openDirect(file().path(), file().key);
@@ -277,7 +286,8 @@ void Export(benchmark::State &state)
             std::FILE *out = std::fopen(path.constData(), "wb");
             if (!out)
                 return -1;
-            const bool written = std::fwrite(buffer.data(), 1, buffer.size(), out) == buffer.size();
+            const bool written = std::fwrite(buffer.data(), 1, buffer.size(), out) == buffer.size()
+                                 && std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
             return std::fclose(out) == 0 && written ? lines : -1;
         };
         run();  // warms the page cache
@@ -286,7 +296,7 @@ void Export(benchmark::State &state)
             const Start t0;
             const ex::Outcome o = exportOnce();
             const double seconds = since(t0.wall);
-            if (!o.written)
+            if (!o.written || shownDone != shownTotal)
                 throw std::runtime_error("the export failed");
             gLayerLines = o.lines;
             return seconds;
@@ -303,10 +313,8 @@ void Export(benchmark::State &state)
         alternate(state, "Export", project, baseline);
         sqlite3_finalize(st);
         sqlite3_close(db);
-        for (const auto &m : msgs->messages()) {
-            if (m.text != ex::doneMessage(gRows - gLayerLines))
-                state.SkipWithError("the export showed another message");
-        }
+        if (!msgs->messages().empty())
+            state.SkipWithError("the export showed a message");
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
     }
@@ -333,6 +341,6 @@ int main(int argc, char **argv)
                 std::printf("files: %s (%lld bytes)\n", a == b && !a.isEmpty() ? "the same on both sides" : "DIFFERENT",
                             static_cast<long long>(a.size()));
             }
-            printPairs("Export", "(goal: within 2)", "export/direct");
+            printPairs("Export", "(goal: within 1.5)", "export/direct");
         });
 }

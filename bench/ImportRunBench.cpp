@@ -125,6 +125,9 @@ Files &files(int base)
     return *gFiles;
 }
 
+// The window's way with the run's messages: each shown when given.
+void shown(const Platform::Failure &m) { m.show(); }
+
 double runOnce(const Files &f)
 {
     const QString work = f.copy();
@@ -135,7 +138,7 @@ double runOnce(const Files &f)
     Platform::ScopedScriptedMessages msgs;
     const Start t0;
     const Core::importRuns::RunResult r = Core::importRuns::importInvoices(
-        con, lib, kOwnNpwp, text, {1, text.Lines() - 1}, {3, 2007, 0, false});
+        con, lib, kOwnNpwp, text, {1, text.Lines() - 1}, {3, 2007, 0, false}, shown);
     const double seconds = since(t0.wall);
     con->Close();
     if (r.imported != gLines || !r.finished)

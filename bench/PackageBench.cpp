@@ -295,7 +295,7 @@ void Package(benchmark::State &state)
         const std::string password = package::password(target()).toStdString();
         const auto project = [&] {
             const Start t0;
-            const bool written = package::write(con, lib, kNpwp, kPeriod, target(), QStringLiteral("08032007"));
+            const bool written = package::write(con, lib, kNpwp, kPeriod, target(), QStringLiteral("08032007")).ok();
             const double seconds = since(t0.wall);
             if (!written)
                 throw std::runtime_error("the package was not written");

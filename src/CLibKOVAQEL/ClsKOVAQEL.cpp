@@ -27,6 +27,17 @@ void requireObject(const RecordsetPtr &rs)
         LibSupport::raise(LibSupport::err::ObjectNotSet);
 }
 
+// The failure of a query: a table that does not exist behind the
+// connection message, any other failure as its description.
+Platform::Outcome queryFailure(const std::exception &e)
+{
+    Platform::Outcome failed = Platform::Outcome::of(e);
+    const auto *com = dynamic_cast<const ComError *>(&e);
+    if (com && com->number() == hr::DB_E_NOTABLE)
+        failed.because(Platform::Failure(kConnectionFailed, mb::Critical, kConnectionTitle, -1, com->number(), kSource));
+    return failed;
+}
+
 }  // namespace
 
 ClsKOVAQEL::ClsKOVAQEL() = default;
@@ -47,13 +58,20 @@ Platform::Result<RecordsetPtr> ClsKOVAQEL::openQuery(const Platform::ConnectionP
         RecordsetPtr rs = Platform::Recordset::create();
         rs->Open(sQry, cCon, params);
         return rs;
-    } catch (const ComError &e) {
-        Platform::Outcome failed = Platform::Outcome::of(e);
-        if (e.number() == hr::DB_E_NOTABLE)
-            failed.because(Platform::Failure(kConnectionFailed, mb::Critical, kConnectionTitle, -1, e.number(), kSource));
-        return failed;
     } catch (const std::exception &e) {
-        return Platform::Outcome::of(e);
+        return queryFailure(e);
+    }
+}
+
+Platform::Outcome ClsKOVAQEL::readRows(const Platform::ConnectionPtr &cCon, const QString &sQry,
+                                       const Platform::Params &params, const Platform::Connection::RowReader &row)
+{
+    try {
+        requireConnection(cCon);
+        cCon->forEachRow(sQry, params, row);
+        return {};
+    } catch (const std::exception &e) {
+        return queryFailure(e);
     }
 }
 

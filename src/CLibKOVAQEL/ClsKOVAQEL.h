@@ -42,6 +42,11 @@ public:
     // with its description.
     Platform::Result<Platform::RecordsetPtr> openQuery(const Platform::ConnectionPtr &cCon, const QString &sQry,
                                                        const Platform::Params &params = {});
+    // Runs the query on cCon forward only and hands each row to `row` as it
+    // is read (Platform::Connection::forEachRow); a missing table fails as
+    // in openQuery.
+    Platform::Outcome readRows(const Platform::ConnectionPtr &cCon, const QString &sQry, const Platform::Params &params,
+                               const Platform::Connection::RowReader &row);
     // Runs an insert, update or delete on cCon and gives the number of rows
     // it changed. A refused change (generic failure) fails with "Data
     // tersebut tidak bisa diubah ..." (error icon, "Konfirmasi", number

@@ -199,6 +199,61 @@ void Connection::raise(int rc, const QString &context) const
     throw ComError(number, context.isEmpty() ? msg : context + QStringLiteral(": ") + msg, kSource);
 }
 
+namespace {
+
+// Reads a stored ASCII text (not of a date column) into the text the value
+// already holds, when it holds one of its own: the same characters readColumn
+// gives, without a new string for every cell. False when it does not apply.
+bool rereadText(Value &value, sqlite3_stmt *st, int i, DataType type)
+{
+    if (type == DataType::Date || value.typeId() != QMetaType::QString || sqlite3_column_type(st, i) != SQLITE_TEXT)
+        return false;
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+    const int n = sqlite3_column_bytes(st, i);
+    if (!p || n == 0)
+        return false;
+    for (int k = 0; k < n; ++k) {
+        if (static_cast<unsigned char>(p[k]) >= 0x80)
+            return false;
+    }
+    auto *text = static_cast<QString *>(value.data());
+    if (!text->isDetached())
+        return false;
+    text->resize(n);
+    QChar *out = text->data();
+    for (int k = 0; k < n; ++k)
+        out[k] = QLatin1Char(p[k]);
+    return true;
+}
+
+}  // namespace
+
+void Connection::forEachRow(const QString &sql, const Params &params, const RowReader &row)
+{
+    if (!isOpen())
+        fail(hr::ADO_CONNECTION_CLOSED,
+             QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
+    Statement st(*this, sql);
+    st.bind(params);
+    sqlite3_stmt *const s = st.get();
+    const int n = sqlite3_column_count(s);
+    // The kinds of the declared column types, as a record set reads them.
+    std::vector<DataType> types(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        int size = 0;
+        types[i] = typeFromDeclared(QString::fromUtf8(sqlite3_column_decltype(s, i)), &size);
+    }
+    QVector<Value> values(n);
+    while (st.step()) {
+        for (int i = 0; i < n; ++i) {
+            if (!rereadText(values[i], s, i, types[i]))
+                values[i] = readColumn(s, i, types[i]);
+        }
+        if (!row(values))
+            break;
+    }
+}
+
 sqlite3_stmt *Connection::prepare(const QString &sql)
 {
     sqlite3 *db = handle();

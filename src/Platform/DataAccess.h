@@ -67,6 +67,14 @@ public:
     // Runs a statement that yields no rows; returns the number of rows changed.
     long long Execute(const QString &sql, const Params &params = {});
 
+    // Runs a query forward only and hands each row to `row` as it is read,
+    // holding none: for work that reads every row once, in order. A row's
+    // values are those a record set opened on the query holds, in the order
+    // of its columns; the vector is reused for the next row. `row` returns
+    // false to stop early. Failures (and what `row` throws) are thrown.
+    using RowReader = std::function<bool(const QVector<Value> &values)>;
+    void forEachRow(const QString &sql, const Params &params, const RowReader &row);
+
     // Transactions. A BeginTrans while one is open is refused with
     // XACT_E_XTIONEXISTS; the work of the caller then joins the open one.
     void BeginTrans();
@@ -279,6 +287,10 @@ private:
 // Reads a stored value of a declared column type into the value the layer
 // hands out; binds values to statement markers. Shared with tools.
 void bindValue(sqlite3_stmt *stmt, int index, const Value &v);
+
+// A value as Field::toString gives it: the fixed regional formats, Null as
+// the empty text.
+QString fieldText(const Value &v);
 
 // A key-value text as in "DSN=x;UID=;PWD=y;" (values may be braced).
 QString connectionTextValue(const QString &text, const QString &key);

@@ -25,7 +25,9 @@ int Field::DefinedSize() const { return rs_->column(index_).definedSize; }
 const Value &Field::value() const { return rs_->valueAt(index_); }
 Value Field::OriginalValue() const { return rs_->originalAt(index_); }
 void Field::setValue(const Value &v) const { rs_->setValueAt(index_, v); }
-QString Field::toString() const { return valueText(value(), QString()); }
+QString fieldText(const Value &v) { return valueText(v, QString()); }
+
+QString Field::toString() const { return fieldText(value()); }
 
 long long Field::toLongLong() const
 {

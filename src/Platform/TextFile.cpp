@@ -30,6 +30,19 @@ char byteOf(char32_t cp)
     return '?';
 }
 
+// Byte of one UTF-16 unit that the code page has a byte for; -1 when it has
+// none (a surrogate never has one).
+int exactByte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i) {
+        if (kHigh[i] == c)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
 }  // namespace
 
 QByteArray encode(const QString &text)
@@ -50,6 +63,22 @@ QByteArray encode(const QString &text)
         }
     }
     return out;
+}
+
+bool append(QByteArray &out, QStringView text)
+{
+    const qsizetype mark = out.size();
+    out.resize(mark + text.size());
+    char *p = out.data() + mark;
+    for (const QChar c : text) {
+        const int b = exactByte(c.unicode());
+        if (b < 0) {
+            out.resize(mark);
+            return false;
+        }
+        *p++ = static_cast<char>(b);
+    }
+    return true;
 }
 
 QString decode(const QByteArray &bytes)

@@ -6,12 +6,17 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
 
 namespace Platform::Cp1252 {
 
 // Unmappable characters become "?".
 QByteArray encode(const QString &text);
+// Appends the bytes of `text` to `out`; false, with `out` as it was, when a
+// character has no byte in the code page (one that encode writes as "?").
+// Reserve `out` to append without copying.
+bool append(QByteArray &out, QStringView text);
 QString decode(const QByteArray &bytes);
 
 }  // namespace Platform::Cp1252

@@ -32,7 +32,7 @@ int main(int argc, char **argv)
     const QString target = QString::fromLocal8Bit(argv[2]);
     for (long n = 1;; ++n) {
         const QString stamp = n % 2 ? QStringLiteral("00000001") : QStringLiteral("00000002");
-        if (!Core::package::write(con, lib, QStringLiteral("012345678901234"), {3, 2007, 0}, target, stamp)) {
+        if (!Core::package::write(con, lib, QStringLiteral("012345678901234"), {3, 2007, 0}, target, stamp).ok()) {
             std::cerr << "not written\n";
             return 1;
         }

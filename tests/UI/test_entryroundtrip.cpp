@@ -18,6 +18,10 @@ using namespace InputDaskaTest;
 
 namespace {
 
+// What the import windows do with the messages of a run: show each one
+// when the run gives it.
+void shown(const Platform::Failure &m) { m.show(); }
+
 namespace ex = Core::fakturExport;
 namespace ir = Core::importRuns;
 
@@ -106,7 +110,7 @@ TEST_F(EntryRoundTrip, EveryKindSavedThroughTheDialogComesBackFromItsExport)
                                       "VALUES (?, 'PT Sendiri', 'ABCDE-000', '00')"),
                        {kOwn});
     ClsKOVAQEL lib;
-    const ir::RunResult r = ir::importInvoices(targetCon, lib, kOwn, text, {1, text.Lines() - 1}, {3, 2007, 0, false});
+    const ir::RunResult r = ir::importInvoices(targetCon, lib, kOwn, text, {1, text.Lines() - 1}, {3, 2007, 0, false}, shown);
     EXPECT_TRUE(r.finished);
     // Only the replacement stays out: it is entered by hand only, by design.
     EXPECT_EQ(r.imported, 4);

@@ -57,6 +57,12 @@ Result<Rows> Statements::rows(const QString &sql, const Platform::Params &params
     return readRows(*rs, -1);
 }
 
+Outcome Statements::each(const QString &sql, const Platform::Params &params,
+                         const std::function<bool(const Row &)> &each) const
+{
+    return lib_->readRows(con_, sql, params, each);
+}
+
 Result<std::optional<Row>> Statements::firstRow(const QString &sql, const Platform::Params &params) const
 {
     Result<RecordsetPtr> rs = open(sql, params);

@@ -21,6 +21,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
     Platform::Result<Platform::RecordsetPtr> open(const QString &sql, const Platform::Params &params = {}) const;
     // Every row of the query.
     Platform::Result<Rows> rows(const QString &sql, const Platform::Params &params = {}) const;
+    // Hands each row of the query to `each` as it is read, forward only and
+    // holding none (for work that reads every row once, in order); `each`
+    // returns false to stop. The row is reused for the next one.
+    Platform::Outcome each(const QString &sql, const Platform::Params &params,
+                           const std::function<bool(const Row &)> &each) const;
     // The first row of the query; empty when it gives none.
     Platform::Result<std::optional<Row>> firstRow(const QString &sql, const Platform::Params &params = {}) const;
     // The first column of the first row; Null when the query gives no row.

@@ -133,6 +133,8 @@ protected:
     // when it got past its opening checks; the result, or nothing when the
     // window has closed meanwhile.
     std::optional<Core::importRuns::RunResult> run(const std::function<Core::importRuns::RunResult()> &runner);
+    // Shows a message of a run as the run gives it.
+    static void tell(const Platform::Failure &message) { message.show(); }
 
     // The loading steps: the help numbers, a new layout manager and its
     // anchors, centred, then lastLoadStep(); a failing step ends them

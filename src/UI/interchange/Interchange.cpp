@@ -21,8 +21,13 @@ bool EksporFaktur(qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq, Forms::Form &fr
         bar->setMaximum(static_cast<int>(qMin<qint64>(total, INT_MAX)));
         bar->setValue(static_cast<int>(qMin<qint64>(done, INT_MAX)));
     };
-    return Core::fakturExport::exportInvoices(gCon, *gLib, gNPWP, {iMsPjk, iThPjk, iCorrSeq}, szFile, progress)
-        .written;
+    namespace ex = Core::fakturExport;
+    const ex::Outcome done = ex::exportInvoices(gCon, *gLib, gNPWP, {iMsPjk, iThPjk, iCorrSeq}, szFile, progress);
+    if (done.written)
+        ex::doneBox(done.leftOut).show();
+    else
+        done.failed.show();
+    return done.written;
 }
 
 }  // namespace mdlLIRNQEL

@@ -13,7 +13,12 @@ void BuatPaketSPT(qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq, const QString &
     QString panel = frmMenuDASK::instance().panelText(1);
     if (panel.isEmpty())
         panel = frmMenuDASK::kBuildPanel;
-    Core::package::write(gCon, *gLib, gNPWP, {iMsPjk, iThPjk, iCorrSeq}, szFileName, panel.right(8));
+    const Platform::Outcome written =
+        Core::package::write(gCon, *gLib, gNPWP, {iMsPjk, iThPjk, iCorrSeq}, szFileName, panel.right(8));
+    if (written.ok())
+        Core::package::doneBox().show();
+    else
+        written.show();
 }
 
 QString KataSandiPaket(const QString &szFileName) { return Core::package::password(szFileName); }

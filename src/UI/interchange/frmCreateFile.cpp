@@ -247,8 +247,10 @@ void frmCreateFile::CekSPT()
 {
     if (!isLoaded() || !Platform::isDigits(txtCorrSeq->text()))
         return;
-    const std::optional<bool> exists = package::returnExists(gCon, *gLib, gNPWP, period());
-    if (exists && isLoaded())
+    const Platform::Result<bool> exists = package::returnExists(gCon, *gLib, gNPWP, period());
+    if (!exists.ok())
+        exists.show();
+    else if (isLoaded())
         cmdEkspor->setEnabled(*exists);
 }
 

@@ -81,9 +81,13 @@ void frmEksporFile::HitungFaktur()
 {
     if (!isLoaded())
         return;
-    const std::optional<ex::ExportOffer> offer = ex::exportOffer(gCon, *gLib, gNPWP, period());
-    if (!offer || !isLoaded())
+    const Platform::Result<ex::ExportOffer> offer = ex::exportOffer(gCon, *gLib, gNPWP, period());
+    if (!offer.ok()) {
+        offer.show();
         return;  // what was shown stays
+    }
+    if (!isLoaded())
+        return;
     showOffer(offer->shown, offer->canExport);
 }
 

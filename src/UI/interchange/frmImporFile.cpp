@@ -192,7 +192,7 @@ void frmImporFile::cmdView_Click()
     const std::optional<runs::Range> range = checkedRange();
     if (!range)
         return;
-    show(run([&] { return runs::viewInvoices(*loader(), *range, chosen()); }));
+    show(run([&] { return runs::viewInvoices(*loader(), *range, chosen(), tell); }));
 }
 
 void frmImporFile::cmdImpor_Click()
@@ -205,14 +205,16 @@ void frmImporFile::cmdImpor_Click()
     const Core::importChecks::LineContext c = chosen();
     if (c.correction && *c.correction > 0) {
         // Correction 0 needs no return; a later one must exist.
-        const std::optional<bool> exists = runs::returnExists(gCon, *gLib, gNPWP, c.month, c.year, *c.correction);
-        if (!exists)
-            return;  // the library has shown why
+        const Platform::Result<bool> exists = runs::returnExists(gCon, *gLib, gNPWP, c.month, c.year, *c.correction);
+        if (!exists.ok()) {
+            exists.show();
+            return;
+        }
         if (!*exists) {
             const Core::Refusal m = runs::missingReturn(cboMsPjk->currentText(), c.year, *c.correction);
             Platform::MsgBox(m.text, m.style, m.title);
             return;
         }
     }
-    show(run([&] { return runs::importInvoices(gCon, *gLib, gNPWP, *loader(), *range, c); }));
+    show(run([&] { return runs::importInvoices(gCon, *gLib, gNPWP, *loader(), *range, c, tell); }));
 }

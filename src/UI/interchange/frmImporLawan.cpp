@@ -67,12 +67,12 @@ void frmImporLawan::cmdSearch_Click()
 
 void frmImporLawan::TampilData()
 {
-    run([this] { return runs::viewCounterparties(*loader()); });
+    run([this] { return runs::viewCounterparties(*loader(), tell); });
 }
 
 void frmImporLawan::ImporData()
 {
-    run([this] { return runs::importCounterparties(gCon, *gLib, *loader()); });
+    run([this] { return runs::importCounterparties(gCon, *gLib, *loader(), tell); });
 }
 
 void frmImporLawan::cmdView_Click()

@@ -58,6 +58,68 @@ TEST_F(StatementsTest, ReadsRowsFirstRowAndScalarWithBoundValues)
     EXPECT_TRUE((**msgs).messages().empty());
 }
 
+// Streamed rows hold the values a record set of the same query holds (a
+// date column's date as a date, Null as Null), in order, and stop when told.
+TEST_F(StatementsTest, EachHandsOverTheRowsAsARecordSetHoldsThem)
+{
+    con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, NoSeriFaktur, TglFaktur, "
+                                "JnsLamp, JnsDokumen, MsPjk, ThPjk, KdPmbtln, JmlDPP) "
+                                "VALUES ('012345678901234', '010000000000000', ?, ?, ?, 1, 1, 3, 2024, 0, ?)"),
+                 {QStringLiteral("PT M\u00fcller"), QVariant(), QStringLiteral("2024-03-05"), 1500});
+    con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, NoSeriFaktur, TglFaktur, "
+                                "JnsLamp, JnsDokumen, MsPjk, ThPjk, KdPmbtln, JmlDPP) "
+                                "VALUES ('012345678901234', '020000000000000', 'PT B', '2400000001', '05/03/2024', "
+                                "2, 2, 3, 2024, 0, 2.5)"));
+    const QString sql = QStringLiteral("SELECT NPWP_PARTNER, Nama_Partner, NoSeriFaktur, TglFaktur, JnsLamp, JmlDPP, "
+                                       "JnsLamp * 2 FROM DAT_FAKTUR WHERE NPWP = ? ORDER BY NPWP_PARTNER");
+    const Platform::Params params{QStringLiteral("012345678901234")};
+    const Core::Statements db(con, lib);
+    const auto held = db.rows(sql, params);
+    ASSERT_TRUE(held.ok());
+    ASSERT_EQ(held->size(), 2u);
+
+    Core::Rows streamed;
+    const Platform::Outcome all = db.each(sql, params, [&](const Core::Row &row) {
+        streamed.push_back(row);
+        return true;
+    });
+    ASSERT_TRUE(all.ok());
+    ASSERT_EQ(streamed.size(), held->size());
+    for (size_t r = 0; r < streamed.size(); ++r) {
+        ASSERT_EQ(streamed[r].size(), (*held)[r].size());
+        for (int c = 0; c < streamed[r].size(); ++c) {
+            SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
+            EXPECT_EQ(streamed[r][c].typeId(), (*held)[r][c].typeId());
+            EXPECT_EQ(streamed[r][c], (*held)[r][c]);
+        }
+    }
+    EXPECT_EQ(streamed[0][3].typeId(), QMetaType::QDate);
+    EXPECT_TRUE(Platform::isNull(streamed[0][2]));
+    // The same when the reader keeps nothing of a row (the next row is then
+    // read into the values of the one before).
+    size_t at = 0;
+    EXPECT_TRUE(db.each(sql, params, [&](const Core::Row &row) {
+                      EXPECT_EQ(row, (*held)[at]) << "row " << at;
+                      ++at;
+                      return true;
+                  }).ok());
+    EXPECT_EQ(at, held->size());
+
+    int seen = 0;
+    EXPECT_TRUE(db.each(sql, params, [&](const Core::Row &) { return ++seen < 1; }).ok());
+    EXPECT_EQ(seen, 1);
+
+    // A missing table fails as the other reads do, before any row.
+    const Platform::Outcome missing = db.each(QStringLiteral("SELECT * FROM TIDAK_ADA"), {}, [&](const Core::Row &) {
+        ADD_FAILURE() << "a row of a missing table";
+        return true;
+    });
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.failure().title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(missing.failures().back().number, hr::DB_E_NOTABLE);
+    EXPECT_TRUE((**msgs).messages().empty());
+}
+
 TEST_F(StatementsTest, ExecuteGivesTheChangedCount)
 {
     const Core::Statements db(con, lib);

@@ -8,8 +8,11 @@
 #include "Platform/Regional.h"
 #include "Platform/Text.h"
 #include "Platform/TextFile.h"
+#include "Platform/Transaction.h"
+#include "UI/core/Statements.h"
 #include "UI/core/interchange/FakturFile.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace Core::fakturExport {
@@ -59,34 +62,20 @@ std::optional<qint64> wholeNumber(const Value &v)
     }
 }
 
-std::optional<QString> wholeText(const Value &v)
-{
-    const std::optional<qint64> n = wholeNumber(v);
-    return n ? std::optional<QString>(QString::number(*n)) : std::nullopt;
-}
-
-// An amount as its plain number text ("," before decimals, which whole
-// rupiah never have).
-std::optional<QString> amountText(const Value &v)
-{
-    if (v.typeId() == QMetaType::Double && std::isfinite(v.toDouble()))
-        return Platform::Regional::numberToText(v.toDouble());
-    return wholeText(v);
-}
-
 // A stored text as it stands (a date as "dd/MM/yyyy"); nullopt for Null.
-std::optional<QString> text(const Platform::Field &f)
+std::optional<QString> text(const Value &v)
 {
-    const Value &v = f.value();
     if (Platform::isNull(v))
         return std::nullopt;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
     if (v.typeId() != QMetaType::QDate)
-        return f.toString();
+        return Platform::fieldText(v);
     // "dd/MM/yyyy" made directly: this runs for every invoice.
     const QDate d = v.toDate();
     int year = d.year();
     if (year < 1000 || year > 9999)
-        return f.toString();
+        return Platform::fieldText(v);
     char16_t t[10] = {char16_t(u'0' + d.day() / 10), char16_t(u'0' + d.day() % 10), u'/',
                       char16_t(u'0' + d.month() / 10), char16_t(u'0' + d.month() % 10), u'/'};
     for (int k = 9; k >= 6; --k, year /= 10)
@@ -95,10 +84,10 @@ std::optional<QString> text(const Platform::Field &f)
 }
 
 // A text that may be missing: Null is written as an empty field.
-QString optionalText(const Platform::Field &f) { return f.toString(); }
+QString optionalText(const Value &v) { return Platform::fieldText(v); }
 
 // The invoice code: the two leading characters of KodeJnsFaktur as a number.
-std::optional<QString> statusCode(const Platform::Field &v)
+std::optional<QString> statusCode(const Value &v)
 {
     const std::optional<QString> code = text(v);
     if (!code)
@@ -119,61 +108,115 @@ Query rowsQuery(const QString &npwp, const Period &period)
             rows.params};
 }
 
-std::optional<QStringList> lineFields(Platform::Recordset &rs, int corr)
-{
-    const auto at = [&rs](Column c) { return rs.Fields(c); };
-    const std::optional<qint64> lamp = wholeNumber(at(cJnsLamp).value());
-    const std::optional<qint64> kind = wholeNumber(at(cJnsDokumen).value());
-    if (!lamp || !kind)
-        return std::nullopt;
+namespace {
 
-    std::optional<QString> transaksi = QString();
+// A line being appended to the file's bytes: each field encoded straight
+// into them; any field that cannot be made takes the whole line out again.
+class LineBytes {
+public:
+    explicit LineBytes(QByteArray &out) : out_(out), mark_(out.size()) {}
+    void separator() { out_ += ';'; }
+    void number(qint64 n)
+    {
+        char digits[24];
+        const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, n);
+        out_.append(digits, r.ptr - digits);
+    }
+    bool number(const std::optional<qint64> &n)
+    {
+        if (n)
+            number(*n);
+        return n.has_value();
+    }
+    bool text(QStringView t) { return fakturFile::appendField(out_, t); }
+    bool text(const QString &t) { return text(QStringView(t)); }
+    bool text(const std::optional<QString> &t) { return t && text(QStringView(*t)); }
+    // A stored text as text() gives it, without copying a stored text.
+    bool stored(const Value &v)
+    {
+        if (v.typeId() == QMetaType::QString) {
+            const QString shared = v.toString();  // the stored text itself, not a copy of its characters
+            return text(QStringView(shared));
+        }
+        return text(Core::fakturExport::text(v));
+    }
+    bool amount(const Value &v)
+    {
+        if (v.typeId() == QMetaType::Double && std::isfinite(v.toDouble()))
+            return text(Platform::Regional::numberToText(v.toDouble()));
+        return number(wholeNumber(v));
+    }
+    bool end()
+    {
+        out_ += "\r\n";
+        return true;
+    }
+    bool refuse()
+    {
+        out_.resize(mark_);
+        return false;
+    }
+
+private:
+    QByteArray &out_;
+    const qsizetype mark_;
+};
+
+}  // namespace
+
+bool appendRowLine(QByteArray &out, const Row &row, int corr)
+{
+    const auto at = [&row](Column c) -> const Value & { return row.at(c); };
+    LineBytes line(out);
+    const std::optional<qint64> lamp = wholeNumber(at(cJnsLamp));
+    const std::optional<qint64> kind = wholeNumber(at(cJnsDokumen));
+    if (!lamp || !kind)
+        return line.refuse();
+    bool made = line.number(lamp);
+    line.separator();
     if (*lamp != 2)
-        transaksi = wholeText(at(cJnsTransaksi).value());
+        made = made && line.number(wholeNumber(at(cJnsTransaksi)));
+    line.separator();
+    made = made && line.text(statusCode(at(cKodeJnsFaktur)));
+    line.separator();
+    line.number(FakturRules::exportKind(static_cast<int>(*kind)));
+    line.separator();
+    made = made && line.stored(at(cNpwpPartner));
+    line.separator();
+    made = made && line.stored(at(cNamaPartner));
+    line.separator();
     // Kinds 2, 3 and 42 carry a free number, written whole; every other kind
     // a branch code and the year digits and serial of its number.
-    const bool freeNumber = FakturRules::importStoresSerialOnly(static_cast<int>(*kind));
-    std::optional<QString> cabang = QString(), year = QString(), serial;
-    if (freeNumber) {
-        serial = *kind == FakturRules::Kind::CreditNote ? optionalText(at(cNoSeri)) : text(at(cNoSeri));
+    if (FakturRules::importStoresSerialOnly(static_cast<int>(*kind))) {
+        line.separator();
+        line.separator();
+        made = made && (*kind == FakturRules::Kind::CreditNote ? line.text(optionalText(at(cNoSeri)))
+                                                               : line.stored(at(cNoSeri)));
     } else {
-        cabang = text(at(cKodeCabang));
+        made = made && line.stored(at(cKodeCabang));
+        line.separator();
         const std::optional<QString> number = text(at(cNoSeri));
-        if (number) {
-            year = number->left(2);
-            serial = number->mid(2, 8);
-        }
+        made = made && number && line.text(QStringView(*number).left(2));
+        line.separator();
+        made = made && line.text(QStringView(*number).mid(2, 8));
     }
-    const std::optional<QString> fields[] = {
-        QString::number(*lamp),
-        transaksi,
-        statusCode(at(cKodeJnsFaktur)),
-        QString::number(FakturRules::exportKind(static_cast<int>(*kind))),
-        text(at(cNpwpPartner)),
-        text(at(cNamaPartner)),
-        cabang,
-        year,
-        serial,
-        text(at(cTglFaktur)),
-        wholeText(at(cMsPjk).value()),
-        wholeText(at(cThPjk).value()),
-        QString::number(corr),
-        optionalText(at(cTglTagih)),
-        optionalText(at(cTglSetorPPN)),
-        optionalText(at(cTglSetorPPnBM)),
-        amountText(at(cJmlDPP).value()),
-        amountText(at(cJmlPPN).value()),
-        amountText(at(cJmlPPnBM).value()),
-    };
-    static_assert(std::size(fields) == fakturFile::kFieldCount);
-    QStringList out;
-    out.reserve(fakturFile::kFieldCount);
-    for (const std::optional<QString> &f : fields) {
-        if (!f)
-            return std::nullopt;
-        out.append(*f);
+    line.separator();
+    made = made && line.stored(at(cTglFaktur));
+    for (const Column c : {cMsPjk, cThPjk}) {
+        line.separator();
+        made = made && line.number(wholeNumber(at(c)));
     }
-    return out;
+    line.separator();
+    line.number(corr);
+    for (const Column c : {cTglTagih, cTglSetorPPN, cTglSetorPPnBM}) {
+        line.separator();
+        made = made && line.text(optionalText(at(c)));
+    }
+    for (const Column c : {cJmlDPP, cJmlPPN, cJmlPPnBM}) {
+        line.separator();
+        made = made && line.amount(at(c));
+    }
+    return made ? line.end() : line.refuse();
 }
 
 QString doneMessage(qint64 leftOut)
@@ -184,74 +227,110 @@ QString doneMessage(qint64 leftOut)
            + QStringLiteral(" faktur tidak dieksport karena datanya tidak dapat ditulis ke file.");
 }
 
+Platform::Failure doneBox(qint64 leftOut) { return {doneMessage(leftOut), mb::Information, kDoneTitle}; }
+
 Outcome exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                        const Period &period, const QString &path, const Progress &progress)
 {
     Outcome outcome;
+    const Core::Statements db(con, lib);
     const Query query = rowsQuery(npwp, period);
-    const Platform::RecordsetPtr rs = lib.getRecordset(con, query.sql, query.params);
-    if (!rs->isOpen())
-        return outcome;  // the library has shown why
 
+    // The progress needs the number of rows before the first one: counted
+    // in the same read as the rows, so that the two agree.
+    std::optional<Platform::Transaction> snapshot;  // reads only: ends undone
+    qint64 total = 0;
+    if (progress) {
+        try {
+            if (con && con->isOpen())
+                snapshot.emplace(con, QStringLiteral("ExportRows"));
+        } catch (const std::exception &e) {
+            outcome.failed = Platform::Outcome::of(e);
+            return outcome;
+        }
+        const FakturRules::SqlFilter rows = exportedRows(npwp, period);
+        const Platform::Result<Value> n =
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM DAT_FAKTUR WHERE ") + rows.sql, rows.params);
+        if (!n.ok()) {
+            outcome.failed = n.outcome();
+            return outcome;
+        }
+        total = n->toLongLong();
+        if (total > 0)
+            progress(1, total);
+    }
+
+    // The file is made when the first row has been read (or all of them,
+    // none): rows that cannot be read leave no file begun.
     Platform::DurableFile file(path);
-    // Fails the export with the file's own description; the target stays as it was.
-    const auto failed = [&file, &outcome] {
-        const QString why = file.errorString();
-        file.cancel();
-        Platform::MsgBox(why, mb::OKOnly);
-        return Outcome{false, outcome.lines, outcome.leftOut};
+    bool opened = false;
+    Platform::Outcome fileFailure;
+    const auto fileFailed = [&file, &fileFailure] {
+        fileFailure = Platform::Failure(file.errorString(), mb::OKOnly);
+        return false;
     };
-    if (!file.open())
-        return failed();
-
     QByteArray buffer;
     buffer.reserve(kChunk + 4096);
-    buffer += Platform::Cp1252::encode(fakturFile::headerLine());
-    buffer += "\r\n";
-    const qint64 total = rs->RecordCount();
-    if (progress && total > 0)
-        progress(1, total);
+    const auto begin = [&] {
+        opened = true;
+        if (!file.open())
+            return fileFailed();
+        buffer += Platform::Cp1252::encode(fakturFile::headerLine());
+        buffer += "\r\n";
+        return true;
+    };
     qint64 i = 0;
-    for (; !rs->EOF_(); rs->MoveNext()) {
+    const Platform::Outcome read = db.each(query.sql, query.params, [&](const Row &row) {
+        if (!opened && !begin())
+            return false;
         if (progress)
             progress(++i, total);
-        const std::optional<QStringList> fields = lineFields(*rs, period.corr);
-        if (fields && fakturFile::appendLine(buffer, *fields))
+        if (appendRowLine(buffer, row, period.corr))
             ++outcome.lines;
         else
             ++outcome.leftOut;
         if (buffer.size() >= kChunk) {
             if (!file.write(buffer))
-                return failed();
-            buffer.clear();
+                return fileFailed();
+            buffer.resize(0);  // keeps what was reserved
         }
+        return true;
+    });
+    // Fails the export; the target stays as it was and no copy is left.
+    const auto failed = [&](const Platform::Outcome &why) {
+        file.cancel();
+        outcome.failed = why;
+        return outcome;
+    };
+    if (!read.ok())
+        return failed(read);
+    if (!fileFailure.ok())
+        return failed(fileFailure);
+    if ((!opened && !begin()) || !file.write(buffer) || !file.commit()) {
+        if (fileFailure.ok())
+            fileFailed();
+        return failed(fileFailure);
     }
-    if (!file.write(buffer) || !file.commit())
-        return failed();
     outcome.written = true;
-    Platform::MsgBox(doneMessage(outcome.leftOut), mb::Information, kDoneTitle);
     return outcome;
 }
 
 // ---------------------------------------------------------------- the window
 
-std::optional<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                    const Period &period)
+Platform::Result<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                       const Period &period)
 {
     const FakturRules::SqlFilter rows = exportedRows(npwp, period);
-    try {
-        const Platform::RecordsetPtr rs = lib.getRecordset(
-            con,
-            QStringLiteral("SELECT JnsLamp, COUNT(*) FROM DAT_FAKTUR WHERE JnsLamp IN (1, 2) AND ") + rows.sql
-                + QStringLiteral(" GROUP BY JnsLamp"),
-            rows.params);
-        Counts counts;
-        for (; !rs->EOF_(); rs->MoveNext())
-            (rs->Fields(0).toInt() == 1 ? counts.attachment1 : counts.attachment2) = rs->Fields(1).toLongLong();
-        return counts;
-    } catch (const std::exception &) {
-        return std::nullopt;  // an unopened record set: the library has shown why
-    }
+    const Platform::Result<Rows> counted = Core::Statements(con, lib).rows(
+        QStringLiteral("SELECT JnsLamp, COUNT(*) FROM DAT_FAKTUR WHERE JnsLamp IN (1, 2) AND ") + rows.sql
+            + QStringLiteral(" GROUP BY JnsLamp"),
+        rows.params);
+    if (!counted.ok())
+        return counted.outcome();
+    Counts counts;
+    for (const Row &row : *counted)
+        (row.at(0).toLongLong() == 1 ? counts.attachment1 : counts.attachment2) = row.at(1).toLongLong();
+    return counts;
 }
 
 ExportOffer offerFor(const Counts &counts, int latest, int corr)
@@ -262,12 +341,12 @@ ExportOffer offerFor(const Counts &counts, int latest, int corr)
     return {counts, counts.attachment1 > 0 || counts.attachment2 > 0};
 }
 
-std::optional<ExportOffer> exportOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                       const Period &period)
+Platform::Result<ExportOffer> exportOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                          const Period &period)
 {
-    const std::optional<Counts> counts = countInvoices(con, lib, npwp, period);
-    if (!counts)
-        return std::nullopt;
+    const Platform::Result<Counts> counts = countInvoices(con, lib, npwp, period);
+    if (!counts.ok())
+        return counts.outcome();
     const short latest = lib.pGetMaxCorr(con, npwp, static_cast<short>(period.month),
                                          static_cast<short>(period.year), posting::kTaxKind, true);
     return offerFor(*counts, latest, period.corr);

@@ -18,10 +18,12 @@
 //
 // The file is written all or nothing and owner-only (Platform/DurableFile.h):
 // into a temporary file beside the target, which replaces the target only
-// when every line is written. An I/O failure stops the export, is shown, and
-// an older file of that name stays as it was; no copy is left behind.
+// when every line is written. An I/O failure stops the export and an older
+// file of that name stays as it was; no copy is left behind.
 
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Outcome.h"
+#include "UI/core/Statements.h"
 #include "UI/core/returns/Posting.h"
 #include "UI/core/returns/PostingDialogs.h"
 
@@ -56,39 +58,46 @@ struct Query {
 };
 Query rowsQuery(const QString &npwp, const Period &period);
 
-// The fields of the line of the current row of a record set opened on
-// rowsQuery(); nullopt when the row cannot be turned into a line.
-std::optional<QStringList> lineFields(Platform::Recordset &rs, int corr);
+// Appends the line of a row of rowsQuery() to `out` as the file holds it
+// (fakturFile::appendLine), field 12 the exported correction `corr`; false,
+// with `out` as it was, when the row cannot be turned into a line.
+bool appendRowLine(QByteArray &out, const Core::Row &row, int corr);
 
 // What an export did.
 struct Outcome {
     bool written = false;  // the file holds the header and every line that could be made
     qint64 lines = 0;      // data lines written
     qint64 leftOut = 0;    // rows that could not be written
+    // Why nothing was written: the rows could not be read (as the library
+    // gives it), or the file's I/O failure (its description, plain box).
+    Platform::Outcome failed;
 };
 
 // Called with (1, n) before the first row and (i, n) before row i; n is the
 // number of rows read.
 using Progress = std::function<void(qint64 done, qint64 total)>;
 
-// Writes the file `path` (replacing one of that name without a question) and
-// shows the closing message. When the rows cannot be read (the library has
-// shown why) nothing is written; an I/O failure shows its description in a
-// plain box. Neither shows the closing message.
+// Writes the file `path` (replacing one of that name without a question),
+// reading the rows one by one and writing each one's line as it is read.
+// Shows nothing: the window shows the closing message (doneBox) when the
+// file is written, else the failure.
 Outcome exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                        const Period &period, const QString &path, const Progress &progress);
 
 // "Data berhasil dieksport.", and how many rows were left out when any were.
 QString doneMessage(qint64 leftOut);
+// The closing message as it is shown: doneMessage, information icon,
+// "Konfirmasi".
+Platform::Failure doneBox(qint64 leftOut);
 
 // ---------------------------------------------------------------- the window
 
 using postingDialogs::Counts;
 using postingDialogs::kCountTag;
 
-// The rows the export of the taxpayer would write, per attachment; nullopt
-// when the query failed (the library has shown why).
-std::optional<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+// The rows the export of the taxpayer would write, per attachment; the
+// failure of the query as the library gives it.
+Platform::Result<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                                     const Period &period);
 
 // What the window shows: the counts (zeros above the latest correction) and
@@ -101,8 +110,8 @@ struct ExportOffer {
 // one L (pGetMaxCorr's answer with the posting flag; -1, no return, counts as
 // 0) shows zero counts and is not offered.
 ExportOffer offerFor(const Counts &counts, int latest, int corr);
-// The counts and the rule on the database; nullopt when counting failed.
-std::optional<ExportOffer> exportOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+// The counts and the rule on the database; the failure when counting failed.
+Platform::Result<ExportOffer> exportOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                                        const Period &period);
 
 // The file name of a choice in the save dialog: ".csv" appended unless the

@@ -14,38 +14,37 @@ QString headerLine()
 
 QString joinLine(const QStringList &fields) { return fields.join(QLatin1Char(';')); }
 
-bool canCarry(const QString &value)
+bool canCarry(QStringView value)
 {
-    return !value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n'));
+    for (const QChar c : value) {
+        if (c == QLatin1Char(';') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return false;
+    }
+    return true;
 }
 
 bool appendLine(QByteArray &out, const QStringList &fields)
 {
-    // One pass over the fields: the separators and line ends a value must
-    // not hold, and the question marks of its own, to tell them from the
-    // ones the encoding puts for characters without a byte.
-    QString line;
-    line.reserve(256);
-    qsizetype questionMarks = 0;
+    // Each field's bytes straight into `out`, so that a line is encoded at
+    // once and never copied; a field that cannot be carried takes the line
+    // out again.
+    const qsizetype mark = out.size();
+    const auto refuse = [&out, mark] {
+        out.resize(mark);
+        return false;
+    };
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const QString &field = fields.at(i);
         if (i > 0)
-            line += QLatin1Char(';');
-        for (const QChar c : field) {
-            if (c == QLatin1Char(';') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-                return false;
-            if (c == QLatin1Char('?'))
-                ++questionMarks;
-        }
-        line += field;
+            out += ';';
+        if (!appendField(out, field))
+            return refuse();
     }
-    const QByteArray bytes = Platform::Cp1252::encode(line);
-    if (bytes.count('?') != questionMarks)
-        return false;
-    out += bytes;
     out += "\r\n";
     return true;
 }
+
+bool appendField(QByteArray &out, QStringView field) { return canCarry(field) && Platform::Cp1252::append(out, field); }
 
 QStringList splitLine(const QString &line)
 {

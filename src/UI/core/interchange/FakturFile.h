@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace Core::fakturFile {
 
@@ -44,13 +45,16 @@ QString headerLine();
 QString joinLine(const QStringList &fields);
 
 // False when a value holds ";", CR or LF, which the file cannot carry.
-bool canCarry(const QString &value);
+bool canCarry(QStringView value);
 
 // Appends one line as the file holds it: the fields joined by ";" in
 // Windows-1252 bytes, then CR LF. False, with `out` left as it was, when a
 // field cannot be carried (canCarry) or holds a character that Windows-1252
 // has no byte for (which the file would carry as "?").
 bool appendLine(QByteArray &out, const QStringList &fields);
+// Appends one field's bytes, as appendLine does (no separator); false, with
+// `out` as it was, when the field cannot be carried.
+bool appendField(QByteArray &out, QStringView field);
 
 // A data line split at every ";" into its fields, numbered from 0. An empty
 // line has no field at all (not one empty field), as the reader of the

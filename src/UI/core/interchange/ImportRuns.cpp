@@ -6,6 +6,7 @@
 #include "Platform/CommitBatch.h"
 #include "Platform/ComError.h"
 #include "Platform/MessageService.h"
+#include "UI/core/Statements.h"
 #include "Platform/Regional.h"
 #include "Platform/Text.h"
 #include "UI/core/interchange/FakturFile.h"
@@ -19,14 +20,14 @@ namespace Core::importRuns {
 namespace {
 
 namespace mb = Platform::mb;
-using Platform::MsgBox;
+using Platform::Failure;
 
 // Where the loader failed to read the file: its message, and no run.
-bool loaded(const ClsLoadText &text)
+bool loaded(const ClsLoadText &text, const Tell &tell)
 {
     if (text.ErrorNum() == 0)
         return true;
-    MsgBox(text.ErrorMsg(), mb::Information, kTextFileTitle);
+    tell(Failure(text.ErrorMsg(), mb::Information, kTextFileTitle));
     return false;
 }
 
@@ -35,12 +36,12 @@ qint32 lastDataLine(const ClsLoadText &text) { return text.Lines() - 1; }
 
 // False, with the message and the last data line for "Data Akhir", when the
 // range goes beyond the file.
-bool withinFile(const ClsLoadText &text, const Range &range, RunResult &result)
+bool withinFile(const ClsLoadText &text, const Range &range, RunResult &result, const Tell &tell)
 {
     const qint32 n = lastDataLine(text);
     if (range.last <= n)
         return true;
-    MsgBox(QStringLiteral("Jumlah data yang akan di import adalah ") + QString::number(n));
+    tell(Failure(QStringLiteral("Jumlah data yang akan di import adalah ") + QString::number(n), mb::OKOnly));
     result.lastLine = n;
     return false;
 }
@@ -71,38 +72,39 @@ void refuse(RunResult &result, qint32 line, const QString &reason)
 // The frame of an import run: refused while a transaction is open, the
 // lines stored inside one commit batch, the closing counts once the batch
 // has put them on the disk. `lines` fills the result.
-void inBatch(const Platform::ConnectionPtr &con, RunResult &result, const std::function<void()> &lines)
+void inBatch(const Platform::ConnectionPtr &con, RunResult &result, const Tell &tell,
+             const std::function<void()> &lines)
 {
     try {
         Platform::CommitBatch batch(con);
         lines();
         batch.finish();
     } catch (const std::exception &e) {
-        MsgBox(Platform::errorDescription(e));
+        tell(Failure(Platform::errorDescription(e), mb::OKOnly));
         return;
     }
     result.finished = true;
-    MsgBox(QStringLiteral("Proses Impor data telah selesai\r\nData berhasil diimpor = ") +
-               Platform::Regional::formatNumber(result.imported) + QStringLiteral(", data gagal diimpor = ") +
-               Platform::Regional::formatNumber(result.refusedCount),
-           mb::Information, kConfirmTitle);
+    tell(Failure(QStringLiteral("Proses Impor data telah selesai\r\nData berhasil diimpor = ") +
+                     Platform::Regional::formatNumber(result.imported) + QStringLiteral(", data gagal diimpor = ") +
+                     Platform::Regional::formatNumber(result.refusedCount),
+                 mb::Information, kConfirmTitle));
 }
 
-bool transactionOpen(const Platform::ConnectionPtr &con)
+bool transactionOpen(const Platform::ConnectionPtr &con, const Tell &tell)
 {
     if (!con || !con->inTransaction())
         return false;
-    MsgBox(kTransactionOpen, mb::Exclamation, kConfirmTitle);
+    tell(Failure(kTransactionOpen, mb::Exclamation, kConfirmTitle));
     return true;
 }
 
 // The counterparty check of one line: one plain box per checked field the
 // line lacks, then the reason (empty when the line passes).
-QString counterpartyReason(const QStringList &fields)
+QString counterpartyReason(const QStringList &fields, const Tell &tell)
 {
     const lawanFile::LineCheck check = lawanFile::ValidasiBaris(fields);
     for (int i = 0; i < check.missingFields; ++i)
-        MsgBox(QStringLiteral("Subscript out of range"));
+        tell(Failure(QStringLiteral("Subscript out of range"), mb::OKOnly));
     return importChecks::joined(check.messages);
 }
 
@@ -130,13 +132,14 @@ RangeCheck checkRange(const QString &first, const QString &last)
     return {Range{*a, *b}, {}};
 }
 
-RunResult viewInvoices(const ClsLoadText &text, const Range &range, const importChecks::LineContext &context)
+RunResult viewInvoices(const ClsLoadText &text, const Range &range, const importChecks::LineContext &context,
+                       const Tell &tell)
 {
     RunResult result;
-    if (!loaded(text))
+    if (!loaded(text, tell))
         return result;
     result.cleared = true;
-    if (!withinFile(text, range, result))
+    if (!withinFile(text, range, result, tell))
         return result;
     forLines(text, range, [&](qint32 line, const QStringList &fields) {
         const QStringList messages = importChecks::ValidasiBaris(fields, context);
@@ -149,19 +152,16 @@ RunResult viewInvoices(const ClsLoadText &text, const Range &range, const import
     return result;
 }
 
-std::optional<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                 int month, int year, int correction)
+Platform::Result<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                    int month, int year, int correction)
 {
-    try {
-        const Platform::RecordsetPtr rs = lib.getRecordset(
-            con,
-            QStringLiteral("SELECT NPWP FROM DS_FORM_INDUK WHERE NPWP = ? AND MS_PAJAK = ? AND TH_PAJAK = ? "
-                           "AND KD_PEMBETULAN_KE = ?"),
-            {npwp, month, year, correction});
-        return rs->RecordCount() > 0;
-    } catch (const std::exception &) {
-        return std::nullopt;  // getRecordset has shown the failure
-    }
+    const Platform::Result<std::optional<Row>> row = Statements(con, lib).firstRow(
+        QStringLiteral("SELECT NPWP FROM DS_FORM_INDUK WHERE NPWP = ? AND MS_PAJAK = ? AND TH_PAJAK = ? "
+                       "AND KD_PEMBETULAN_KE = ?"),
+        {npwp, month, year, correction});
+    if (!row.ok())
+        return row.outcome();
+    return row->has_value();
 }
 
 Refusal missingReturn(const QString &monthName, int year, int correction)
@@ -173,15 +173,16 @@ Refusal missingReturn(const QString &monthName, int year, int correction)
 }
 
 RunResult importInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                         const ClsLoadText &text, const Range &range, const importChecks::LineContext &context)
+                         const ClsLoadText &text, const Range &range, const importChecks::LineContext &context,
+                         const Tell &tell)
 {
     using namespace Core::fakturFile;
     RunResult result;
-    if (transactionOpen(con) || !loaded(text))
+    if (transactionOpen(con, tell) || !loaded(text, tell))
         return result;
     result.cleared = true;
-    const bool within = withinFile(text, range, result);
-    inBatch(con, result, [&] {
+    const bool within = withinFile(text, range, result, tell);
+    inBatch(con, result, tell, [&] {
         if (!within)
             return;
         forLines(text, range, [&](qint32 line, const QStringList &fields) {
@@ -212,14 +213,14 @@ RunResult importInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, co
     return result;
 }
 
-RunResult viewCounterparties(const ClsLoadText &text)
+RunResult viewCounterparties(const ClsLoadText &text, const Tell &tell)
 {
     RunResult result;
-    if (!loaded(text))
+    if (!loaded(text, tell))
         return result;
     result.cleared = true;
     forLines(text, allDataLines(text), [&](qint32 line, const QStringList &fields) {
-        const QString reason = counterpartyReason(fields);
+        const QString reason = counterpartyReason(fields, tell);
         if (Platform::trimBlanks(reason).isEmpty())
             result.valid.push_back(firstFields(fields, lawanFile::kFieldCount));
         else
@@ -228,26 +229,32 @@ RunResult viewCounterparties(const ClsLoadText &text)
     return result;
 }
 
-RunResult importCounterparties(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const ClsLoadText &text)
+RunResult importCounterparties(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const ClsLoadText &text,
+                               const Tell &tell)
 {
     RunResult result;
-    if (transactionOpen(con) || !loaded(text))
+    if (transactionOpen(con, tell) || !loaded(text, tell))
         return result;
     result.cleared = true;
-    inBatch(con, result, [&] {
+    const Statements db(con, lib);
+    inBatch(con, result, tell, [&] {
         forLines(text, allDataLines(text), [&](qint32 line, const QStringList &fields) {
-            const QString reason = counterpartyReason(fields);
+            const QString reason = counterpartyReason(fields, tell);
             if (!Platform::trimBlanks(reason).isEmpty()) {
                 refuse(result, line, reason);
                 return;
             }
             // A line without telephone or postal code is stored with them empty.
             const QStringList six = firstFields(fields, lawanFile::kFieldCount);
-            // The look-up answers false also when it fails; its message tells the two apart.
-            Platform::MessageWatch watch;
-            const bool isNew = lib.pCekPartner(con, six[lawanFile::Npwp]);
-            if (!isNew)
-                refuse(result, line, watch.any() ? kCheckFailed : kAlreadyRecorded);
+            const Platform::Result<std::optional<Row>> known = db.firstRow(
+                QStringLiteral("SELECT NPWP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"), {six[lawanFile::Npwp]});
+            if (!known.ok()) {
+                // Not a duplicate, and not stored: the library's own check
+                // tells the user why, as it tells a failed look-up.
+                lib.pCekPartner(con, six[lawanFile::Npwp]);
+                refuse(result, line, kCheckFailed);
+            } else if (known->has_value())
+                refuse(result, line, kAlreadyRecorded);
             else if (lib.ImporDataPartner(con, six))
                 ++result.imported;
             else

@@ -6,9 +6,11 @@
 // new, counting what was stored and what was refused.
 //
 // Line 0 of a file is its header; the data lines are 1 to Lines - 1 of the
-// loader (a last line without its CR LF is not read). The runs show their
-// messages themselves (the loader's failure, a range beyond the file, the
-// closing counts) and give back the rows the window lists.
+// loader (a last line without its CR LF is not read). The runs show nothing:
+// they hand their messages (the loader's failure, a range beyond the file, a
+// field a counterparty line lacks, the closing counts) to the window's
+// `tell` at the moment each arises, between the messages the data library
+// shows of its own during the run, and give back the rows the window lists.
 //
 // An import run does not start while a transaction is open on the
 // connection (it would join what another window has not saved yet); it
@@ -18,12 +20,14 @@
 // refused with its reason, never counted as imported.
 
 #include "Platform/DataAccess.h"
+#include "Platform/Outcome.h"
 #include "UI/core/Refusal.h"
 #include "UI/core/interchange/ImportChecks.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,8 +40,8 @@ inline const QString kConfirmTitle = QStringLiteral("Konfirmasi");
 inline const QString kTextFileTitle = QStringLiteral("TextFile Error");
 inline const QString kRangeMessage = QStringLiteral("Akhir data tidak boleh kurang dari awal data");
 inline const QString kAlreadyRecorded = QStringLiteral("Data tersebut sudah pernah direkam sebelumnnya");
-// The reason of a counterparty line whose look-up failed (the library has
-// shown why): not a duplicate, and not stored.
+// The reason of a counterparty line whose look-up failed (the library's
+// check shows why): not a duplicate, and not stored.
 inline const QString kCheckFailed = QStringLiteral("Data tidak dapat diperiksa");
 // The reason of a valid line that the store could not write (the store has
 // shown why).
@@ -45,6 +49,9 @@ inline const QString kStoreFailed = QStringLiteral("Data gagal disimpan ke datab
 inline const QString kTransactionOpen =
     QStringLiteral("Impor data tidak dapat dimulai karena masih ada perubahan data yang belum disimpan atau "
                    "dibatalkan. Selesaikan dahulu perubahan tersebut, lalu ulangi impor data.");
+
+// Shows one message of a run, when the run gives it.
+using Tell = std::function<void(const Platform::Failure &message)>;
 
 // ---------------------------------------------------------------- the range
 
@@ -87,13 +94,14 @@ struct RunResult {
 };
 
 // The invoice view run over the range (line checks only).
-RunResult viewInvoices(const ClsLoadText &text, const Range &range, const importChecks::LineContext &context);
+RunResult viewInvoices(const ClsLoadText &text, const Range &range, const importChecks::LineContext &context,
+                       const Tell &tell);
 
 // Whether the return of the correction exists (a sheet of any kind of the
-// taxpayer's period and correction); empty when the look-up failed (the
-// library has shown why).
-std::optional<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                 int month, int year, int correction);
+// taxpayer's period and correction); the failure of the look-up as the
+// library gives it.
+Platform::Result<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                    int month, int year, int correction);
 // "Data SPT PPN KOVA QEL untuk masa : <month> <year> Pembetulan Ke-<n> belum ada" and "Untuk membuat  !".
 Refusal missingReturn(const QString &monthName, int year, int correction);
 
@@ -101,12 +109,14 @@ Refusal missingReturn(const QString &monthName, int year, int correction);
 // the stored invoices (ClsKOVAQEL::pCekFaktur) and stored
 // (ClsKOVAQEL::ImporDataFaktur) for taxpayer `npwp`.
 RunResult importInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                         const ClsLoadText &text, const Range &range, const importChecks::LineContext &context);
+                         const ClsLoadText &text, const Range &range, const importChecks::LineContext &context,
+                         const Tell &tell);
 
 // The counterparty view run over every data line.
-RunResult viewCounterparties(const ClsLoadText &text);
+RunResult viewCounterparties(const ClsLoadText &text, const Tell &tell);
 // The counterparty import run: each valid line whose number is not recorded
 // yet becomes a new counterparty.
-RunResult importCounterparties(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const ClsLoadText &text);
+RunResult importCounterparties(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const ClsLoadText &text,
+                               const Tell &tell);
 
 }  // namespace Core::importRuns

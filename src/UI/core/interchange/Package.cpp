@@ -11,6 +11,7 @@
 #include "Platform/Text.h"
 #include "Platform/TextFile.h"
 #include "Platform/crypto/EncryptedData.h"
+#include "UI/core/Statements.h"
 #include "UI/core/interchange/FakturFile.h"
 
 #include <QDir>
@@ -34,8 +35,10 @@ constexpr int kMainSheetTail = 3;   // and its last three
 struct RowFailure {
     QString text;
 };
-// A query that failed: the data library has told the user.
-struct QueryFailed {};
+// A query that failed, as the data library gives it.
+struct QueryFailed {
+    Platform::Outcome why;
+};
 
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
@@ -51,13 +54,12 @@ QString sheetValue(const QString &value)
     return number ? floorText(*number) : value;
 }
 
-RecordsetPtr query(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &sql,
-                   const Platform::Params &params)
+// The rows of a query as a record set (the row failures name its columns).
+RecordsetPtr opened(const Platform::Result<RecordsetPtr> &rs)
 {
-    RecordsetPtr rs = lib.getRecordset(con, sql, params);
-    if (!rs || !rs->isOpen())
-        throw QueryFailed{};
-    return rs;
+    if (!rs.ok())
+        throw QueryFailed{rs.outcome()};
+    return *rs;
 }
 
 // Reads the fields of the current row for one line, naming the row in every
@@ -116,10 +118,9 @@ void appendHeader(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &
     for (const char *column : kColumns)
         select += (select.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(column);
     const RecordsetPtr rs =
-        query(con, lib, QStringLiteral("SELECT %1 FROM PROFILE WHERE NPWP = ?").arg(select), {npwp});
-    if (rs->RecordCount() == 0)
+        opened(Statements(con, lib).open(QStringLiteral("SELECT %1 FROM PROFILE WHERE NPWP = ?").arg(select), {npwp}));
+    if (rs->EOF_())
         throw RowFailure{kNoProfile.arg(npwp)};
-    rs->MoveFirst();
     const RowReader row(*rs, QStringLiteral("Profil Wajib Pajak"));
     out += QStringLiteral("132;00;3.0;") + buildStamp;
     for (int i = 0; i < static_cast<int>(kColumns.size()); ++i)
@@ -130,11 +131,11 @@ void appendHeader(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &
 void appendSheets(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                   const Period &period)
 {
-    const RecordsetPtr rs = query(con, lib,
+    const RecordsetPtr rs = opened(Statements(con, lib).open(
                                   QStringLiteral("SELECT KD_JENIS_PAJAK, JENIS_DOKUMEN, DAT_FORM FROM DS_FORM_INDUK "
                                                  "WHERE NPWP = ? AND KD_JENIS_PAJAK = ? AND MS_PAJAK = ? "
                                                  "AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ? ORDER BY JENIS_DOKUMEN"),
-                                  {npwp, posting::kTaxKind, period.month, period.year, period.corr});
+                                  {npwp, posting::kTaxKind, period.month, period.year, period.corr}));
     for (; !rs->EOF_(); rs->MoveNext()) {
         const QString kind = rs->Fields(1).toString();
         const RowReader row(*rs, QStringLiteral("Lembar SPT %1").arg(kind));
@@ -151,10 +152,10 @@ void appendSheets(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &
 void appendNotes(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                  const Period &period)
 {
-    const RecordsetPtr rs = query(con, lib,
+    const RecordsetPtr rs = opened(Statements(con, lib).open(
                                   QStringLiteral("SELECT Keterangan, kode FROM Detail_Lampiran WHERE NPWP = ? "
                                                  "AND ms_pajak = ? AND th_pajak = ? AND pembetulan = ?"),
-                                  {npwp, period.month, period.year, period.corr});
+                                  {npwp, period.month, period.year, period.corr}));
     for (; !rs->EOF_(); rs->MoveNext()) {
         const RowReader row(*rs, QStringLiteral("Lampiran %1").arg(rs->Fields(1).toString()));
         out += QStringLiteral("132;04;") + row.text(0) + kLineEnd;
@@ -172,8 +173,7 @@ void appendInvoices(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL
     const FakturRules::SqlFilter visible = FakturRules::CorrVisibilityFilter(period.corr);
     Platform::Params params{npwp, attachment, period.month, period.year};
     params += visible.params;
-    const RecordsetPtr rs = query(
-        con, lib,
+    const RecordsetPtr rs = opened(Statements(con, lib).open(
         QStringLiteral("SELECT JnsLamp, JnsTransaksi, JnsDokumen, Nama_Partner, NPWP_PARTNER, KodeJnsFaktur, "
                        "KodeCabang, NoSeriFaktur, TglFaktur, NoFPDiganti, JmlDPP, JmlPPN, JmlPPnBM, TglTagih, "
                        "TglSetorPPN, TglSetorPPNBM FROM DAT_FAKTUR WHERE NPWP = ? AND JnsLamp = ? AND MsPjk = ? "
@@ -181,7 +181,7 @@ void appendInvoices(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL
             visible.sql +
             (attachment == 1 ? QStringLiteral(" ORDER BY JnsTransaksi, KodeJnsFaktur, NoSeriFaktur")
                              : QStringLiteral(" ORDER BY KodeJnsFaktur, NoSeriFaktur")),
-        params);
+        params));
     const QString lineKind = QStringLiteral("132;%1;").arg(attachment);
     for (; !rs->EOF_(); rs->MoveNext()) {
         const RowReader row(*rs, QStringLiteral("Faktur lampiran %1 nomor %2 lawan %3")
@@ -264,18 +264,16 @@ QString sheetLine(const QString &taxKind, const QString &jenisDokumen, const QSt
     return taxKind + kSemicolon + jenisDokumen + kSemicolon + joined + kSemicolon;
 }
 
-std::optional<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                 const Period &period)
+Platform::Result<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                    const Period &period)
 {
-    try {
-        const RecordsetPtr rs = query(con, lib,
-                                      QStringLiteral("SELECT 1 FROM DS_FORM_INDUK WHERE NPWP = ? AND MS_PAJAK = ? "
-                                                     "AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ? LIMIT 1"),
-                                      {npwp, period.month, period.year, period.corr});
-        return rs->RecordCount() > 0;
-    } catch (...) {
-        return std::nullopt;
-    }
+    const Platform::Result<std::optional<Row>> row = Statements(con, lib).firstRow(
+        QStringLiteral("SELECT 1 FROM DS_FORM_INDUK WHERE NPWP = ? AND MS_PAJAK = ? "
+                       "AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ? LIMIT 1"),
+        {npwp, period.month, period.year, period.corr});
+    if (!row.ok())
+        return row.outcome();
+    return row->has_value();
 }
 
 Plain plainText(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Period &period,
@@ -294,8 +292,8 @@ Plain plainText(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QStri
         appendInvoices(text, con, lib, npwp, period, 2);
         plain.text = inCodePage(text);
         plain.ok = true;
-    } catch (const QueryFailed &) {
-        // told by the data library
+    } catch (const QueryFailed &f) {
+        plain.failed = f.why;
     } catch (const RowFailure &f) {
         plain.refusal = kNotMade + QStringLiteral("\n\n") + f.text;
     } catch (const std::exception &e) {
@@ -304,10 +302,12 @@ Plain plainText(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QStri
     return plain;
 }
 
-bool write(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Period &period,
-           const QString &fullName, const QString &buildStamp)
+Platform::Outcome write(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                        const Period &period, const QString &fullName, const QString &buildStamp)
 {
     const Plain plain = plainText(con, lib, npwp, period, buildStamp);
+    if (!plain.failed.ok())
+        return plain.failed;
     QString failure = plain.refusal;
     if (plain.ok) {
         try {
@@ -318,14 +318,12 @@ bool write(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &n
             failure = kNotMade + QStringLiteral("\n\n") + Platform::errorDescription(e);
         }
     }
-    if (plain.ok && failure.isEmpty()) {
-        Platform::MsgBox(kDone, Platform::mb::Information, kDoneTitle);
-        return true;
-    }
-    if (!failure.isEmpty())
-        Platform::MsgBox(failure);
-    return false;
+    if (plain.ok && failure.isEmpty())
+        return {};
+    return Platform::Failure(failure, Platform::mb::OKOnly);
 }
+
+Platform::Failure doneBox() { return {kDone, Platform::mb::Information, kDoneTitle}; }
 
 QString replaceFile(const QString &path, const QByteArray &bytes)
 {

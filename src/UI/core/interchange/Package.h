@@ -22,6 +22,7 @@
 // when complete, no copy left behind.
 
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Outcome.h"
 #include "UI/core/returns/Posting.h"
 
 #include <QByteArray>
@@ -61,9 +62,9 @@ QString sheetLine(const QString &taxKind, const QString &jenisDokumen, const QSt
                   const Period &period);
 
 // Whether the return has at least one sheet row (of any sheet and tax kind):
-// the package window offers its command only then. nullopt when the look-up
-// failed (the data library has told why).
-std::optional<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+// the package window offers its command only then; the failure of the
+// look-up as the data library gives it.
+Platform::Result<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                                  const Period &period);
 
 // The window's texts and help numbers.
@@ -80,16 +81,19 @@ constexpr long kHelpCreate = 1075;
 struct Plain {
     bool ok = false;
     QString text;     // when ok: every line with its CR LF, in the code page of the text files
-    QString refusal;  // otherwise: what to tell the user; empty when the data library has told it
+    QString refusal;  // otherwise: what to tell the user; empty when a query failed
+    Platform::Outcome failed;  // the query that failed, as the data library gives it
 };
 Plain plainText(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Period &period,
                 const QString &buildStamp);
 
-// Builds, encrypts and writes the package of the return to fullName and tells
-// the user the outcome (kDone under kDoneTitle, or kNotMade with the reason
-// in a plain box). True when written.
-bool write(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Period &period,
-           const QString &fullName, const QString &buildStamp);
+// Builds, encrypts and writes the package of the return to fullName. Shows
+// nothing: success, or what the window tells the user (the failed query as
+// the data library gives it, or kNotMade with the reason in a plain box).
+Platform::Outcome write(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                        const Period &period, const QString &fullName, const QString &buildStamp);
+// What the window tells after a package is written: kDone under kDoneTitle.
+Platform::Failure doneBox();
 
 // Replaces the file by `bytes` (Platform::DurableFile). Empty when done,
 // otherwise the reason; the old file is then untouched.

@@ -165,11 +165,13 @@ TEST_F(CoreExportTest, EachCorrectionIsWrittenByteForByte)
         EXPECT_EQ(o.lines, lines);
         EXPECT_EQ(o.leftOut, 2);
         EXPECT_EQ(readAll(target), bytes);
-        ASSERT_EQ((*msgs)->messages().size(), 1u);
-        const auto &m = (*msgs)->messages()[0];
+        // Nothing is shown by the export; the window shows its closing message.
+        EXPECT_TRUE((*msgs)->messages().empty());
+        EXPECT_TRUE(o.failed.ok());
+        const Platform::Failure m = ex::doneBox(o.leftOut);
         EXPECT_EQ(m.text, QStringLiteral("Data berhasil dieksport.\r\n"
                                          "2 faktur tidak dieksport karena datanya tidak dapat ditulis ke file."));
-        EXPECT_EQ(m.icon(), mb::Information);
+        EXPECT_EQ(m.style, mb::Information);
         EXPECT_EQ(m.title, QStringLiteral("Konfirmasi"));
     }
     EXPECT_EQ(QDir(db->folder()).entryList({QStringLiteral("faktur*")}, QDir::Files),
@@ -185,7 +187,8 @@ TEST_F(CoreExportTest, NoRowGivesTheHeaderAloneAndProgressFollowsTheRows)
     EXPECT_TRUE(o.written);
     EXPECT_EQ(readAll(target), Platform::Cp1252::encode(Core::fakturFile::headerLine()) + "\r\n");
     EXPECT_TRUE(steps.empty());
-    EXPECT_EQ((*msgs)->texts(), QStringList{QStringLiteral("Data berhasil dieksport.")});
+    EXPECT_TRUE(o.failed.ok());
+    EXPECT_EQ(ex::doneBox(o.leftOut).text, QStringLiteral("Data berhasil dieksport."));
 
     plain(3);
     o = run(0, target, &steps);
@@ -202,9 +205,10 @@ TEST_F(CoreExportTest, UnreadableRowsWriteNothing)
     const ex::Outcome o = run(0, target);
     EXPECT_FALSE(o.written);
     EXPECT_EQ(readAll(target), QByteArray("older\r\n"));
-    // The library's own message, and no other.
-    ASSERT_EQ((*msgs)->messages().size(), 1u);
-    EXPECT_EQ((*msgs)->messages()[0].title, QStringLiteral("CONNECTION ERRROR"));
+    // The library's own message heads the failure.
+    EXPECT_TRUE((*msgs)->messages().empty());
+    ASSERT_FALSE(o.failed.ok());
+    EXPECT_EQ(o.failed.failure().title, QStringLiteral("CONNECTION ERRROR"));
 }
 
 TEST_F(CoreExportTest, AFileThatCannotBeMadeIsReportedWithoutSuccess)
@@ -214,8 +218,9 @@ TEST_F(CoreExportTest, AFileThatCannotBeMadeIsReportedWithoutSuccess)
     const ex::Outcome o = run(0, target);
     EXPECT_FALSE(o.written);
     EXPECT_FALSE(QFile::exists(target));
-    ASSERT_EQ((*msgs)->messages().size(), 1u);
-    const auto &m = (*msgs)->messages()[0];
+    EXPECT_TRUE((*msgs)->messages().empty());
+    ASSERT_EQ(o.failed.failures().size(), 1u);
+    const Platform::Failure &m = o.failed.failure();
     EXPECT_FALSE(m.text.isEmpty());
     EXPECT_NE(m.text, QStringLiteral("Data berhasil dieksport."));
     EXPECT_EQ(m.style, mb::OKOnly);
@@ -258,9 +263,11 @@ TEST_F(CoreExportTest, AWriteThatFailsStopsAndKeepsTheOlderFile)
     }
     EXPECT_FALSE(o.written);
     EXPECT_EQ(readAll(target), older);
-    ASSERT_EQ((*msgs)->messages().size(), 1u);
-    EXPECT_NE((*msgs)->messages()[0].text, QStringLiteral("Data berhasil dieksport."));
-    EXPECT_EQ((*msgs)->messages()[0].style, mb::OKOnly);
+    EXPECT_TRUE((*msgs)->messages().empty());
+    ASSERT_EQ(o.failed.failures().size(), 1u);
+    EXPECT_FALSE(o.failed.failure().text.isEmpty());
+    EXPECT_NE(o.failed.failure().text, QStringLiteral("Data berhasil dieksport."));
+    EXPECT_EQ(o.failed.failure().style, mb::OKOnly);
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(db->folder()).entryList({QStringLiteral("faktur*")}, QDir::Files),
               QStringList{QStringLiteral("faktur.csv")});
@@ -308,8 +315,8 @@ TEST_F(CoreExportTest, TheCountsAreTheTaxpayersRowsAsTheExportSelectsThem)
     };
     for (const Case &c : {Case{0, 4, 0}, Case{1, 3, 1}, Case{2, 3, 1}}) {
         SCOPED_TRACE(c.corr);
-        const std::optional<ex::Counts> n = ex::countInvoices(con, lib, kNpwp, {3, 2024, c.corr});
-        ASSERT_TRUE(n);
+        const Platform::Result<ex::Counts> n = ex::countInvoices(con, lib, kNpwp, {3, 2024, c.corr});
+        ASSERT_TRUE(n.ok());
         EXPECT_EQ(*n, (ex::Counts{c.a1, c.a2}));
     }
     EXPECT_TRUE((*msgs)->messages().empty());

@@ -23,6 +23,10 @@ using Core::importChecks::LineContext;
 
 const QString kNpwp = QStringLiteral("012345678901234");
 const LineContext kMarch{3, 2007, 0, false};
+// What the import windows do with the messages of a run: show each one
+// when the run gives it.
+void shown(const Platform::Failure &m) { m.show(); }
+
 const QString kSummary = QStringLiteral("Proses Impor data telah selesai\r\nData berhasil diimpor = %1, data gagal diimpor = %2");
 
 // An invoice line of March 2007 that passes the checks, with its serial.
@@ -78,7 +82,7 @@ protected:
     // The import of every data line.
     ir::RunResult import(const ClsLoadText &text, const LineContext &c = kMarch)
     {
-        return ir::importInvoices(con, lib, kNpwp, text, {1, text.Lines() - 1}, c);
+        return ir::importInvoices(con, lib, kNpwp, text, {1, text.Lines() - 1}, c, shown);
     }
 
     ClsKOVAQEL lib;
@@ -123,7 +127,7 @@ TEST_F(ImportRunsTest, ViewSortsTheLinesOfTheRange)
     const QString bad = invoice(QStringLiteral("00000002")).replace(0, 1, QStringLiteral("3"));
     ClsLoadText &text = loadLines({invoice(QStringLiteral("00000001")) + QStringLiteral(";extra"), bad, QString()});
 
-    const ir::RunResult r = ir::viewInvoices(text, {1, 3}, kMarch);
+    const ir::RunResult r = ir::viewInvoices(text, {1, 3}, kMarch, shown);
     EXPECT_TRUE(r.cleared);
     ASSERT_EQ(r.valid.size(), 1u);
     EXPECT_EQ(r.valid[0], Core::fakturFile::splitLine(invoice(QStringLiteral("00000001"))));  // 19 fields shown
@@ -133,8 +137,8 @@ TEST_F(ImportRunsTest, ViewSortsTheLinesOfTheRange)
     EXPECT_TRUE((*msgs)->messages().empty());
 
     // The header itself, and a range of one line.
-    EXPECT_EQ(refusedLines(ir::viewInvoices(text, {0, 0}, kMarch)), std::vector<qint32>{0});
-    EXPECT_EQ(ir::viewInvoices(text, {2, 2}, kMarch).refused.size(), 1u);
+    EXPECT_EQ(refusedLines(ir::viewInvoices(text, {0, 0}, kMarch, shown)), std::vector<qint32>{0});
+    EXPECT_EQ(ir::viewInvoices(text, {2, 2}, kMarch, shown).refused.size(), 1u);
     EXPECT_EQ(count(QStringLiteral("DAT_FAKTUR")), 0);
 }
 
@@ -156,7 +160,7 @@ TEST_F(ImportRunsTest, TheRangeBeyondTheFileAndFilesWithoutCrLf)
         SCOPED_TRACE(c.what);
         ClsLoadText &text = load(c.bytes);
         (*msgs)->clear();
-        const ir::RunResult view = ir::viewInvoices(text, {1, 10000}, kMarch);
+        const ir::RunResult view = ir::viewInvoices(text, {1, 10000}, kMarch, shown);
         EXPECT_TRUE(view.cleared);
         EXPECT_EQ(view.lastLine, c.lastDataLine);
         EXPECT_TRUE(view.valid.empty() && view.refused.empty());
@@ -166,13 +170,13 @@ TEST_F(ImportRunsTest, TheRangeBeyondTheFileAndFilesWithoutCrLf)
         EXPECT_EQ((*msgs)->messages()[0].style, mb::OKOnly);
         EXPECT_EQ((*msgs)->messages()[0].title, QString());
         if (c.lastDataLine >= 1) {
-            EXPECT_EQ(ir::viewInvoices(text, {1, c.lastDataLine}, kMarch).valid.size(),
+            EXPECT_EQ(ir::viewInvoices(text, {1, c.lastDataLine}, kMarch, shown).valid.size(),
                       static_cast<size_t>(c.lastDataLine));
         }
 
         // The import says the same and closes with both counts 0.
         (*msgs)->clear();
-        const ir::RunResult imported = ir::importInvoices(con, lib, kNpwp, text, {1, 10000}, kMarch);
+        const ir::RunResult imported = ir::importInvoices(con, lib, kNpwp, text, {1, 10000}, kMarch, shown);
         EXPECT_EQ(imported.lastLine, c.lastDataLine);
         EXPECT_EQ((*msgs)->texts(), (QStringList{QStringLiteral("Jumlah data yang akan di import adalah ") +
                                                   QString::number(c.lastDataLine),
@@ -184,8 +188,8 @@ TEST_F(ImportRunsTest, TheRangeBeyondTheFileAndFilesWithoutCrLf)
 TEST_F(ImportRunsTest, AFileThatCannotBeReadIsReportedByBothRuns)
 {
     text_.LoadFR(db->path(QStringLiteral("missing.csv")));
-    for (const ir::RunResult &r : {ir::viewInvoices(text_, {0, 0}, kMarch), ir::importInvoices(con, lib, kNpwp, text_, {0, 0}, kMarch),
-                                   ir::viewCounterparties(text_), ir::importCounterparties(con, lib, text_)})
+    for (const ir::RunResult &r : {ir::viewInvoices(text_, {0, 0}, kMarch, shown), ir::importInvoices(con, lib, kNpwp, text_, {0, 0}, kMarch, shown),
+                                   ir::viewCounterparties(text_, shown), ir::importCounterparties(con, lib, text_, shown)})
         EXPECT_FALSE(r.cleared || r.finished);
     ASSERT_EQ((*msgs)->messages().size(), 4u);
     for (const auto &m : (*msgs)->messages()) {
@@ -255,7 +259,7 @@ TEST_F(ImportRunsTest, NoImportWhileATransactionIsOpen)
 {
     ClsLoadText &text = loadLines({invoice(QStringLiteral("00000001")), QStringLiteral("123456782000000;PT;A;ABCDE-123;1;2")});
     con->BeginTrans();
-    for (const ir::RunResult &r : {import(text), ir::importCounterparties(con, lib, text)})
+    for (const ir::RunResult &r : {import(text), ir::importCounterparties(con, lib, text, shown)})
         EXPECT_FALSE(r.cleared || r.finished);
     con->RollbackTrans();
     ASSERT_EQ((*msgs)->messages().size(), 2u);
@@ -267,14 +271,14 @@ TEST_F(ImportRunsTest, NoImportWhileATransactionIsOpen)
 
 TEST_F(ImportRunsTest, TheReturnOfACorrection)
 {
-    EXPECT_EQ(ir::returnExists(con, lib, kNpwp, 3, 2007, 1), false);
+    EXPECT_EQ(ir::returnExists(con, lib, kNpwp, 3, 2007, 1).valueOr(true), false);
     con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
                                 "KD_PEMBETULAN_KE, KD_JENIS_PAJAK, DAT_FORM) VALUES (?, 'KOVALamp2', '03', 3, 2007, 1, "
                                 "'132', '')"),
                  {kNpwp});
-    EXPECT_EQ(ir::returnExists(con, lib, kNpwp, 3, 2007, 1), true);
-    EXPECT_EQ(ir::returnExists(con, lib, kNpwp, 4, 2007, 1), false);
-    EXPECT_EQ(ir::returnExists(con, lib, QStringLiteral("098765432109876"), 3, 2007, 1), false);
+    EXPECT_EQ(ir::returnExists(con, lib, kNpwp, 3, 2007, 1).valueOr(false), true);
+    EXPECT_EQ(ir::returnExists(con, lib, kNpwp, 4, 2007, 1).valueOr(true), false);
+    EXPECT_EQ(ir::returnExists(con, lib, QStringLiteral("098765432109876"), 3, 2007, 1).valueOr(true), false);
     const Core::Refusal m = ir::missingReturn(QStringLiteral("Maret"), 2007, 2);
     EXPECT_EQ(m.text, QStringLiteral("Data SPT PPN KOVA QEL untuk masa : Maret 2007 Pembetulan Ke-2 belum ada\r\n"
                                      "Untuk membuat  !"));
@@ -294,7 +298,7 @@ TEST_F(ImportRunsTest, CounterpartiesNewOnesStoredDuplicatesAndRefusalsListed)
         QStringLiteral("000000000000002;PT O'Neil;Jl. E;FGHIJ-456"),         // no telephone, no postal code
         QStringLiteral("000000000000003;PT Tujuh;Jl. F;KLMNO-789;1;2;extra"),
     });
-    const ir::RunResult view = ir::viewCounterparties(text);
+    const ir::RunResult view = ir::viewCounterparties(text, shown);
     EXPECT_EQ(view.valid.size(), 5u);
     EXPECT_EQ(view.valid[3], (QStringList{"000000000000002", "PT O'Neil", "Jl. E", "FGHIJ-456", "", ""}));
     ASSERT_EQ(refusedLines(view), (std::vector<qint32>{3, 4}));
@@ -306,7 +310,7 @@ TEST_F(ImportRunsTest, CounterpartiesNewOnesStoredDuplicatesAndRefusalsListed)
     EXPECT_EQ(count(QStringLiteral("PARTNER_INFO")), 1);
 
     (*msgs)->clear();
-    const ir::RunResult r = ir::importCounterparties(con, lib, text);
+    const ir::RunResult r = ir::importCounterparties(con, lib, text, shown);
     EXPECT_TRUE(r.valid.empty());
     EXPECT_EQ(r.imported, 3);
     EXPECT_EQ(r.refusedCount, 4);
@@ -325,7 +329,7 @@ TEST_F(ImportRunsTest, AFailedCounterpartyLookUpIsNoDuplicate)
     // A table of the same name that the look-up cannot read.
     con->Execute(QStringLiteral("CREATE TEMP TABLE PARTNER_INFO (x)"));
     const ir::RunResult r =
-        ir::importCounterparties(con, lib, loadLines({QStringLiteral("123456782000000;PT Satu;Jl. A;ABCDE-123;021;1")}));
+        ir::importCounterparties(con, lib, loadLines({QStringLiteral("123456782000000;PT Satu;Jl. A;ABCDE-123;021;1")}), shown);
     EXPECT_EQ(r.imported, 0);
     ASSERT_EQ(r.refused.size(), 1u);
     EXPECT_EQ(r.refused[0].reason, ir::kCheckFailed);
@@ -372,6 +376,32 @@ TEST_F(ImportRunsTest, AFileInTheExportFormatGivesTheRowsBack)
               }));
     EXPECT_EQ(rows(QStringLiteral("SELECT TglFaktur FROM DAT_FAKTUR ORDER BY TglFaktur")).first(),
               QStringLiteral("15/03/2007"));
+}
+
+}  // namespace
+
+namespace {
+
+// The runs show nothing themselves: every message of theirs reaches the
+// window's `tell`, in order, with its icon and title.
+TEST_F(ImportRunsTest, TheRunsHandTheirMessagesToTheWindow)
+{
+    std::vector<Platform::Failure> told;
+    const ir::Tell keep = [&told](const Platform::Failure &m) { told.push_back(m); };
+    // An empty line lacks four of the checked fields: one box each.
+    ClsLoadText &text =
+        loadLines({QString(), QStringLiteral("123456782000000;PT Satu;Jl. A;ABCDE-123;021;10110")});
+    const ir::RunResult r = ir::importCounterparties(con, lib, text, keep);
+    EXPECT_EQ(r.imported, 1);
+    EXPECT_TRUE((*msgs)->messages().empty());
+    ASSERT_EQ(told.size(), 5u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(told[i].text, QStringLiteral("Subscript out of range"));
+        EXPECT_EQ(told[i].style, mb::OKOnly);
+    }
+    EXPECT_EQ(told[4].text, kSummary.arg(1).arg(1));
+    EXPECT_EQ(told[4].style, mb::Information);
+    EXPECT_EQ(told[4].title, QStringLiteral("Konfirmasi"));
 }
 
 }  // namespace

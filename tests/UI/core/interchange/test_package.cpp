@@ -28,10 +28,10 @@ const QString kNpwp = QStringLiteral("012345678901234");
 const QString kStamp = QStringLiteral("08032007");
 const package::Period kPeriod{3, 2007, 1};
 
-std::string summary(const std::vector<Platform::ScriptedMessages::Message> &shown)
+std::string summary(const std::vector<Platform::Failure> &told)
 {
     std::string out;
-    for (const auto &m : shown)
+    for (const auto &m : told)
         out += m.text.toStdString() + " | ";
     return out;
 }
@@ -133,7 +133,16 @@ protected:
     {
         return package::fullFileName(folder.path(), package::fileName(kNpwp, 3, 2007, QStringLiteral("1")));
     }
-    bool write() { return package::write(con, lib, kNpwp, kPeriod, target(), kStamp); }
+    // The package written; `told` what the window tells after it (the
+    // package itself shows nothing).
+    bool write(const QString &path = QString())
+    {
+        const Platform::Outcome o = package::write(con, lib, kNpwp, kPeriod, path.isEmpty() ? target() : path, kStamp);
+        told.push_back(o.ok() ? package::doneBox() : o.failure());
+        EXPECT_TRUE((**msgs).messages().empty());
+        return o.ok();
+    }
+    std::vector<Platform::Failure> told;
 };
 
 TEST_F(CorePackageTest, ThePlainPackageOfAReturnLineByLine)
@@ -294,10 +303,10 @@ TEST_F(CorePackageTest, TheFileNameAndThePasswordItGives)
 TEST_F(CorePackageTest, ThePackageIsItsEnvelopeAloneAndOpensWithThePasswordOfItsName)
 {
     ASSERT_TRUE(write());
-    ASSERT_EQ((**msgs).messages().size(), 1u);
-    EXPECT_EQ((**msgs).messages()[0].text, QStringLiteral("Paket data pelaporan SPT berhasil dibuat."));
-    EXPECT_EQ((**msgs).messages()[0].icon(), Platform::mb::Information);
-    EXPECT_EQ((**msgs).messages()[0].title, QStringLiteral("Konfirmasi"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, QStringLiteral("Paket data pelaporan SPT berhasil dibuat."));
+    EXPECT_EQ(told[0].style, Platform::mb::Information);
+    EXPECT_EQ(told[0].title, QStringLiteral("Konfirmasi"));
 
     const QByteArray file = readAll(target());
     EXPECT_FALSE(file.contains("132;")) << "plain text in the file";
@@ -408,9 +417,9 @@ TEST_F(CorePackageTest, AnyFailureWritesNothingAndSaysWhy)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.breakIt();
-        (**msgs).clear();
+        told.clear();
         EXPECT_FALSE(write());
-        const auto &shown = (**msgs).messages();
+        const auto &shown = told;
         ASSERT_EQ(shown.size(), 1u) << summary(shown);
         if (c.message) {
             EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Paket data pelaporan SPT tidak dibuat.\n\n") +
@@ -427,13 +436,13 @@ TEST_F(CorePackageTest, AnyFailureWritesNothingAndSaysWhy)
         c.repair();
     }
     // The file itself cannot be written: a missing folder, a folder in its place.
-    (**msgs).clear();
+    told.clear();
     const QString missing = package::fullFileName(folder.path() + QStringLiteral("/none"), QStringLiteral("p.csv"));
-    EXPECT_FALSE(package::write(con, lib, kNpwp, kPeriod, missing, kStamp));
+    EXPECT_FALSE(write(missing));
     ASSERT_TRUE(QDir().mkdir(oldDir));
-    EXPECT_FALSE(package::write(con, lib, kNpwp, kPeriod, oldDir, kStamp));
-    ASSERT_EQ((**msgs).messages().size(), 2u);
-    for (const auto &m : (**msgs).messages())
+    EXPECT_FALSE(write(oldDir));
+    ASSERT_EQ(told.size(), 2u);
+    for (const auto &m : told)
         EXPECT_TRUE(m.text.startsWith(QStringLiteral("Paket data pelaporan SPT tidak dibuat.\n\nFile "))) << m.text.toStdString();
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_TRUE(QFileInfo(oldDir).isDir());

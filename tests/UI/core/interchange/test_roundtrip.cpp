@@ -36,6 +36,10 @@
 
 namespace {
 
+// What the import windows do with the messages of a run: show each one
+// when the run gives it.
+void shown(const Platform::Failure &m) { m.show(); }
+
 namespace ex = Core::fakturExport;
 namespace ff = Core::fakturFile;
 namespace ir = Core::importRuns;
@@ -224,10 +228,10 @@ TEST_F(RoundTripTest, EachCorrectionComesBackAsItsRowsWhereTheChecksAllowIt)
         ASSERT_EQ(text.ErrorNum(), 0);
         ASSERT_EQ(text.Lines() - 1, c.lines);
         if (c.corr > 0) {
-            ASSERT_EQ(ir::returnExists(targetCon, lib, kNpwp, 3, 2024, c.corr), true);
+            ASSERT_EQ(ir::returnExists(targetCon, lib, kNpwp, 3, 2024, c.corr).valueOr(false), true);
         }
         const ir::RunResult r =
-            ir::importInvoices(targetCon, lib, kNpwp, text, {1, text.Lines() - 1}, {3, 2024, c.corr, false});
+            ir::importInvoices(targetCon, lib, kNpwp, text, {1, text.Lines() - 1}, {3, 2024, c.corr, false}, shown);
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(r.imported, c.imported);
         EXPECT_EQ(r.refusedCount, static_cast<int>(kRefused.size()));
@@ -235,7 +239,9 @@ TEST_F(RoundTripTest, EachCorrectionComesBackAsItsRowsWhereTheChecksAllowIt)
         for (const ir::RefusedLine &l : r.refused)
             refused[ff::splitLine(text.Line(l.line)).value(ff::NamaLawan)] = l.reason;
         EXPECT_EQ(refused, kRefused);
-        EXPECT_EQ((*msgs)->texts(), (QStringList{ex::kDoneText, kSummary.arg(c.imported).arg(kRefused.size())}));
+        // The export shows nothing (its window shows the closing message); the import's summary.
+        EXPECT_TRUE(out.failed.ok());
+        EXPECT_EQ((*msgs)->texts(), (QStringList{kSummary.arg(c.imported).arg(kRefused.size())}));
     }
 
     // Both corrections as the target holds them after both imports: the
