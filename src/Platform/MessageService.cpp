@@ -87,62 +87,6 @@ int MsgBox(const QString &text, int style, const QString &title)
     return service->show(text, style, title);
 }
 
-class MessageWatch::Watch : public MessageService {
-public:
-    Watch(Mode mode, std::shared_ptr<MessageService> next) : mode_(mode), next_(std::move(next)) {}
-    int show(const QString &text, int style, const QString &title) override
-    {
-        seen = true;
-        if (mode_ == Hold) {
-            held.push_back({text, style, title});
-            return mb::OK;
-        }
-        return next_->show(text, style, title);
-    }
-    struct Message {
-        QString text;
-        int style;
-        QString title;
-    };
-    std::vector<Message> held;
-    bool seen = false;
-
-private:
-    const Mode mode_;
-    const std::shared_ptr<MessageService> next_;
-};
-
-MessageWatch::MessageWatch(Mode mode)
-    : watch_(std::make_shared<Watch>(mode, messageService())), previous_(setMessageService(watch_))
-{
-}
-
-MessageWatch::~MessageWatch()
-{
-    restore();
-}
-
-bool MessageWatch::any() const
-{
-    return watch_->seen;
-}
-
-void MessageWatch::showHeld()
-{
-    restore();
-    const std::vector<Watch::Message> held = std::move(watch_->held);
-    watch_->held.clear();
-    for (const Watch::Message &m : held)
-        MsgBox(m.text, m.style, m.title);
-}
-
-void MessageWatch::restore()
-{
-    if (previous_)
-        setMessageService(std::move(previous_));
-    previous_.reset();
-}
-
 int ScriptedMessages::show(const QString &text, int style, const QString &title)
 {
     messages_.push_back(Message{text, style, title});

@@ -42,32 +42,6 @@ QString applicationTitle();
 
 int MsgBox(const QString &text, int style = mb::OKOnly, const QString &title = QString());
 
-// Stands in front of the message service while it lives, so that a caller
-// learns whether a library call showed a message: the data library reports
-// its failures only so. PassOn shows each message at once on the service it
-// replaced; Hold keeps them back (answering OK) until showHeld(). The
-// replaced service is installed again when the watch ends.
-class MessageWatch {
-public:
-    enum Mode { PassOn, Hold };
-    explicit MessageWatch(Mode mode = PassOn);
-    ~MessageWatch();
-    MessageWatch(const MessageWatch &) = delete;
-    MessageWatch &operator=(const MessageWatch &) = delete;
-
-    // Whether a message has been shown or held since the watch began.
-    bool any() const;
-    // Installs the replaced service again and shows the held messages on
-    // it, in their order; the watch sees no further message.
-    void showHeld();
-
-private:
-    class Watch;
-    void restore();
-    std::shared_ptr<Watch> watch_;
-    std::shared_ptr<MessageService> previous_;
-};
-
 // Test double: records every message; answers from a queue, and with the
 // first button of the box (OK, Yes, Abort, Retry) when the queue is empty.
 class ScriptedMessages : public MessageService {

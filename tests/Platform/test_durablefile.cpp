@@ -4,6 +4,7 @@
 
 #include "Platform/DurableFile.h"
 #include "Platform/TextFile.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,22 +51,13 @@ QStringList filesIn(const QString &folder)
     return names;
 }
 
-class Umask {
-public:
-    explicit Umask(mode_t mask) : old_(::umask(mask)) {}
-    ~Umask() { ::umask(old_); }
-
-private:
-    mode_t old_;
-};
-
 TEST(DurableFile, TheFileAndItsTemporaryFileAreOwnerOnlyWhateverTheUmask)
 {
     for (const mode_t mask : {mode_t(000), mode_t(022), mode_t(077), mode_t(0477)}) {
         SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("paket.csv"));
-        const Umask umask(mask);
+        const TestSupport::ScopedUmask umask(mask);
         {
             DurableFile file(target);
             ASSERT_TRUE(file.open()) << file.errorString().toStdString();
@@ -88,36 +80,13 @@ TEST(DurableFile, TheFileAndItsTemporaryFileAreOwnerOnlyWhateverTheUmask)
     }
 }
 
-// Files of this process may grow to `bytes` only while it lives: a longer
-// write fails with EFBIG, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit old_{};
-    void (*previous_)(int) = nullptr;
-};
-
 TEST(DurableFile, AFailedWriteKeepsTheOldFileAndLeavesNoCopy)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("faktur.csv"));
     put(target, "lama\r\n", 0600);
     {
-        const FileSizeLimit limit(4096);
+        const TestSupport::FileSizeLimit limit(4096);
         const QString why = DurableFile::replace(target, QByteArray(64 * 1024, 'x'));
         EXPECT_FALSE(why.isEmpty());
     }

@@ -72,57 +72,6 @@ TEST(Messages, WithoutAServiceOfItsOwnABoxTakesTheFirstButton)
     Platform::setMessageService(previous);
 }
 
-TEST(Messages, APassingWatchShowsEachMessageAtOnceAndNotesIt)
-{
-    Platform::ScopedScriptedMessages msgs;
-    msgs->answer(mb::No);
-    {
-        const Platform::MessageWatch outer;
-        {
-            const Platform::MessageWatch inner;
-            EXPECT_FALSE(inner.any());
-            // The answer is the one of the service behind the watches.
-            EXPECT_EQ(MsgBox(QStringLiteral("Gagal"), mb::YesNo + mb::Critical, QStringLiteral("Error")), mb::No);
-            EXPECT_TRUE(inner.any());
-        }
-        EXPECT_TRUE(outer.any());
-        ASSERT_EQ(msgs->messages().size(), 1u);
-        EXPECT_EQ(msgs->messages()[0].style, mb::YesNo + mb::Critical);
-        EXPECT_EQ(msgs->messages()[0].title, QStringLiteral("Error"));
-    }
-    EXPECT_EQ(Platform::messageService().get(), &*msgs);
-}
-
-TEST(Messages, AHoldingWatchShowsItsMessagesOnlyWhenAskedAndThenInOrder)
-{
-    Platform::ScopedScriptedMessages msgs;
-    {
-        Platform::MessageWatch held(Platform::MessageWatch::Hold);
-        EXPECT_FALSE(held.any());
-        EXPECT_EQ(MsgBox(QStringLiteral("satu"), mb::Critical, QStringLiteral("A")), mb::OK);
-        MsgBox(QStringLiteral("dua"));
-        EXPECT_TRUE(held.any());
-        EXPECT_TRUE(msgs->messages().empty());
-
-        held.showHeld();
-        EXPECT_EQ(msgs->texts(), (QStringList{QStringLiteral("satu"), QStringLiteral("dua")}));
-        EXPECT_EQ(msgs->messages()[0].style, mb::Critical);
-        EXPECT_EQ(msgs->messages()[0].title, QStringLiteral("A"));
-        // The replaced service is back: a later message goes straight to it, and nothing is shown twice.
-        EXPECT_EQ(Platform::messageService().get(), &*msgs);
-        MsgBox(QStringLiteral("tiga"));
-        held.showHeld();
-        EXPECT_EQ(msgs->texts().size(), 3);
-    }
-    {
-        // A watch that ends without showHeld drops what it held.
-        const Platform::MessageWatch held(Platform::MessageWatch::Hold);
-        MsgBox(QStringLiteral("empat"));
-    }
-    EXPECT_EQ(msgs->texts().size(), 3);
-    EXPECT_EQ(Platform::messageService().get(), &*msgs);
-}
-
 TEST(Messages, ApplicationTitle)
 {
     const QString previous = Platform::applicationTitle();

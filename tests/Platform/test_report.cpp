@@ -5,6 +5,7 @@
 #include "Platform/report/Report.h"
 #include "Platform/report/ReportCompose.h"
 #include "Platform/report/ReportPreview.h"
+#include "TestSupport.h"
 
 #include <QAction>
 #include <QDir>
@@ -267,15 +268,11 @@ TEST_F(ReportEngine, PdfIsWrittenWholeOwnerOnlyAndAFailedWriteKeepsTheOlder)
     const QByteArray older = bytes();
     ASSERT_GT(older.size(), 4096);
 
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit small = saved;
-    small.rlim_cur = 2048;
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = r->document()->exportPdf(pdf);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool written = false;
+    {
+        const TestSupport::FileSizeLimit small(2048);
+        written = r->document()->exportPdf(pdf);
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(bytes(), older);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),

@@ -227,29 +227,6 @@ TEST_F(CoreExportTest, AFileThatCannotBeMadeIsReportedWithoutSuccess)
     EXPECT_TRUE(m.title.isEmpty());
 }
 
-// Files of this process may grow to `bytes` only while it lives: a longer
-// write fails with EFBIG, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit old_{};
-    void (*previous_)(int) = nullptr;
-};
-
 TEST_F(CoreExportTest, AWriteThatFailsStopsAndKeepsTheOlderFile)
 {
     plain(2000);  // about 200 kB of lines
@@ -258,7 +235,7 @@ TEST_F(CoreExportTest, AWriteThatFailsStopsAndKeepsTheOlderFile)
     writeFile(target, older);
     ex::Outcome o;
     {
-        const FileSizeLimit limit(64 * 1024);
+        const TestSupport::FileSizeLimit limit(64 * 1024);
         o = run(0, target);
     }
     EXPECT_FALSE(o.written);
