@@ -2,6 +2,7 @@
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/MessageService.h"
+#include "UI/core/Statements.h"
 #include "UI/core/shell/Account.h"
 #include "UI/mdlLIRNQEL.h"
 
@@ -157,7 +158,12 @@ void frmUbahPWD::cmdSave_Click()
         return;
     }
     // The account as stored now.
-    const std::optional<Core::Account> account = Core::readAccount(con_, *gLib);
+    const Platform::Result<std::optional<Core::Account>> read = Core::readAccount(con_, *gLib);
+    if (!read.ok()) {
+        read.show();
+        return;
+    }
+    const std::optional<Core::Account> &account = *read;
     if (!account)
         return;  // no account to change
     const QString oldValue = txtFld[0]->text();
@@ -177,8 +183,9 @@ void frmUbahPWD::cmdSave_Click()
         return;
 
     const Core::AccountPart part = mode_ == UserName ? Core::AccountPart::UserName : Core::AccountPart::Password;
-    if (!Core::changeAccount(con_, *gLib, part, txtFld[1]->text())) {
+    if (const Platform::Outcome changed = Core::changeAccount(con_, *gLib, part, txtFld[1]->text()); !changed.ok()) {
         // The account stays as it was; the edit state keeps both values.
+        Core::toldOfChange(changed).show();
         Platform::MsgBox(kNotChanged, mb::Critical, kInfo);
         return;
     }

@@ -2,9 +2,10 @@
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "CLibKOVAQEL/LibSupport.h"
-#include "Platform/MessageService.h"
 #include "Platform/DataAccess.h"
+#include "Platform/MessageService.h"
 #include "Platform/PasswordHash.h"
+#include "UI/core/Statements.h"
 
 namespace Core {
 
@@ -19,21 +20,18 @@ std::optional<QString> textOrNothing(const Platform::Value &v)
 
 }  // namespace
 
-std::optional<Account> readAccount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
+Platform::Result<std::optional<Account>> readAccount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
 {
-    try {
-        Platform::RecordsetPtr rs = lib.getRecordset(con, QStringLiteral("select * from tUSER"));
-        if (!rs || !rs->isOpen() || rs->RecordCount() <= 0)
-            return std::nullopt;
-        rs->MoveFirst();
-        Account account;
-        account.userName = textOrNothing(rs->Fields(QStringLiteral("UNAME")).value());
-        account.password = textOrNothing(rs->Fields(QStringLiteral("UPWD")).value());
-        rs->Close();
-        return account;
-    } catch (...) {
-        return std::nullopt;
-    }
+    const Platform::Result<std::optional<Row>> row =
+        Statements(con, lib).firstRow(QStringLiteral("SELECT UNAME, UPWD FROM tUSER"));
+    if (!row.ok())
+        return row.outcome();
+    if (!row->has_value())
+        return std::optional<Account>();
+    Account account;
+    account.userName = textOrNothing((**row)[0]);
+    account.password = textOrNothing((**row)[1]);
+    return std::optional<Account>(account);
 }
 
 LoginAccount lookUpLoginAccount(const Platform::ConnectionPtr &con)
@@ -69,15 +67,19 @@ bool passwordMatches(const QString &typed, const QString &stored)
     return Platform::PasswordHash::verify(typed, stored);
 }
 
-bool changeAccount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, AccountPart part, const QString &newValue)
+Platform::Outcome changeAccount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, AccountPart part,
+                                const QString &newValue)
 {
+    const Statements db(con, lib);
+    if (part == AccountPart::UserName)
+        return db.execute(QStringLiteral("UPDATE tUSER SET UNAME = ?"), {newValue}).outcome();
+    QString stored;
     try {
-        if (part == AccountPart::UserName)
-            return lib.exeQuery(con, QStringLiteral("UPDATE tUSER SET UNAME = ?"), {newValue});
-        return lib.exeQuery(con, QStringLiteral("UPDATE tUSER SET UPWD = ?"), {Platform::PasswordHash::make(newValue)});
-    } catch (...) {
-        return false;  // no stored form could be made: nothing is written
+        stored = Platform::PasswordHash::make(newValue);
+    } catch (const std::exception &e) {
+        return Platform::Outcome::of(e);  // no stored form could be made: nothing is written
     }
+    return db.execute(QStringLiteral("UPDATE tUSER SET UPWD = ?"), {stored}).outcome();
 }
 
 }  // namespace Core

@@ -5,6 +5,7 @@
 // field by field; a new password is stored in its salted, hashed form.
 
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Outcome.h"
 #include "UI/core/Refusal.h"
 
 #include <QString>
@@ -20,9 +21,9 @@ struct Account {
     std::optional<QString> password;  // UPWD as stored; empty when Null
 };
 
-// The first tUSER row of `con`; nothing when the table has no row or cannot
-// be read (the library has shown its own message for a failed query).
-std::optional<Account> readAccount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
+// The first tUSER row of `con`; nothing when the table has no row. A query
+// that fails gives its failure, for the window to show.
+Platform::Result<std::optional<Account>> readAccount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
 
 // The account a login compares with, read without showing anything.
 struct LoginAccount {
@@ -48,8 +49,10 @@ bool passwordMatches(const QString &typed, const QString &stored);
 enum class AccountPart { UserName = 1, Password = 2 };
 
 // Writes a new user name, or a new password in its stored form, into the
-// account. True when it was stored; false when no stored form could be made
-// or the statement failed (the library has shown its own message then).
-bool changeAccount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, AccountPart part, const QString &newValue);
+// account. A failure when no stored form could be made or the statement
+// failed; of these the user is told only of a refused change
+// (`Core::toldOfChange`).
+Platform::Outcome changeAccount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, AccountPart part,
+                                const QString &newValue);
 
 }  // namespace Core

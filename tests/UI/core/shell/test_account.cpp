@@ -4,6 +4,7 @@
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/PasswordHash.h"
+#include "UI/core/Statements.h"
 #include "UI/core/shell/Account.h"
 
 namespace {
@@ -24,14 +25,16 @@ TEST_F(CoreAccountTest, TheLoginComparesWithTheFirstRowWhenBothValuesArePresent)
 
     // A Null password: the row reads, but nobody logs in with it.
     set("UPDATE tUSER SET UPWD = NULL");
-    const std::optional<Core::Account> nullPassword = Core::readAccount(con, lib);
-    ASSERT_TRUE(nullPassword);
-    EXPECT_EQ(nullPassword->userName, QStringLiteral("admin"));
-    EXPECT_FALSE(nullPassword->password);
+    const auto nullPassword = Core::readAccount(con, lib);
+    ASSERT_TRUE(nullPassword.ok() && nullPassword->has_value());
+    EXPECT_EQ((*nullPassword)->userName, QStringLiteral("admin"));
+    EXPECT_FALSE((*nullPassword)->password);
     EXPECT_EQ(Core::lookUpLoginAccount(con).state, Core::LoginAccount::Missing);
 
     set("DELETE FROM tUSER");
-    EXPECT_FALSE(Core::readAccount(con, lib));
+    const auto none = Core::readAccount(con, lib);
+    ASSERT_TRUE(none.ok());
+    EXPECT_FALSE(none->has_value());
     EXPECT_EQ(Core::lookUpLoginAccount(con).state, Core::LoginAccount::Missing);
     EXPECT_TRUE((**msgs).messages().empty());
 
@@ -39,6 +42,10 @@ TEST_F(CoreAccountTest, TheLoginComparesWithTheFirstRowWhenBothValuesArePresent)
     // shows nothing itself.
     set("DROP TABLE tUSER");
     EXPECT_EQ(Core::lookUpLoginAccount(con).state, Core::LoginAccount::Unreadable);
+    // The account window's read hands its failure back, the connection message first.
+    const auto unreadable = Core::readAccount(con, lib);
+    ASSERT_FALSE(unreadable.ok());
+    EXPECT_EQ(unreadable.failure().title, QStringLiteral("CONNECTION ERRROR"));
     EXPECT_EQ(Core::lookUpLoginAccount(nullptr).state, Core::LoginAccount::Unreadable);
     EXPECT_TRUE((**msgs).messages().empty());
 }
@@ -63,7 +70,7 @@ TEST_F(CoreAccountTest, APasswordStoredInPlainFormIsComparedExactly)
 
 TEST_F(CoreAccountTest, ANewPasswordIsStoredHashedAndANewNameAsTyped)
 {
-    ASSERT_TRUE(Core::changeAccount(con, lib, Core::AccountPart::Password, QStringLiteral("baru;'x")));
+    ASSERT_TRUE(Core::changeAccount(con, lib, Core::AccountPart::Password, QStringLiteral("baru;'x")).ok());
     Core::LoginAccount account = Core::lookUpLoginAccount(con);
     ASSERT_EQ(account.state, Core::LoginAccount::Found);
     EXPECT_NE(account.password, QStringLiteral("baru;'x"));
@@ -71,7 +78,7 @@ TEST_F(CoreAccountTest, ANewPasswordIsStoredHashedAndANewNameAsTyped)
     EXPECT_TRUE(Core::passwordMatches(QStringLiteral("baru;'x"), account.password));
     EXPECT_FALSE(Core::passwordMatches(QStringLiteral("admin123"), account.password));
 
-    ASSERT_TRUE(Core::changeAccount(con, lib, Core::AccountPart::UserName, QStringLiteral("kasir")));
+    ASSERT_TRUE(Core::changeAccount(con, lib, Core::AccountPart::UserName, QStringLiteral("kasir")).ok());
     account = Core::lookUpLoginAccount(con);
     EXPECT_EQ(account.userName, QStringLiteral("kasir"));
     EXPECT_TRUE(Core::passwordMatches(QStringLiteral("baru;'x"), account.password));
@@ -80,8 +87,13 @@ TEST_F(CoreAccountTest, ANewPasswordIsStoredHashedAndANewNameAsTyped)
 TEST_F(CoreAccountTest, AChangeThatCannotBeStoredSaysSo)
 {
     set("CREATE TRIGGER refuse_account BEFORE UPDATE ON tUSER BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    EXPECT_FALSE(Core::changeAccount(con, lib, Core::AccountPart::UserName, QStringLiteral("kasir")));
-    EXPECT_FALSE(Core::changeAccount(con, lib, Core::AccountPart::Password, QStringLiteral("baru")));
+    for (const Core::AccountPart part : {Core::AccountPart::UserName, Core::AccountPart::Password}) {
+        const Platform::Outcome changed = Core::changeAccount(con, lib, part, QStringLiteral("baru"));
+        ASSERT_FALSE(changed.ok());
+        // A refused change: the in-use message is what the window tells.
+        EXPECT_EQ(Core::toldOfChange(changed).failure().title, QStringLiteral("Konfirmasi"));
+    }
+    EXPECT_TRUE((**msgs).messages().empty());
     const Core::LoginAccount account = Core::lookUpLoginAccount(con);
     EXPECT_EQ(account.userName, QStringLiteral("admin"));
     EXPECT_TRUE(Core::passwordMatches(QStringLiteral("admin123"), account.password));
