@@ -236,15 +236,23 @@ void Connection::forEachRow(const QString &sql, const Params &params, const RowR
     Statement st(*this, sql);
     st.bind(params);
     sqlite3_stmt *const s = st.get();
-    const int n = sqlite3_column_count(s);
-    // The kinds of the declared column types, as a record set reads them.
-    std::vector<DataType> types(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        int size = 0;
-        types[i] = typeFromDeclared(QString::fromUtf8(sqlite3_column_decltype(s, i)), &size);
-    }
-    QVector<Value> values(n);
+    int n = -1;
+    std::vector<DataType> types;
+    QVector<Value> values;
     while (st.step()) {
+        if (n < 0) {
+            // The columns and the kinds of their declared types, as a record
+            // set reads them, taken once the statement runs: a cached
+            // statement describes the schema it was prepared under until a
+            // step has prepared it anew under a changed one.
+            n = sqlite3_column_count(s);
+            types.resize(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                int size = 0;
+                types[i] = typeFromDeclared(QString::fromUtf8(sqlite3_column_decltype(s, i)), &size);
+            }
+            values.resize(n);
+        }
         for (int i = 0; i < n; ++i) {
             if (!rereadText(values[i], s, i, types[i]))
                 values[i] = readColumn(s, i, types[i]);

@@ -307,6 +307,33 @@ TEST_F(DatabaseTest, RequeryReadsTheTableAgain)
     EXPECT_EQ(errorOf([&] { rs->Fields(QStringLiteral("NoSuchField")); }), hr::ADO_NOT_FOUND);
 }
 
+// Rows streamed by a text read before see the columns and kinds the schema
+// has when they are read, also after another connection changed it.
+TEST_F(DatabaseTest, RowsStreamedAfterTheSchemaChangedReadTheNewColumns)
+{
+    con->Execute(QStringLiteral("CREATE TABLE Stream (a VARCHAR(5), b SMALLINT)"));
+    con->Execute(QStringLiteral("INSERT INTO Stream VALUES ('x', 1)"));
+    const QString sql = QStringLiteral("SELECT * FROM Stream");
+    const auto streamed = [&] {
+        QStringList out;
+        con->forEachRow(sql, {}, [&](const QVector<Platform::Value> &row) {
+            for (const Platform::Value &v : row)
+                out << QString::fromLatin1(v.typeName()) + QLatin1Char('=') + v.toString();
+            return true;
+        });
+        return out;
+    };
+    EXPECT_EQ(streamed(), (QStringList{QStringLiteral("QString=x"), QStringLiteral("qlonglong=1")}));
+
+    ConnectionPtr other = db->open();
+    other->Execute(QStringLiteral("DROP TABLE Stream"));
+    other->Execute(QStringLiteral("CREATE TABLE Stream (b BIGINT, c DATE, a VARCHAR(9))"));
+    other->Execute(QStringLiteral("INSERT INTO Stream VALUES (7, '2024-01-15', 'y')"));
+    other->Close();
+    EXPECT_EQ(streamed(), (QStringList{QStringLiteral("qlonglong=7"), QStringLiteral("QDate=2024-01-15"),
+                                       QStringLiteral("QString=y")}));
+}
+
 // A record set opened again on the same text sees the columns, kinds and
 // base tables the schema has then, also when another connection changed it
 // in between; and its rows stay writable through the rowids read with them.
