@@ -29,6 +29,7 @@
 #include "BenchSupport.h"
 
 #include "CReportKOVAQEL/clsReportSPT.h"
+#include "Platform/Fonts.h"
 #include "Platform/report/ReportPreview.h"
 
 #include <QApplication>
@@ -239,6 +240,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Platform::installFonts();  // the fonts the program prints with
     std::vector<char *> args{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const Option o = wholeNumber(argv[i], "--rows", 1, gRows);

@@ -17,6 +17,7 @@
 #include "AttachmentFixture.h"
 
 #include "CReportKOVAQEL/clsReportSPT.h"
+#include "Platform/Fonts.h"
 #include "Platform/MessageService.h"
 #include "Platform/report/ReportPreview.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Platform::installFonts();  // the fonts the program prints with
     QString folder;
     int rows = 30;
     for (int i = 1; i < argc; ++i) {
