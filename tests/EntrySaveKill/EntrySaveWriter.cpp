@@ -84,7 +84,7 @@ QString saveEntry(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, int corr,
         opened.ok() && !v.serial.isEmpty() && invoice.ok() ? save(con, lib, *invoice, work.get()) : Saved{};
     if (saved.outcome != Saved::Done) {
         std::fprintf(stderr, "EntrySaveWriter: not saved: %s %s\n", opened.failure().text.toLocal8Bit().constData(),
-                     saved.error.toLocal8Bit().constData());
+                     saved.failure.text.toLocal8Bit().constData());
         return QString();
     }
     return v.serial;

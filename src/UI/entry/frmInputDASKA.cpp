@@ -360,12 +360,12 @@ void frmInputDASKA::cmdSave_Click()
             return;
         case Saved::Failed:
             // Nothing stored; the dialog's work stays open for another try.
-            Platform::MsgBox(saved.error, mb::OKOnly);
+            saved.failure.show();
             return;
         case Saved::WorkLost:
             // The engine has ended the work: the dialog goes on with a row
             // opened anew.
-            Platform::MsgBox(saved.error, mb::OKOnly);
+            saved.failure.show();
             openAgain();
             return;
         }

@@ -362,7 +362,7 @@ Saved save(const ConnectionPtr &con, ClsKOVAQEL &lib, const Invoice &invoice, Pl
     Saved out;
     if (work && work->isLost()) {
         out.outcome = Saved::WorkLost;
-        out.error = kWorkLost;
+        out.failure = Platform::Failure(kWorkLost);
         return out;
     }
     std::optional<Platform::Transaction> unit;
@@ -387,7 +387,7 @@ Saved save(const ConnectionPtr &con, ClsKOVAQEL &lib, const Invoice &invoice, Pl
             unit->commit();
         out.outcome = Saved::Done;
     } catch (const std::exception &e) {
-        out.error = Platform::errorDescription(e);
+        out.failure = Platform::Failure::of(e);
         const bool lost = unit && unit->isLost() && unit->isNested();
         if (unit)
             unit->rollback();

@@ -76,7 +76,7 @@ struct Saved {
                    // again, in a new unit begun after the old one is destroyed
     };
     Outcome outcome = Failed;
-    QString error;  // the description to show in a plain box when not Done
+    Platform::Failure failure;  // what the dialog shows, in a plain box, when not Done
 };
 
 // The save of the invoice into its open row (rowId): the row update, the running number of

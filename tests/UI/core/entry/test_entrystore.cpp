@@ -31,7 +31,7 @@ Saved save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValue
 {
     const Platform::Result<Invoice> invoice = invoiceOf(v);
     if (!invoice.ok())
-        return Saved{Saved::Failed, invoice.failure().text};
+        return Saved{Saved::Failed, invoice.failure()};
     return Core::entry::save(con, lib, *invoice, work);
 }
 
@@ -341,7 +341,7 @@ TEST_F(CoreEntryStoreTest, EachKindIsStoredWithItsColumnsAndOnlyTheOwnSerialsMov
         const QString others = everything();
 
         const Saved s = saveNew(c.fill);
-        ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+        ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
         EXPECT_FALSE(con->inTransaction());
         EXPECT_EQ(count(), 3);  // no own-period row in correction 0
         const QVariantMap r = rowAt(opened);
@@ -376,7 +376,7 @@ TEST_F(CoreEntryStoreTest, AnAmountWithAFractionIsStoredInWholeRupiahAsTheBoxSho
         v.ppn = QStringLiteral("150.000,4");
         v.ppnbm = QStringLiteral("-0,5");
     });
-    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
     const QVariantMap r = rowAt(opened);
     for (const char *column : {"JmlDPP", "JmlPPN", "JmlPPnBM"})
         EXPECT_EQ(r.value(column).typeId(), QMetaType::LongLong) << column;
@@ -407,7 +407,7 @@ TEST_F(CoreEntryStoreTest, ManualNumberingAndEditsLeaveTheRunningNumber)
     v.serial = QStringLiteral("00000123");
     v.partnerName = QStringLiteral("PT Diubah");
     s = save(con, lib, v, nullptr);
-    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
     EXPECT_FALSE(con->inTransaction());
     EXPECT_EQ(counter(), QStringLiteral("00000004"));
     EXPECT_EQ(rowAt(edited).value("Nama_Partner").toString(), QStringLiteral("PT Diubah"));
@@ -424,7 +424,7 @@ TEST_F(CoreEntryStoreTest, AReplacementInACorrectionSupersedesAndWritesItsOwnPer
     addRow(QStringLiteral("012"), QStringLiteral("0700000200"), 1, 0);
 
     Saved s = saveNew([](EntryValues &v) { v = replacement(v.rowId, 2, kReplaced); }, 2);
-    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
     // Version 0, superseded in 1 already, keeps its mark: correction 1 lists version 1 alone.
     EXPECT_EQ(marksOf(QStringLiteral("0700000123")), QStringLiteral("12"));
     EXPECT_EQ(rowAt(namesake).value("FlagSN").toInt(), 0);
@@ -461,7 +461,7 @@ TEST_F(CoreEntryStoreTest, AReplacementInACorrectionSupersedesAndWritesItsOwnPer
     v.loadedSerial = QStringLiteral("0700000005");
     v.loadedDate = QStringLiteral("10/04/2007");
     s = save(con, lib, v, work.get());
-    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
     EXPECT_EQ(marksOf(QStringLiteral("0700000200")), QStringLiteral("2"));
     EXPECT_EQ(marksOf(QStringLiteral("0700000123")), QStringLiteral("10"));
     EXPECT_EQ(counter(), QStringLiteral("00000005"));
@@ -490,7 +490,7 @@ TEST_F(CoreEntryStoreTest, AReplacementFirstSavedInCorrectionZeroGetsItsOwnPerio
     v.loadedDate = QStringLiteral("10/03/2007");
     v.invoiceDate = QDate(2007, 3, 10);
     const Saved s = save(con, lib, v, nullptr);
-    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
     EXPECT_EQ(rowAt(first).value("FlagMod").toInt(), 1);
     EXPECT_EQ(rowAt(first).value("JmlDPP").toLongLong(), 100);
     EXPECT_EQ(rowAt(version).value("JnsDokumen").toInt(), 51);
@@ -503,7 +503,7 @@ TEST_F(CoreEntryStoreTest, AReplacementOfATreatedDocumentSupersedesOnlyThatKind)
     addRow(QStringLiteral("000"), QStringLiteral("DOK-9"), 2, 0);
     const Saved s =
         saveNew([](EntryValues &v) { v = replacement(v.rowId, 2, QStringLiteral("DOK-9"), true); }, 2);
-    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
     EXPECT_EQ(marksOf(QStringLiteral("DOK-9"), 3), QStringLiteral("2"));
     EXPECT_EQ(marksOf(QStringLiteral("DOK-9"), 2), QStringLiteral("0"));
     EXPECT_EQ(counter(), QStringLiteral("00000004"));
@@ -525,7 +525,7 @@ TEST_F(CoreEntryStoreTest, EveryEarlierCorrectionListsWhatItListedBeforeAReplace
     };
     const auto replacedIn = [this](int corr) {
         const Saved s = saveNew([corr](EntryValues &v) { v = replacement(v.rowId, corr, kReplaced); }, corr);
-        ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+        ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
     };
     struct Case {
         const char *what;
@@ -580,7 +580,7 @@ TEST_F(CoreEntryStoreTest, EveryEarlierCorrectionListsWhatItListedBeforeAReplace
         for (int k = 0; k < c.c; ++k)
             before.push_back(listedIn(k));
         const Saved s = c.inC();
-        ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+        ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
         for (int k = 0; k < c.c; ++k)
             EXPECT_EQ(listedIn(k).toStdString(), before[k].toStdString()) << "correction " << k;
         EXPECT_EQ(listedIn(c.c).toStdString(), c.listedInC);
@@ -616,10 +616,10 @@ TEST_F(CoreEntryStoreTest, AReplacementTouchesOnlyTheDocumentsOfItsTaxpayerAndCo
         {"Y of another taxpayer, superseded in 2", add(y, 0, 2, otherTaxpayer, kPartner), 2},
     };
     Saved s = saveNew([&](EntryValues &v) { v = replacement(v.rowId, 2, kOtherReplaced); }, 2);
-    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
     EXPECT_EQ(rowAt(y0).value("FlagSN").toInt(), 2);
     s = editReplacement(2, kReplaced);
-    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
     EXPECT_EQ(rowAt(x0).value("FlagSN").toInt(), 2);
     EXPECT_EQ(rowAt(y0).value("FlagSN").toInt(), 0);
     for (const Namesake &n : namesakes)
@@ -666,7 +666,7 @@ TEST_F(CoreEntryStoreTest, AFailingStepUndoesTheWholeSaveAndLeavesTheWorkOpenFor
 
         Saved s = save(con, lib, broken, work.get());
         EXPECT_EQ(s.outcome, Saved::Failed);
-        EXPECT_TRUE(s.error.contains(QString::fromLatin1(c.error))) << s.error.toStdString();
+        EXPECT_TRUE(s.failure.text.contains(QString::fromLatin1(c.error))) << s.failure.text.toStdString();
         EXPECT_TRUE(work->isOpen());
         EXPECT_TRUE(con->inTransaction());
         EXPECT_EQ(everything(), opened);
@@ -674,7 +674,7 @@ TEST_F(CoreEntryStoreTest, AFailingStepUndoesTheWholeSaveAndLeavesTheWorkOpenFor
         if (c.trigger)
             con->Execute(QStringLiteral("DROP TRIGGER fail_step"));
         s = save(con, lib, v, work.get());
-        ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+        ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
         EXPECT_NE(everything(), before);
         EXPECT_EQ(count(QStringLiteral("FlagMod = 2")), 1);
         EXPECT_EQ(count(QStringLiteral("NoSeriFaktur = '-' OR NPWP_PARTNER = '-'")), 0);
@@ -699,14 +699,14 @@ TEST_F(CoreEntryStoreTest, ARefusedCommitUndoesTheSaveAloneAndTheWorkCanCommitLa
     const QString opened = everything();
     Saved s = save(con, lib, invoice(o->rowId), work.get());
     EXPECT_EQ(s.outcome, Saved::Failed);
-    EXPECT_TRUE(s.error.contains(QStringLiteral("FOREIGN KEY"))) << s.error.toStdString();
+    EXPECT_TRUE(s.failure.text.contains(QStringLiteral("FOREIGN KEY"))) << s.failure.text.toStdString();
     EXPECT_TRUE(work->isOpen());
     EXPECT_EQ(everything(), opened);
     EXPECT_EQ(at(QStringLiteral("SELECT count(*) FROM guard_child")).toInt(), 0);
 
     con->Execute(QStringLiteral("DROP TRIGGER dangling"));
     s = save(con, lib, invoice(o->rowId), work.get());
-    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
     EXPECT_FALSE(con->inTransaction());
     EXPECT_EQ(count(QStringLiteral("NoSeriFaktur = '0700000005'")), 1);
 }
@@ -720,7 +720,7 @@ TEST_F(CoreEntryStoreTest, AWorkThatTheEngineEndedIsReportedLostAndNothingIsStor
     ASSERT_TRUE(o.ok());
     Saved s = save(con, lib, invoice(o->rowId), work.get());
     EXPECT_EQ(s.outcome, Saved::WorkLost);
-    EXPECT_TRUE(s.error.contains(QStringLiteral("given up"))) << s.error.toStdString();
+    EXPECT_TRUE(s.failure.text.contains(QStringLiteral("given up"))) << s.failure.text.toStdString();
     EXPECT_TRUE(work->isLost());
     EXPECT_EQ(count(), 0);
     // A second try on the lost work stores nothing either.
@@ -734,7 +734,7 @@ TEST_F(CoreEntryStoreTest, AWorkThatTheEngineEndedIsReportedLostAndNothingIsStor
     const Opened again = openNew(con, lib, kTaxpayer, 3, 2007, 0);
     ASSERT_TRUE(again.ok());
     s = save(con, lib, invoice(again->rowId), work.get());
-    ASSERT_EQ(s.outcome, Saved::Done) << s.error.toStdString();
+    ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(counter(), QStringLiteral("00000005"));
 }
