@@ -59,6 +59,14 @@ struct Failure {
     }
 };
 
+// Shows each of the messages an operation told, first to last (a run that
+// tells several, or an outcome whose every link is one: see the operation).
+inline void showInTurn(const std::vector<Failure> &told)
+{
+    for (const Failure &f : told)
+        f.show();
+}
+
 class Outcome {
 public:
     Outcome() = default;  // success

@@ -5,8 +5,11 @@
 // handed to the caller's handler (which may show it, or decide by its number
 // whether to show it) and then dropped.
 
+#include "Platform/Outcome.h"
+
 #include <exception>
 #include <functional>
+#include <vector>
 
 namespace Platform {
 
@@ -21,5 +24,9 @@ bool resumeNext(const std::function<void()> &step, const StepErrorHandler &onErr
 // A handler that shows the failure's description in a plain message box (OK
 // only, no icon, the program's title).
 void showStepError(const std::exception &e);
+
+// A handler that keeps the failure at the end of `told`, as showStepError
+// would show it, for the window to show in its turn.
+StepErrorHandler keepStepError(std::vector<Failure> &told);
 
 }  // namespace Platform

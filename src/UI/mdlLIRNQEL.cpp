@@ -163,7 +163,7 @@ bool PostingSPT(qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq, Forms::Form &frmC
             if (bar)
                 bar->setValue(value);
         });
-    posted.show();
+    Platform::showInTurn(posted.failures());
     return posted.ok();
 }
 

@@ -165,4 +165,29 @@ TEST(ResumeNext, AFailingStepEndsOnlyItselfAndItsFailureGoesToTheHandler)
     EXPECT_EQ(seen[1], "Unknown error");
 }
 
+TEST(ResumeNext, AKeptFailureIsTheBoxThePlainHandlerShows)
+{
+    const std::function<void()> steps[] = {
+        [] { throw Platform::ComError(0x800A000D, QStringLiteral("Type mismatch"), QStringLiteral("lib")); },
+        [] { throw std::runtime_error("plain"); },
+        [] { throw 42; },
+    };
+    std::vector<Platform::Failure> kept;
+    Platform::ScopedScriptedMessages shown;
+    for (const auto &step : steps) {
+        EXPECT_FALSE(Platform::resumeNext(step, Platform::keepStepError(kept)));
+        EXPECT_FALSE(Platform::resumeNext(step, Platform::showStepError));
+    }
+    EXPECT_TRUE(Platform::resumeNext([] {}, Platform::keepStepError(kept)));  // keeps nothing
+    ASSERT_EQ(kept.size(), 3u);
+    ASSERT_EQ(shown->messages().size(), 3u);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].text, shown->messages()[i].text);
+        EXPECT_EQ(kept[i].style, shown->messages()[i].style);
+        EXPECT_EQ(kept[i].title, shown->messages()[i].title);
+    }
+    EXPECT_EQ(kept[0].number, 0x800A000Du);
+    EXPECT_EQ(kept[2].text, QStringLiteral("Unknown error"));
+}
+
 }  // namespace

@@ -357,4 +357,31 @@ TEST_F(HapusSPTTest, AnotherTaxpayersReturnAndAFailingStatementDeleteNothing)
     expectNothingTicked(f);
 }
 
+
+TEST_F(HapusSPTTest, AFailingLookUpIsShownForItsRowBeforeTheFinalMessage)
+{
+    frmHapusSPT &f = open();
+    for (const QString &r : {mine("4 - 2007/0"), mine("3 - 2007/1")})
+        clickBox(f, itemOf(f, r));
+    gCon->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK RENAME TO DS_FORM_INDUK_GONE"));
+    scripted().clear();
+    scripted().answer(mb::Yes);
+    click(f.cmdDelete);
+    // The question, the library's message for each row's look-up, the final
+    // message, and the message of the list that cannot be read again.
+    const auto &m = scripted().messages();
+    ASSERT_EQ(m.size(), 5u) << UITest::messageSummary(scripted()).toStdString();
+    EXPECT_EQ(m[0].text, QStringLiteral("Apakah Data Akan Dihapus ?"));
+    for (int i : {1, 2, 4}) {
+        EXPECT_EQ(m[i].title, QStringLiteral("CONNECTION ERRROR")) << i;
+        EXPECT_EQ(m[i].icon(), mb::Critical) << i;
+    }
+    EXPECT_EQ(m[3].text, QStringLiteral("Data Berhasil Dihapus : 0 Data.\r\nData Gagal Dihapus : 2 Data.\r\n"
+                                        "Masa Pajak 4 - 2007 Pembetulan 0 : Terjadi Kesalahan Pada Database\r\n"
+                                        "Masa Pajak 3 - 2007 Pembetulan 1 : Terjadi Kesalahan Pada Database"));
+    EXPECT_EQ(m[3].title, QStringLiteral("INFORMASI"));
+    EXPECT_EQ(f.lvBEXOS->topLevelItemCount(), 0);
+    gCon->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK_GONE RENAME TO DS_FORM_INDUK"));
+}
+
 }  // namespace

@@ -329,6 +329,29 @@ TEST_F(AttachmentViewTest, AnAttachmentWithoutInvoicesShowsTheBareLabels)
     EXPECT_TRUE(scripted().messages().empty()) << UITest::messageSummary(scripted()).toStdString();
 }
 
+TEST_F(AttachmentViewTest, AListThatCannotBeReadShowsEachRefusalInTurn)
+{
+    chooseReturn();
+    con->Execute(QStringLiteral("ALTER TABLE DAT_FAKTUR RENAME TO DAT_FAKTUR_GONE"));
+    ASSERT_TRUE(openView("Lampiran KOVA QEL 2"));
+    pump();
+    con->Execute(QStringLiteral("ALTER TABLE DAT_FAKTUR_GONE RENAME TO DAT_FAKTUR"));
+    // The library's message, then the unopened record set refusing the
+    // opening's and the page's first step.
+    const auto &m = scripted().messages();
+    ASSERT_EQ(m.size(), 3u) << UITest::messageSummary(scripted()).toStdString();
+    EXPECT_EQ(m[0].title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(m[0].icon(), mb::Critical);
+    for (int i : {1, 2}) {
+        EXPECT_EQ(m[i].text, QStringLiteral("Operation is not allowed when the object is closed.")) << i;
+        EXPECT_EQ(m[i].style, mb::OKOnly) << i;
+        EXPECT_EQ(m[i].title, QString()) << i;
+    }
+    frmLIRNQEL2 &w = frmLIRNQEL2::instance();
+    EXPECT_EQ(w.lvLIRN2->topLevelItemCount(), 0);
+    EXPECT_EQ(w.lblPg->text(), QStringLiteral("Halaman :      "));
+}
+
 // Every text a printed document shows, over all its pages.
 QStringList printedTexts(const Platform::report::Document &doc)
 {

@@ -241,4 +241,33 @@ TEST_F(PostingDialogTest, AFailedPostingSaysNothingDoneAndChangesNoSheet)
         EXPECT_EQ(sheetValues(3, 0, QString::fromLatin1(sheet)), "<none>") << sheet;
 }
 
+
+TEST_F(PostingDialogTest, AFailedQueryShowsTheLibrarysMessageAndThenTheRunsFailure)
+{
+    invoices(2, 1, 3, 0);
+    frmPosting &f = open();
+    f.cboMsPjk->setCurrentIndex(2);
+    pump();
+    ASSERT_TRUE(f.cmdEkspor->isEnabled());
+    scripted().clear();
+    gCon->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK RENAME TO DS_FORM_INDUK_GONE"));
+    QSignalSpy values(f.pbStatus, &QProgressBar::valueChanged);
+    click(f.cmdEkspor);
+    gCon->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK_GONE RENAME TO DS_FORM_INDUK"));
+    // Both while the bar shows how far the run came, and no "done" after them.
+    const auto &m = scripted().messages();
+    ASSERT_EQ(m.size(), 2u) << UITest::messageSummary(scripted()).toStdString();
+    EXPECT_EQ(m[0].title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(m[0].icon(), mb::Critical);
+    EXPECT_EQ(m[1].text, QStringLiteral("Operation is not allowed when the object is closed."));
+    EXPECT_EQ(m[1].style, mb::OKOnly);
+    EXPECT_EQ(m[1].title, QString());
+    QList<int> seen;
+    for (const QList<QVariant> &v : values)
+        seen << v.at(0).toInt();
+    EXPECT_EQ(seen, (QList<int>{1, 0}));
+    for (const char *sheet : {"01", "02", "03"})
+        EXPECT_EQ(sheetValues(3, 0, QString::fromLatin1(sheet)), "<none>") << sheet;
+}
+
 }  // namespace

@@ -163,4 +163,21 @@ TEST_F(NonTransTest, AFailedRunSaysNothingDoneAndCreatesNothing)
     EXPECT_EQ(f.pbStatus->value(), 0);
 }
 
+TEST_F(NonTransTest, AnEmptinessTestThatCannotBeMadeIsShownAndRefusesThePeriod)
+{
+    frmSPTNonTrans &f = open();
+    gCon->Execute(QStringLiteral("ALTER TABLE DAT_FAKTUR RENAME TO DAT_FAKTUR_GONE"));
+    scripted().clear();
+    click(f.cmdCreate);
+    gCon->Execute(QStringLiteral("ALTER TABLE DAT_FAKTUR_GONE RENAME TO DAT_FAKTUR"));
+    // The library's message, then the refusal: a period that cannot be
+    // tested is not taken as empty.
+    const auto &m = scripted().messages();
+    ASSERT_EQ(m.size(), 2u) << UITest::messageSummary(scripted()).toStdString();
+    EXPECT_EQ(m[0].title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(m[1].style, mb::Exclamation);
+    EXPECT_TRUE(m[1].text.startsWith(QStringLiteral("Data pada masa : Maret 2024, Pembetulan :0")));
+    EXPECT_EQ(sheets(), "");
+}
+
 }  // namespace

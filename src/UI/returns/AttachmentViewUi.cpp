@@ -103,6 +103,7 @@ void ListPart::open(const QString &npwp, const Core::Period &p)
     npwp_ = npwp;
     period_ = p;
     const av::InvoicePages::Opened o = pages_.open(av::queryInvoices(gCon, *gLib, which_, npwp, p), size->text());
+    Platform::showInTurn(o.told);
     if (!list)
         return;
     if (!o.hasRows) {
@@ -120,6 +121,7 @@ void ListPart::showPage()
         return;
     list->clear();
     const av::InvoicePages::Page shown = pages_.fill();
+    Platform::showInTurn(shown.told);
     if (!list || !shown.shown)
         return;  // the window may have closed while events got through
     records->setText(shown.recordLabel);
@@ -236,12 +238,14 @@ void View::takeReturn()
 
 void View::showTotals(const std::vector<QLineEdit *> &boxes, av::Sheet sheet)
 {
-    const auto texts = av::totals(gCon, *gLib, sheet, npwp_, period_);
-    if (!texts)
+    const av::Totals totals = av::totals(gCon, *gLib, sheet, npwp_, period_);
+    Platform::showInTurn(totals.told);
+    if (!totals.texts)
         return;
-    for (std::size_t i = 0; i < boxes.size() && i < texts->size(); ++i) {
-        if (boxes[i] && (*texts)[i])
-            boxes[i]->setText(*(*texts)[i]);
+    const std::vector<std::optional<QString>> &texts = *totals.texts;
+    for (std::size_t i = 0; i < boxes.size() && i < texts.size(); ++i) {
+        if (boxes[i] && texts[i])
+            boxes[i]->setText(*texts[i]);
     }
 }
 

@@ -115,13 +115,14 @@ void frmCetak::load(bool mainSheetsOnly, bool byMonth, int month, int year)
 {
     const std::optional<Core::printList::Month> of =
         byMonth ? std::optional<Core::printList::Month>({month, year}) : std::nullopt;
-    const std::optional<std::vector<Core::ListRow>> rows =
+    const Platform::Result<std::vector<Core::ListRow>> rows =
         Core::printList::printableSheets(gCon, *gLib, gNPWP, mainSheetsOnly, of);
-    // A failed read: the library has said why. The list of all sheets keeps
-    // what it showed, a narrowed list is emptied.
-    if (!rows && !mainSheetsOnly && !byMonth)
+    // A failed read is shown. The list of all sheets keeps what it showed, a
+    // narrowed list is emptied.
+    rows.show();
+    if (!rows.ok() && !mainSheetsOnly && !byMonth)
         return;
-    FillList(rows.value_or(std::vector<Core::ListRow>()));
+    FillList(rows.valueOr(std::vector<Core::ListRow>()));
 }
 
 void frmCetak::LoadAll() { load(false, false, 0, 0); }

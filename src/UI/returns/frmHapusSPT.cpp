@@ -97,6 +97,12 @@ void frmHapusSPT::LoadAll() { FillList(del::allReturns(gCon, *gLib)); }
 
 void frmHapusSPT::LoadByMasa(int month, int year) { FillList(del::returnsOfMonth(gCon, *gLib, gNPWP, month, year)); }
 
+void frmHapusSPT::FillList(const Platform::Result<std::vector<Core::ListRow>> &rows)
+{
+    rows.show();
+    FillList(rows.valueOr({}));
+}
+
 void frmHapusSPT::UpdateDeleteButton()
 {
     if (isLoaded())
@@ -141,9 +147,11 @@ void frmHapusSPT::cmdDelete_Click()
         if (item->checkState(0) != Qt::Checked)
             continue;
         const Core::ListRow row = rowOf(item);
-        const del::Outcome outcome = del::deleteReturn(gCon, *gLib, gNPWP, row);
+        const del::Deletion deletion = del::deleteReturn(gCon, *gLib, gNPWP, row);
+        deletion.failure.show();
         if (!isLoaded())
             return;
+        const del::Outcome outcome = deletion.outcome;
         if (outcome == del::Outcome::NotLatest)
             item->setCheckState(0, Qt::Unchecked);
         results.push_back({row, outcome});

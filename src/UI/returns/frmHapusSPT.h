@@ -55,4 +55,6 @@ protected:
 
 private:
     void FillList(const std::vector<Core::ListRow> &rows);
+    // A list read from the core: its failure shown, then no row.
+    void FillList(const Platform::Result<std::vector<Core::ListRow>> &rows);
 };

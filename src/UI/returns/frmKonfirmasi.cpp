@@ -164,7 +164,7 @@ void frmKonfirmasi::makeNextCorrection(const Period &from)
             if (bar)
                 bar->setValue(value);
         });
-        made.failure.show();  // while the bar still shows how far it came
+        Platform::showInTurn(made.told);  // while the bar still shows how far it came
         if (isLoaded())
             pbStatus->setVisible(false);
     }

@@ -58,6 +58,7 @@ void frmLIRNQEL::LoadRefLampiran()
 void frmLIRNQEL::LoadSPT()
 {
     const ms::Sheet s = ms::load(gCon, *gLib, return_);
+    Platform::showInTurn(s.told);
     if (!isLoaded())
         return;
     for (std::size_t i = 0; i < lblKOVA.size(); ++i) {
@@ -212,8 +213,7 @@ bool frmLIRNQEL::ValidasiSPT()
 void frmLIRNQEL::SimpanSPT()
 {
     const std::vector<Platform::Failure> failed = ms::save(gCon, *gLib, return_, entries());
-    for (const Platform::Failure &f : failed)
-        f.show();
+    Platform::showInTurn(failed);
     if (!failed.empty())
         return;
     Platform::MsgBox(ms::kSaved, mb::Information, ms::kKonfirmasi);

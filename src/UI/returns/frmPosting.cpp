@@ -66,8 +66,11 @@ void frmPosting::RefreshForm()
 {
     if (!isLoaded())
         return;
-    const std::optional<dialogs::PostingOffer> offer = dialogs::postingOffer(gCon, *gLib, gNPWP, period());
-    if (!offer || !isLoaded())
+    const Platform::Result<dialogs::PostingOffer> offer = dialogs::postingOffer(gCon, *gLib, gNPWP, period());
+    offer.show();
+    if (offer.ok())
+        offer->told.show();
+    if (!offer.ok() || !isLoaded())
         return;  // what was shown stays
     showOffer(offer->shown, offer->canPost);
 }

@@ -91,7 +91,9 @@ void frmSPTNonTrans::cmdCreate_Click()
     const Core::Period p = period();
     const QString month = cboMsPjk->currentText();
     const QString corr = txtCorrSeq->text();
-    if (!dialogs::isPeriodEmpty(gCon, *gLib, p)) {
+    const Platform::Result<bool> empty = dialogs::isPeriodEmpty(gCon, *gLib, p);
+    empty.show();
+    if (!empty.valueOr(false)) {
         Platform::MsgBox(dialogs::nonTransRefusedMessage(month, p.year, corr), mb::Exclamation, dialogs::kInfoTitle);
         return;
     }

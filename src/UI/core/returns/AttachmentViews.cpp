@@ -7,6 +7,7 @@
 #include "Platform/ResumeNext.h"
 #include "Platform/Text.h"
 #include "UI/core/Rules.h"
+#include "UI/core/Statements.h"
 #include "UI/core/lists/InvoiceList.h"
 
 #include <QCoreApplication>
@@ -76,11 +77,11 @@ QString periodText(const Period &p)
 
 // ------------------------------------------------------------------ the lists
 
-Platform::RecordsetPtr queryInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, Listing which,
-                                     const QString &npwp, const Period &p)
+Platform::Result<Platform::RecordsetPtr> queryInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                                       Listing which, const QString &npwp, const Period &p)
 {
     const FakturRules::SqlFilter s = FakturRules::attachmentInvoices(which, npwp, p.month, p.year, p.corr);
-    return lib.getRecordset(con, s.sql, s.params);
+    return Statements(con, lib).open(s.sql, s.params);
 }
 
 QString invoiceNumberText(int kind, const QString &code, const QString &branch, const QString &serial)
@@ -99,7 +100,7 @@ QString invoiceNumberText(int kind, const QString &code, const QString &branch, 
     return invoiceList::numberText(r);
 }
 
-ListRow invoiceRow(Platform::Recordset &rs, long position)
+ListRow invoiceRow(Platform::Recordset &rs, long position, std::vector<Platform::Failure> &told)
 {
     ListRow row;
     QStringList &t = row.texts;
@@ -112,7 +113,7 @@ ListRow invoiceRow(Platform::Recordset &rs, long position)
             number = invoiceNumberText(static_cast<int>(kind), textOf(rs, "KodeJnsFaktur"), textOf(rs, "KodeCabang"),
                                        textOf(rs, "NoSeriFaktur"));
         },
-        Platform::showStepError);
+        Platform::keepStepError(told));
     t << number << textOf(rs, "TglFaktur");
     const QString replaced = textOf(rs, "NoFPDiganti");
     const QString replacedTrimmed = Platform::trimBlanks(replaced);
@@ -133,20 +134,24 @@ long pageSizeOf(const QString &boxText) { return requestedPageSize(boxText, kPag
 
 }  // namespace
 
-InvoicePages::Opened InvoicePages::open(const Platform::RecordsetPtr &rs, const QString &boxText)
+InvoicePages::Opened InvoicePages::open(const Platform::Result<Platform::RecordsetPtr> &rs, const QString &boxText)
 {
-    rs_ = rs;
     Opened o;
+    // A query that failed is told, and the list goes on with an unopened
+    // record set, whose every use fails as the platform fails on a closed one.
+    if (!rs.ok())
+        o.told.push_back(rs.failure());
+    rs_ = rs.ok() ? *rs : Platform::Recordset::create();
+    const Platform::StepErrorHandler tell = Platform::keepStepError(o.told);
     // A record set that cannot say how many rows it has counts as empty.
-    const bool counted = Platform::resumeNext([&] { o.hasRows = rs_ && rs_->RecordCount() > 0; },
-                                              Platform::showStepError);
+    const bool counted = Platform::resumeNext([&] { o.hasRows = rs_ && rs_->RecordCount() > 0; }, tell);
     if (!counted || !o.hasRows) {
         o.hasRows = false;
         o.resetBox = pageSizeOf(boxText) != kDefaultPageSize;
         return o;
     }
-    Platform::resumeNext([&] { rs_->MoveFirst(); }, Platform::showStepError);
-    Platform::resumeNext([&] { rs_->setPageSize(pageSizeOf(boxText)); }, Platform::showStepError);
+    Platform::resumeNext([&] { rs_->MoveFirst(); }, tell);
+    Platform::resumeNext([&] { rs_->setPageSize(pageSizeOf(boxText)); }, tell);
     page_ = 1;
     return o;
 }
@@ -157,13 +162,14 @@ InvoicePages::Page InvoicePages::fill()
     const Platform::RecordsetPtr rs = rs_;  // kept while the page is made, whatever the window does meanwhile
     if (!rs || busy_)
         return out;
+    const Platform::StepErrorHandler tell = Platform::keepStepError(out.told);
     bool hadRows = false;
-    if (!Platform::resumeNext([&] { hadRows = rs->RecordCount() > 0; }, Platform::showStepError) || !hadRows)
+    if (!Platform::resumeNext([&] { hadRows = rs->RecordCount() > 0; }, tell) || !hadRows)
         return out;
     busy_ = true;
-    Platform::resumeNext([&] { rs->Requery(); }, Platform::showStepError);
+    Platform::resumeNext([&] { rs->Requery(); }, tell);
     long records = 0;
-    if (Platform::resumeNext([&] { records = rs->RecordCount(); }, Platform::showStepError) && records > 0) {
+    if (Platform::resumeNext([&] { records = rs->RecordCount(); }, tell) && records > 0) {
         out.shown = true;
         out.recordLabel = kRecordCountBase + QLatin1Char(' ') + Regional::formatNumber(records);
         Platform::resumeNext(
@@ -171,15 +177,15 @@ InvoicePages::Page InvoicePages::fill()
                 const long size = rs->PageSize();
                 page_ = std::clamp(page_, 1L, rs->PageCount());
                 long made = 0;
-                out.rows = pageRows(*rs, page_, size, [&made](Platform::Recordset &r, long position) {
-                    ListRow row = invoiceRow(r, position);
+                out.rows = pageRows(*rs, page_, size, [&made, &out](Platform::Recordset &r, long position) {
+                    ListRow row = invoiceRow(r, position, out.told);
                     if (++made % kRowsBetweenEvents == 0)
                         letEventsThrough();
                     return row;
                 });
                 out.pageLabel = pageLabel(kPageLabelBase, page_, rs->PageCount());
             },
-            Platform::showStepError);
+            tell);
     }
     busy_ = false;
     return out;
@@ -217,27 +223,37 @@ const std::vector<QString> &totalFields(Sheet sheet)
     return sheet == Sheet::Lamp1 ? lamp1 : lamp2;
 }
 
-std::optional<std::vector<std::optional<QString>>> totals(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                                          Sheet sheet, const QString &npwp, const Period &p)
+Totals totals(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, Sheet sheet, const QString &npwp,
+              const Period &p)
 {
+    Totals out;
     const bool one = sheet == Sheet::Lamp1;
-    const Platform::RecordsetPtr rsHdr = lib.getRecordset(
-        con,
+    const Platform::Result<Platform::RecordsetPtr> rsHdr = Statements(con, lib).open(
         QStringLiteral("SELECT * FROM DS_FORM_INDUK WHERE KD_JENIS_PAJAK = ? AND NPWP = ? AND JENIS_DOKUMEN = ? "
                        "AND MS_PAJAK = ? AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ?"),
         {QStringLiteral("132"), npwp, one ? QStringLiteral("02") : QStringLiteral("03"), p.month, p.year, p.corr});
-    if (!rsHdr || !rsHdr->isOpen())
-        return std::nullopt;
-    const Platform::RecordsetPtr form =
-        lib.getDataForm(con, one ? QStringLiteral("KOVALamp1") : QStringLiteral("KOVALamp2"), rsHdr);
-    if (!form || !form->isOpen() || form->RecordCount() <= 0)
-        return std::nullopt;
+    if (!rsHdr.ok()) {
+        out.told.push_back(rsHdr.failure());
+        return out;
+    }
+    const Platform::Result<Platform::RecordsetPtr> built =
+        lib.dataForm(con, one ? QStringLiteral("KOVALamp1") : QStringLiteral("KOVALamp2"), *rsHdr);
+    if (!built.ok()) {
+        out.told.push_back(built.failure());
+        return out;
+    }
+    const Platform::RecordsetPtr &form = *built;
+    // No field record, or one without a record: the period has no such sheet.
+    if (!form || !form->isOpen() || (form->BOF() && form->EOF_()))
+        return out;
     form->MoveFirst();
     const std::vector<QString> &fields = totalFields(sheet);
     std::vector<std::optional<QString>> texts(fields.size());
     for (std::size_t i = 0; i < fields.size(); ++i)
-        Platform::resumeNext([&] { texts[i] = Regional::amountText(form->Fields(fields[i]).value()); }, Platform::showStepError);
-    return texts;
+        Platform::resumeNext([&] { texts[i] = Regional::amountText(form->Fields(fields[i]).value()); },
+                             Platform::keepStepError(out.told));
+    out.texts = std::move(texts);
+    return out;
 }
 
 }  // namespace Core::attachmentViews

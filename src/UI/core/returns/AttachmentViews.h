@@ -11,8 +11,9 @@
 // in the box). Every value of a row is read by its field, so a ";" inside a
 // name or number stays in its own column.
 //
-// Failing steps follow the program's convention: the failure's description
-// is shown in a plain box and the work goes on with the next step.
+// Failing steps follow the program's convention: the work goes on with the
+// next step, and the failure's description is told in a plain box; the
+// window shows what a call told, in order, before it shows what it read.
 
 #include "CLibKOVAQEL/FakturRules.h"
 #include "Platform/DataAccessFwd.h"
@@ -57,10 +58,9 @@ using Listing = FakturRules::AttachmentList;
 
 // All columns of the invoices of the listing that belong to the period's
 // correction (FakturRules::attachmentInvoices, as the print reads them).
-// Through the library: a query that fails has been reported
-// and gives an unopened record set.
-Platform::RecordsetPtr queryInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, Listing which,
-                                     const QString &npwp, const Period &p);
+// A query that fails fails as the library gives it.
+Platform::Result<Platform::RecordsetPtr> queryInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                                       Listing which, const QString &npwp, const Period &p);
 
 // The number column: for the numbered kinds (FakturRules::isNumberedKind)
 // KodeJnsFaktur "." KodeCabang "-" serial, the serial as "@@.@@@@@@@@" when
@@ -70,8 +70,9 @@ QString invoiceNumberText(int kind, const QString &code, const QString &branch, 
 
 // The eleven column texts of the current invoice, at `position` (from 1)
 // in the whole result. A document kind that is empty or not a number is
-// reported as a type mismatch and leaves the number column empty.
-ListRow invoiceRow(Platform::Recordset &rs, long position);
+// told as a type mismatch (at the end of `told`) and leaves the number
+// column empty.
+ListRow invoiceRow(Platform::Recordset &rs, long position, std::vector<Platform::Failure> &told);
 
 // ------------------------------------------------------------------ page size
 
@@ -84,14 +85,16 @@ constexpr PageSizeReading kPageSizeReading = PageSizeReading::WholeNumber;
 class InvoicePages {
 public:
     // Takes a new result as the list's record set. With rows: page 1, pages
-    // of the box's page size (a size the record set refuses is reported and
-    // its own size of 10 stays). Without rows, or unopened: false, the page
-    // number kept; `resetBox` then says that the box goes back to "25".
+    // of the box's page size (a size the record set refuses is told and its
+    // own size of 10 stays). Without rows, or a query that failed (told, and
+    // then an unopened record set): false, the page number kept; `resetBox`
+    // then says that the box goes back to "25".
     struct Opened {
         bool hasRows = false;
         bool resetBox = false;
+        std::vector<Platform::Failure> told;  // in order
     };
-    Opened open(const Platform::RecordsetPtr &rs, const QString &boxText);
+    Opened open(const Platform::Result<Platform::RecordsetPtr> &rs, const QString &boxText);
 
     // What the list shows of its page. `shown` false: the list stays empty
     // and its labels as they are (a list without rows when it was opened,
@@ -101,6 +104,7 @@ public:
         std::vector<ListRow> rows;
         QString recordLabel;  // "Total Record : 1.234"
         QString pageLabel;    // "Halaman :      2  dari  5"
+        std::vector<Platform::Failure> told;  // what failed on the way, in order
     };
     // Reads the list's query again and makes the rows of the current page;
     // a page that the rows no longer reach becomes the last page. Lets
@@ -134,10 +138,14 @@ enum class Sheet { Lamp1, Lamp2 };
 const std::vector<QString> &totalFields(Sheet sheet);
 
 // The texts of the total boxes, by box index, "#,##0;(#,##0)"; a Null field
-// gives the empty text, a field that cannot be read nullopt (reported; the
-// box keeps its text). Nothing at all when the period has no such sheet or
-// its FormRecord cannot be built (the library has said why, if anything).
-std::optional<std::vector<std::optional<QString>>> totals(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                                          Sheet sheet, const QString &npwp, const Period &p);
+// gives the empty text, a field that cannot be read nullopt (told; the box
+// keeps its text). No texts at all when the period has no such sheet, or its
+// query or FormRecord failed (told).
+struct Totals {
+    std::optional<std::vector<std::optional<QString>>> texts;
+    std::vector<Platform::Failure> told;  // in order
+};
+Totals totals(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, Sheet sheet, const QString &npwp,
+              const Period &p);
 
 }  // namespace Core::attachmentViews

@@ -5,6 +5,7 @@
 #include "Platform/DataAccess.h"
 #include "Platform/Regional.h"
 #include "Platform/ResumeNext.h"
+#include "UI/core/Statements.h"
 #include "UI/core/lists/AttachmentTexts.h"
 #include "UI/core/returns/MainSheetSupport.h"
 
@@ -62,11 +63,22 @@ QString numberText(const Platform::Field &f)
     return f.isNull() ? QString() : Regional::formatNumber(std::llround(f.toDouble()));
 }
 
-// Runs one step of the load: its failure is shown and leaves `out` empty.
+// Runs one step of the load: its failure is told and leaves `out` empty.
 template <class T, class Read>
-void readStep(std::optional<T> &out, Read read)
+void readStep(std::optional<T> &out, Read read, std::vector<Platform::Failure> &told)
 {
-    Platform::resumeNext([&] { out = read(); }, Platform::showStepError);
+    Platform::resumeNext([&] { out = read(); }, Platform::keepStepError(told));
+}
+
+// A record set the load reads from. A query that fails tells the library's
+// message, and the load goes on with an unopened record set, whose every
+// step fails as the platform fails on a closed one.
+RecordsetPtr opened(Platform::Result<RecordsetPtr> rs, std::vector<Platform::Failure> &told)
+{
+    if (rs.ok())
+        return std::move(rs).value();
+    told.push_back(rs.failure());
+    return Platform::Recordset::create();
 }
 
 }  // namespace
@@ -128,13 +140,18 @@ bool tickedAtLoad(const std::vector<QString> &slotTexts, const QString &noteText
 Sheet load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r)
 {
     Sheet s;
-    const RecordsetPtr profile = lib.getRecordset(con, QStringLiteral("SELECT * FROM PROFILE WHERE NPWP = ?"),
-                                                  {r.npwp});
+    std::vector<Platform::Failure> &told = s.told;
+    const Statements db(con, lib);
+    const RecordsetPtr profile = opened(db.open(QStringLiteral("SELECT * FROM PROFILE WHERE NPWP = ?"), {r.npwp}), told);
     for (std::size_t i = 0; i < s.profile.size(); ++i)
-        readStep(s.profile[i], [&] { return QStringLiteral(": ") + profile->Fields(profileColumns()[i]).toString(); });
+        readStep(s.profile[i], [&] { return QStringLiteral(": ") + profile->Fields(profileColumns()[i]).toString(); },
+                 told);
 
-    const RecordsetPtr header = lib.getRecordset(con, support::kSheetQuery, support::sheetParams(r));
-    const RecordsetPtr form = lib.getDataForm(con, support::kSchemaKey, header);
+    const RecordsetPtr header = opened(db.open(support::kSheetQuery, support::sheetParams(r)), told);
+    Platform::Result<RecordsetPtr> built = lib.dataForm(con, support::kSchemaKey, header);
+    if (!built.ok())
+        told.push_back(built.failure());
+    const RecordsetPtr form = built.ok() ? std::move(built).value() : nullptr;
     const auto field = [&form](const QString &name) { return fieldOf(form, name); };
 
     for (int i = 0; i < kBoxCount; ++i) {
@@ -144,7 +161,7 @@ Sheet load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r)
             if (i >= PpnbmSheets && (f.isNull() || f.toDouble() == 0))
                 return QString();
             return sheetAmount(f);
-        });
+        }, told);
     }
     for (int i = 0; i < kSspBoxCount; ++i) {
         Platform::resumeNext([&] { s.storedSsp[i] = numberText(field(boxFields()[kFirstSspBox + i])); });
@@ -158,16 +175,16 @@ Sheet load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r)
         const Platform::Field f = field(QString::fromLatin1(name));
         return !f.isNull() && f.toDouble() != 0;
     };
-    readStep(s.lamp1, [&] { return attached("chkLamp1"); });
-    readStep(s.lamp2, [&] { return attached("chkLamp2"); });
+    readStep(s.lamp1, [&] { return attached("chkLamp1"); }, told);
+    readStep(s.lamp2, [&] { return attached("chkLamp2"); }, told);
     for (int slot = 1; slot <= kNoteSlots; ++slot) {
         std::optional<QString> text;
-        readStep(text, [&] { return field(slotTextField(slot)).toString(); });
+        readStep(text, [&] { return field(slotTextField(slot)).toString(); }, told);
         if (text)
             s.slotTexts.push_back(*text);
     }
-    readStep(s.kuasa, [&] { return signs("OptKuasa"); });
-    readStep(s.pengurus, [&] { return signs("OptPengurus"); });
+    readStep(s.kuasa, [&] { return signs("OptKuasa"); }, told);
+    readStep(s.pengurus, [&] { return signs("OptPengurus"); }, told);
     readStep(s.reportDate, [&] {
         const QString stored = field(QStringLiteral("TglSPT")).toString();
         if (stored.isEmpty())
@@ -176,7 +193,7 @@ Sheet load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r)
         if (!d)
             support::typeMismatch();
         return *d;
-    });
+    }, told);
     return s;
 }
 

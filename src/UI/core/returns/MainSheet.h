@@ -8,8 +8,9 @@
 // chosen elsewhere meanwhile.
 //
 // Loading follows the program's convention: every value is read in a step of
-// its own; a step that fails shows the error's description in a plain box
-// and leaves its control as it was (an empty optional below).
+// its own; a step that fails leaves its control as it was (an empty optional
+// below) and its description is told in a plain box, after the load, in the
+// order of the steps.
 //
 // The save is all or nothing: the notes of the return (Detail_Lampiran) are
 // written again and the sheet's own fields are stored in one transaction. The
@@ -118,6 +119,11 @@ struct Sheet {
     std::optional<bool> lamp1, lamp2, kuasa, pengurus;
     std::vector<QString> slotTexts;  // of the slots that could be read
     std::optional<QDate> reportDate;
+    // What the window tells the user before it shows the sheet, in order: a
+    // query that failed gives the library's message (and its steps then fail
+    // on what it did not read), building the field record that failed its
+    // description, each failed step its description.
+    std::vector<Platform::Failure> told;
 };
 
 // Reads the taxpayer's profile and the return's main sheet.

@@ -9,6 +9,7 @@
 #include "Platform/Regional.h"
 #include "Platform/Text.h"
 #include "Platform/Transaction.h"
+#include "UI/core/Statements.h"
 
 #include <cmath>
 
@@ -21,20 +22,36 @@ namespace {
 constexpr uint32_t kOverflow = 0x800A0006;
 constexpr uint32_t kObjectNotSet = 0x800A005B;
 
-// A failure that ends the run, with what the user is told of it.
-struct Stopped {
-    Platform::Outcome outcome;
-};
+// What the user is told of a run, in order.
+using Told = std::vector<Platform::Failure>;
+
+// A failure that ends the run; what the user is told of it is in the run's
+// Told.
+struct Stopped {};
+
+const QString kSheetQuery = QStringLiteral("SELECT * FROM DS_FORM_INDUK WHERE KD_JENIS_PAJAK = ? AND NPWP = ? "
+                                           "AND JENIS_DOKUMEN = ? AND MS_PAJAK = ? AND TH_PAJAK = ? "
+                                           "AND KD_PEMBETULAN_KE = ?");
+const QString kGateQuery =
+    QStringLiteral("SELECT 1 FROM DAT_FAKTUR WHERE MsPjk = ? AND ThPjk = ? AND KdPmbtln = ? LIMIT 1");
+
+// A query of the run. One that fails tells the library's message, and the
+// run goes on with an unopened record set, whose first use fails as the
+// platform fails on a closed one.
+RecordsetPtr opened(Platform::Result<RecordsetPtr> rs, Told &told)
+{
+    if (rs.ok())
+        return std::move(rs).value();
+    told.push_back(rs.failure());
+    return Platform::Recordset::create();
+}
 
 // The sheet's rows of the return.
-RecordsetPtr lookUp(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Period &period,
-                    const SheetKind &sheet)
+RecordsetPtr lookUp(const Statements &db, const QString &npwp, const Period &period, const SheetKind &sheet,
+                    Told &told)
 {
-    return lib.getRecordset(con,
-                            QStringLiteral("SELECT * FROM DS_FORM_INDUK WHERE KD_JENIS_PAJAK = ? AND NPWP = ? "
-                                           "AND JENIS_DOKUMEN = ? AND MS_PAJAK = ? AND TH_PAJAK = ? "
-                                           "AND KD_PEMBETULAN_KE = ?"),
-                            {kTaxKind, npwp, sheet.jenisDokumen, period.month, period.year, period.corr});
+    return opened(db.open(kSheetQuery, {kTaxKind, npwp, sheet.jenisDokumen, period.month, period.year, period.corr}),
+                  told);
 }
 
 void insertSheet(const Platform::ConnectionPtr &con, SheetIndex index, const QString &npwp, const Period &period,
@@ -47,18 +64,6 @@ void insertSheet(const Platform::ConnectionPtr &con, SheetIndex index, const QSt
                  {npwp, sheet.kdForm, kTaxKind, sheet.jenisDokumen, period.month, period.year, period.corr,
                   initialValues(index, npwp, period, today), Platform::Regional::formatDate(today), QString(),
                   QString()});
-}
-
-// The gate as the run uses it: a failed look-up (an unopened record set)
-// fails here.
-bool gateOpen(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Period &period)
-{
-    const RecordsetPtr rs =
-        lib.getRecordset(con,
-                         QStringLiteral("SELECT 1 FROM DAT_FAKTUR WHERE MsPjk = ? AND ThPjk = ? AND KdPmbtln = ? "
-                                        "LIMIT 1"),
-                         {period.month, period.year, period.corr});
-    return rs->RecordCount() > 0;
 }
 
 // A sum rounded down to a whole number; Null (a group without rows) is 0.
@@ -95,15 +100,49 @@ struct OpenSheet {
     }
 };
 
-OpenSheet openSheet(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Period &period,
-                    const SheetKind &sheet)
+OpenSheet openSheet(const Statements &db, ClsKOVAQEL &lib, const QString &npwp, const Period &period,
+                    const SheetKind &sheet, Told &told)
 {
     OpenSheet s;
-    s.row = lookUp(con, lib, npwp, period, sheet);
-    s.form = lib.getDataForm(con, sheet.kdForm, s.row);
+    s.row = lookUp(db, npwp, period, sheet, told);
+    Platform::Result<RecordsetPtr> form = lib.dataForm(db.connection(), sheet.kdForm, s.row);
+    if (!form.ok())
+        told.push_back(form.failure());
+    s.form = form.ok() ? std::move(form).value() : nullptr;
     if (!s.form)
         throw Platform::ComError(kObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
     return s;
+}
+
+// The sums of the taxpayer's invoices of the period that belong to the
+// correction (visible in it and no deletion marker), every document kind
+// alike, in one grouped query.
+Sums sumInvoices(const Statements &db, const QString &npwp, const Period &period, Told &told)
+{
+    enum Group { PartA = 1, PartB = 2, Lamp2 = 3 };
+    const FakturRules::SqlFilter visible = FakturRules::CorrVisibilityFilter(period.corr);
+    Platform::Params params{npwp, period.month, period.year};
+    params += visible.params;
+    const RecordsetPtr rs = opened(
+        db.open(QStringLiteral("SELECT CASE WHEN JnsLamp = 2 THEN 3 WHEN JnsTransaksi = 1 THEN 1 ELSE 2 END AS Grp, "
+                               "SUM(JmlDPP), SUM(JmlPPN), SUM(JmlPPnBM) FROM DAT_FAKTUR "
+                               "WHERE NPWP = ? AND MsPjk = ? AND ThPjk = ? "
+                               "AND (JnsLamp = 2 OR (JnsLamp = 1 AND JnsTransaksi IN (1, 2))) AND ")
+                    + FakturRules::notDeletionMarker().sql + QStringLiteral(" AND ") + visible.sql
+                    + QStringLiteral(" GROUP BY Grp"),
+                params),
+        told);
+    Sums sums;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const GroupSums g{wholeFloor(rs->Fields(1).value()), wholeFloor(rs->Fields(2).value()),
+                          wholeFloor(rs->Fields(3).value())};
+        switch (rs->Fields(0).toInt()) {
+        case PartA: sums.partA = g; break;
+        case PartB: sums.partB = g; break;
+        case Lamp2: sums.attachment2 = g; break;
+        }
+    }
+    return sums;
 }
 
 }  // namespace
@@ -138,41 +177,14 @@ QString initialValues(SheetIndex sheet, const QString &npwp, const Period &perio
     return prefix;
 }
 
-Sums sumInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Period &period)
+Platform::Result<bool> holdsRowsOfCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                             const Period &period)
 {
-    enum Group { PartA = 1, PartB = 2, Lamp2 = 3 };
-    const FakturRules::SqlFilter visible = FakturRules::CorrVisibilityFilter(period.corr);
-    Platform::Params params{npwp, period.month, period.year};
-    params += visible.params;
-    const RecordsetPtr rs = lib.getRecordset(
-        con,
-        QStringLiteral("SELECT CASE WHEN JnsLamp = 2 THEN 3 WHEN JnsTransaksi = 1 THEN 1 ELSE 2 END AS Grp, "
-                       "SUM(JmlDPP), SUM(JmlPPN), SUM(JmlPPnBM) FROM DAT_FAKTUR "
-                       "WHERE NPWP = ? AND MsPjk = ? AND ThPjk = ? "
-                       "AND (JnsLamp = 2 OR (JnsLamp = 1 AND JnsTransaksi IN (1, 2))) AND ")
-            + FakturRules::notDeletionMarker().sql + QStringLiteral(" AND ") + visible.sql
-            + QStringLiteral(" GROUP BY Grp"),
-        params);
-    Sums sums;
-    for (; !rs->EOF_(); rs->MoveNext()) {
-        const GroupSums g{wholeFloor(rs->Fields(1).value()), wholeFloor(rs->Fields(2).value()),
-                          wholeFloor(rs->Fields(3).value())};
-        switch (rs->Fields(0).toInt()) {
-        case PartA: sums.partA = g; break;
-        case PartB: sums.partB = g; break;
-        case Lamp2: sums.attachment2 = g; break;
-        }
-    }
-    return sums;
-}
-
-std::optional<bool> holdsRowsOfCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Period &period)
-{
-    try {
-        return gateOpen(con, lib, period);
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
+    const Platform::Result<std::optional<Row>> row =
+        Statements(con, lib).firstRow(kGateQuery, {period.month, period.year, period.corr});
+    if (!row.ok())
+        return row.outcome();
+    return row->has_value();
 }
 
 Platform::Outcome post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
@@ -182,26 +194,29 @@ Platform::Outcome post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, cons
         if (progress)
             progress(value);
     };
+    Told told;
+    const Statements db(con, lib);
     try {
         report(1);
         Platform::Transaction unit(con, QStringLiteral("PostingSPT"));
         const QDate today = Platform::Regional::today();
         static const int kChecked[2][3] = {{33, 66, 99}, {10, 20, 30}};
         for (int i = 0; i < 3; ++i) {
-            if (lookUp(con, lib, npwp, period, sheets()[i])->RecordCount() == 0)
+            if (lookUp(db, npwp, period, sheets()[i], told)->EOF_())
                 insertSheet(con, static_cast<SheetIndex>(i), npwp, period, today);
             report(kChecked[withInvoices ? 1 : 0][i]);
         }
 
-        if (gateOpen(con, lib, period)) {
-            OpenSheet main = openSheet(con, lib, npwp, period, sheets()[MainSheet]);
+        // The gate: rows of exactly the period and correction.
+        if (!opened(db.open(kGateQuery, {period.month, period.year, period.corr}), told)->EOF_()) {
+            OpenSheet main = openSheet(db, lib, npwp, period, sheets()[MainSheet], told);
             report(35);
-            OpenSheet lamp1 = openSheet(con, lib, npwp, period, sheets()[Attachment1]);
+            OpenSheet lamp1 = openSheet(db, lib, npwp, period, sheets()[Attachment1], told);
             report(40);
-            OpenSheet lamp2 = openSheet(con, lib, npwp, period, sheets()[Attachment2]);
+            OpenSheet lamp2 = openSheet(db, lib, npwp, period, sheets()[Attachment2], told);
             report(45);
 
-            const Sums s = sumInvoices(con, lib, npwp, period);
+            const Sums s = sumInvoices(db, npwp, period, told);
             report(55);
             main.setTaxes({"JmlA11", "JmlA12", "JmlA13"}, s.partA);
             lamp1.setAmounts({"JmlADPP", "JmlAPPN", "JmlAPPNBM"}, s.partA);
@@ -217,19 +232,23 @@ Platform::Outcome post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, cons
             lamp2.setAmounts({"JmlDPP", "JmlPPN", "JmlPPNBM"}, s.attachment2);
             report(90);
             for (const OpenSheet *sheet : {&main, &lamp1, &lamp2}) {
-                if (Platform::Outcome stored = lib.storeForm(sheet->row, sheet->form); !stored.ok())
-                    throw Stopped{std::move(stored)};
+                if (const Platform::Outcome stored = lib.storeForm(sheet->row, sheet->form); !stored.ok()) {
+                    told.push_back(stored.failure());
+                    throw Stopped{};
+                }
             }
             report(95);
         }
         unit.commit();
         report(100);
-        return Platform::Outcome::success();
-    } catch (const Stopped &s) {
-        return s.outcome;
+    } catch (const Stopped &) {
     } catch (const std::exception &e) {
-        return Platform::Outcome::of(e);
+        told.push_back(Platform::Failure::of(e));
     }
+    Platform::Outcome out;
+    for (const Platform::Failure &f : told)
+        out.causedBy(f);
+    return out;
 }
 
 }  // namespace Core::posting

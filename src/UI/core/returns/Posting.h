@@ -28,6 +28,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class ClsKOVAQEL;
 
@@ -69,16 +70,10 @@ struct Sums {
     GroupSums partA, partB, attachment2;
 };
 
-// The sums of the taxpayer's invoices of the period that belong to the
-// correction (visible in it and no deletion marker), every document kind
-// alike, in one grouped query. Throws when the query fails (after the
-// library's message).
-Sums sumInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Period &period);
-
 // Whether DAT_FAKTUR holds a row of exactly the period and correction, of
-// any taxpayer, mark or kind; nullopt when the look-up failed (the library
-// has shown why).
-std::optional<bool> holdsRowsOfCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Period &period);
+// any taxpayer, mark or kind; a look-up that failed fails.
+Platform::Result<bool> holdsRowsOfCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                             const Period &period);
 
 // The values the progress bar (0 to 100) is given in turn.
 using Progress = std::function<void(int value)>;
@@ -87,10 +82,15 @@ using Progress = std::function<void(int value)>;
 // the caller's "invoices are posted" (it changes only the progress values
 // after the sheet checks: 10, 20, 30 with, 33, 66, 99 without). Progress
 // runs 1, the three sheet checks, then 35 .. 95 when the sums are made, and
-// 100 at the end. A failure undoes the whole run and comes back for the
-// caller to show (its description in a plain box; a look-up of the library
-// that failed has shown its own message before); the progress keeps its last
-// value then.
+// 100 at the end. The sums are made of one grouped query of the invoices
+// that belong to the correction (visible in it and no deletion marker).
+//
+// A failure undoes the whole run and the progress keeps its last value. Every
+// link of the failed outcome is a message the user is told, in the chain's
+// order: the failure's description in a plain box, and before it, when a
+// query of the run failed, the library's message of that query (the run
+// goes on with what the query did not read, which fails; building a sheet's
+// field record that fails adds its description in between).
 Platform::Outcome post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                        const Period &period, bool withInvoices, const Progress &progress);
 

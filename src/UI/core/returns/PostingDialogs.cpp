@@ -5,31 +5,27 @@
 #include "Platform/DataAccess.h"
 #include "Platform/Regional.h"
 #include "Platform/Text.h"
+#include "UI/core/Statements.h"
 
 namespace Core::postingDialogs {
 
-std::optional<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                    const Core::Period &period)
+Platform::Result<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                       const Core::Period &period)
 {
     const FakturRules::SqlFilter visible = FakturRules::CorrVisibilityFilter(period.corr);
     Platform::Params params{period.month, period.year};
     params += visible.params;
-    try {
-        const Platform::RecordsetPtr rs =
-            lib.getRecordset(con,
-                             QStringLiteral("SELECT JnsLamp, COUNT(*) FROM DAT_FAKTUR WHERE JnsLamp IN (1, 2) "
-                                            "AND MsPjk = ? AND ThPjk = ? AND ")
-                                 + visible.sql + QStringLiteral(" GROUP BY JnsLamp"),
-                             params);
-        Counts counts;
-        for (; !rs->EOF_(); rs->MoveNext()) {
-            const qint64 n = rs->Fields(1).toLongLong();
-            (rs->Fields(0).toInt() == 1 ? counts.attachment1 : counts.attachment2) = n;
-        }
-        return counts;
-    } catch (const std::exception &) {
-        return std::nullopt;  // an unopened record set: the library has shown why
-    }
+    const Platform::Result<Rows> rows =
+        Statements(con, lib).rows(QStringLiteral("SELECT JnsLamp, COUNT(*) FROM DAT_FAKTUR WHERE JnsLamp IN (1, 2) "
+                                                 "AND MsPjk = ? AND ThPjk = ? AND ")
+                                      + visible.sql + QStringLiteral(" GROUP BY JnsLamp"),
+                                  params);
+    if (!rows.ok())
+        return rows.outcome();
+    Counts counts;
+    for (const Row &row : *rows)
+        (row.value(0).toInt() == 1 ? counts.attachment1 : counts.attachment2) = row.value(1).toLongLong();
+    return counts;
 }
 
 PostingOffer offer(const Counts &counts, int latest, int corr)
@@ -42,17 +38,19 @@ PostingOffer offer(const Counts &counts, int latest, int corr)
     return {counts, corr == L};
 }
 
-std::optional<PostingOffer> postingOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                         const Core::Period &period)
+Platform::Result<PostingOffer> postingOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                            const Core::Period &period)
 {
-    const std::optional<Counts> counts = countInvoices(con, lib, period);
-    if (!counts)
-        return std::nullopt;
+    const Platform::Result<Counts> counts = countInvoices(con, lib, period);
+    if (!counts.ok())
+        return counts.outcome();
     if (counts->attachment1 == 0 && counts->attachment2 == 0)
         return offer(*counts, 0, period.corr);
-    const short latest = lib.pGetMaxCorr(con, npwp, static_cast<short>(period.month),
-                                         static_cast<short>(period.year), posting::kTaxKind, true);
-    return offer(*counts, latest, period.corr);
+    const Platform::Result<short> latest = lib.maxCorr(con, npwp, static_cast<short>(period.month),
+                                                       static_cast<short>(period.year), posting::kTaxKind, true);
+    PostingOffer made = offer(*counts, latest.valueOr(0), period.corr);
+    made.told = latest.outcome();
+    return made;
 }
 
 QString countCaption(const QString &tag, qint64 count)
@@ -66,9 +64,12 @@ int correctionOf(const QString &boxText)
     return Platform::isDigits(digits) ? digits.toInt() : 0;
 }
 
-bool isPeriodEmpty(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Core::Period &period)
+Platform::Result<bool> isPeriodEmpty(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Core::Period &period)
 {
-    return posting::holdsRowsOfCorrection(con, lib, period) == std::optional<bool>(false);
+    const Platform::Result<bool> holds = posting::holdsRowsOfCorrection(con, lib, period);
+    if (!holds.ok())
+        return holds.outcome();
+    return !*holds;
 }
 
 QString postedMessage(const QString &monthText, int year, const QString &corrText)

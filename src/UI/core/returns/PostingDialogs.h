@@ -37,24 +37,27 @@ struct Counts {
     qint64 attachment2 = 0;
     bool operator==(const Counts &o) const { return attachment1 == o.attachment1 && attachment2 == o.attachment2; }
 };
-// nullopt when the query failed (the library has shown why).
-std::optional<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                    const Core::Period &period);
+// A query that failed fails.
+Platform::Result<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                       const Core::Period &period);
 
 // What the posting dialog shows: the counts (zeros above the latest
 // correction) and whether its posting button is enabled.
 struct PostingOffer {
     Counts shown;
     bool canPost = false;
+    // What the user is told before the offer is shown: the failure of the
+    // look-up of the latest correction, which then counts as 0.
+    Platform::Outcome told;
 };
 // The rule: with both counts 0 nothing is posted; otherwise the latest
 // correction L is `latest` (pGetMaxCorr's answer with the posting flag; -1,
 // no return, counts as 0); posting is offered for c = L only, and a
 // correction above L shows zero counts.
 PostingOffer offer(const Counts &counts, int latest, int corr);
-// The counts and the rule on the database; nullopt when counting failed.
-std::optional<PostingOffer> postingOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                         const Core::Period &period);
+// The counts and the rule on the database; counting that failed fails.
+Platform::Result<PostingOffer> postingOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                            const Core::Period &period);
 
 // A count caption: the tag, three blanks and the count as "#,##0".
 QString countCaption(const QString &tag, qint64 count);
@@ -63,8 +66,9 @@ QString countCaption(const QString &tag, qint64 count);
 int correctionOf(const QString &boxText);
 
 // The empty-return test: the period holds no row of exactly the correction
-// (any taxpayer, mark or kind). A failed query counts as not empty.
-bool isPeriodEmpty(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Core::Period &period);
+// (any taxpayer, mark or kind). A query that failed fails (the window shows
+// it and takes the period as not empty).
+Platform::Result<bool> isPeriodEmpty(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Core::Period &period);
 
 // The messages, with the month as the month list shows it and the
 // correction as its box shows it.

@@ -2,6 +2,7 @@
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/DataAccess.h"
+#include "UI/core/Statements.h"
 
 namespace Core::printList {
 
@@ -16,9 +17,9 @@ QString sheetName(const QString &kind)
     return QString();
 }
 
-std::optional<std::vector<ListRow>> printableSheets(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                                    const QString &npwp, bool mainSheetsOnly,
-                                                    const std::optional<Month> &month)
+Platform::Result<std::vector<ListRow>> printableSheets(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                                       const QString &npwp, bool mainSheetsOnly,
+                                                       const std::optional<Month> &month)
 {
     QString sql = QStringLiteral("SELECT JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, KD_PEMBETULAN_KE FROM DS_FORM_INDUK "
                                  "WHERE NPWP = ? AND KD_JENIS_PAJAK = '132'");
@@ -30,14 +31,15 @@ std::optional<std::vector<ListRow>> printableSheets(const Platform::ConnectionPt
         params << month->year << month->month;
     }
     sql += QStringLiteral(" ORDER BY TH_PAJAK DESC, MS_PAJAK DESC, KD_PEMBETULAN_KE DESC, JENIS_DOKUMEN");
-    const Platform::RecordsetPtr rs = lib.getRecordset(con, sql, params);
-    if (!rs || !rs->isOpen())
-        return std::nullopt;
+    const Platform::Result<Rows> stored = Statements(con, lib).rows(sql, params);
+    if (!stored.ok())
+        return stored.outcome();
     std::vector<ListRow> rows;
-    for (; !rs->EOF_(); rs->MoveNext()) {
-        const QString kind = rs->Fields(0).toString();
-        const QString period = rs->Fields(1).toString() + QStringLiteral(" - ") + rs->Fields(2).toString();
-        rows.push_back({{sheetName(kind), period, rs->Fields(3).toString()}, kind});
+    rows.reserve(stored->size());
+    for (const Row &r : *stored) {
+        const auto text = [&r](int i) { return Platform::fieldText(r.value(i)); };
+        const QString kind = text(0);
+        rows.push_back({{sheetName(kind), text(1) + QStringLiteral(" - ") + text(2), text(3)}, kind});
     }
     return rows;
 }

@@ -28,9 +28,9 @@ struct Month {
 // one correction in kind order: each row's texts the sheet's name,
 // "month - year" and the correction, its key the sheet's kind.
 // `mainSheetsOnly` keeps the main sheets, `month` one month of a year.
-// nullopt when the read failed (the library has shown why).
-std::optional<std::vector<ListRow>> printableSheets(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                                    const QString &npwp, bool mainSheetsOnly,
-                                                    const std::optional<Month> &month);
+// A read that failed fails.
+Platform::Result<std::vector<ListRow>> printableSheets(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                                       const QString &npwp, bool mainSheetsOnly,
+                                                       const std::optional<Month> &month);
 
 }  // namespace Core::printList

@@ -32,10 +32,10 @@ Platform::Params mainSheetParams(const QString &npwp, int month, int year, int c
     return {npwp, month, year, corr, posting::kTaxKind, posting::sheets()[posting::MainSheet].jenisDokumen};
 }
 
-// A failure that ends the unit, with what the user is told of it (nothing
-// when the failing operation has shown its own message).
+// A failure that ends the unit, with what the user is told of it, in order
+// (nothing when the failing operation has shown its own message).
 struct Stopped {
-    Platform::Outcome outcome;
+    std::vector<Platform::Failure> told;
 };
 
 // The value of a step; its failure ends the unit.
@@ -43,7 +43,7 @@ template <class T>
 T need(Platform::Result<T> r)
 {
     if (!r.ok())
-        throw Stopped{r.outcome()};
+        throw Stopped{{r.failure()}};
     return std::move(r).value();
 }
 
@@ -144,17 +144,17 @@ NextCorrection makeNextCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL
         if (!form)
             throw Platform::ComError(kObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
         form->Fields(QStringLiteral("TglSPT")).setValue(Platform::Regional::formatDate(Platform::Regional::today()));
-        if (Platform::Outcome stored = lib.storeForm(row, form); !stored.ok())
-            throw Stopped{std::move(stored)};
+        if (const Platform::Outcome stored = lib.storeForm(row, form); !stored.ok())
+            throw Stopped{{stored.failure()}};
 
-        if (Platform::Outcome posted = posting::post(con, lib, npwp, next, true, progress); !posted.ok())
-            throw Stopped{std::move(posted)};
+        if (const Platform::Outcome posted = posting::post(con, lib, npwp, next, true, progress); !posted.ok())
+            throw Stopped{posted.failures()};
         unit.commit();
         return {true, {}};
     } catch (const Stopped &s) {
-        return {false, s.outcome};
+        return {false, s.told};
     } catch (const std::exception &e) {
-        return {false, Platform::Outcome::of(e)};
+        return {false, {Platform::Failure::of(e)}};
     }
 }
 

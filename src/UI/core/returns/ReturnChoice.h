@@ -18,6 +18,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <vector>
 
 class ClsKOVAQEL;
 
@@ -82,11 +83,12 @@ Refusal createdNotice(const Core::Period &made);
 // sheet's TglSPT, and the posting run of c + 1, whose progress goes to
 // `progress`. `made` when all of it is done. On any failure the whole unit
 // is undone, so the database stands as before, and the failure is told once:
-// by the copy itself (CopySPTForCorr shows its own message; `failure` then
-// tells nothing more) or by `failure`, which the caller shows.
+// by the copy itself (CopySPTForCorr shows its own message; `told` then
+// holds nothing) or by `told`, which the caller shows in its order (the
+// posting run's messages as post gives them).
 struct NextCorrection {
     bool made = false;
-    Platform::Outcome failure;
+    std::vector<Platform::Failure> told;
 };
 NextCorrection makeNextCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                                   const Core::Period &from, const posting::Progress &progress);

@@ -2,6 +2,7 @@
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/DataAccess.h"
+#include "UI/core/Statements.h"
 #include "UI/core/lists/InvoiceList.h"
 #include "UI/core/lists/InvoiceListDelete.h"
 
@@ -17,26 +18,20 @@ namespace {
 const QString kColumns =
     QStringLiteral("SELECT KD_FORM, MS_PAJAK, TH_PAJAK, KD_PEMBETULAN_KE, NPWP FROM DS_FORM_INDUK ");
 
-// The rows of a list query; a failure keeps the rows read before it.
-std::vector<ListRow> listed(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &sql,
-                            const Platform::Params &params)
+// The rows of a list query.
+Platform::Result<std::vector<ListRow>> listed(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                              const QString &sql, const Platform::Params &params)
 {
+    const Platform::Result<Rows> stored = Statements(con, lib).rows(sql, params);
+    if (!stored.ok())
+        return stored.outcome();
     std::vector<ListRow> out;
-    try {
-        Platform::RecordsetPtr rs = lib.getRecordset(con, sql, params);
-        if (!rs || !rs->isOpen())
-            return out;
-        if (rs->RecordCount() > 0)
-            rs->MoveFirst();
-        while (!rs->EOF_()) {
-            const QString number = QString::number(out.size() + 1);
-            out.push_back(ListRow{{number, kSptText, fieldText(*rs, 0),
-                                   fieldText(*rs, 1) + QStringLiteral(" - ") + fieldText(*rs, 2), fieldText(*rs, 3)},
-                                  fieldText(*rs, 4)});
-            rs->MoveNext();
-        }
-    } catch (const std::exception &) {
-        // What was read stays listed.
+    out.reserve(stored->size());
+    for (const Row &r : *stored) {
+        const auto text = [&r](int i) { return Platform::fieldText(r.value(i)); };
+        out.push_back(ListRow{{QString::number(out.size() + 1), kSptText, text(0),
+                               text(1) + QStringLiteral(" - ") + text(2), text(3)},
+                              text(4)});
     }
     return out;
 }
@@ -53,28 +48,21 @@ QString reason(Outcome outcome)
     return {};
 }
 
-// Whether the return's main sheet is stored; nullopt when the look-up
-// failed (the library has said why).
-std::optional<bool> mainSheetExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const ReturnKey &ret)
+// Whether the return's main sheet is stored; a look-up that failed fails.
+Platform::Result<bool> mainSheetExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const ReturnKey &ret)
 {
-    try {
-        Platform::RecordsetPtr rs = lib.getRecordset(
-            con,
-            QStringLiteral("SELECT COUNT(*) FROM DS_FORM_INDUK WHERE NPWP = ? AND KD_FORM = ? AND KD_JENIS_PAJAK = ? "
-                           "AND MS_PAJAK = ? AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ?"),
-            {ret.npwp, kMainForm, invoiceList::kTaxKind, ret.month, ret.year, ret.corr});
-        if (!rs || !rs->isOpen() || rs->RecordCount() <= 0)
-            return std::nullopt;
-        rs->MoveFirst();
-        return rs->Fields(0).toLongLong() > 0;
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
+    const Platform::Result<Platform::Value> count = Statements(con, lib).scalar(
+        QStringLiteral("SELECT COUNT(*) FROM DS_FORM_INDUK WHERE NPWP = ? AND KD_FORM = ? AND KD_JENIS_PAJAK = ? "
+                       "AND MS_PAJAK = ? AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ?"),
+        {ret.npwp, kMainForm, invoiceList::kTaxKind, ret.month, ret.year, ret.corr});
+    if (!count.ok())
+        return count.outcome();
+    return count->toLongLong() > 0;
 }
 
 }  // namespace
 
-std::vector<ListRow> allReturns(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
+Platform::Result<std::vector<ListRow>> allReturns(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
 {
     return listed(con, lib,
                   kColumns + QStringLiteral("WHERE KD_FORM = ? AND KD_JENIS_PAJAK = ? ORDER BY TH_PAJAK DESC, "
@@ -82,8 +70,8 @@ std::vector<ListRow> allReturns(const Platform::ConnectionPtr &con, ClsKOVAQEL &
                   {kMainForm, invoiceList::kTaxKind});
 }
 
-std::vector<ListRow> returnsOfMonth(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                    int month, int year)
+Platform::Result<std::vector<ListRow>> returnsOfMonth(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                                      const QString &npwp, int month, int year)
 {
     return listed(con, lib,
                   kColumns + QStringLiteral("WHERE NPWP = ? AND KD_FORM = ? AND KD_JENIS_PAJAK = ? AND TH_PAJAK = ? "
@@ -103,48 +91,41 @@ std::optional<ReturnKey> returnOf(const QString &npwp, const QString &periodText
     return key;
 }
 
-std::optional<int> latestCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                    int month, int year)
+Platform::Result<int> latestCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                       int month, int year)
 {
-    try {
-        Platform::RecordsetPtr rs = lib.getRecordset(
-            con,
-            QStringLiteral("SELECT MAX(KD_PEMBETULAN_KE) FROM DS_FORM_INDUK WHERE MS_PAJAK = ? AND TH_PAJAK = ? "
-                           "AND KD_JENIS_PAJAK = ? AND NPWP = ?"),
-            {month, year, invoiceList::kTaxKind, npwp});
-        if (!rs || !rs->isOpen() || rs->RecordCount() <= 0)
-            return std::nullopt;
-        rs->MoveFirst();
-        return rs->Fields(0).isNull() ? 0 : rs->Fields(0).toInt();
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
+    const Platform::Result<Platform::Value> latest = Statements(con, lib).scalar(
+        QStringLiteral("SELECT MAX(KD_PEMBETULAN_KE) FROM DS_FORM_INDUK WHERE MS_PAJAK = ? AND TH_PAJAK = ? "
+                       "AND KD_JENIS_PAJAK = ? AND NPWP = ?"),
+        {month, year, invoiceList::kTaxKind, npwp});
+    if (!latest.ok())
+        return latest.outcome();
+    return Platform::isNull(*latest) ? 0 : latest->toInt();
 }
 
-Outcome deleteReturn(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                     const ListRow &row)
+Deletion deleteReturn(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const ListRow &row)
 {
     if (row.texts.size() <= ColCorr)
-        return Outcome::Failed;
+        return {Outcome::Failed};
     const std::optional<ReturnKey> key = returnOf(row.key, row.texts[ColPeriod], row.texts[ColCorr]);
     if (!key)
-        return Outcome::Failed;
+        return {Outcome::Failed};
     const ReturnKey &ret = *key;
     if (ret.npwp != npwp)
-        return Outcome::OtherTaxpayer;
-    const std::optional<int> latest = latestCorrection(con, lib, npwp, ret.month, ret.year);
-    if (!latest)
-        return Outcome::Failed;
+        return {Outcome::OtherTaxpayer};
+    const Platform::Result<int> latest = latestCorrection(con, lib, npwp, ret.month, ret.year);
+    if (!latest.ok())
+        return {Outcome::Failed, latest.outcome()};
     if (ret.corr < *latest)
-        return Outcome::NotLatest;
+        return {Outcome::NotLatest};
     // Only a return whose main sheet is there is counted as deleted.
-    const std::optional<bool> there = mainSheetExists(con, lib, ret);
-    if (!there)
-        return Outcome::Failed;
+    const Platform::Result<bool> there = mainSheetExists(con, lib, ret);
+    if (!there.ok())
+        return {Outcome::Failed, there.outcome()};
     if (!*there)
-        return Outcome::NotFound;
-    return invoiceList::HapusSPTMasa(con, lib, npwp, ret.month, ret.year, ret.corr) ? Outcome::Deleted
-                                                                                     : Outcome::Failed;
+        return {Outcome::NotFound};
+    return {invoiceList::HapusSPTMasa(con, lib, npwp, ret.month, ret.year, ret.corr) ? Outcome::Deleted
+                                                                                      : Outcome::Failed};
 }
 
 Refusal finalMessage(const std::vector<Result> &results)

@@ -42,13 +42,13 @@ enum Column { ColNo, ColSpt, ColForm, ColPeriod, ColCorr };
 // Every main sheet of the tax kind "132" (the kind a deletion removes),
 // newest return first (year, month, correction descending), whatever its
 // taxpayer number. The key of a row is
-// the sheet's taxpayer number. A failed query gives no row (the library has
-// said why); rows read before a failure are kept.
-std::vector<ListRow> allReturns(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
+// the sheet's taxpayer number. A failed query fails (the window shows it and
+// lists no row).
+Platform::Result<std::vector<ListRow>> allReturns(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
 // The main sheets of `npwp` and the tax kind "132" in one month, in the order
 // the database gives.
-std::vector<ListRow> returnsOfMonth(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                    int month, int year);
+Platform::Result<std::vector<ListRow>> returnsOfMonth(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                                      const QString &npwp, int month, int year);
 
 // The return a list row names: its taxpayer (the row's key), month and year
 // from the "Masa Pajak" text ("3 - 2007"), correction from "Pembetulan".
@@ -61,10 +61,10 @@ struct ReturnKey {
 std::optional<ReturnKey> returnOf(const QString &npwp, const QString &periodText, const QString &corrText);
 
 // The latest correction of the taxpayer's return of the period: the highest
-// correction among its sheets of tax kind "132", 0 when it has none; nullopt
-// when the look-up failed (the library has said why).
-std::optional<int> latestCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                    int month, int year);
+// correction among its sheets of tax kind "132", 0 when it has none; a
+// look-up that failed fails.
+Platform::Result<int> latestCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                       int month, int year);
 
 enum class Outcome {
     Deleted,
@@ -77,9 +77,13 @@ enum class Outcome {
 // Deletes the return of one list row for the signed-in taxpayer `npwp`, as
 // far as the latest-correction rule lets it; the latest correction is looked
 // up afresh, so that returns deleted just before count. A row whose texts
-// name no return fails.
-Outcome deleteReturn(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                     const ListRow &row);
+// name no return fails. A look-up that fails gives Failed and its failure,
+// which the window shows before it goes on with the next row.
+struct Deletion {
+    Outcome outcome;
+    Platform::Outcome failure;
+};
+Deletion deleteReturn(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const ListRow &row);
 
 // What a run of the delete command did, row by row.
 struct Result {

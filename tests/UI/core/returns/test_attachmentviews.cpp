@@ -61,7 +61,7 @@ protected:
                      {npwp, kind == "02" ? QStringLiteral("KOVALamp1") : QStringLiteral("KOVALamp2"), kind, corr,
                       datForm});
     }
-    Platform::RecordsetPtr query(Listing which, int corr = 1)
+    Platform::Result<Platform::RecordsetPtr> query(Listing which, int corr = 1)
     {
         return queryInvoices(con, lib, which, kNpwp, Period{3, 2007, corr});
     }
@@ -109,7 +109,7 @@ TEST_F(AttachmentViewsTest, EachListSelectsItsInvoicesOfTheCorrectionInNumberOrd
         {Listing::Lamp2, {"C01", "C02"}},
     };
     for (const auto &[which, expected] : cases) {
-        Platform::RecordsetPtr rs = query(which);
+        Platform::RecordsetPtr rs = query(which).value();
         QStringList serials;
         for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext())
             serials << rs->Fields(QStringLiteral("NoSeriFaktur")).toString();
@@ -162,9 +162,11 @@ TEST_F(AttachmentViewsTest, RowsShowEveryValueInItsOwnColumn)
         SCOPED_TRACE(c.invoice.serial.toStdString());
         con->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR"));
         insert(c.invoice);
-        Platform::RecordsetPtr rs = query(Listing::Lamp1A);
+        Platform::RecordsetPtr rs = query(Listing::Lamp1A).value();
         ASSERT_EQ(rs->RecordCount(), 1);
-        EXPECT_EQ(invoiceRow(*rs, 1234).texts, c.texts);
+        std::vector<Platform::Failure> told;
+        EXPECT_EQ(invoiceRow(*rs, 1234, told).texts, c.texts);
+        EXPECT_TRUE(told.empty());
     }
     EXPECT_TRUE(shown().messages().empty());
 }
@@ -174,16 +176,26 @@ TEST_F(AttachmentViewsTest, AKindThatIsNoNumberIsATypeMismatchAndLeavesOnlyTheNu
     Invoice i(QStringLiteral("0700000001"));
     i.kind = QVariant();
     insert(i);
-    Platform::RecordsetPtr rs = query(Listing::Lamp1A);
-    const QStringList texts = invoiceRow(*rs, 1).texts;
+    Platform::RecordsetPtr rs = query(Listing::Lamp1A).value();
+    std::vector<Platform::Failure> told;
+    const QStringList texts = invoiceRow(*rs, 1, told).texts;
     ASSERT_EQ(texts.size(), 11);
     EXPECT_EQ(texts[3], QString());
     EXPECT_EQ(texts[1], QStringLiteral("PT Mitra"));
     EXPECT_EQ(texts[6], QStringLiteral("1.000.000"));
-    ASSERT_EQ(shown().messages().size(), 1u);
-    EXPECT_EQ(shown().messages()[0].text, QStringLiteral("Type mismatch"));
-    EXPECT_EQ(shown().messages()[0].style, mb::OKOnly);
-    EXPECT_EQ(shown().messages()[0].title, QString());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, QStringLiteral("Type mismatch"));
+    EXPECT_EQ(told[0].style, mb::OKOnly);
+    EXPECT_EQ(told[0].title, QString());
+    EXPECT_TRUE(shown().messages().empty());
+
+    // A page with such a row tells it once, after the rows before it.
+    InvoicePages pages;
+    ASSERT_TRUE(pages.open(query(Listing::Lamp1A), QStringLiteral("25")).told.empty());
+    const InvoicePages::Page p = pages.fill();
+    ASSERT_EQ(p.told.size(), 1u);
+    EXPECT_EQ(p.told[0].text, QStringLiteral("Type mismatch"));
+    EXPECT_EQ(p.rows.size(), 1u);
 }
 
 TEST_F(AttachmentViewsTest, PagesRunAcrossTheResultAndTheButtonsStopAtItsEnds)
@@ -241,15 +253,17 @@ TEST_F(AttachmentViewsTest, TheRecordSetsPageSizeCountsAndPositionsThePages)
         SCOPED_TRACE(c.box);
         shown().clear();
         InvoicePages pages;
-        ASSERT_TRUE(pages.open(query(Listing::Lamp1A), QString::fromLatin1(c.box)).hasRows);
+        const InvoicePages::Opened o = pages.open(query(Listing::Lamp1A), QString::fromLatin1(c.box));
+        ASSERT_TRUE(o.hasRows);
         EXPECT_EQ(pages.pageSize(), c.size);
         if (c.refused) {
-            ASSERT_EQ(shown().messages().size(), 1u);
-            EXPECT_EQ(shown().messages()[0].text, kArgument);
-            EXPECT_EQ(shown().messages()[0].style, mb::OKOnly);
+            ASSERT_EQ(o.told.size(), 1u);
+            EXPECT_EQ(o.told[0].text, kArgument);
+            EXPECT_EQ(o.told[0].style, mb::OKOnly);
         } else {
-            EXPECT_TRUE(shown().messages().empty());
+            EXPECT_TRUE(o.told.empty());
         }
+        EXPECT_TRUE(shown().messages().empty());
         const long pagesOf = (60 + c.size - 1) / c.size;
         InvoicePages::Page p = pages.fill();
         EXPECT_EQ(static_cast<long>(p.rows.size()), std::min(60L, c.size));
@@ -309,14 +323,18 @@ TEST_F(AttachmentViewsTest, AQueryThatCannotRunLeavesTheListEmptyAfterEachRefusa
     const InvoicePages::Opened o = pages.open(query(Listing::Lamp2), QStringLiteral("40"));
     EXPECT_FALSE(o.hasRows);
     EXPECT_TRUE(o.resetBox);
-    EXPECT_FALSE(pages.fill().shown);
+    const InvoicePages::Page p = pages.fill();
+    EXPECT_FALSE(p.shown);
     EXPECT_FALSE(pages.step(Core::PageStep::Last));  // silently
-    const auto &m = shown().messages();
-    ASSERT_EQ(m.size(), 3u);
-    EXPECT_EQ(m[0].title, QStringLiteral("CONNECTION ERRROR"));
-    // The unopened record set refuses the opening's and the fill's first step.
-    EXPECT_EQ(m[1].text, m[2].text);
-    EXPECT_EQ(m[1].title, QString());
+    // Told for the window to show in turn: the library's message, then the
+    // unopened record set refusing the opening's and the fill's first step.
+    EXPECT_TRUE(shown().messages().empty());
+    ASSERT_EQ(o.told.size(), 2u);
+    EXPECT_EQ(o.told[0].title, QStringLiteral("CONNECTION ERRROR"));
+    ASSERT_EQ(p.told.size(), 1u);
+    EXPECT_EQ(o.told[1].text, p.told[0].text);
+    EXPECT_EQ(o.told[1].text, QStringLiteral("Operation is not allowed when the object is closed."));
+    EXPECT_EQ(o.told[1].title, QString());
 }
 
 TEST_F(AttachmentViewsTest, TotalsComeFromTheSheetOfTheCorrection)
@@ -327,7 +345,7 @@ TEST_F(AttachmentViewsTest, TotalsComeFromTheSheetOfTheCorrection)
     sheet("03", 1, kNpwp + ";3;2007;1;2000000;200000;50000");
     const Period p{3, 2007, 1};
 
-    const auto one = totals(con, lib, Sheet::Lamp1, kNpwp, p);
+    const auto one = totals(con, lib, Sheet::Lamp1, kNpwp, p).texts;
     ASSERT_TRUE(one);
     // By box: PPn BM A, PPN A, PPn BM B, PPN B, DPP A, DPP B, then DPP, PPN, PPn BM of A and B.
     const std::vector<std::optional<QString>> expectOne = {
@@ -343,14 +361,23 @@ TEST_F(AttachmentViewsTest, TotalsComeFromTheSheetOfTheCorrection)
     };
     EXPECT_EQ(*one, expectOne);
 
-    const auto two = totals(con, lib, Sheet::Lamp2, kNpwp, p);
+    const auto two = totals(con, lib, Sheet::Lamp2, kNpwp, p).texts;
     ASSERT_TRUE(two);
     const std::vector<std::optional<QString>> expectTwo = {QStringLiteral("50.000"), QStringLiteral("200.000"),
                                                            QStringLiteral("2.000.000")};
     EXPECT_EQ(*two, expectTwo);
 
-    EXPECT_FALSE(totals(con, lib, Sheet::Lamp1, kNpwp, Period{3, 2007, 2}));
-    EXPECT_FALSE(totals(con, lib, Sheet::Lamp2, kNpwp, Period{4, 2007, 1}));
+    for (const Period &none : {Period{3, 2007, 2}, Period{4, 2007, 1}}) {
+        const Totals t = totals(con, lib, none.month == 3 ? Sheet::Lamp1 : Sheet::Lamp2, kNpwp, none);
+        EXPECT_FALSE(t.texts);
+        EXPECT_TRUE(t.told.empty());
+    }
+    // The sheet's query fails: told, and no texts.
+    con->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK RENAME TO DS_FORM_INDUK_GONE"));
+    const Totals failed = totals(con, lib, Sheet::Lamp1, kNpwp, p);
+    EXPECT_FALSE(failed.texts);
+    ASSERT_EQ(failed.told.size(), 1u);
+    EXPECT_EQ(failed.told[0].title, QStringLiteral("CONNECTION ERRROR"));
     EXPECT_TRUE(shown().messages().empty());
     EXPECT_EQ(periodText(p), QStringLiteral("Maret 2007"));
 }

@@ -229,13 +229,33 @@ TEST_F(CoreMainSheetTest, AReturnWithoutItsMainSheetReportsEveryValueAndFillsNot
     EXPECT_FALSE(s.lamp1 || s.lamp2 || s.kuasa || s.pengurus || s.reportDate);
     EXPECT_TRUE(s.slotTexts.empty());
     EXPECT_TRUE(s.profile[0]);
-    // 13 boxes, 2 attachment boxes, 10 slots, 2 signers, the date.
-    ASSERT_EQ(shown().messages().size(), 28u);
-    for (const auto &m : shown().messages()) {
-        EXPECT_EQ(m.text, kNoCurrentRecord);
-        EXPECT_EQ(m.style, mb::OKOnly);
-        EXPECT_TRUE(m.title.isEmpty());
+    // 13 boxes, 2 attachment boxes, 10 slots, 2 signers, the date: told for
+    // the window to show, nothing shown here.
+    ASSERT_EQ(s.told.size(), 28u);
+    for (const Platform::Failure &f : s.told) {
+        EXPECT_EQ(f.text, kNoCurrentRecord);
+        EXPECT_EQ(f.style, mb::OKOnly);
+        EXPECT_TRUE(f.title.isEmpty());
     }
+    EXPECT_TRUE(shown().messages().empty());
+}
+
+TEST_F(CoreMainSheetTest, AQueryThatFailsIsToldFirstAndEveryStepAfterIt)
+{
+    makeReturn(ret());
+    con->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK RENAME TO DS_FORM_INDUK_GONE"));
+    const ms::Sheet s = ms::load(con, lib, ret());
+    EXPECT_TRUE(s.profile[0]);
+    for (const auto &box : s.boxes)
+        EXPECT_FALSE(box);
+    // The library's message of the sheet's query, then each of the 28 steps
+    // on the empty field record built from the unopened record set.
+    ASSERT_EQ(s.told.size(), 29u);
+    EXPECT_EQ(s.told[0].title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(s.told[0].style, mb::Critical);
+    for (std::size_t i = 1; i < s.told.size(); ++i)
+        EXPECT_EQ(s.told[i].text, kNoCurrentRecord) << i;
+    EXPECT_TRUE(shown().messages().empty());
 }
 
 TEST(CoreMainSheetRules, TypingAndThePpnbmRule)

@@ -338,6 +338,7 @@ TEST_F(CorePostingTest, AFailingWriteLeavesEverySheetAsItWas)
     EXPECT_TRUE(failed.failure().text.contains(QStringLiteral("sheet 03 refused")));
     EXPECT_EQ(failed.failure().style, mb::OKOnly);
     EXPECT_EQ(failed.failure().title, QString());
+    EXPECT_EQ(failed.failures().size(), 1u);  // the one message the user is told
 
     // Existing sheets with stale sums, inside a transaction of the caller:
     // its own work stays, the sheets keep their values.
@@ -371,6 +372,37 @@ TEST_F(CorePostingTest, AFailingInsertCreatesNoSheet)
     EXPECT_TRUE(sheetRows(0).empty());
     EXPECT_TRUE((*msgs)->messages().empty());
     EXPECT_TRUE(failed.failure().text.contains(QStringLiteral("sheet 02 refused")));
+}
+
+// A query of the run that fails: the library's message of it, then the
+// failure of the run going on with what it did not read; nothing is kept.
+TEST_F(CorePostingTest, AFailingQueryTellsTheLibrarysMessageAndThenTheClosedRecordSet)
+{
+    insertFixture();
+    struct Case {
+        const char *table;
+        std::vector<int> progress;
+    };
+    const Case cases[] = {
+        {"DS_FORM_INDUK", {1}},               // the first sheet check
+        {"DAT_FAKTUR", {1, 10, 20, 30}},      // the gate, after the sheets were made
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString table = QString::fromLatin1(c.table);
+        con->Execute(QStringLiteral("ALTER TABLE %1 RENAME TO GONE").arg(table));
+        const std::vector<Platform::Failure> told = post(0).failures();
+        con->Execute(QStringLiteral("ALTER TABLE GONE RENAME TO %1").arg(table));
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_EQ(told[0].title, QStringLiteral("CONNECTION ERRROR"));
+        EXPECT_EQ(told[0].style, mb::Critical);
+        EXPECT_EQ(told[1].text, QStringLiteral("Operation is not allowed when the object is closed."));
+        EXPECT_EQ(told[1].style, mb::OKOnly);
+        EXPECT_EQ(told[1].title, QString());
+        EXPECT_EQ(progress, c.progress);
+        EXPECT_TRUE(sheetRows(0).empty());
+    }
+    EXPECT_TRUE((*msgs)->messages().empty());
 }
 
 // ---------------------------------------------------------------- the dialogs' rules
@@ -426,8 +458,8 @@ TEST_F(CorePostingTest, TheCountsAndTheEmptinessTestLookAtEveryTaxpayerAndMark)
     const std::tuple<int, int, dialogs::Counts> counts[] = {
         {kMonth, 0, {7, 2}}, {kMonth, 1, {8, 4}}, {kMonth, 2, {7, 5}}, {kMonth, 3, {8, 5}}, {5, 0, {0, 0}}};
     for (const auto &[month, corr, expected] : counts) {
-        const std::optional<dialogs::Counts> got = dialogs::countInvoices(con, lib, {month, kYear, corr});
-        ASSERT_TRUE(got);
+        const Platform::Result<dialogs::Counts> got = dialogs::countInvoices(con, lib, {month, kYear, corr});
+        ASSERT_TRUE(got.ok());
         EXPECT_EQ(got->attachment1, expected.attachment1) << corr;
         EXPECT_EQ(got->attachment2, expected.attachment2) << corr;
     }
@@ -440,17 +472,33 @@ TEST_F(CorePostingTest, TheCountsAndTheEmptinessTestLookAtEveryTaxpayerAndMark)
     EXPECT_TRUE(dialogs::postingOffer(con, lib, kNpwp, {kMonth, kYear, 1})->canPost);
     EXPECT_EQ(dialogs::postingOffer(con, lib, kNpwp, {kMonth, kYear, 2})->shown, dialogs::Counts{});
 
-    EXPECT_FALSE(dialogs::isPeriodEmpty(con, lib, {kMonth, kYear, 0}));
-    EXPECT_FALSE(dialogs::isPeriodEmpty(con, lib, {kMonth, kYear, 2}));
-    EXPECT_TRUE(dialogs::isPeriodEmpty(con, lib, {kMonth, kYear, 4}));
-    EXPECT_TRUE(dialogs::isPeriodEmpty(con, lib, {5, kYear, 0}));
+    EXPECT_FALSE(dialogs::isPeriodEmpty(con, lib, {kMonth, kYear, 0}).value());
+    EXPECT_FALSE(dialogs::isPeriodEmpty(con, lib, {kMonth, kYear, 2}).value());
+    EXPECT_TRUE(dialogs::isPeriodEmpty(con, lib, {kMonth, kYear, 4}).value());
+    EXPECT_TRUE(dialogs::isPeriodEmpty(con, lib, {5, kYear, 0}).value());
     EXPECT_TRUE((*msgs)->messages().empty());
 
-    // A failed query: no counts, and a period that is not empty.
+    // The latest correction cannot be looked up: it counts as 0, and its
+    // failure comes with the offer.
+    con->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK RENAME TO DS_FORM_INDUK_GONE"));
+    const Platform::Result<dialogs::PostingOffer> offered = dialogs::postingOffer(con, lib, kNpwp, {kMonth, kYear, 0});
+    con->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK_GONE RENAME TO DS_FORM_INDUK"));
+    ASSERT_TRUE(offered.ok());
+    EXPECT_TRUE(offered->canPost);
+    EXPECT_EQ(offered->told.failure().title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_TRUE(dialogs::postingOffer(con, lib, kNpwp, {kMonth, kYear, 1})->told.ok());
+
+    // A failed query: no counts, and no answer to the emptiness test; the
+    // library's failures come back for the windows to show.
     con->Execute(QStringLiteral("ALTER TABLE DAT_FAKTUR RENAME TO DAT_FAKTUR_GONE"));
-    EXPECT_FALSE(dialogs::countInvoices(con, lib, {kMonth, kYear, 0}));
-    EXPECT_FALSE(dialogs::isPeriodEmpty(con, lib, {5, kYear, 0}));
-    EXPECT_EQ((*msgs)->messages().size(), 2u);
+    const Platform::Result<dialogs::Counts> counted = dialogs::countInvoices(con, lib, {kMonth, kYear, 0});
+    const Platform::Result<bool> empty = dialogs::isPeriodEmpty(con, lib, {5, kYear, 0});
+    for (const Platform::Outcome *failed : {&counted.outcome(), &empty.outcome()}) {
+        ASSERT_FALSE(failed->ok());
+        EXPECT_EQ(failed->failure().title, QStringLiteral("CONNECTION ERRROR"));
+    }
+    EXPECT_FALSE(empty.valueOr(false));
+    EXPECT_TRUE((*msgs)->messages().empty());
 }
 
 }  // namespace

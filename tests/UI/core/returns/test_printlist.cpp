@@ -42,11 +42,13 @@ protected:
                          {npwp, QString::fromLatin1(form), QString::fromLatin1(sheet), month, year, corr, taxKind});
     }
 
-    // The rows as "name|period|correction|key".
+    // The rows as "name|period|correction|key"; nothing when the read failed
+    // (its failure in `failed`).
     std::optional<QStringList> listed(const QString &npwp, bool mainSheetsOnly, std::optional<pl::Month> month)
     {
         const auto rows = pl::printableSheets(con, lib, npwp, mainSheetsOnly, month);
-        if (!rows)
+        failed = rows.outcome();
+        if (!rows.ok())
             return std::nullopt;
         QStringList out;
         for (const Core::ListRow &r : *rows)
@@ -57,6 +59,7 @@ protected:
     Platform::ScriptedMessages &shown() { return **msgs; }
 
     ClsKOVAQEL lib;
+    Platform::Outcome failed;
 };
 
 TEST_F(CorePrintListTest, EachFilterNarrowsTheTaxpayersSheetsNewestFirst)
@@ -100,8 +103,10 @@ TEST_F(CorePrintListTest, AFailedReadIsNoList)
 {
     con->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK RENAME TO DS_FORM_INDUK_X"));
     EXPECT_EQ(listed(kNpwp, false, std::nullopt), std::nullopt);
+    EXPECT_EQ(failed.failure().title, QStringLiteral("CONNECTION ERRROR"));
     EXPECT_EQ(listed(kNpwp, true, pl::Month{3, 2007}), std::nullopt);
-    EXPECT_EQ(shown().messages().size(), 2u);  // the library's, once a read
+    EXPECT_EQ(failed.failure().title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_TRUE(shown().messages().empty());  // the window shows them
 }
 
 }  // namespace

@@ -115,8 +115,8 @@ protected:
     QStringList told() const
     {
         QStringList texts = (*msgs)->texts();
-        if (!last.failure.ok())
-            texts << last.failure.failure().text;
+        for (const Platform::Failure &f : last.told)
+            texts << f.text;
         return texts;
     }
     choice::NextCorrection last;

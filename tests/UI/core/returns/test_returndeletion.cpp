@@ -94,12 +94,21 @@ protected:
     }
     Outcome remove(const QString &npwp, const QString &period, const QString &corr)
     {
-        return del::deleteReturn(con, lib, kNpwp, row(npwp, period, corr));
+        last = del::deleteReturn(con, lib, kNpwp, row(npwp, period, corr));
+        return last.outcome;
+    }
+    // The returned failure of a call to the core; the windows show it.
+    static void expectConnectionFailure(const Platform::Outcome &failed)
+    {
+        ASSERT_FALSE(failed.ok());
+        EXPECT_EQ(failed.failure().title, QStringLiteral("CONNECTION ERRROR"));
+        EXPECT_EQ(failed.failure().style, mb::Critical);
     }
 
     Platform::ScriptedMessages &shown() { return **msgs; }
 
     ClsKOVAQEL lib;
+    del::Deletion last;
 };
 
 TEST_F(CoreReturnDeletionTest, TheListOfAllReturnsShowsEveryMainSheetNewestFirst)
@@ -108,7 +117,7 @@ TEST_F(CoreReturnDeletionTest, TheListOfAllReturnsShowsEveryMainSheetNewestFirst
     addReturn(kNpwp, 12, 2006, 0);
     addReturn(kNpwp, 11, 2006, 0);
     con->Execute(QStringLiteral("UPDATE DS_FORM_INDUK SET KD_JENIS_PAJAK = '999' WHERE MS_PAJAK = 11"));
-    const std::vector<Core::ListRow> all = del::allReturns(con, lib);
+    const std::vector<Core::ListRow> all = del::allReturns(con, lib).value();
     QStringList texts, keys;
     for (const Core::ListRow &r : all) {
         texts << r.texts.join(QLatin1Char('|'));
@@ -119,22 +128,23 @@ TEST_F(CoreReturnDeletionTest, TheListOfAllReturnsShowsEveryMainSheetNewestFirst
                                   "5|SPT PPN KOVA QEL|KOVAQEL|3 - 2007|0", "6|SPT PPN KOVA QEL|KOVAQEL|12 - 2006|0"}));
     keys.sort();
     EXPECT_EQ(keys, QStringList({kNpwp, kNpwp, kNpwp, kNpwp, kOther, kOther}));
-    EXPECT_TRUE(del::returnsOfMonth(con, lib, kNpwp, 11, 2006).empty());
+    EXPECT_TRUE(del::returnsOfMonth(con, lib, kNpwp, 11, 2006).value().empty());
 
     // One month: the taxpayer's own main sheets only.
     QStringList month;
-    for (const Core::ListRow &r : del::returnsOfMonth(con, lib, kNpwp, 3, 2007))
+    const std::vector<Core::ListRow> march = del::returnsOfMonth(con, lib, kNpwp, 3, 2007).value();
+    for (const Core::ListRow &r : march)
         month << r.texts.value(del::ColCorr) + QLatin1Char('|') + r.key;
     month.sort();
     EXPECT_EQ(month, QStringList({"0|" + kNpwp, "1|" + kNpwp}));
-    EXPECT_TRUE(del::returnsOfMonth(con, lib, kNpwp, 5, 2007).empty());
+    EXPECT_TRUE(del::returnsOfMonth(con, lib, kNpwp, 5, 2007).value().empty());
     EXPECT_TRUE(shown().messages().empty());
 
-    // A failing query: the library's message and no row.
+    // A failing query: the library's failure comes back and no row.
     con->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK RENAME TO DS_FORM_INDUK_X"));
-    EXPECT_TRUE(del::allReturns(con, lib).empty());
-    ASSERT_EQ(shown().messages().size(), 1u);
-    EXPECT_EQ(shown().messages()[0].title, QStringLiteral("CONNECTION ERRROR"));
+    expectConnectionFailure(del::allReturns(con, lib));
+    expectConnectionFailure(del::returnsOfMonth(con, lib, kNpwp, 3, 2007));
+    EXPECT_TRUE(shown().messages().empty());
 }
 
 TEST(CoreReturnDeletionRows, TheRowTextsNameTheReturn)
@@ -166,15 +176,15 @@ TEST_F(CoreReturnDeletionTest, TheLatestCorrectionIsTheTaxpayersOwn)
     con->Execute(QStringLiteral("UPDATE DS_FORM_INDUK SET KD_PEMBETULAN_KE = 4 WHERE NPWP = ? AND MS_PAJAK = 4 "
                                 "AND JENIS_DOKUMEN = '03'"),
                  {kNpwp});
-    EXPECT_EQ(del::latestCorrection(con, lib, kNpwp, 3, 2007), 1);
-    EXPECT_EQ(del::latestCorrection(con, lib, kNpwp, 4, 2007), 4);  // every sheet counts
-    EXPECT_EQ(del::latestCorrection(con, lib, kNpwp, 5, 2007), 0);  // another taxpayer's period
-    EXPECT_EQ(del::latestCorrection(con, lib, kNpwp, 3, 2008), 0);
+    EXPECT_EQ(del::latestCorrection(con, lib, kNpwp, 3, 2007).value(), 1);
+    EXPECT_EQ(del::latestCorrection(con, lib, kNpwp, 4, 2007).value(), 4);  // every sheet counts
+    EXPECT_EQ(del::latestCorrection(con, lib, kNpwp, 5, 2007).value(), 0);  // another taxpayer's period
+    EXPECT_EQ(del::latestCorrection(con, lib, kNpwp, 3, 2008).value(), 0);
     EXPECT_TRUE(shown().messages().empty());
 
     con->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK RENAME TO DS_FORM_INDUK_X"));
-    EXPECT_EQ(del::latestCorrection(con, lib, kNpwp, 3, 2007), std::nullopt);
-    EXPECT_EQ(shown().messages().size(), 1u);
+    expectConnectionFailure(del::latestCorrection(con, lib, kNpwp, 3, 2007));
+    EXPECT_TRUE(shown().messages().empty());
 }
 
 TEST_F(CoreReturnDeletionTest, TheLatestCorrectionGoesWithItsSheetsAndPaymentsOnly)
@@ -236,7 +246,8 @@ TEST_F(CoreReturnDeletionTest, RefusedAndFailedRowsDeleteNothing)
     con->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK RENAME TO DS_FORM_INDUK_X"));
     EXPECT_EQ(remove(kNpwp, "3 - 2007", "1"), Outcome::Failed);
     EXPECT_EQ(payments(), allPayments);
-    EXPECT_EQ(shown().messages().size(), 1u);
+    expectConnectionFailure(last.failure);
+    EXPECT_TRUE(shown().messages().empty());
 }
 
 TEST(CoreReturnDeletionMessage, TheFinalMessageSaysWhatBecameOfTheRows)
