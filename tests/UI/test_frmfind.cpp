@@ -145,7 +145,7 @@ TEST_F(FindTest, PilihHandsBackTheSelectedRow)
 {
     seed(3, QStringLiteral("PT Biasa"));
     // A name with ";" (and an apostrophe), stored by the program's own statement.
-    ASSERT_TRUE(cp::insert(con, {number(9), QStringLiteral("PT A; B'C; D"), QStringLiteral("-"), QString(), QString(),
+    ASSERT_TRUE(cp::insert(con, *gLib, {number(9), QStringLiteral("PT A; B'C; D"), QStringLiteral("-"), QString(), QString(),
                                  QString()})
                     .stored());
 
