@@ -347,9 +347,11 @@ Platform::Result<ExportOffer> exportOffer(const Platform::ConnectionPtr &con, Cl
     const Platform::Result<Counts> counts = countInvoices(con, lib, npwp, period);
     if (!counts.ok())
         return counts.outcome();
-    const short latest = lib.pGetMaxCorr(con, npwp, static_cast<short>(period.month),
-                                         static_cast<short>(period.year), posting::kTaxKind, true);
-    return offerFor(*counts, latest, period.corr);
+    const Platform::Result<short> latest = lib.maxCorr(con, npwp, static_cast<short>(period.month),
+                                                       static_cast<short>(period.year), posting::kTaxKind, true);
+    ExportOffer offer = offerFor(*counts, latest.valueOr(0), period.corr);
+    offer.told = latest.outcome();
+    return offer;
 }
 
 QString exportFileName(const QString &chosen)

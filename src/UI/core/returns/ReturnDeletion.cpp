@@ -143,8 +143,9 @@ Outcome deleteReturn(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const 
         return Outcome::Failed;
     if (!*there)
         return Outcome::NotFound;
-    return invoiceList::HapusSPTMasa(con, lib, npwp, ret.month, ret.year, ret.corr) ? Outcome::Deleted
-                                                                                     : Outcome::Failed;
+    const invoiceList::Deletion removed = invoiceList::HapusSPTMasa(con, lib, npwp, ret.month, ret.year, ret.corr);
+    removed.told.show();  // at once, as the look-ups of this deletion show theirs
+    return removed.done ? Outcome::Deleted : Outcome::Failed;
 }
 
 Refusal finalMessage(const std::vector<Result> &results)
