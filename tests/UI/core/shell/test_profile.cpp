@@ -204,6 +204,65 @@ TEST_F(CoreProfileTest, InsideAnOpenTransactionTheSaveIsPartOfIt)
     EXPECT_EQ(rows(), 0);
 }
 
+// What a read or a save tells when a statement fails, in order; nothing is
+// shown here and nothing is left behind.
+TEST_F(CoreProfileTest, AFailingStatementIsToldInItsOrder)
+{
+    const QString closed = QStringLiteral("Operation is not allowed when the object is closed.");
+    const QString refused = QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !");
+    struct Case {
+        const char *what;
+        const char *setUp;
+        QStringList load;  // texts told by a read ("*": the library's connection message)
+        QStringList save;
+    };
+    const Case cases[] = {
+        {"a refused insert",
+         "CREATE TRIGGER t BEFORE INSERT ON PROFILE BEGIN SELECT RAISE(ABORT, 'no'); END",
+         {},
+         {refused, "Data Gagal Disimpan"}},
+        // Only a refused change is told; the save says it failed.
+        {"an insert failing otherwise",
+         "CREATE TRIGGER t BEFORE INSERT ON PROFILE BEGIN INSERT INTO NO_SUCH_TABLE VALUES (1); END",
+         {},
+         {"Data Gagal Disimpan"}},
+        {"an insert that stores no row", "CREATE TRIGGER t BEFORE INSERT ON PROFILE BEGIN SELECT RAISE(IGNORE); END",
+         {},
+         {"Data Gagal Disimpan"}},
+        {"no table", "DROP TABLE PROFILE", {"*", closed}, {"*", "Data Gagal Disimpan"}},
+    };
+    const auto texts = [](const std::vector<Platform::Failure> &told) {
+        QStringList out;
+        for (const Platform::Failure &f : told)
+            out << (f.title == QStringLiteral("CONNECTION ERRROR") ? QStringLiteral("*") : f.text);
+        return out;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        con->Execute(QStringLiteral("DELETE FROM PROFILE"));
+        con->Execute(QString::fromLatin1(c.setUp));
+        const profile::Loaded loaded = profile::load(con, lib);
+        EXPECT_EQ(texts(loaded.told), c.load);
+        EXPECT_EQ(loaded.counted, c.load.isEmpty());
+        const std::vector<Platform::Failure> told = profile::save(con, lib, goodDraft());
+        EXPECT_EQ(texts(told), c.save);
+        for (const Platform::Failure &f : told)
+            EXPECT_EQ(f.style & 0xF0, mb::Critical) << f.text.toStdString();
+        EXPECT_FALSE(con->inTransaction());
+        EXPECT_TRUE((**msgs).messages().empty());
+        con->Execute(QStringLiteral("DROP TRIGGER IF EXISTS t"));
+    }
+    // A row whose values cannot be read: counted, then the error in a plain box.
+    con->Execute(QStringLiteral("CREATE TABLE PROFILE (NPWP VARCHAR(15))"));
+    con->Execute(QStringLiteral("INSERT INTO PROFILE VALUES ('123456782000000')"));
+    const profile::Loaded loaded = profile::load(con, lib);
+    EXPECT_TRUE(loaded.counted);
+    EXPECT_TRUE(loaded.stored.hasRow);
+    ASSERT_EQ(loaded.told.size(), 1u);
+    EXPECT_EQ(loaded.told[0].style, mb::OKOnly);
+    EXPECT_EQ(loaded.told[0].title, QString());
+}
+
 TEST_F(CoreProfileTest, WithoutAConnectionNothingIsSaved)
 {
     const std::vector<Platform::Failure> told = profile::save(nullptr, lib, goodDraft());
