@@ -285,8 +285,6 @@ TEST_F(LogonTest, CancelClosesTheDialogAndChangesNothing)
     EXPECT_FALSE(frmLogin::instance().isLoaded());
 }
 
-}  // namespace
-
 // A database without its PROFILE table: the query's message first; a refused
 // name then says it failed and stays in the dialog, any other goes on to the
 // login with the session's taxpayer as it was.
@@ -312,3 +310,5 @@ TEST_F(LogonTest, AProfileThatCannotBeReadIsToldBeforeWhatFollows)
     EXPECT_EQ(gNPWP, QStringLiteral("999999999999999"));
     EXPECT_TRUE(frmLogin::instance().isLoaded());
 }
+
+}  // namespace
