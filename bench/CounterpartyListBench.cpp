@@ -159,7 +159,8 @@ void Page(benchmark::State &state)
                 const Platform::Result<long> records = cp::listCount(con, lib, query);
                 Platform::Result<std::vector<Core::ListRow>> rows = cp::readListPage(con, lib, query, 1);
                 const double seconds = since(t0.wall);
-                if (records.valueOr(-1) != gRows || !rows.ok() || rows->size() != static_cast<size_t>(cp::kListPageSize))
+                if (records.valueOr(-1) != gRows || !rows.ok()
+                    || rows->size() != static_cast<size_t>(cp::kListPageSize))
                     throw std::runtime_error("the list did not count every counterparty or give a full page");
                 gProjectPage = std::move(*rows);
                 return seconds;

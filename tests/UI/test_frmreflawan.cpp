@@ -456,8 +456,9 @@ TEST_F(RefLawanTest, EditingLoadsTheRowAndUpdatesItByItsNumberAsLoaded)
 {
     seed(3);
     // A name with ";" and an apostrophe, stored by the program's own statement.
-    ASSERT_TRUE(cp::insert(con, *gLib, {kValid, QStringLiteral("O'Neil; Tbk"), QStringLiteral("Jl. A"), QStringLiteral("10110"),
-                                 QStringLiteral("021555"), QStringLiteral("ABCDE-012")})
+    ASSERT_TRUE(cp::insert(con, *gLib,
+                           {kValid, QStringLiteral("O'Neil; Tbk"), QStringLiteral("Jl. A"), QStringLiteral("10110"),
+                            QStringLiteral("021555"), QStringLiteral("ABCDE-012")})
                     .stored());
     frmRefLawan &w = open();
     ASSERT_EQ(w.lvRef->topLevelItemCount(), 4);

@@ -61,7 +61,8 @@ Deletion deleteOutright(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, con
 {
     SqlFilter doc = shownDocument(npwp, r);
     doc.params << r.shownCorr;
-    return run(con, lib, QStringLiteral("DELETE FROM DAT_FAKTUR WHERE ") + doc.sql + QStringLiteral(" AND KdPmbtln = ?"),
+    return run(con, lib,
+               QStringLiteral("DELETE FROM DAT_FAKTUR WHERE ") + doc.sql + QStringLiteral(" AND KdPmbtln = ?"),
                doc.params);
 }
 
@@ -151,7 +152,8 @@ Deletion HapusSPTMasa(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const
                                   {npwp, kTaxKind, month, year, corr});
             !sheets.done)
             return sheets;
-        return run(con, lib, QStringLiteral("DELETE FROM DATSSP WHERE NPWP = ? AND MSPJK = ? AND THPJK = ? AND KDPMBTLN = ?"),
+        return run(con, lib,
+                   QStringLiteral("DELETE FROM DATSSP WHERE NPWP = ? AND MSPJK = ? AND THPJK = ? AND KDPMBTLN = ?"),
                    {npwp, month, year, corr});
     });
 }

@@ -486,7 +486,8 @@ TEST_F(InvoiceListTest, AFailedQueryIsToldAndAFailedChangeOnlyWhenRefused)
     EXPECT_FALSE(untold.done);
     EXPECT_TRUE(untold.told.ok());
     // Rows that cannot be read are told as the library tells them.
-    for (const Deletion &d : {deleteRow(con, lib, kOwn, 2, version), removeReturnWithoutInvoices(con, lib, kOwn, 3, 2007, 0)}) {
+    for (const Deletion &d :
+         {deleteRow(con, lib, kOwn, 2, version), removeReturnWithoutInvoices(con, lib, kOwn, 3, 2007, 0)}) {
         EXPECT_FALSE(d.done);
         ASSERT_FALSE(d.told.ok());
         EXPECT_EQ(d.told.failure().title, QStringLiteral("CONNECTION ERRROR"));
