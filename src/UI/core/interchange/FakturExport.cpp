@@ -337,8 +337,8 @@ ExportOffer offerFor(const Counts &counts, int latest, int corr)
 {
     const int L = latest < 0 ? 0 : latest;
     if (L < corr)
-        return {Counts{}, false};
-    return {counts, counts.attachment1 > 0 || counts.attachment2 > 0};
+        return {Counts{}, false, {}};
+    return {counts, counts.attachment1 > 0 || counts.attachment2 > 0, {}};
 }
 
 Platform::Result<ExportOffer> exportOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
