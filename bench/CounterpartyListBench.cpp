@@ -156,10 +156,11 @@ void Page(benchmark::State &state)
             const auto project = [&] {
                 const Start t0;
                 const cp::ListQuery query;  // every counterparty by number, ascending
-                const std::optional<long> records = cp::listCount(con, lib, query);
-                std::optional<std::vector<Core::ListRow>> rows = cp::readListPage(con, lib, query, 1);
+                const Platform::Result<long> records = cp::listCount(con, lib, query);
+                Platform::Result<std::vector<Core::ListRow>> rows = cp::readListPage(con, lib, query, 1);
                 const double seconds = since(t0.wall);
-                if (records.value_or(-1) != gRows || !rows || rows->size() != static_cast<size_t>(cp::kListPageSize))
+                if (records.valueOr(-1) != gRows || !rows.ok()
+                    || rows->size() != static_cast<size_t>(cp::kListPageSize))
                     throw std::runtime_error("the list did not count every counterparty or give a full page");
                 gProjectPage = std::move(*rows);
                 return seconds;

@@ -114,6 +114,35 @@ TEST_F(ExportWindowTest, TheWindowAsDesigned)
     EXPECT_FALSE(f.isLoaded());
 }
 
+// Returns that cannot be looked up: each count tells the query's message
+// first, then offers the export as without a return (correction 0 only).
+TEST_F(ExportWindowTest, ALatestCorrectionThatCannotBeReadIsToldAndCountsAsNone)
+{
+    invoices(3, 1, 3, 0);
+    invoices(1, 2, 3, 1);
+    con->Execute(QStringLiteral("DROP TABLE DS_FORM_INDUK"));
+    frmEksporFile &f = open();
+    struct Case {
+        Qt::Key corr;
+        const char *counts;
+        bool enabled;
+    };
+    const Case cases[] = {{Qt::Key_0, ":   3 / :   0", true}, {Qt::Key_1, ":   0 / :   0", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.counts);
+        f.cboMsPjk->setCurrentIndex(2);
+        scripted().clear();
+        type(f, c.corr);
+        ASSERT_FALSE(scripted().messages().empty());
+        for (const auto &m : scripted().messages()) {
+            EXPECT_EQ(m.title, QStringLiteral("CONNECTION ERRROR"));
+            EXPECT_EQ(m.icon(), mb::Critical);
+        }
+        EXPECT_EQ(shown(f), c.counts);
+        EXPECT_EQ(f.cmdEkspor->isEnabled(), c.enabled);
+    }
+}
+
 TEST_F(ExportWindowTest, TheCountsAreTheTaxpayersAndTheExportIsOfferedUpToTheLatestCorrection)
 {
     // March: a return up to correction 2; rows of another taxpayer and of kind 5 count nowhere.

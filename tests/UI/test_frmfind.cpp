@@ -145,8 +145,9 @@ TEST_F(FindTest, PilihHandsBackTheSelectedRow)
 {
     seed(3, QStringLiteral("PT Biasa"));
     // A name with ";" (and an apostrophe), stored by the program's own statement.
-    ASSERT_TRUE(cp::insert(con, {number(9), QStringLiteral("PT A; B'C; D"), QStringLiteral("-"), QString(), QString(),
-                                 QString()})
+    ASSERT_TRUE(cp::insert(con, *gLib,
+                           {number(9), QStringLiteral("PT A; B'C; D"), QStringLiteral("-"), QString(), QString(),
+                            QString()})
                     .stored());
 
     // Pilih before any row is selected: nothing happens, the dialog stays.

@@ -201,6 +201,21 @@ TEST_F(InputLawanTest, TheDuplicateGuard)
     EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("FGHIJ-012"));
 }
 
+TEST_F(InputLawanTest, ADuplicateGuardThatCannotBeReadIsToldAndStoresNothing)
+{
+    con->Execute(QStringLiteral("ALTER TABLE PARTNER_INFO RENAME TO PARTNER_OLD"));
+    const std::optional<QString> saved = enter(kNumber, [&](frmInputLawan &d) {
+        fill(d, QStringLiteral("PT Baru"), QStringLiteral("Jl. Baru"), QString());
+        click(d.cmdSave);
+        ASSERT_EQ(scripted().messages().size(), 2u) << UITest::messageSummary(scripted()).toStdString();
+        EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("CONNECTION ERRROR"));
+        EXPECT_EQ(scripted().messages()[1].text, QStringLiteral("Operation is not allowed when the object is closed."));
+        EXPECT_TRUE(d.isLoaded());
+        EXPECT_EQ(d.txtLawan[0]->text(), QStringLiteral("PT Baru"));
+    });
+    EXPECT_FALSE(saved);
+}
+
 TEST_F(InputLawanTest, ARefusedInsertKeepsTheDialogOpenAndTheRowBelongsToTheCallersTransaction)
 {
     con->Execute(QStringLiteral("CREATE TRIGGER locked BEFORE INSERT ON PARTNER_INFO BEGIN "

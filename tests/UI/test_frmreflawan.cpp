@@ -456,8 +456,9 @@ TEST_F(RefLawanTest, EditingLoadsTheRowAndUpdatesItByItsNumberAsLoaded)
 {
     seed(3);
     // A name with ";" and an apostrophe, stored by the program's own statement.
-    ASSERT_TRUE(cp::insert(con, {kValid, QStringLiteral("O'Neil; Tbk"), QStringLiteral("Jl. A"), QStringLiteral("10110"),
-                                 QStringLiteral("021555"), QStringLiteral("ABCDE-012")})
+    ASSERT_TRUE(cp::insert(con, *gLib,
+                           {kValid, QStringLiteral("O'Neil; Tbk"), QStringLiteral("Jl. A"), QStringLiteral("10110"),
+                            QStringLiteral("021555"), QStringLiteral("ABCDE-012")})
                     .stored());
     frmRefLawan &w = open();
     ASSERT_EQ(w.lvRef->topLevelItemCount(), 4);
@@ -586,6 +587,35 @@ TEST_F(RefLawanTest, ARefusedStatementShowsNoSuccessAndKeepsTheMode)
     EXPECT_EQ(scripted().messages()[0].title, QString());
     EXPECT_EQ(w.mode(), frmRefLawan::Mode::Adding);
     EXPECT_EQ(rows(), 2);
+}
+
+// Rows that cannot be read: loading one for editing tells the query's
+// message; the duplicate check of a save tells it, then the error of
+// reading the rows it left unopened, and the entry stays as it is.
+TEST_F(RefLawanTest, RowsThatCannotBeReadAreToldInTheirOrder)
+{
+    seed(3);
+    frmRefLawan &w = open();
+    con->Execute(QStringLiteral("ALTER TABLE PARTNER_INFO RENAME TO PARTNER_OLD"));
+    tick(w, 0);
+    scripted().clear();
+    click(w.cmdEdit);
+    ASSERT_EQ(scripted().messages().size(), 1u) << UITest::messageSummary(scripted()).toStdString();
+    EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_TRUE(w.txtRef[0]->text().isEmpty());
+    click(w.cmdEdit);  // Batal
+    scripted().clear();
+    click(w.cmdAdd);
+    fill(w, kValid, QStringLiteral("PT Baru"));
+    scripted().clear();
+    click(w.cmdSave);
+    ASSERT_EQ(scripted().messages().size(), 2u) << UITest::messageSummary(scripted()).toStdString();
+    EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(scripted().messages()[0].icon(), mb::Critical);
+    EXPECT_EQ(scripted().messages()[1].text, QStringLiteral("Operation is not allowed when the object is closed."));
+    EXPECT_EQ(scripted().messages()[1].style, mb::OKOnly);
+    EXPECT_EQ(w.mode(), frmRefLawan::Mode::Adding);
+    EXPECT_EQ(w.txtRef[0]->text(), QStringLiteral("PT Baru"));
 }
 
 TEST_F(RefLawanTest, DeletingTheTickedRows)

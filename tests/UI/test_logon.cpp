@@ -285,4 +285,30 @@ TEST_F(LogonTest, CancelClosesTheDialogAndChangesNothing)
     EXPECT_FALSE(frmLogin::instance().isLoaded());
 }
 
+// A database without its PROFILE table: the query's message first; a refused
+// name then says it failed and stays in the dialog, any other goes on to the
+// login with the session's taxpayer as it was.
+TEST_F(LogonTest, AProfileThatCannotBeReadIsToldBeforeWhatFollows)
+{
+    con->Execute(QStringLiteral("DROP TABLE PROFILE"));
+    addDataSource(QStringLiteral("dbvorl"), db->databasePath());
+    gNPWP = QStringLiteral("999999999999999");
+    frmODBCLogon &d = dialog();
+    select(d, QStringLiteral("dbvorl"));
+    click(d.cmdOK);
+    ASSERT_EQ(scripted().messages().size(), 2u) << UITest::messageSummary(scripted()).toStdString();
+    EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(scripted().messages()[0].icon(), mb::Critical);
+    EXPECT_EQ(scripted().messages()[1].title, QStringLiteral("ODBC ERRROR"));
+    EXPECT_TRUE(d.isLoaded());
+
+    scripted().clear();
+    select(d, QStringLiteral("DBKOVAQEL"));
+    click(d.cmdOK);
+    ASSERT_EQ(scripted().messages().size(), 1u) << UITest::messageSummary(scripted()).toStdString();
+    EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(gNPWP, QStringLiteral("999999999999999"));
+    EXPECT_TRUE(frmLogin::instance().isLoaded());
+}
+
 }  // namespace

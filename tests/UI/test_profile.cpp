@@ -550,3 +550,54 @@ TEST_F(ProfileTest, AClickIntoTheDateThenTypingGivesTheTypedDate)
 }
 
 }  // namespace
+
+namespace {
+
+const QString kClosed = QStringLiteral("Operation is not allowed when the object is closed.");
+const QString kRefused = QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !");
+
+// What the window tells when the row cannot be read or written, in order:
+// the library's message for the failing statement, then what followed it.
+TEST_F(ProfileTest, AProfileThatCannotBeReadOrWrittenIsToldInItsOrder)
+{
+    EXPECT_TRUE(logIn());
+    con->Execute(QStringLiteral("ALTER TABLE PROFILE RENAME TO PROFILE_OLD"));
+    scripted().clear();
+    EXPECT_TRUE(choose(openMenu(frmMain::instance().imgUtility), {"Informasi Profile"}));
+    frmProfile &p = frmProfile::instance();
+    ASSERT_EQ(scripted().messages().size(), 2u) << UITest::messageSummary(scripted()).toStdString();
+    EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(scripted().messages()[0].icon(), mb::Critical);
+    EXPECT_EQ(scripted().messages()[1].text, kClosed);
+    EXPECT_EQ(scripted().messages()[1].style, mb::OKOnly);
+
+    // The save tells the query's message, then that nothing was saved.
+    ASSERT_TRUE(p.isLoaded());
+    p.Unload();
+    con->Execute(QStringLiteral("ALTER TABLE PROFILE_OLD RENAME TO PROFILE"));
+    frmProfile &q = open();
+    con->Execute(QStringLiteral("ALTER TABLE PROFILE RENAME TO PROFILE_OLD"));
+    fill(q);
+    scripted().clear();
+    click(q.cmdSave);
+    ASSERT_EQ(scripted().messages().size(), 2u) << UITest::messageSummary(scripted()).toStdString();
+    EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(scripted().messages()[1].text, QStringLiteral("Data Gagal Disimpan"));
+    EXPECT_EQ(scripted().messages()[1].icon(), mb::Critical);
+    EXPECT_EQ(scripted().messages()[1].title, QStringLiteral("Konfirmasi"));
+    EXPECT_TRUE(q.isEditMode());
+
+    // A first row whose insert is refused: the library's message for it.
+    con->Execute(QStringLiteral("ALTER TABLE PROFILE_OLD RENAME TO PROFILE"));
+    con->Execute(QStringLiteral(
+        "CREATE TRIGGER refuse_profile BEFORE INSERT ON PROFILE BEGIN SELECT RAISE(ABORT, 'ditolak'); END"));
+    scripted().clear();
+    click(q.cmdSave);
+    ASSERT_EQ(scripted().messages().size(), 2u) << UITest::messageSummary(scripted()).toStdString();
+    EXPECT_EQ(scripted().messages()[0].text, kRefused);
+    EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("Konfirmasi"));
+    EXPECT_EQ(scripted().messages()[1].text, QStringLiteral("Data Gagal Disimpan"));
+    EXPECT_EQ(rows(), 0);
+}
+
+}  // namespace

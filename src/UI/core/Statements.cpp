@@ -98,4 +98,11 @@ Outcome toldOfChange(const Outcome &failed)
     return Outcome::success();
 }
 
+std::vector<Platform::Failure> toldOfRead(const Outcome &failed)
+{
+    return {failed.failure(),
+            Platform::Failure::error(QStringLiteral("Operation is not allowed when the object is closed."),
+                                     Platform::hr::ADO_OBJECT_CLOSED, QString())};
+}
+
 }  // namespace Core

@@ -66,4 +66,10 @@ private:
 // other failure is dropped (success).
 Platform::Outcome toldOfChange(const Platform::Outcome &failed);
 
+// What the user is told of a query that failed when its caller goes on to
+// read the record set, in order: the query's failure as the library's
+// box-showing getRecordset tells it, then the error of reading the record
+// set left unopened (a plain box).
+std::vector<Platform::Failure> toldOfRead(const Platform::Outcome &failed);
+
 }  // namespace Core

@@ -86,6 +86,7 @@ void frmEksporFile::HitungFaktur()
         offer.show();
         return;  // what was shown stays
     }
+    offer->told.show();
     if (!isLoaded())
         return;
     showOffer(offer->shown, offer->canExport);

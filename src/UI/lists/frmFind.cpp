@@ -3,6 +3,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/ComError.h"
 #include "Platform/MessageService.h"
+#include "UI/core/Statements.h"
 #include "UI/core/lists/Counterparty.h"
 #include "UI/forms/CounterpartySupport.h"
 #include "UI/forms/ListView.h"
@@ -159,9 +160,15 @@ void frmFind::start()
     SetHelpContext();
     setCaption(kCaption);
     try {
-        rs_ = cp::queryUnordered(gCon, *gLib);
+        const Platform::Result<Platform::RecordsetPtr> rows = cp::queryUnordered(gCon, *gLib);
+        rs_ = rows.valueOr(nullptr);
         ticked_ = 0;
-        if (rs_->RecordCount() <= 0) {  // an unopened record set throws here
+        if (!rows.ok()) {
+            for (const Platform::Failure &f : Core::toldOfRead(rows))
+                f.show();
+            return;
+        }
+        if (rs_->RecordCount() <= 0) {
             lblPg->setText(Core::kPageLabelBase);
             TampilHalaman();
         } else {
@@ -186,11 +193,15 @@ void frmFind::TampilHalaman()
     Forms::fillList(lvFind, cp::pickPage(*rs_, page_), true);
 }
 
-void frmFind::showRecordset(const Platform::RecordsetPtr &rs)
+void frmFind::showRecordset(const Platform::Result<Platform::RecordsetPtr> &rs)
 {
-    rs_ = rs;
+    rs_ = rs.valueOr(nullptr);
     ticked_ = 0;
-    if (rs_->RecordCount() <= 0) {  // an unopened record set throws here
+    if (!rs.ok()) {
+        rs.show();
+        return;  // the list keeps its rows
+    }
+    if (rs_->RecordCount() <= 0) {
         lblPg->setText(Core::kPageLabelBase);
         TampilHalaman();
         return;

@@ -22,6 +22,7 @@
 // Pick() must not be called while the dialog is already shown.
 
 #include "Platform/DataAccess.h"
+#include "Platform/Outcome.h"
 #include "UI/forms/Forms.h"
 
 #include <QLabel>
@@ -78,7 +79,7 @@ private:
     // The steps of the dialog's activation: the help numbers, the caption,
     // the full list.
     void start();
-    void showRecordset(const Platform::RecordsetPtr &rs);
+    void showRecordset(const Platform::Result<Platform::RecordsetPtr> &rs);
     void toPage(long page);
     void ticksChanged();
     // Pilih by the number of ticked rows.

@@ -3,6 +3,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/ComError.h"
 #include "Platform/MessageService.h"
+#include "UI/core/Statements.h"
 #include "UI/core/lists/Counterparty.h"
 #include "UI/forms/CounterpartySupport.h"
 #include "UI/mdlLIRNQEL.h"
@@ -173,7 +174,13 @@ void frmInputLawan::cmdSave_Click()
                 SetFocus(txtLawan[static_cast<std::size_t>(refused.failure().focus)]);
             return;
         }
-        if (cp::quickDuplicate(gCon, *gLib, d)) {
+        const Platform::Result<bool> duplicate = cp::quickDuplicate(gCon, *gLib, d);
+        if (!duplicate.ok()) {
+            for (const Platform::Failure &f : Core::toldOfRead(duplicate))
+                f.show();
+            return;
+        }
+        if (*duplicate) {
             Platform::MsgBox(cp::kQuickDuplicate, mb::Critical, cp::kKonfirmasi);
             if (!isLoaded())
                 return;
@@ -184,7 +191,7 @@ void frmInputLawan::cmdSave_Click()
             SetFocus(txtLawan[0]);
             return;
         }
-        const cp::Change change = cp::insertQuick(gCon, d);
+        const cp::Change change = cp::insertQuick(gCon, *gLib, d);
         if (!change.stored()) {
             // Nothing stored: the dialog stays open with its fields.
             if (!change.report.ok())

@@ -64,7 +64,9 @@ void frmListLIRNQEL::cmdDel_Click()
                             return;
                         fraDel->show();
                     }
-                    if (il::deleteRow(gCon, *gLib, gNPWP, *corr, rows[i]))
+                    const il::Deletion d = il::deleteRow(gCon, *gLib, gNPWP, *corr, rows[i]);
+                    d.told.show();
+                    if (d.done)
                         ++deleted;
                     else
                         ++failed;
@@ -88,7 +90,7 @@ void frmListLIRNQEL::cmdDel_Click()
         return;
     cmdView_Click();
     if (corr && *corr == 0)
-        il::removeReturnWithoutInvoices(gCon, *gLib, gNPWP, shown.period->month, shown.period->year, 0);
+        il::removeReturnWithoutInvoices(gCon, *gLib, gNPWP, shown.period->month, shown.period->year, 0).told.show();
 }
 
 // ------------------------------------------------------------------ edit and new

@@ -57,11 +57,13 @@ void frmRefLawan::Form_Unload(bool &)
 void frmRefLawan::showList(const cp::ListQuery &query)
 {
     query_ = query;
-    const std::optional<long> records = cp::listCount(gCon, *gLib, query_);
-    listed_ = records.has_value();
-    records_ = records.value_or(0);
-    if (!listed_)
-        return;  // the library has said why; the list keeps its rows
+    const Platform::Result<long> records = cp::listCount(gCon, *gLib, query_);
+    listed_ = records.ok();
+    records_ = records.valueOr(0);
+    if (!listed_) {
+        records.show();
+        return;  // the list keeps its rows
+    }
     if (records_ <= 0) {
         lblPg->setText(Core::kPageLabelBase);
         lvRef->clear();
@@ -89,9 +91,11 @@ void frmRefLawan::TampilHalaman()
     if (!listed_ || records_ <= 0)
         return;
     try {
-        const std::optional<std::vector<Core::ListRow>> rows = cp::readListPage(gCon, *gLib, query_, page_);
-        if (!rows)
-            return;  // the library has said why
+        const Platform::Result<std::vector<Core::ListRow>> rows = cp::readListPage(gCon, *gLib, query_, page_);
+        if (!rows.ok()) {
+            rows.show();
+            return;
+        }
         lblPg->setText(Core::pageLabel(Core::kPageLabelBase, page_, pagesListed()));
         Forms::fillList(lvRef, *rows, true);
     } catch (const std::exception &e) {
@@ -232,7 +236,12 @@ void frmRefLawan::KosongkanIsian()
 void frmRefLawan::TampilLawan(const QString &number)
 {
     try {
-        const std::optional<cp::Stored> s = cp::load(gCon, *gLib, number);
+        const Platform::Result<std::optional<cp::Stored>> read = cp::load(gCon, *gLib, number);
+        if (!read.ok()) {
+            read.show();
+            return;
+        }
+        const std::optional<cp::Stored> &s = *read;
         if (!s)
             return;
         mskNPWP->setText(s->number);
@@ -396,7 +405,7 @@ void frmRefLawan::cmdDelete_Click()
         }
         int deleted = 0, notDeleted = 0;
         for (const QString &key : keys) {
-            const cp::Change c = cp::remove(gCon, key);
+            const cp::Change c = cp::remove(gCon, *gLib, key);
             if (c.stored()) {
                 ++deleted;
                 continue;
@@ -431,12 +440,15 @@ void frmRefLawan::cmdSave_Click()
         }
         const bool editing = mode_ == Mode::Editing;
         const std::optional<QString> edited = editing ? std::optional<QString>(editedNumber_) : std::nullopt;
-        if (const Core::Verdict refused = cp::checkDuplicate(gCon, *gLib, d.number, edited); !refused.ok()) {
-            refuse(refused.failure());
+        if (const std::vector<Platform::Failure> told = cp::checkDuplicate(gCon, *gLib, d.number, edited);
+            !told.empty()) {
+            for (const Platform::Failure &f : told)
+                refuse(f);
             return;
         }
         const cp::Values values = cp::valuesOf(d);
-        const cp::Change change = editing ? cp::update(gCon, values, editedNumber_) : cp::insert(gCon, values);
+        const cp::Change change = editing ? cp::update(gCon, *gLib, values, editedNumber_)
+                                           : cp::insert(gCon, *gLib, values);
         if (!change.stored()) {
             // Nothing stored: the window stays in its mode with what was typed.
             if (!change.report.ok())

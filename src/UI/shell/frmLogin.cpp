@@ -96,7 +96,7 @@ void frmLogin::Form_Load()
         CenterForm(*this);
         // The user name is kept with its box; the stored password value is
         // not kept: the check reads the account when it runs.
-        const Core::LoginAccount account = Core::lookUpLoginAccount(gCon);
+        const Core::LoginAccount account = Core::lookUpLoginAccount(gCon, *gLib);
         if (account.state == Core::LoginAccount::Found)
             txtUser->setProperty(kTag, account.userName);
     } catch (...) {
@@ -115,7 +115,7 @@ void frmLogin::cmdOK_Click()
         return;
     // The account of the database connected now: a dialog left open from an
     // earlier data source never compares with that database's account.
-    const Core::LoginAccount account = Core::lookUpLoginAccount(gCon);
+    const Core::LoginAccount account = Core::lookUpLoginAccount(gCon, *gLib);
     const bool found = account.state == Core::LoginAccount::Found;
     txtUser->setProperty(kTag, found ? QVariant(account.userName) : QVariant());
 

@@ -220,13 +220,14 @@ void frmODBCLogon::cmdOK_Click()
             Platform::MsgBox(connectFailedText(), mb::Critical, QStringLiteral("ODBC ERRROR"));
             continue;  // stays in the dialog
         }
-        const Platform::RecordsetPtr rs = Core::openProfile(gCon, *gLib, report);
+        const Platform::Result<Platform::RecordsetPtr> profile = Core::openProfile(gCon, *gLib);
+        profile.show();
         if (refused) {
             Platform::MsgBox(kConnectFailed, mb::Critical, QStringLiteral("ODBC ERRROR"));
             return;
         }
         // Value by value: one that cannot be read leaves its member as it was.
-        const Core::Taxpayer taxpayer = Core::readTaxpayer(rs, report);
+        const Core::Taxpayer taxpayer = Core::readTaxpayer(profile.valueOr(nullptr), report);
         if (taxpayer.npwp)
             gNPWP = *taxpayer.npwp;
         if (taxpayer.namaWP)

@@ -285,13 +285,20 @@ void frmProfile::Form_Load()
 
         // The window works on the database of the session it opened in.
         con_ = gCon;
-        const profile::Stored stored = profile::load(con_, *gLib, [this](bool hasRow) {
-            hasRow_ = hasRow;
+        const profile::Loaded loaded = profile::load(con_, *gLib);
+        if (loaded.counted) {
+            hasRow_ = loaded.stored.hasRow;
             // A first profile, or a session without a taxpayer number of its
             // own, takes the number typed here.
             npwpTyped_ = !hasRow_ || !Core::isFifteenDigits(gNPWP);
             setEditMode(!hasRow_);
-        });
+        }
+        if (!loaded.told.empty()) {
+            for (const Platform::Failure &f : loaded.told)
+                f.show();
+            return;  // the window stays with what it shows
+        }
+        const profile::Stored &stored = loaded.stored;
         const QString &optNomor = stored.optNomor;
         if (hasRow_) {
             for (int i = 0; i < profile::kColumnBoxes; ++i) {
@@ -438,8 +445,9 @@ bool frmProfile::ValidateInput()
 
 bool frmProfile::SaveProfile()
 {
-    if (const Core::Verdict failed = profile::save(con_, *gLib, draft()); !failed.ok()) {
-        failed.show();
+    if (const std::vector<Platform::Failure> told = profile::save(con_, *gLib, draft()); !told.empty()) {
+        for (const Platform::Failure &f : told)
+            f.show();
         return false;
     }
     hasRow_ = true;

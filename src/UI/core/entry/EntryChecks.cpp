@@ -30,9 +30,8 @@ bool refuse(Validation &out, const QString &text, int control)
 
 void lookUpFailed(Validation &out, const Platform::Outcome &failed)
 {
-    out.told.push_back(failed.failure());
-    out.told.push_back(Platform::Failure::error(QStringLiteral("Operation is not allowed when the object is closed."),
-                                                Platform::hr::ADO_OBJECT_CLOSED, QString()));
+    for (Platform::Failure &f : toldOfRead(failed))
+        out.told.push_back(std::move(f));
 }
 
 }  // namespace checks

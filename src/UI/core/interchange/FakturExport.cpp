@@ -337,8 +337,8 @@ ExportOffer offerFor(const Counts &counts, int latest, int corr)
 {
     const int L = latest < 0 ? 0 : latest;
     if (L < corr)
-        return {Counts{}, false};
-    return {counts, counts.attachment1 > 0 || counts.attachment2 > 0};
+        return {Counts{}, false, {}};
+    return {counts, counts.attachment1 > 0 || counts.attachment2 > 0, {}};
 }
 
 Platform::Result<ExportOffer> exportOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
@@ -347,9 +347,11 @@ Platform::Result<ExportOffer> exportOffer(const Platform::ConnectionPtr &con, Cl
     const Platform::Result<Counts> counts = countInvoices(con, lib, npwp, period);
     if (!counts.ok())
         return counts.outcome();
-    const short latest = lib.pGetMaxCorr(con, npwp, static_cast<short>(period.month),
-                                         static_cast<short>(period.year), posting::kTaxKind, true);
-    return offerFor(*counts, latest, period.corr);
+    const Platform::Result<short> latest = lib.maxCorr(con, npwp, static_cast<short>(period.month),
+                                                       static_cast<short>(period.year), posting::kTaxKind, true);
+    ExportOffer offer = offerFor(*counts, latest.valueOr(0), period.corr);
+    offer.told = latest.outcome();
+    return offer;
 }
 
 QString exportFileName(const QString &chosen)

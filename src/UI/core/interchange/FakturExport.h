@@ -105,12 +105,16 @@ Platform::Result<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKO
 struct ExportOffer {
     Counts shown;
     bool canExport = false;
+    // The look-up of the latest correction failed: what the window shows
+    // before the offer, which then reads the latest correction as 0.
+    Platform::Outcome told;
 };
 // The rule: enabled unless both counts are 0; a correction above the latest
 // one L (pGetMaxCorr's answer with the posting flag; -1, no return, counts as
 // 0) shows zero counts and is not offered.
 ExportOffer offerFor(const Counts &counts, int latest, int corr);
 // The counts and the rule on the database; the failure when counting failed.
+// The latest correction is the library's maxCorr with the posting flag.
 Platform::Result<ExportOffer> exportOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                                        const Period &period);
 

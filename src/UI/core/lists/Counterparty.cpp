@@ -1,12 +1,11 @@
 #include "UI/core/lists/Counterparty.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
-#include "CLibKOVAQEL/LibSupport.h"
-#include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
 #include "Platform/MessageService.h"
 #include "Platform/Text.h"
 #include "UI/core/Rules.h"
+#include "UI/core/Statements.h"
 
 namespace Core::counterparty {
 
@@ -19,37 +18,23 @@ const QString kSelectAll = QStringLiteral("SELECT * FROM PARTNER_INFO");
 Refusal konfirmasi(const QString &text, int focus) { return {text, mb::Information, kKonfirmasi, focus}; }
 Refusal informasi(const QString &text, int focus) { return {text, mb::Information, kInformasi, focus}; }
 
-std::optional<QString> textOrNothing(Platform::Recordset &rs, const char *column)
+std::optional<QString> textOrNothing(const Platform::Value &v)
 {
-    const Platform::Value v = rs.Fields(QString::fromLatin1(column)).value();
     if (Platform::isNull(v))
         return std::nullopt;
     return v.toString();
 }
 
-// Reading a record set that the library gave back unopened.
-void requireOpen(const Platform::RecordsetPtr &rs)
-{
-    if (!rs || !rs->isOpen())
-        throw Platform::ComError(Platform::hr::ADO_OBJECT_CLOSED,
-                                 QStringLiteral("Operation is not allowed when the object is closed."));
-}
-
-Change run(const Platform::ConnectionPtr &con, const QString &sql, const Platform::Params &params)
+Change run(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &sql, const Platform::Params &params)
 {
     Change out;
-    try {
-        LibSupport::requireConnection(con);
-        out.rows = con->Execute(sql, params);
-        out.result = out.rows > 0 ? Change::Stored : Change::NoRow;
-    } catch (const Platform::ComError &e) {
-        if (e.number() == Platform::hr::E_FAIL_)
-            out.report = Refusal{LibSupport::kChangeRefused, mb::Critical, LibSupport::kChangeRefusedTitle, -1};
-        else
-            out.report = Refusal{e.description(), mb::OKOnly, QString(), -1};
-    } catch (const std::exception &e) {
-        out.report = Refusal{Platform::errorDescription(e), mb::OKOnly, QString(), -1};
+    const Platform::Result<long long> changed = Statements(con, lib).execute(sql, params);
+    if (!changed.ok()) {
+        out.report = changed.outcome();
+        return out;
     }
+    out.rows = *changed;
+    out.result = out.rows > 0 ? Change::Stored : Change::NoRow;
     return out;
 }
 
@@ -73,7 +58,8 @@ QString deletedCount(int deleted, int notDeleted)
 
 // ------------------------------------------------------------------ lists
 
-Platform::RecordsetPtr queryAll(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, int sortColumn, bool descending)
+Platform::Result<Platform::RecordsetPtr> queryAll(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, int sortColumn,
+                                                  bool descending)
 {
     // The statement texts are fixed: the order is chosen among them, never
     // spliced from a value.
@@ -81,12 +67,12 @@ Platform::RecordsetPtr queryAll(const Platform::ConnectionPtr &con, ClsKOVAQEL &
     sql += sortColumn == ByName ? QStringLiteral(" ORDER BY NAMA_WP_PARTNER") : QStringLiteral(" ORDER BY NPWP_PARTNER");
     if (descending)
         sql += QStringLiteral(" DESC");
-    return lib.getRecordset(con, sql);
+    return Statements(con, lib).open(sql);
 }
 
-Platform::RecordsetPtr queryUnordered(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
+Platform::Result<Platform::RecordsetPtr> queryUnordered(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
 {
-    return lib.getRecordset(con, kSelectAll);
+    return Statements(con, lib).open(kSelectAll);
 }
 
 QString containsPattern(const QString &text)
@@ -103,13 +89,13 @@ QString containsPattern(const QString &text)
     return escaped;
 }
 
-Platform::RecordsetPtr searchByName(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &text,
-                                    SearchOrder order)
+Platform::Result<Platform::RecordsetPtr> searchByName(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                                      const QString &text, SearchOrder order)
 {
     QString sql = kSelectAll + QStringLiteral(" WHERE NAMA_WP_PARTNER LIKE ? ESCAPE '\\'");
     if (order == SearchOrder::ByName)
         sql += QStringLiteral(" ORDER BY NAMA_WP_PARTNER");
-    return lib.getRecordset(con, sql, {containsPattern(text)});
+    return Statements(con, lib).open(sql, {containsPattern(text)});
 }
 
 std::vector<ListRow> listPage(Platform::Recordset &rs, long page)
@@ -146,19 +132,18 @@ QString listTail(const ListQuery &q, Platform::Params &params, bool ordered)
 
 }  // namespace
 
-std::optional<long> listCount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const ListQuery &q)
+Platform::Result<long> listCount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const ListQuery &q)
 {
     Platform::Params params;
     const QString sql = QStringLiteral("SELECT count(*)") + listTail(q, params, false);
-    Platform::RecordsetPtr rs = lib.getRecordset(con, sql, params);
-    if (!rs || !rs->isOpen())
-        return std::nullopt;
-    rs->MoveFirst();
-    return static_cast<long>(rs->Fields(0).toLongLong());
+    const Platform::Result<Platform::Value> records = Statements(con, lib).scalar(sql, params);
+    if (!records.ok())
+        return records.outcome();
+    return static_cast<long>(records->toLongLong());
 }
 
-std::optional<std::vector<ListRow>> readListPage(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                                 const ListQuery &q, long page)
+Platform::Result<std::vector<ListRow>> readListPage(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                                    const ListQuery &q, long page)
 {
     if (page < 1)
         return std::vector<ListRow>();
@@ -166,15 +151,18 @@ std::optional<std::vector<ListRow>> readListPage(const Platform::ConnectionPtr &
     QString sql = QStringLiteral("SELECT NPWP_PARTNER, NAMA_WP_PARTNER, KODE_FAKTUR_PARTNER") + listTail(q, params, true);
     sql += QStringLiteral(" LIMIT ? OFFSET ?");
     params << static_cast<qint64>(kListPageSize) << static_cast<qint64>(page - 1) * kListPageSize;
-    Platform::RecordsetPtr rs = lib.getRecordset(con, sql, params);
-    if (!rs || !rs->isOpen())
-        return std::nullopt;
+    const Platform::Result<Platform::RecordsetPtr> rs = Statements(con, lib).open(sql, params);
+    if (!rs.ok())
+        return rs.outcome();
     std::vector<ListRow> rows;
     rows.reserve(static_cast<std::size_t>(kListPageSize));
     long position = (page - 1) * kListPageSize + 1;
-    if (rs->RecordCount() > 0) {
-        for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext())
-            rows.push_back(rowOf(*rs, position++, true));
+    try {
+        // A record set just opened stands on its first row.
+        for (Platform::Recordset &r = **rs; !r.EOF_(); r.MoveNext())
+            rows.push_back(rowOf(r, position++, true));
+    } catch (const std::exception &e) {
+        return Platform::Outcome::of(e);
     }
     return rows;
 }
@@ -191,27 +179,31 @@ Choice splitHandBack(const QString &text)
 
 // ------------------------------------------------------------------ one counterparty
 
-std::optional<Stored> load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &number)
+Platform::Result<std::optional<Stored>> load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                             const QString &number)
 {
-    Platform::RecordsetPtr rs = lib.getRecordset(con, kSelectAll + QStringLiteral(" WHERE NPWP_PARTNER = ?"), {number});
-    requireOpen(rs);
-    if (rs->RecordCount() <= 0)
-        return std::nullopt;
-    rs->MoveFirst();
+    const Platform::Result<std::optional<Row>> row = Statements(con, lib).firstRow(
+        QStringLiteral("SELECT NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER, KODE_POS_PARTNER, TELEPON_PARTNER, "
+                       "KODE_FAKTUR_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"),
+        {number});
+    if (!row.ok())
+        return row.outcome();
+    if (!row->has_value())
+        return std::optional<Stored>();
+    const Row &values = **row;
     Stored s;
-    s.number = textOrNothing(*rs, "NPWP_PARTNER").value_or(QString());
-    s.name = textOrNothing(*rs, "NAMA_WP_PARTNER").value_or(QString());
-    s.address = textOrNothing(*rs, "ALAMAT_PARTNER");
-    s.postalCode = textOrNothing(*rs, "KODE_POS_PARTNER");
-    s.telephone = textOrNothing(*rs, "TELEPON_PARTNER");
-    s.invoiceCode = textOrNothing(*rs, "KODE_FAKTUR_PARTNER");
-    rs->Close();
-    return s;
+    s.number = textOrNothing(values[0]).value_or(QString());
+    s.name = textOrNothing(values[1]).value_or(QString());
+    s.address = textOrNothing(values[2]);
+    s.postalCode = textOrNothing(values[3]);
+    s.telephone = textOrNothing(values[4]);
+    s.invoiceCode = textOrNothing(values[5]);
+    return std::optional<Stored>(s);
 }
 
-Change insert(const Platform::ConnectionPtr &con, const Values &v)
+Change insert(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Values &v)
 {
-    Change c = run(con,
+    Change c = run(con, lib,
                    QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER, "
                                   "KODE_POS_PARTNER, TELEPON_PARTNER, KODE_FAKTUR_PARTNER) VALUES (?, ?, ?, ?, ?, ?)"),
                    {v.number, v.name, v.address, v.postalCode, v.telephone, v.invoiceCode});
@@ -220,9 +212,9 @@ Change insert(const Platform::ConnectionPtr &con, const Values &v)
     return c;
 }
 
-Change update(const Platform::ConnectionPtr &con, const Values &v, const QString &oldNumber)
+Change update(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Values &v, const QString &oldNumber)
 {
-    Change c = run(con,
+    Change c = run(con, lib,
                    QStringLiteral("UPDATE PARTNER_INFO SET NPWP_PARTNER = ?, NAMA_WP_PARTNER = ?, ALAMAT_PARTNER = ?, "
                                   "KODE_POS_PARTNER = ?, TELEPON_PARTNER = ?, KODE_FAKTUR_PARTNER = ? "
                                   "WHERE NPWP_PARTNER = ?"),
@@ -232,9 +224,9 @@ Change update(const Platform::ConnectionPtr &con, const Values &v, const QString
     return c;
 }
 
-Change remove(const Platform::ConnectionPtr &con, const QString &number)
+Change remove(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &number)
 {
-    return run(con, QStringLiteral("DELETE FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"), {number});
+    return run(con, lib, QStringLiteral("DELETE FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"), {number});
 }
 
 // ------------------------------------------------------------------ the reference window's entry
@@ -276,19 +268,20 @@ Verdict validate(const Draft &d)
     return {};
 }
 
-Verdict checkDuplicate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &number,
-                       const std::optional<QString> &editedNumber)
+std::vector<Platform::Failure> checkDuplicate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                              const QString &number, const std::optional<QString> &editedNumber)
 {
-    Platform::RecordsetPtr rs =
-        editedNumber ? lib.getRecordset(con,
-                                        QStringLiteral("SELECT NPWP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ? "
-                                                       "AND NPWP_PARTNER <> ?"),
-                                        {number, *editedNumber})
-                     : lib.getRecordset(con, QStringLiteral("SELECT NPWP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"),
-                                        {number});
-    requireOpen(rs);
-    if (rs->RecordCount() > 0)
-        return informasi(kDuplicate, Number);
+    const Statements db(con, lib);
+    const Platform::Result<std::optional<Row>> other =
+        editedNumber ? db.firstRow(QStringLiteral("SELECT NPWP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ? "
+                                                  "AND NPWP_PARTNER <> ?"),
+                                   {number, *editedNumber})
+                     : db.firstRow(QStringLiteral("SELECT NPWP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"),
+                                   {number});
+    if (!other.ok())
+        return toldOfRead(other);
+    if (other->has_value())
+        return {informasi(kDuplicate, Number)};
     return {};
 }
 
@@ -353,20 +346,20 @@ QString quickInvoiceCode(const QString &letters, const QString &officeCode)
     return letters + QLatin1Char('-') + officeCode;
 }
 
-bool quickDuplicate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QuickDraft &d)
+Platform::Result<bool> quickDuplicate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QuickDraft &d)
 {
-    Platform::RecordsetPtr rs = lib.getRecordset(
-        con,
+    const Platform::Result<std::optional<Row>> same = Statements(con, lib).firstRow(
         QStringLiteral("SELECT NPWP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ? AND NAMA_WP_PARTNER = ? "
                        "AND ALAMAT_PARTNER = ?"),
         {d.number, d.name, d.address});
-    requireOpen(rs);
-    return rs->RecordCount() > 0;
+    if (!same.ok())
+        return same.outcome();
+    return same->has_value();
 }
 
-Change insertQuick(const Platform::ConnectionPtr &con, const QuickDraft &d)
+Change insertQuick(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QuickDraft &d)
 {
-    Change c = run(con,
+    Change c = run(con, lib,
                    QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER, "
                                   "KODE_FAKTUR_PARTNER) VALUES (?, ?, ?, ?)"),
                    {d.number, d.name, d.address.isEmpty() ? QStringLiteral("-") : d.address,

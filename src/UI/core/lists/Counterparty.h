@@ -9,14 +9,13 @@
 // "%", "_" and "\" escaped, so that it finds exactly what it says). List rows
 // are read field by field: a name holding ";" stays whole in its own column.
 //
-// Queries go through the library's getRecordset, which shows its own message
-// when a query fails and then gives an unopened record set; reading such a
-// set throws. The changes (insert, update, delete) are run on the connection
-// so that their outcome is known: how many rows they changed, and why they
-// failed. Like the library's exeQuery they open no transaction of their own,
-// so they take part in whatever transaction the connection holds.
+// Statements run through Core::Statements and show nothing: a failure comes
+// back for the window to show. The changes (insert, update, delete) say how
+// many rows they changed, and why they failed; they open no transaction of
+// their own, so they take part in whatever transaction the connection holds.
 
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Outcome.h"
 #include "UI/core/Paging.h"
 #include "UI/core/Refusal.h"
 
@@ -74,18 +73,23 @@ enum SortColumn : int { ByNumber = 2, ByName = 3 };
 constexpr long kListPageSize = 14;  // the reference window
 constexpr long kPickPageSize = 10;  // the pick dialog
 
+// The record sets the lists page through; a query that fails gives its
+// failure, of which the window that goes on to read the rows tells
+// Core::toldOfRead.
+//
 // All counterparties ordered by number (ByNumber) or by name (ByName),
 // ascending or descending.
-Platform::RecordsetPtr queryAll(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, int sortColumn, bool descending);
+Platform::Result<Platform::RecordsetPtr> queryAll(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, int sortColumn,
+                                                  bool descending);
 // All counterparties in the database's own order.
-Platform::RecordsetPtr queryUnordered(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
+Platform::Result<Platform::RecordsetPtr> queryUnordered(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
 
 // The counterparties whose name contains `text` (letter case aside, as the
 // database's LIKE compares), in the database's own order or by name
 // ascending. An empty text gives every counterparty.
 enum class SearchOrder { Unordered, ByName };
-Platform::RecordsetPtr searchByName(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &text,
-                                    SearchOrder order);
+Platform::Result<Platform::RecordsetPtr> searchByName(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                                      const QString &text, SearchOrder order);
 // The LIKE pattern "%text%" with "\" as the escape character: "%", "_" and
 // "\" of the text stand for themselves.
 QString containsPattern(const QString &text);
@@ -107,15 +111,14 @@ struct ListQuery {
     bool descending = false;
     std::optional<QString> nameContains;
 };
-// How many rows the list holds; nothing when the count failed (the library
-// has said why). Throws when the count cannot be read.
-std::optional<long> listCount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const ListQuery &q);
+// How many rows the list holds; the failure of the count for the window to
+// show.
+Platform::Result<long> listCount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const ListQuery &q);
 // The rows of page `page` (from 1) of the list as listPage makes them, the
-// page's rows alone read in the list's order; none beyond the last row,
-// nothing when the statement failed (the library has said why). Throws when
-// a row cannot be read.
-std::optional<std::vector<ListRow>> readListPage(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                                 const ListQuery &q, long page);
+// page's rows alone read in the list's order; none beyond the last row. The
+// failure of the statement, or of reading a row, for the window to show.
+Platform::Result<std::vector<ListRow>> readListPage(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                                    const ListQuery &q, long page);
 
 // What the pick dialog hands back: the number, ";" and the name. The number
 // holds no ";", so the text splits unambiguously at its first ";" (the name
@@ -140,9 +143,10 @@ struct Stored {
     std::optional<QString> invoiceCode;
 };
 
-// The first row whose number is `number`; nothing when there is none.
-// Throws when the row cannot be read.
-std::optional<Stored> load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &number);
+// The first row whose number is `number`; nothing when there is none. The
+// query's failure for the window to show.
+Platform::Result<std::optional<Stored>> load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                             const QString &number);
 
 // The values a change writes.
 struct Values {
@@ -163,21 +167,21 @@ struct Change {
     };
     Result result = Failed;
     long long rows = 0;
-    // What to tell the user when nothing was stored: for a change the
-    // database refused (its generic failure) the library's own message
-    // ("Data tersebut tidak bisa diubah ...", error icon, "Konfirmasi"); for
-    // any other failure its description in a plain box; for NoRow the text
-    // the caller's command gives (kNotSaved, kUpdateLost).
+    // What to tell the user when nothing was stored: the statement's failure
+    // as Core::Statements::execute gives it (a change the database refused:
+    // "Data tersebut tidak bisa diubah ...", error icon, "Konfirmasi"; any
+    // other failure its description in a plain box); for NoRow the text the
+    // caller's command gives (kNotSaved, kUpdateLost).
     Verdict report;
     bool stored() const { return result == Stored; }
 };
 
 // Inserts a row naming the six columns of `v` (the other two keep their defaults).
-Change insert(const Platform::ConnectionPtr &con, const Values &v);
+Change insert(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Values &v);
 // Sets the six columns of the rows whose number is `oldNumber`.
-Change update(const Platform::ConnectionPtr &con, const Values &v, const QString &oldNumber);
+Change update(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Values &v, const QString &oldNumber);
 // Deletes the rows whose number is `number`.
-Change remove(const Platform::ConnectionPtr &con, const QString &number);
+Change remove(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &number);
 
 // ------------------------------------------------------------------ the reference window's entry
 
@@ -205,9 +209,11 @@ Verdict checkNumberForSave(const QString &digits);
 Verdict validate(const Draft &d);
 // The duplicate check of a save: another row with the same number. While
 // editing (`editedNumber` set), the rows of the edited number do not count.
-// Throws when the rows cannot be read.
-Verdict checkDuplicate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &number,
-                       const std::optional<QString> &editedNumber);
+// What the user is told, in order: nothing when the number is free; the
+// refusal (kDuplicate, the focus on the number); or, when the rows cannot
+// be read, Core::toldOfRead of the query's failure.
+std::vector<Platform::Failure> checkDuplicate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                              const QString &number, const std::optional<QString> &editedNumber);
 
 // The stored invoice code: the letters, "-" and the office code when there
 // are exactly five letters, else empty.
@@ -248,11 +254,11 @@ Verdict validateQuick(const QuickDraft &d);
 // The invoice code the quick entry stores: letters, "-" and office code when
 // both boxes hold text and the letters are not blank; else empty.
 QString quickInvoiceCode(const QString &letters, const QString &officeCode);
-// Whether a row with this number, name and address (as typed) exists.
-// Throws when the rows cannot be read.
-bool quickDuplicate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QuickDraft &d);
+// Whether a row with this number, name and address (as typed) exists. The
+// query's failure, of which the user is told Core::toldOfRead.
+Platform::Result<bool> quickDuplicate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QuickDraft &d);
 // Inserts the quick entry's row: number, name, address ("-" when empty) and
 // invoice code; the other columns keep their defaults.
-Change insertQuick(const Platform::ConnectionPtr &con, const QuickDraft &d);
+Change insertQuick(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QuickDraft &d);
 
 }  // namespace Core::counterparty

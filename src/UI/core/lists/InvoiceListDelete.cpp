@@ -3,6 +3,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/DataAccess.h"
 #include "Platform/Transaction.h"
+#include "UI/core/Statements.h"
 
 #include <functional>
 
@@ -30,57 +31,69 @@ SqlFilter document(const QString &npwp, const InvoiceRow &r, KindUse use)
 // The display grouping: what the list's key names.
 SqlFilter shownDocument(const QString &npwp, const InvoiceRow &r) { return document(npwp, r, KindUse::EntryLoad); }
 
-// Runs `steps` all or nothing; false when a step said so or threw.
-bool allOrNothing(const Platform::ConnectionPtr &con, const QString &name, const std::function<bool()> &steps)
+// Runs `steps` all or nothing: undone when a step was not done or the work
+// could not be begun or committed (then untold).
+Deletion allOrNothing(const Platform::ConnectionPtr &con, const QString &name, const std::function<Deletion()> &steps)
 {
     try {
         Platform::Transaction unit(con, name);
-        if (!steps())
-            return false;  // rolled back by the guard
+        Deletion d = steps();
+        if (!d.done)
+            return d;  // rolled back by the guard
         unit.commit();
-        return true;
+        return d;
     } catch (const std::exception &) {
-        return false;
+        return {};
     }
 }
 
-bool run(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &sql, const Platform::Params &params)
+// One change; of its failure only a refused change is told.
+Deletion run(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &sql, const Platform::Params &params)
 {
-    return lib.exeQuery(con, sql, params);
+    const Platform::Result<long long> changed = Statements(con, lib).execute(sql, params);
+    if (!changed.ok())
+        return {false, toldOfChange(changed)};
+    return {true, {}};
 }
 
 // Correction 0: the document's version 0 goes.
-bool deleteOutright(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const InvoiceRow &r)
+Deletion deleteOutright(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const InvoiceRow &r)
 {
     SqlFilter doc = shownDocument(npwp, r);
     doc.params << r.shownCorr;
-    return run(con, lib, QStringLiteral("DELETE FROM DAT_FAKTUR WHERE ") + doc.sql + QStringLiteral(" AND KdPmbtln = ?"),
+    return run(con, lib,
+               QStringLiteral("DELETE FROM DAT_FAKTUR WHERE ") + doc.sql + QStringLiteral(" AND KdPmbtln = ?"),
                doc.params);
 }
 
 // A later correction: the library removes version `corr`, or marks a credit
 // note of an earlier correction deleted in it.
-bool removeVersion(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
-                   const InvoiceRow &r)
+Deletion removeVersion(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
+                       const InvoiceRow &r)
 {
     const SqlFilter doc = document(npwp, r, KindUse::ListDelete);
-    Platform::RecordsetPtr versions = lib.getRecordset(
-        con, QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE ") + doc.sql + QStringLiteral(" ORDER BY KdPmbtln DESC"),
+    const Platform::Result<Platform::RecordsetPtr> versions = Statements(con, lib).open(
+        QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE ") + doc.sql + QStringLiteral(" ORDER BY KdPmbtln DESC"),
         doc.params);
-    return lib.CopyFakturForCor(con, versions, static_cast<short>(corr), true);
+    if (!versions.ok())
+        return {false, versions.outcome()};
+    return {lib.CopyFakturForCor(con, *versions, static_cast<short>(corr), true), {}};
 }
 
 // Undoes the deletion marker of correction `corr`: the marker goes and the
 // version it superseded is active again. The document that the undone one
 // replaces was left as it was by the deletion and stays so.
-bool undoMarker(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
-                const InvoiceRow &r)
+Deletion undoMarker(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
+                    const InvoiceRow &r)
 {
     SqlFilter marker = shownDocument(npwp, r);
     marker.params << corr;
-    if (!run(con, lib, QStringLiteral("DELETE FROM DAT_FAKTUR WHERE ") + marker.sql + QStringLiteral(" AND KdPmbtln = ?"),
-             marker.params))
-        return false;
+    if (Deletion removed = run(con, lib,
+                               QStringLiteral("DELETE FROM DAT_FAKTUR WHERE ") + marker.sql
+                                   + QStringLiteral(" AND KdPmbtln = ?"),
+                               marker.params);
+        !removed.done)
+        return removed;
     SqlFilter superseded = shownDocument(npwp, r);
     superseded.params << corr;
     return run(con, lib, QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE ") + superseded.sql
@@ -105,8 +118,8 @@ bool deletionRefused(const InvoiceRow &r, std::optional<int> corr)
     return r.ownCorr != *corr && r.kind != FakturRules::Kind::CreditNote;
 }
 
-bool deleteRow(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
-               const InvoiceRow &r)
+Deletion deleteRow(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
+                   const InvoiceRow &r)
 {
     if (corr == 0)
         return deleteOutright(con, lib, npwp, r);
@@ -115,37 +128,33 @@ bool deleteRow(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QStrin
     return allOrNothing(con, QStringLiteral("InvoiceListUndo"), [&] { return undoMarker(con, lib, npwp, corr, r); });
 }
 
-bool removeReturnWithoutInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                 int month, int year, int corr)
+Deletion removeReturnWithoutInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                     int month, int year, int corr)
 {
-    try {
-        Platform::RecordsetPtr rs = lib.getRecordset(
-            con,
-            QStringLiteral("SELECT COUNT(*) AS n FROM DAT_FAKTUR WHERE NPWP = ? AND MsPjk = ? AND ThPjk = ? "
-                           "AND KdPmbtln = ?"),
-            {npwp, month, year, corr});
-        if (!rs || !rs->isOpen() || rs->RecordCount() <= 0)
-            return false;
-        rs->MoveFirst();
-        if (rs->Fields(0).toLongLong() > 0)
-            return false;
-    } catch (const std::exception &) {
-        return false;
-    }
+    const Platform::Result<Platform::Value> left = Statements(con, lib).scalar(
+        QStringLiteral("SELECT COUNT(*) AS n FROM DAT_FAKTUR WHERE NPWP = ? AND MsPjk = ? AND ThPjk = ? "
+                       "AND KdPmbtln = ?"),
+        {npwp, month, year, corr});
+    if (!left.ok())
+        return {false, left.outcome()};
+    if (left->toLongLong() > 0)
+        return {};
     return HapusSPTMasa(con, lib, npwp, month, year, corr);
 }
 
-bool HapusSPTMasa(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
-                  int corr)
+Deletion HapusSPTMasa(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
+                      int corr)
 {
     return allOrNothing(con, QStringLiteral("HapusSPTMasa"), [&] {
+        if (Deletion sheets = run(con, lib,
+                                  QStringLiteral("DELETE FROM DS_FORM_INDUK WHERE NPWP = ? AND KD_JENIS_PAJAK = ? "
+                                                 "AND MS_PAJAK = ? AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ?"),
+                                  {npwp, kTaxKind, month, year, corr});
+            !sheets.done)
+            return sheets;
         return run(con, lib,
-                   QStringLiteral("DELETE FROM DS_FORM_INDUK WHERE NPWP = ? AND KD_JENIS_PAJAK = ? AND MS_PAJAK = ? "
-                                  "AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ?"),
-                   {npwp, kTaxKind, month, year, corr})
-               && run(con, lib,
-                      QStringLiteral("DELETE FROM DATSSP WHERE NPWP = ? AND MSPJK = ? AND THPJK = ? AND KDPMBTLN = ?"),
-                      {npwp, month, year, corr});
+                   QStringLiteral("DELETE FROM DATSSP WHERE NPWP = ? AND MSPJK = ? AND THPJK = ? AND KDPMBTLN = ?"),
+                   {npwp, month, year, corr});
     });
 }
 

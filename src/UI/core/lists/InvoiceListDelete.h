@@ -15,11 +15,14 @@
 //
 // Each row is deleted all or nothing (a savepoint inside a transaction the
 // connection holds, else a transaction of its own), so a row whose
-// statements fail is left as it was and counts as not deleted. Writes go
-// through the library's exeQuery, which shows its own message for a refused
-// change.
+// statements fail is left as it was and counts as not deleted. Statements
+// run through Core::Statements and show nothing: what the user is told of a
+// failure comes back with the deletion, for the window to show at once. Of a
+// change that fails only a refused one is told (Core::toldOfChange); a query
+// that fails is told as the library gives it.
 
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Outcome.h"
 #include "UI/core/lists/InvoiceList.h"
 
 #include <QString>
@@ -41,24 +44,31 @@ QString deletionSummary(int deleted, int failed);
 // correction is compared as a number ("01" is correction 1).
 bool deletionRefused(const InvoiceRow &r, std::optional<int> corr);
 
+// What became of a deletion: whether it was done, and what the window tells
+// the user of its failure (success: nothing, as for a failure that goes
+// untold or that the library's version removal has told itself).
+struct Deletion {
+    bool done = false;
+    Platform::Outcome told;
+};
+
 // Deletes the row as shown in correction `corr` of its period, for the
-// signed-in taxpayer `npwp`. True when every statement of it ran (and the
+// signed-in taxpayer `npwp`. Done when every statement of it ran (and the
 // library's version removal reported success).
-bool deleteRow(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
-               const InvoiceRow &r);
+Deletion deleteRow(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
+                   const InvoiceRow &r);
 
 // After a run in correction `corr` 0: when the taxpayer has no invoice row
 // of that correction in the period any more, the return of it goes
-// (HapusSPTMasa). True when the return was removed; false when rows are
-// left, when they could not be counted (the library has said why) or the
-// removal failed.
-bool removeReturnWithoutInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                 int month, int year, int corr);
+// (HapusSPTMasa). Done when the return was removed; not when rows are left,
+// when they could not be counted or when the removal failed.
+Deletion removeReturnWithoutInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                     int month, int year, int corr);
 
 // Deletes the taxpayer's return of the period and correction: its three
 // sheets in DS_FORM_INDUK (tax kind "132") and its DATSSP rows, all or
-// nothing. True when both statements ran.
-bool HapusSPTMasa(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
-                  int corr);
+// nothing. Done when both statements ran.
+Deletion HapusSPTMasa(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
+                      int corr);
 
 }  // namespace Core::invoiceList

@@ -124,8 +124,8 @@ Deletion deleteReturn(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const
         return {Outcome::Failed, there.outcome()};
     if (!*there)
         return {Outcome::NotFound};
-    return {invoiceList::HapusSPTMasa(con, lib, npwp, ret.month, ret.year, ret.corr) ? Outcome::Deleted
-                                                                                      : Outcome::Failed};
+    const invoiceList::Deletion removed = invoiceList::HapusSPTMasa(con, lib, npwp, ret.month, ret.year, ret.corr);
+    return {removed.done ? Outcome::Deleted : Outcome::Failed, removed.told};
 }
 
 Refusal finalMessage(const std::vector<Result> &results)

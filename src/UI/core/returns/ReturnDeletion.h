@@ -77,8 +77,8 @@ enum class Outcome {
 // Deletes the return of one list row for the signed-in taxpayer `npwp`, as
 // far as the latest-correction rule lets it; the latest correction is looked
 // up afresh, so that returns deleted just before count. A row whose texts
-// name no return fails. A look-up that fails gives Failed and its failure,
-// which the window shows before it goes on with the next row.
+// name no return fails. A look-up or removal that fails gives Failed and what
+// it tells, which the window shows before it goes on with the next row.
 struct Deletion {
     Outcome outcome;
     Platform::Outcome failure;

@@ -34,26 +34,19 @@ Platform::Result<std::optional<Account>> readAccount(const Platform::ConnectionP
     return std::optional<Account>(account);
 }
 
-LoginAccount lookUpLoginAccount(const Platform::ConnectionPtr &con)
+LoginAccount lookUpLoginAccount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
 {
     LoginAccount out;
-    try {
-        Platform::RecordsetPtr rs = Platform::Recordset::create();
-        rs->Open(QStringLiteral("select * from tUSER"), con);
-        if (rs->RecordCount() <= 0)
-            return out;
-        rs->MoveFirst();
-        const Platform::Value name = rs->Fields(QStringLiteral("UNAME")).value();
-        const Platform::Value password = rs->Fields(QStringLiteral("UPWD")).value();
-        rs->Close();
-        if (Platform::isNull(name) || Platform::isNull(password))
-            return out;
-        out.state = LoginAccount::Found;
-        out.userName = name.toString();
-        out.password = password.toString();
-    } catch (...) {
+    const Platform::Result<std::optional<Account>> read = readAccount(con, lib);
+    if (!read.ok()) {
         out.state = LoginAccount::Unreadable;
+        return out;
     }
+    if (!read->has_value() || !(*read)->userName || !(*read)->password)
+        return out;
+    out.state = LoginAccount::Found;
+    out.userName = *(*read)->userName;
+    out.password = *(*read)->password;
     return out;
 }
 

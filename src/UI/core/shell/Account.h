@@ -25,7 +25,8 @@ struct Account {
 // that fails gives its failure, for the window to show.
 Platform::Result<std::optional<Account>> readAccount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
 
-// The account a login compares with, read without showing anything.
+// The account a login compares with, read as readAccount reads it; a
+// failure of the read makes it Unreadable.
 struct LoginAccount {
     enum State {
         Found,       // a row with both values: userName and password are set
@@ -36,7 +37,7 @@ struct LoginAccount {
     QString userName;
     QString password;
 };
-LoginAccount lookUpLoginAccount(const Platform::ConnectionPtr &con);
+LoginAccount lookUpLoginAccount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
 
 // What the login says when the account cannot be read: the library's own
 // message for a database that cannot be reached, with its icon and title.

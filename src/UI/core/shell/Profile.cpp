@@ -6,6 +6,7 @@
 #include "Platform/Text.h"
 #include "Platform/Transaction.h"
 #include "UI/core/Rules.h"
+#include "UI/core/Statements.h"
 
 namespace Core::profile {
 
@@ -21,6 +22,7 @@ const std::array<int, kBoxes> kMaxLength = {0, 50, 0, 255, 12, 12, 5, 50, 50, 30
 namespace {
 
 const QString kConfirm = QStringLiteral("Konfirmasi");
+const QString kSelect = QStringLiteral("select * from PROFILE");
 
 QString textOf(Platform::Recordset &rs, const char *column)
 {
@@ -28,36 +30,35 @@ QString textOf(Platform::Recordset &rs, const char *column)
     return Platform::isNull(v) ? QString() : v.toString();
 }
 
-[[noreturn]] void closedRecordset()
-{
-    throw Platform::ComError(Platform::hr::ADO_OBJECT_CLOSED,
-                             QStringLiteral("Operation is not allowed when the object is closed."));
-}
-
 Refusal refuse(const QString &text, int focus) { return {text, mb::Critical, kCaption, focus}; }
 
 }  // namespace
 
-Stored load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const std::function<void(bool)> &counted)
+Loaded load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
 {
-    Stored out;
-    Platform::RecordsetPtr rs = lib.getRecordset(con, QStringLiteral("select * from PROFILE"));
-    if (!rs)
-        closedRecordset();
-    out.hasRow = rs->RecordCount() > 0;
-    if (counted)
-        counted(out.hasRow);
-    if (out.hasRow) {
-        rs->MoveFirst();
-        for (int i = 0; i < kColumnBoxes; ++i)
-            out.columns[static_cast<std::size_t>(i)] = textOf(*rs, kColumns[static_cast<std::size_t>(i)]);
-        out.kodeFaktur = textOf(*rs, "KODE_FAKTUR");
-        out.tglPengukuhan = textOf(*rs, "TGL_PENGUKUHAN");
-        out.optNomor = textOf(*rs, "OPTNOMOR");
-        const Platform::Value v = rs->Fields(QStringLiteral("SENTRAL")).value();
-        out.sentral = Platform::isNull(v) ? 0 : v.toInt();
+    Loaded out;
+    const Platform::Result<Platform::RecordsetPtr> rows = Statements(con, lib).open(kSelect);
+    if (!rows.ok()) {
+        out.told = toldOfRead(rows);
+        return out;
     }
-    rs->Close();
+    Platform::Recordset &rs = **rows;
+    try {
+        out.stored.hasRow = !rs.EOF_();  // a record set just opened stands on its first row
+        out.counted = true;
+        if (out.stored.hasRow) {
+            for (int i = 0; i < kColumnBoxes; ++i)
+                out.stored.columns[static_cast<std::size_t>(i)] = textOf(rs, kColumns[static_cast<std::size_t>(i)]);
+            out.stored.kodeFaktur = textOf(rs, "KODE_FAKTUR");
+            out.stored.tglPengukuhan = textOf(rs, "TGL_PENGUKUHAN");
+            out.stored.optNomor = textOf(rs, "OPTNOMOR");
+            const Platform::Value v = rs.Fields(QStringLiteral("SENTRAL")).value();
+            out.stored.sentral = Platform::isNull(v) ? 0 : v.toInt();
+        }
+        rs.Close();
+    } catch (const std::exception &e) {
+        out.told.push_back(Platform::Failure::of(e));
+    }
     return out;
 }
 
@@ -107,48 +108,58 @@ Verdict validatePengukuhan(const QString &shown)
     return Refusal{kWrongDate, mb::Critical, QStringLiteral("Profil Perusahaan"), Pengukuhan};
 }
 
-Verdict save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Draft &d)
+std::vector<Platform::Failure> save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Draft &d)
 {
     const QString npwp = withoutPunctuation(d.boxes[Npwp]);
     const QString nppkp = withoutPunctuation(d.boxes[Nppkp]);
+    std::vector<Platform::Failure> told;
     QString detail;
     try {
         if (!con)
             throw Platform::ComError(Platform::hr::ADO_CONNECTION_CLOSED,
                                      QStringLiteral("Operation is not allowed when the object is closed."));
         Platform::Transaction unit(con, QStringLiteral("profile_save"));
+        const Statements db(con, lib);
 
-        // The library reports its own failures; they end the save here.
-        const auto reported = [] { return Platform::ComError(Platform::hr::E_FAIL_, QString()); };
-        Platform::RecordsetPtr rs = lib.getRecordset(con, QStringLiteral("select * from PROFILE"));
-        if (!rs || !rs->isOpen())
-            throw reported();
-        if (rs->RecordCount() == 0) {
-            if (!lib.exeQuery(con, QStringLiteral("INSERT INTO PROFILE (NPWP, NPPKP) VALUES (?, ?)"), {npwp, npwp}))
-                throw reported();
-            rs = lib.getRecordset(con, QStringLiteral("select * from PROFILE"));
-            if (!rs || !rs->isOpen() || rs->RecordCount() == 0)
-                throw reported();
+        // A statement that fails is told as the library tells it and ends
+        // the save here.
+        const auto toldAbove = [] { return Platform::ComError(Platform::hr::E_FAIL_, QString()); };
+        Platform::Result<Platform::RecordsetPtr> rows = db.open(kSelect);
+        if (rows.ok() && (*rows)->EOF_()) {
+            const Platform::Result<long long> inserted =
+                db.execute(QStringLiteral("INSERT INTO PROFILE (NPWP, NPPKP) VALUES (?, ?)"), {npwp, npwp});
+            if (!inserted.ok()) {
+                if (const Platform::Outcome refused = toldOfChange(inserted); !refused.ok())
+                    told.push_back(refused.failure());
+                throw toldAbove();
+            }
+            rows = db.open(kSelect);
+            if (rows.ok() && (*rows)->EOF_())
+                throw toldAbove();
         }
-        rs->MoveFirst();
+        if (!rows.ok()) {
+            told.push_back(rows.failure());
+            throw toldAbove();
+        }
+        Platform::Recordset &rs = **rows;
         for (int i = 0; i < kColumnBoxes; ++i) {
             QString value = d.boxes[static_cast<std::size_t>(i)];
             if (i == Npwp)
                 value = npwp;
             else if (i == Nppkp)
                 value = nppkp;
-            rs->Fields(QString::fromLatin1(kColumns[static_cast<std::size_t>(i)])).setValue(value);
+            rs.Fields(QString::fromLatin1(kColumns[static_cast<std::size_t>(i)])).setValue(value);
         }
-        const Platform::Field kodeFaktur = rs->Fields(QStringLiteral("KODE_FAKTUR"));
+        const Platform::Field kodeFaktur = rs.Fields(QStringLiteral("KODE_FAKTUR"));
         if (!d.boxes[KodeFaktur].trimmed().isEmpty())
             kodeFaktur.setValue(d.boxes[KodeFaktur] + QLatin1Char('-') + d.boxes[KodeFakturAngka]);
         else if (kodeFaktur.isNull())
             kodeFaktur.setValue(QString(QLatin1String("")));  // a field left empty is an empty text, never Null
-        rs->Fields(QStringLiteral("TGL_PENGUKUHAN")).setValue(d.pengukuhan);
-        rs->Fields(QStringLiteral("OPTNOMOR")).setValue(QString::number(d.nomor) + QString::number(d.kps));
-        rs->Fields(QStringLiteral("SENTRAL")).setValue(d.sentral);
-        rs->Update();
-        rs->Close();
+        rs.Fields(QStringLiteral("TGL_PENGUKUHAN")).setValue(d.pengukuhan);
+        rs.Fields(QStringLiteral("OPTNOMOR")).setValue(QString::number(d.nomor) + QString::number(d.kps));
+        rs.Fields(QStringLiteral("SENTRAL")).setValue(d.sentral);
+        rs.Update();
+        rs.Close();
         unit.commit();
         return {};
     } catch (const Platform::ComError &e) {
@@ -156,8 +167,9 @@ Verdict save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Draft &d
     } catch (const std::exception &e) {
         detail = Platform::errorDescription(e);
     }
-    return Refusal{detail.isEmpty() ? kNotSaved : kNotSaved + QStringLiteral("\n\n") + detail, mb::Critical, kConfirm,
-                   -1};
+    told.emplace_back(detail.isEmpty() ? kNotSaved : kNotSaved + QStringLiteral("\n\n") + detail, mb::Critical,
+                      kConfirm, -1);
+    return told;
 }
 
 }  // namespace Core::profile

@@ -14,7 +14,7 @@
 #include <QString>
 
 #include <array>
-#include <functional>
+#include <vector>
 
 class ClsKOVAQEL;
 
@@ -51,9 +51,18 @@ struct Stored {
     int sentral = 0;
 };
 
-// Reads the row. `counted` is told whether there is one as soon as that is
-// known, before the values are read. Throws when the rows cannot be read.
-Stored load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const std::function<void(bool hasRow)> &counted = {});
+// What a read of the row came to.
+struct Loaded {
+    // The rows were counted: `stored.hasRow` says whether there is one (also
+    // when a value of it could not be read afterwards).
+    bool counted = false;
+    Stored stored;
+    // What the user is told when the row could not be read, in order: a
+    // query that failed tells Core::toldOfRead of its failure, a value that
+    // cannot be read its error in a plain box.
+    std::vector<Platform::Failure> told;
+};
+Loaded load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
 
 // The window's values as typed.
 struct Draft {
@@ -73,8 +82,12 @@ Verdict validate(const Draft &draft, bool npwpTyped);
 Verdict validatePengukuhan(const QString &shown);
 
 // Writes the row, all of it or nothing. A field left empty is stored as an
-// empty text, never as Null (the tax-office package reads every column). Empty when stored; otherwise what to
-// tell the user ("Data Gagal Disimpan" with the error's description).
-Verdict save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Draft &draft);
+// empty text, never as Null (the tax-office package reads every column).
+// Nothing when stored; otherwise what to tell the user, in order: a query
+// that failed tells its failure first, a refused insert of the row the
+// library's message for it (Core::toldOfChange), and last "Data Gagal
+// Disimpan" (critical, "Konfirmasi") with the error's description when one
+// broke the save off.
+std::vector<Platform::Failure> save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Draft &draft);
 
 }  // namespace Core::profile

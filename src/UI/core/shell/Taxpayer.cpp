@@ -3,6 +3,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
+#include "UI/core/Statements.h"
 
 namespace Core {
 
@@ -24,12 +25,9 @@ std::optional<qint16> digitOf(const QString &c)
 
 }  // namespace
 
-Platform::RecordsetPtr openProfile(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                   const Platform::StepErrorHandler &onError)
+Platform::Result<Platform::RecordsetPtr> openProfile(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
 {
-    Platform::RecordsetPtr rs;
-    resumeNext([&] { rs = lib.getRecordset(con, QStringLiteral("select * from profile")); }, onError);
-    return rs;
+    return Statements(con, lib).open(QStringLiteral("select * from profile"));
 }
 
 Taxpayer readTaxpayer(const Platform::RecordsetPtr &rs, const Platform::StepErrorHandler &onError)
@@ -40,7 +38,7 @@ Taxpayer readTaxpayer(const Platform::RecordsetPtr &rs, const Platform::StepErro
         [&] {
             if (!rs)
                 throw Platform::ComError(Platform::hr::ADO_OBJECT_CLOSED, QStringLiteral("No record set."));
-            hasRow = rs->RecordCount() != 0;
+            hasRow = !rs->EOF_();  // a record set just opened stands on its first row
         },
         onError);
     if (!counted || !hasRow)

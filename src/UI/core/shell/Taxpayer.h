@@ -8,6 +8,7 @@
 // failure goes to the caller's handler, which decides what to show.
 
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Outcome.h"
 #include "Platform/ResumeNext.h"
 
 #include <QString>
@@ -18,10 +19,8 @@ class ClsKOVAQEL;
 
 namespace Core {
 
-// The PROFILE rows of `con` (null when the library could not read them and
-// has said so).
-Platform::RecordsetPtr openProfile(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                   const Platform::StepErrorHandler &onError);
+// The PROFILE rows of `con`; the query's failure for the window to show.
+Platform::Result<Platform::RecordsetPtr> openProfile(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
 
 struct Taxpayer {
     std::optional<QString> npwp;      // NPWP
@@ -31,7 +30,7 @@ struct Taxpayer {
 };
 
 // The values of the first row of `rows`; all empty when there is no row (or
-// the rows could not be counted).
+// no rows: a null `rows`, whose count fails as a step).
 Taxpayer readTaxpayer(const Platform::RecordsetPtr &rows, const Platform::StepErrorHandler &onError);
 
 }  // namespace Core

@@ -198,8 +198,21 @@ protected:
                                     "VALUES (?, ?, ?)"),
                      {number, name, code});
     }
-    QStringList names(const Platform::RecordsetPtr &rs)
+    // The record set of a query that must open.
+    static Platform::RecordsetPtr opened(const Platform::Result<Platform::RecordsetPtr> &rs)
     {
+        EXPECT_TRUE(rs.ok()) << rs.failure().text.toStdString();
+        return rs.valueOr(Platform::Recordset::create());
+    }
+    std::optional<cp::Stored> load(const QString &number)
+    {
+        const Platform::Result<std::optional<cp::Stored>> read = cp::load(con, lib, number);
+        EXPECT_TRUE(read.ok()) << read.failure().text.toStdString();
+        return read.valueOr(std::nullopt);
+    }
+    QStringList names(const Platform::Result<Platform::RecordsetPtr> &result)
+    {
+        const Platform::RecordsetPtr rs = opened(result);
         QStringList out;
         if (rs->RecordCount() == 0)
             return out;
@@ -235,7 +248,7 @@ TEST_F(CounterpartyTest, TheListInItsOrdersAndItsPagesReadFieldByField)
         EXPECT_EQ(names(cp::queryAll(con, lib, c.column, c.descending)), c.order) << c.column << c.descending;
     EXPECT_EQ(names(cp::queryUnordered(con, lib)), (QStringList{"Beta", "Gamma; Tbk", "Alfa's"}));
 
-    auto rs = cp::queryAll(con, lib, cp::ByNumber, false);
+    auto rs = opened(cp::queryAll(con, lib, cp::ByNumber, false));
     const std::vector<Core::ListRow> page = cp::listPage(*rs, 1);
     ASSERT_EQ(page.size(), 3u);
     EXPECT_EQ(page[0].texts, (QStringList{"1", "01.000.000.0-000.001", "Gamma; Tbk", "ABCDE-012"}));
@@ -248,7 +261,7 @@ TEST_F(CounterpartyTest, TheListInItsOrdersAndItsPagesReadFieldByField)
     // Pages of 14 and of 10 rows, numbered across the pages.
     for (int i = 4; i <= 25; ++i)
         add(QStringLiteral("09%1").arg(i, 13, 10, QLatin1Char('0')), QStringLiteral("PT %1").arg(i));
-    rs = cp::queryAll(con, lib, cp::ByNumber, false);
+    rs = opened(cp::queryAll(con, lib, cp::ByNumber, false));
     EXPECT_EQ(cp::listPage(*rs, 1).size(), 14u);
     const std::vector<Core::ListRow> second = cp::listPage(*rs, 2);
     ASSERT_EQ(second.size(), 11u);
@@ -278,12 +291,12 @@ TEST_F(CounterpartyTest, TheListReadAPageAtATimeGivesThePagesOfTheWholeResult)
     for (int column : {int(cp::ByNumber), int(cp::ByName)}) {
         for (bool descending : {false, true}) {
             cases.push_back({cp::ListQuery{column, descending, std::nullopt},
-                             [=] { return cp::queryAll(con, lib, column, descending); }});
+                             [=] { return opened(cp::queryAll(con, lib, column, descending)); }});
         }
     }
     for (const QString &text : {QString(), QStringLiteral("pt"), QStringLiteral("50%"), QStringLiteral("nowhere")}) {
         cases.push_back({cp::ListQuery{cp::ByNumber, false, text},
-                         [=] { return cp::searchByName(con, lib, text, cp::SearchOrder::Unordered); }});
+                         [=] { return opened(cp::searchByName(con, lib, text, cp::SearchOrder::Unordered)); }});
     }
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3")
@@ -292,13 +305,13 @@ TEST_F(CounterpartyTest, TheListReadAPageAtATimeGivesThePagesOfTheWholeResult)
                          .arg(c.query.nameContains.value_or(QStringLiteral("<all>")))
                          .toStdString());
         Platform::RecordsetPtr whole = c.whole();
-        const std::optional<long> records = cp::listCount(con, lib, c.query);
-        ASSERT_TRUE(records);
+        const Platform::Result<long> records = cp::listCount(con, lib, c.query);
+        ASSERT_TRUE(records.ok());
         EXPECT_EQ(*records, whole->RecordCount());
         const long pages = Core::pageCount(*records, cp::kListPageSize);
         for (long page = 1; page <= pages + 1; ++page) {
-            const std::optional<std::vector<Core::ListRow>> read = cp::readListPage(con, lib, c.query, page);
-            ASSERT_TRUE(read);
+            const Platform::Result<std::vector<Core::ListRow>> read = cp::readListPage(con, lib, c.query, page);
+            ASSERT_TRUE(read.ok());
             const std::vector<Core::ListRow> expected = cp::listPage(*whole, page);
             ASSERT_EQ(read->size(), expected.size()) << page;
             for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -347,7 +360,7 @@ TEST_F(CounterpartyTest, LoadingOneCounterparty)
                                 "ALAMAT_PARTNER, KODE_POS_PARTNER, TELEPON_PARTNER) VALUES (?, ?, ?, ?, NULL, ?)"),
                  {kValid, QStringLiteral("PT A; B'C"), QStringLiteral("ABCDE-012"), QStringLiteral("-"),
                   QStringLiteral("021")});
-    const std::optional<cp::Stored> s = cp::load(con, lib, kValid);
+    const std::optional<cp::Stored> s = load(kValid);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->number, kValid);
     EXPECT_EQ(s->name, QStringLiteral("PT A; B'C"));
@@ -355,7 +368,7 @@ TEST_F(CounterpartyTest, LoadingOneCounterparty)
     EXPECT_FALSE(s->postalCode);
     EXPECT_EQ(s->telephone, QStringLiteral("021"));
     EXPECT_EQ(s->invoiceCode, QStringLiteral("ABCDE-012"));
-    EXPECT_FALSE(cp::load(con, lib, kValid2));
+    EXPECT_FALSE(load(kValid2));
 }
 
 TEST_F(CounterpartyTest, TheDuplicateChecksOfTheEntryAndOfTheQuickEntry)
@@ -376,37 +389,69 @@ TEST_F(CounterpartyTest, TheDuplicateChecksOfTheEntryAndOfTheQuickEntry)
         {QStringLiteral("240012341035000"), std::nullopt, false},
     };
     for (const Case &c : cases) {
-        const Core::Verdict v = cp::checkDuplicate(con, lib, c.number, c.edited);
-        EXPECT_EQ(!v.ok(), c.duplicate) << c.number.toStdString();
-        if (!v.ok()) {
-            EXPECT_EQ(v.failure().text, cp::kDuplicate);
-            EXPECT_EQ(v.failure().focus, cp::Number);
+        const std::vector<Platform::Failure> told = cp::checkDuplicate(con, lib, c.number, c.edited);
+        EXPECT_EQ(!told.empty(), c.duplicate) << c.number.toStdString();
+        if (!told.empty()) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].text, cp::kDuplicate);
+            EXPECT_EQ(told[0].focus, cp::Number);
         }
     }
     // The quick entry's guard: number, name and address as typed.
-    EXPECT_TRUE(cp::quickDuplicate(con, lib, {kValid2, QStringLiteral("PT B"), QStringLiteral("Jl. B"), {}, {}}));
-    EXPECT_FALSE(cp::quickDuplicate(con, lib, {kValid2, QStringLiteral("PT B"), QStringLiteral("Jl. C"), {}, {}}));
-    EXPECT_FALSE(cp::quickDuplicate(con, lib, {kValid2, QStringLiteral("PT C"), QStringLiteral("Jl. B"), {}, {}}));
+    EXPECT_TRUE(cp::quickDuplicate(con, lib, {kValid2, QStringLiteral("PT B"), QStringLiteral("Jl. B"), {}, {}}).valueOr(false));
+    EXPECT_FALSE(cp::quickDuplicate(con, lib, {kValid2, QStringLiteral("PT B"), QStringLiteral("Jl. C"), {}, {}}).valueOr(true));
+    EXPECT_FALSE(cp::quickDuplicate(con, lib, {kValid2, QStringLiteral("PT C"), QStringLiteral("Jl. B"), {}, {}}).valueOr(true));
     // An empty address is compared as typed, not as the "-" it is stored as.
-    EXPECT_FALSE(cp::quickDuplicate(con, lib, {kValid, QStringLiteral("PT A"), QString(), {}, {}}));
-    EXPECT_TRUE(cp::quickDuplicate(con, lib, {kValid, QStringLiteral("PT A"), QStringLiteral("-"), {}, {}}));
+    EXPECT_FALSE(cp::quickDuplicate(con, lib, {kValid, QStringLiteral("PT A"), QString(), {}, {}}).valueOr(true));
+    EXPECT_TRUE(cp::quickDuplicate(con, lib, {kValid, QStringLiteral("PT A"), QStringLiteral("-"), {}, {}}).valueOr(false));
     EXPECT_TRUE((**msgs).messages().empty());
 
-    // A check that cannot be made throws (after the library's message).
+    // A check that cannot be made tells the query's failure, the library's
+    // connection message first, then that of reading the rows it left
+    // unopened; the quick entry's guard hands the query's failure back.
     con->Execute(QStringLiteral("DROP TABLE PARTNER_INFO"));
-    EXPECT_THROW(cp::checkDuplicate(con, lib, kValid, std::nullopt), Platform::ComError);
-    EXPECT_THROW(cp::quickDuplicate(con, lib, {kValid, QStringLiteral("PT A"), QString(), {}, {}}), Platform::ComError);
-    EXPECT_EQ((**msgs).messages().size(), 2u);
+    const std::vector<Platform::Failure> told = cp::checkDuplicate(con, lib, kValid, std::nullopt);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(told[0].style, mb::Critical);
+    EXPECT_EQ(told[1].text, QStringLiteral("Operation is not allowed when the object is closed."));
+    EXPECT_EQ(told[1].style, mb::OKOnly);
+    const Platform::Result<bool> quick = cp::quickDuplicate(con, lib, {kValid, QStringLiteral("PT A"), QString(), {}, {}});
+    ASSERT_FALSE(quick.ok());
+    EXPECT_EQ(quick.failure().title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_TRUE((**msgs).messages().empty());
+}
+
+TEST_F(CounterpartyTest, ReadsThatFailHandTheLibrarysFailureBackAndShowNothing)
+{
+    con->Execute(QStringLiteral("DROP TABLE PARTNER_INFO"));
+    const cp::ListQuery all;
+    const std::vector<Platform::Outcome> failed = {
+        cp::queryAll(con, lib, cp::ByName, true),
+        cp::queryUnordered(con, lib),
+        cp::searchByName(con, lib, QStringLiteral("PT"), cp::SearchOrder::ByName),
+        cp::listCount(con, lib, all),
+        cp::readListPage(con, lib, all, 1),
+        cp::load(con, lib, kValid),
+    };
+    for (std::size_t i = 0; i < failed.size(); ++i) {
+        ASSERT_FALSE(failed[i].ok()) << i;
+        EXPECT_EQ(failed[i].failure().text,
+                  QStringLiteral("Koneksi ke Database Gagal, Silahkan Cek Kembali Koneksi / Database Yang Anda Gunakan !"))
+            << i;
+        EXPECT_EQ(failed[i].failure().title, QStringLiteral("CONNECTION ERRROR")) << i;
+    }
+    EXPECT_TRUE((**msgs).messages().empty());
 }
 
 TEST_F(CounterpartyTest, ChangesSayWhatBecameOfThem)
 {
     const cp::Values a{kValid, QStringLiteral("PT A; B'C"), QStringLiteral("-"), QString(), QString(),
                        QStringLiteral("ABCDE-012")};
-    cp::Change c = cp::insert(con, a);
+    cp::Change c = cp::insert(con, lib, a);
     EXPECT_EQ(c.result, cp::Change::Stored);
     EXPECT_TRUE(c.report.ok());
-    const std::optional<cp::Stored> s = cp::load(con, lib, kValid);
+    const std::optional<cp::Stored> s = load(kValid);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->name, a.name);
     EXPECT_EQ(s->postalCode, QString());  // stored empty, not Null
@@ -414,20 +459,20 @@ TEST_F(CounterpartyTest, ChangesSayWhatBecameOfThem)
     cp::Values b = a;
     b.number = kValid2;
     b.name = QStringLiteral("PT Baru");
-    c = cp::update(con, b, kValid);
+    c = cp::update(con, lib, b, kValid);
     EXPECT_EQ(c.result, cp::Change::Stored);
     EXPECT_EQ(rows("NPWP_PARTNER = ? AND NAMA_WP_PARTNER = 'PT Baru'", {kValid2}), 1);
     // The row changed meanwhile: its old number no longer exists.
-    c = cp::update(con, a, kValid);
+    c = cp::update(con, lib, a, kValid);
     EXPECT_EQ(c.result, cp::Change::NoRow);
     ASSERT_FALSE(c.report.ok());
     EXPECT_EQ(c.report.failure().text, cp::kUpdateLost);
-    EXPECT_EQ(cp::remove(con, kValid).result, cp::Change::NoRow);
+    EXPECT_EQ(cp::remove(con, lib, kValid).result, cp::Change::NoRow);
 
     // A statement the database refuses: the library's message for a refused change.
     con->Execute(QStringLiteral("CREATE TRIGGER locked BEFORE DELETE ON PARTNER_INFO BEGIN "
                                 "SELECT RAISE(ABORT, 'locked'); END"));
-    c = cp::remove(con, kValid2);
+    c = cp::remove(con, lib, kValid2);
     EXPECT_EQ(c.result, cp::Change::Failed);
     ASSERT_FALSE(c.report.ok());
     EXPECT_EQ(c.report.failure().text, QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
@@ -435,13 +480,13 @@ TEST_F(CounterpartyTest, ChangesSayWhatBecameOfThem)
     EXPECT_EQ(c.report.failure().title, QStringLiteral("Konfirmasi"));
     EXPECT_EQ(rows(), 1);
     con->Execute(QStringLiteral("DROP TRIGGER locked"));
-    EXPECT_EQ(cp::remove(con, kValid2).result, cp::Change::Stored);
+    EXPECT_EQ(cp::remove(con, lib, kValid2).result, cp::Change::Stored);
     EXPECT_EQ(rows(), 0);
 
     // An insert the database lets go without a row.
     con->Execute(QStringLiteral("CREATE TRIGGER dropped BEFORE INSERT ON PARTNER_INFO BEGIN "
                                 "SELECT RAISE(IGNORE); END"));
-    c = cp::insert(con, a);
+    c = cp::insert(con, lib, a);
     EXPECT_EQ(c.result, cp::Change::NoRow);
     ASSERT_FALSE(c.report.ok());
     EXPECT_EQ(c.report.failure().text, cp::kNotSaved);
@@ -449,13 +494,13 @@ TEST_F(CounterpartyTest, ChangesSayWhatBecameOfThem)
 
     // Any other failure comes back with its description, for a plain box.
     con->Execute(QStringLiteral("ALTER TABLE PARTNER_INFO RENAME TO PARTNER_OLD"));
-    c = cp::insert(con, a);
+    c = cp::insert(con, lib, a);
     EXPECT_EQ(c.result, cp::Change::Failed);
     ASSERT_FALSE(c.report.ok());
     EXPECT_TRUE(c.report.failure().text.contains(QStringLiteral("no such table"))) << c.report.failure().text.toStdString();
     EXPECT_EQ(c.report.failure().style, mb::OKOnly);
     EXPECT_EQ(c.report.failure().title, QString());
-    EXPECT_EQ(cp::insert(nullptr, a).result, cp::Change::Failed);
+    EXPECT_EQ(cp::insert(nullptr, lib, a).result, cp::Change::Failed);
     // The changes show nothing themselves.
     EXPECT_TRUE((**msgs).messages().empty());
 }
@@ -473,8 +518,8 @@ TEST_F(CounterpartyTest, TheQuickEntrysRow)
          QStringLiteral("Jl. Dua"), QString()},
     };
     for (const Case &c : cases) {
-        ASSERT_EQ(cp::insertQuick(con, c.draft).result, cp::Change::Stored);
-        const std::optional<cp::Stored> s = cp::load(con, lib, c.draft.number);
+        ASSERT_EQ(cp::insertQuick(con, lib, c.draft).result, cp::Change::Stored);
+        const std::optional<cp::Stored> s = load(c.draft.number);
         ASSERT_TRUE(s);
         EXPECT_EQ(s->name, c.draft.name);
         EXPECT_EQ(s->address, c.address);

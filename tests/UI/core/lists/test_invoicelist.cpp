@@ -379,11 +379,11 @@ TEST_F(InvoiceListTest, DeletingInCorrectionZeroRemovesTheDocumentOfTheTaxpayerO
     const qlonglong own = insert(con, cancel);
     cancel.npwp = kOther;
     const qlonglong others = insert(con, cancel);
-    ASSERT_TRUE(deleteRow(con, lib, kOwn, 0, rowOf(inCorrection(0), QStringLiteral("0700000020"))));
+    ASSERT_TRUE(deleteRow(con, lib, kOwn, 0, rowOf(inCorrection(0), QStringLiteral("0700000020"))).done);
     EXPECT_FALSE(marks(con, own));
     EXPECT_TRUE(marks(con, others));
     EXPECT_TRUE(marks(con, p.a1));  // the version of correction 1 stays
-    ASSERT_TRUE(deleteRow(con, lib, kOwn, 0, rowOf(inCorrection(0), QStringLiteral("0700000001"))));
+    ASSERT_TRUE(deleteRow(con, lib, kOwn, 0, rowOf(inCorrection(0), QStringLiteral("0700000001"))).done);
     EXPECT_FALSE(marks(con, p.a0));
     EXPECT_TRUE(marks(con, p.a1));
 }
@@ -391,16 +391,16 @@ TEST_F(InvoiceListTest, DeletingInCorrectionZeroRemovesTheDocumentOfTheTaxpayerO
 TEST_F(InvoiceListTest, DeletingInALaterCorrectionKeepsTheEarlierOnes)
 {
     // The version of correction 2 goes; another taxpayer's same number stays.
-    ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QStringLiteral("0700000004"))));
+    ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QStringLiteral("0700000004"))).done);
     EXPECT_FALSE(marks(con, p.d2));
     EXPECT_TRUE(marks(con, p.other));
     // A credit note of correction 0 becomes a deletion marker of correction 2.
-    ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QStringLiteral("NR-002"))));
+    ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QStringLiteral("NR-002"))).done);
     EXPECT_EQ(marks(con, p.b0), (Marks{0, 2, 0}));
     EXPECT_TRUE(rowOf(inCorrection(2), QStringLiteral("NR-002")).isMarker());
     EXPECT_FALSE(rowOf(inCorrection(1), QStringLiteral("NR-002")).isMarker());
     // Deleting a marker again undoes the deletion.
-    ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QStringLiteral("NR-009"))));
+    ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QStringLiteral("NR-009"))).done);
     EXPECT_FALSE(marks(con, p.m2));
     EXPECT_EQ(marks(con, p.m0), (Marks{0, 0, 0}));
     EXPECT_FALSE(rowOf(inCorrection(2), QStringLiteral("NR-009")).isMarker());
@@ -426,9 +426,9 @@ TEST_F(InvoiceListTest, DeletingAMarkerAndUndoingItLeaveTheDocumentItReplacesAsI
         Invoice note{QString::fromLatin1(c.note), 2, 1};
         note.replaced = QStringLiteral("010000") + QString::fromLatin1(c.replacedSerial);
         con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET NoRetur = '' WHERE rowid = ?"), {insert(con, note)});
-        ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QString::fromLatin1(c.note))));
+        ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QString::fromLatin1(c.note))).done);
         ASSERT_EQ(marks(con, replaced), (Marks{0, c.flagSN, 0}));
-        ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QString::fromLatin1(c.note))));
+        ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QString::fromLatin1(c.note))).done);
         EXPECT_EQ(marks(con, replaced), (Marks{0, c.flagSN, 0}));
         EXPECT_FALSE(rowOf(inCorrection(2), QString::fromLatin1(c.note)).isMarker());
     }
@@ -441,11 +441,12 @@ TEST_F(InvoiceListTest, ARowWhoseStatementsFailIsNotDeletedAndLeftAsItWas)
         const char *refused;  // the statement the database refuses
         int corr;
         QString serial;
+        bool byLibrary;  // the library's version copy shows its own message
     };
     const std::vector<Case> cases = {
-        {"correction 0", "DELETE", 0, QStringLiteral("0700000006")},
-        {"a credit note's marker", "INSERT", 2, QStringLiteral("NR-002")},
-        {"the undo of a marker", "UPDATE", 2, QStringLiteral("NR-009")},
+        {"correction 0", "DELETE", 0, QStringLiteral("0700000006"), false},
+        {"a credit note's marker", "INSERT", 2, QStringLiteral("NR-002"), true},
+        {"the undo of a marker", "UPDATE", 2, QStringLiteral("NR-009"), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -454,14 +455,45 @@ TEST_F(InvoiceListTest, ARowWhoseStatementsFailIsNotDeletedAndLeftAsItWas)
         con->Execute(QStringLiteral("CREATE TRIGGER refused BEFORE %1 ON DAT_FAKTUR BEGIN SELECT RAISE(ABORT, 'no'); END")
                          .arg(QLatin1String(c.refused)));
         shown().clear();
-        EXPECT_FALSE(deleteRow(con, lib, kOwn, c.corr, row));
+        const Deletion d = deleteRow(con, lib, kOwn, c.corr, row);
+        EXPECT_FALSE(d.done);
         EXPECT_EQ(count(con, QStringLiteral("SELECT COUNT(*) FROM DAT_FAKTUR")), before);
-        ASSERT_FALSE(shown().messages().empty());
-        EXPECT_EQ(shown().messages().back().text, kChangeRefused);
+        // The user is told of the refused change once: by the deletion's
+        // outcome, or by the library that copied the versions.
+        EXPECT_EQ(d.told.ok(), c.byLibrary);
+        if (c.byLibrary) {
+            ASSERT_EQ(shown().messages().size(), 1u);
+            EXPECT_EQ(shown().messages().back().text, kChangeRefused);
+        } else {
+            EXPECT_EQ(d.told.failure().text, kChangeRefused);
+            EXPECT_EQ(d.told.failure().style, Platform::mb::Critical);
+            EXPECT_TRUE(shown().messages().empty());
+        }
         con->Execute(QStringLiteral("DROP TRIGGER refused"));
     }
     EXPECT_EQ(marks(con, p.m2), (Marks{2, 0, 2}));
     EXPECT_EQ(marks(con, p.m0), (Marks{0, 2, 0}));
+}
+
+TEST_F(InvoiceListTest, AFailedQueryIsToldAndAFailedChangeOnlyWhenRefused)
+{
+    const InvoiceRow outright = rowOf(inCorrection(0), QStringLiteral("0700000006"));
+    const InvoiceRow version = rowOf(inCorrection(2), QStringLiteral("0700000004"));
+    con->Execute(QStringLiteral("ALTER TABLE DAT_FAKTUR RENAME TO DAT_FAKTUR_OLD"));
+    shown().clear();
+    // A change that fails otherwise than refused goes untold.
+    const Deletion untold = deleteRow(con, lib, kOwn, 0, outright);
+    EXPECT_FALSE(untold.done);
+    EXPECT_TRUE(untold.told.ok());
+    // Rows that cannot be read are told as the library tells them.
+    for (const Deletion &d :
+         {deleteRow(con, lib, kOwn, 2, version), removeReturnWithoutInvoices(con, lib, kOwn, 3, 2007, 0)}) {
+        EXPECT_FALSE(d.done);
+        ASSERT_FALSE(d.told.ok());
+        EXPECT_EQ(d.told.failure().title, QStringLiteral("CONNECTION ERRROR"));
+        EXPECT_EQ(d.told.failure().style, Platform::mb::Critical);
+    }
+    EXPECT_TRUE(shown().messages().empty());
 }
 
 TEST_F(InvoiceListTest, TheReturnOfCorrectionZeroGoesWithItsLastInvoice)
@@ -469,10 +501,10 @@ TEST_F(InvoiceListTest, TheReturnOfCorrectionZeroGoesWithItsLastInvoice)
     mainSheet(con, 0, kOther);
     con->Execute(QStringLiteral("INSERT INTO DATSSP (NPWP, MSPJK, THPJK, KDPMBTLN) VALUES (?, 3, 2007, 0)"), {kOwn});
     const QString ownSheets = QStringLiteral("SELECT COUNT(*) FROM DS_FORM_INDUK WHERE NPWP = ? AND KD_PEMBETULAN_KE = 0");
-    EXPECT_FALSE(removeReturnWithoutInvoices(con, lib, kOwn, 3, 2007, 0));  // invoices of correction 0 are left
+    EXPECT_FALSE(removeReturnWithoutInvoices(con, lib, kOwn, 3, 2007, 0).done);  // invoices of correction 0 are left
     EXPECT_EQ(count(con, ownSheets, {kOwn}), 1);
     con->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND KdPmbtln = 0"), {kOwn});
-    EXPECT_TRUE(removeReturnWithoutInvoices(con, lib, kOwn, 3, 2007, 0));
+    EXPECT_TRUE(removeReturnWithoutInvoices(con, lib, kOwn, 3, 2007, 0).done);
     EXPECT_EQ(count(con, ownSheets, {kOwn}), 0);
     EXPECT_EQ(count(con, ownSheets, {kOther}), 1);  // another taxpayer's return stays
     EXPECT_EQ(count(con, QStringLiteral("SELECT COUNT(*) FROM DATSSP")), 0);

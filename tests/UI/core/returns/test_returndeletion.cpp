@@ -236,9 +236,9 @@ TEST_F(CoreReturnDeletionTest, RefusedAndFailedRowsDeleteNothing)
         QStringLiteral("CREATE TRIGGER keep_ssp BEFORE DELETE ON DATSSP BEGIN SELECT RAISE(ABORT, 'no'); END"));
     EXPECT_EQ(remove(kNpwp, "3 - 2007", "1"), Outcome::Failed);
     unchanged();
-    ASSERT_EQ(shown().messages().size(), 1u);
-    EXPECT_EQ(shown().messages()[0].text,
+    EXPECT_EQ(last.failure.failure().text,
               QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
+    EXPECT_TRUE(shown().messages().empty());
     con->Execute(QStringLiteral("DROP TRIGGER keep_ssp"));
 
     // The look-up fails: the deletion does not go on (the payments stay).

@@ -17,7 +17,7 @@ protected:
 
 TEST_F(CoreAccountTest, TheLoginComparesWithTheFirstRowWhenBothValuesArePresent)
 {
-    const Core::LoginAccount seeded = Core::lookUpLoginAccount(con);
+    const Core::LoginAccount seeded = Core::lookUpLoginAccount(con, lib);
     ASSERT_EQ(seeded.state, Core::LoginAccount::Found);
     EXPECT_EQ(seeded.userName, QStringLiteral("admin"));
     EXPECT_TRUE(Core::passwordMatches(QStringLiteral("admin123"), seeded.password));
@@ -29,24 +29,24 @@ TEST_F(CoreAccountTest, TheLoginComparesWithTheFirstRowWhenBothValuesArePresent)
     ASSERT_TRUE(nullPassword.ok() && nullPassword->has_value());
     EXPECT_EQ((*nullPassword)->userName, QStringLiteral("admin"));
     EXPECT_FALSE((*nullPassword)->password);
-    EXPECT_EQ(Core::lookUpLoginAccount(con).state, Core::LoginAccount::Missing);
+    EXPECT_EQ(Core::lookUpLoginAccount(con, lib).state, Core::LoginAccount::Missing);
 
     set("DELETE FROM tUSER");
     const auto none = Core::readAccount(con, lib);
     ASSERT_TRUE(none.ok());
     EXPECT_FALSE(none->has_value());
-    EXPECT_EQ(Core::lookUpLoginAccount(con).state, Core::LoginAccount::Missing);
+    EXPECT_EQ(Core::lookUpLoginAccount(con, lib).state, Core::LoginAccount::Missing);
     EXPECT_TRUE((**msgs).messages().empty());
 
     // A database without the table cannot be read: the look-up says so and
     // shows nothing itself.
     set("DROP TABLE tUSER");
-    EXPECT_EQ(Core::lookUpLoginAccount(con).state, Core::LoginAccount::Unreadable);
+    EXPECT_EQ(Core::lookUpLoginAccount(con, lib).state, Core::LoginAccount::Unreadable);
     // The account window's read hands its failure back, the connection message first.
     const auto unreadable = Core::readAccount(con, lib);
     ASSERT_FALSE(unreadable.ok());
     EXPECT_EQ(unreadable.failure().title, QStringLiteral("CONNECTION ERRROR"));
-    EXPECT_EQ(Core::lookUpLoginAccount(nullptr).state, Core::LoginAccount::Unreadable);
+    EXPECT_EQ(Core::lookUpLoginAccount(nullptr, lib).state, Core::LoginAccount::Unreadable);
     EXPECT_TRUE((**msgs).messages().empty());
 }
 
@@ -71,7 +71,7 @@ TEST_F(CoreAccountTest, APasswordStoredInPlainFormIsComparedExactly)
 TEST_F(CoreAccountTest, ANewPasswordIsStoredHashedAndANewNameAsTyped)
 {
     ASSERT_TRUE(Core::changeAccount(con, lib, Core::AccountPart::Password, QStringLiteral("baru;'x")).ok());
-    Core::LoginAccount account = Core::lookUpLoginAccount(con);
+    Core::LoginAccount account = Core::lookUpLoginAccount(con, lib);
     ASSERT_EQ(account.state, Core::LoginAccount::Found);
     EXPECT_NE(account.password, QStringLiteral("baru;'x"));
     EXPECT_TRUE(Platform::PasswordHash::isHashed(account.password));
@@ -79,7 +79,7 @@ TEST_F(CoreAccountTest, ANewPasswordIsStoredHashedAndANewNameAsTyped)
     EXPECT_FALSE(Core::passwordMatches(QStringLiteral("admin123"), account.password));
 
     ASSERT_TRUE(Core::changeAccount(con, lib, Core::AccountPart::UserName, QStringLiteral("kasir")).ok());
-    account = Core::lookUpLoginAccount(con);
+    account = Core::lookUpLoginAccount(con, lib);
     EXPECT_EQ(account.userName, QStringLiteral("kasir"));
     EXPECT_TRUE(Core::passwordMatches(QStringLiteral("baru;'x"), account.password));
 }
@@ -94,7 +94,7 @@ TEST_F(CoreAccountTest, AChangeThatCannotBeStoredSaysSo)
         EXPECT_EQ(Core::toldOfChange(changed).failure().title, QStringLiteral("Konfirmasi"));
     }
     EXPECT_TRUE((**msgs).messages().empty());
-    const Core::LoginAccount account = Core::lookUpLoginAccount(con);
+    const Core::LoginAccount account = Core::lookUpLoginAccount(con, lib);
     EXPECT_EQ(account.userName, QStringLiteral("admin"));
     EXPECT_TRUE(Core::passwordMatches(QStringLiteral("admin123"), account.password));
 }

@@ -119,11 +119,11 @@ protected:
 TEST_F(CoreProfileTest, AFirstSaveCreatesTheRowAndALaterOneChangesIt)
 {
     con->Execute(QStringLiteral("DELETE FROM PROFILE"));
-    EXPECT_FALSE(profile::load(con, lib).hasRow);
+    EXPECT_FALSE(profile::load(con, lib).stored.hasRow);
 
-    ASSERT_TRUE(profile::save(con, lib, goodDraft()).ok());
+    ASSERT_TRUE(profile::save(con, lib, goodDraft()).empty());
     ASSERT_EQ(rows(), 1);
-    profile::Stored s = profile::load(con, lib);
+    profile::Stored s = profile::load(con, lib).stored;
     ASSERT_TRUE(s.hasRow);
     EXPECT_EQ(s.columns[profile::Npwp], QStringLiteral("123456782000000"));
     EXPECT_EQ(s.columns[profile::Nppkp], QStringLiteral("123456782000000"));
@@ -142,9 +142,9 @@ TEST_F(CoreProfileTest, AFirstSaveCreatesTheRowAndALaterOneChangesIt)
     d.nomor = 1;
     d.kps = 0;
     d.sentral = 0;
-    ASSERT_TRUE(profile::save(con, lib, d).ok());
+    ASSERT_TRUE(profile::save(con, lib, d).empty());
     EXPECT_EQ(rows(), 1);
-    s = profile::load(con, lib);
+    s = profile::load(con, lib).stored;
     EXPECT_EQ(s.columns[profile::Alamat], QStringLiteral("Jl. Sudirman 2"));
     EXPECT_EQ(s.kodeFaktur, QStringLiteral("ABCDE-000"));
     EXPECT_EQ(s.optNomor, QStringLiteral("10"));
@@ -161,7 +161,7 @@ TEST_F(CoreProfileTest, FieldsLeftEmptyAreStoredAsEmptyTextsNotNull)
     d.boxes[profile::KodeFaktur] = QString();
     d.boxes[profile::KodeFakturAngka] = QString();
     d.pengukuhan = QString();
-    ASSERT_TRUE(profile::save(con, lib, d).ok());
+    ASSERT_TRUE(profile::save(con, lib, d).empty());
     Platform::RecordsetPtr rs = Platform::Recordset::create();
     rs->Open(QStringLiteral("SELECT * FROM PROFILE"), con);
     ASSERT_FALSE(rs->EOF_());
@@ -172,8 +172,8 @@ TEST_F(CoreProfileTest, FieldsLeftEmptyAreStoredAsEmptyTextsNotNull)
 
     // A stored invoice code still stays when the box is left empty.
     con->Execute(QStringLiteral("UPDATE PROFILE SET KODE_FAKTUR = 'ABCDE-001'"));
-    ASSERT_TRUE(profile::save(con, lib, d).ok());
-    EXPECT_EQ(profile::load(con, lib).kodeFaktur, QStringLiteral("ABCDE-001"));
+    ASSERT_TRUE(profile::save(con, lib, d).empty());
+    EXPECT_EQ(profile::load(con, lib).stored.kodeFaktur, QStringLiteral("ABCDE-001"));
 }
 
 TEST_F(CoreProfileTest, ARefusedWriteLeavesNothingBehindAndSaysWhy)
@@ -181,12 +181,13 @@ TEST_F(CoreProfileTest, ARefusedWriteLeavesNothingBehindAndSaysWhy)
     con->Execute(QStringLiteral("DELETE FROM PROFILE"));
     con->Execute(QStringLiteral(
         "CREATE TRIGGER refuse_profile BEFORE UPDATE ON PROFILE BEGIN SELECT RAISE(ABORT, 'profile is locked'); END"));
-    const Core::Verdict v = profile::save(con, lib, goodDraft());
-    ASSERT_FALSE(v.ok());
-    EXPECT_TRUE(v.failure().text.startsWith(QStringLiteral("Data Gagal Disimpan\n\n"))) << v.failure().text.toStdString();
-    EXPECT_TRUE(v.failure().text.contains(QStringLiteral("profile is locked"))) << v.failure().text.toStdString();
-    EXPECT_EQ(v.failure().style, mb::Critical);
-    EXPECT_EQ(v.failure().title, QStringLiteral("Konfirmasi"));
+    const std::vector<Platform::Failure> told = profile::save(con, lib, goodDraft());
+    ASSERT_EQ(told.size(), 1u);
+    const Platform::Failure &v = told.front();
+    EXPECT_TRUE(v.text.startsWith(QStringLiteral("Data Gagal Disimpan\n\n"))) << v.text.toStdString();
+    EXPECT_TRUE(v.text.contains(QStringLiteral("profile is locked"))) << v.text.toStdString();
+    EXPECT_EQ(v.style, mb::Critical);
+    EXPECT_EQ(v.title, QStringLiteral("Konfirmasi"));
     EXPECT_EQ(rows(), 0);  // the row inserted first is gone with the rest
     EXPECT_FALSE(con->inTransaction());
 }
@@ -196,18 +197,77 @@ TEST_F(CoreProfileTest, InsideAnOpenTransactionTheSaveIsPartOfIt)
     con->Execute(QStringLiteral("DELETE FROM PROFILE"));
     {
         Platform::Transaction outer(con, QStringLiteral("outer"));
-        ASSERT_TRUE(profile::save(con, lib, goodDraft()).ok());
+        ASSERT_TRUE(profile::save(con, lib, goodDraft()).empty());
         EXPECT_TRUE(con->inTransaction());
         EXPECT_EQ(rows(), 1);
     }  // the caller rolls back
     EXPECT_EQ(rows(), 0);
 }
 
+// What a read or a save tells when a statement fails, in order; nothing is
+// shown here and nothing is left behind.
+TEST_F(CoreProfileTest, AFailingStatementIsToldInItsOrder)
+{
+    const QString closed = QStringLiteral("Operation is not allowed when the object is closed.");
+    const QString refused = QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !");
+    struct Case {
+        const char *what;
+        const char *setUp;
+        QStringList load;  // texts told by a read ("*": the library's connection message)
+        QStringList save;
+    };
+    const Case cases[] = {
+        {"a refused insert",
+         "CREATE TRIGGER t BEFORE INSERT ON PROFILE BEGIN SELECT RAISE(ABORT, 'no'); END",
+         {},
+         {refused, "Data Gagal Disimpan"}},
+        // Only a refused change is told; the save says it failed.
+        {"an insert failing otherwise",
+         "CREATE TRIGGER t BEFORE INSERT ON PROFILE BEGIN INSERT INTO NO_SUCH_TABLE VALUES (1); END",
+         {},
+         {"Data Gagal Disimpan"}},
+        {"an insert that stores no row", "CREATE TRIGGER t BEFORE INSERT ON PROFILE BEGIN SELECT RAISE(IGNORE); END",
+         {},
+         {"Data Gagal Disimpan"}},
+        {"no table", "DROP TABLE PROFILE", {"*", closed}, {"*", "Data Gagal Disimpan"}},
+    };
+    const auto texts = [](const std::vector<Platform::Failure> &told) {
+        QStringList out;
+        for (const Platform::Failure &f : told)
+            out << (f.title == QStringLiteral("CONNECTION ERRROR") ? QStringLiteral("*") : f.text);
+        return out;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        con->Execute(QStringLiteral("DELETE FROM PROFILE"));
+        con->Execute(QString::fromLatin1(c.setUp));
+        const profile::Loaded loaded = profile::load(con, lib);
+        EXPECT_EQ(texts(loaded.told), c.load);
+        EXPECT_EQ(loaded.counted, c.load.isEmpty());
+        const std::vector<Platform::Failure> told = profile::save(con, lib, goodDraft());
+        EXPECT_EQ(texts(told), c.save);
+        for (const Platform::Failure &f : told)
+            EXPECT_EQ(f.style & 0xF0, mb::Critical) << f.text.toStdString();
+        EXPECT_FALSE(con->inTransaction());
+        EXPECT_TRUE((**msgs).messages().empty());
+        con->Execute(QStringLiteral("DROP TRIGGER IF EXISTS t"));
+    }
+    // A row whose values cannot be read: counted, then the error in a plain box.
+    con->Execute(QStringLiteral("CREATE TABLE PROFILE (NPWP VARCHAR(15))"));
+    con->Execute(QStringLiteral("INSERT INTO PROFILE VALUES ('123456782000000')"));
+    const profile::Loaded loaded = profile::load(con, lib);
+    EXPECT_TRUE(loaded.counted);
+    EXPECT_TRUE(loaded.stored.hasRow);
+    ASSERT_EQ(loaded.told.size(), 1u);
+    EXPECT_EQ(loaded.told[0].style, mb::OKOnly);
+    EXPECT_EQ(loaded.told[0].title, QString());
+}
+
 TEST_F(CoreProfileTest, WithoutAConnectionNothingIsSaved)
 {
-    const Core::Verdict v = profile::save(nullptr, lib, goodDraft());
-    ASSERT_FALSE(v.ok());
-    EXPECT_TRUE(v.failure().text.startsWith(QStringLiteral("Data Gagal Disimpan")));
+    const std::vector<Platform::Failure> told = profile::save(nullptr, lib, goodDraft());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told.front().text.startsWith(QStringLiteral("Data Gagal Disimpan")));
 }
 
 }  // namespace

@@ -21,7 +21,13 @@ protected:
             failures.push_back(c ? c->number() : 0);
         };
     }
-    Core::Taxpayer read() { return Core::readTaxpayer(Core::openProfile(con, lib, collect()), collect()); }
+    Platform::Outcome opened;
+    Core::Taxpayer read()
+    {
+        const Platform::Result<Platform::RecordsetPtr> rows = Core::openProfile(con, lib);
+        opened = rows.outcome();
+        return Core::readTaxpayer(rows.valueOr(nullptr), collect());
+    }
     void profile(const Platform::Value &npwp, const Platform::Value &name, const Platform::Value &optNomor)
     {
         con->Execute(QStringLiteral("DELETE FROM PROFILE"));
@@ -84,8 +90,13 @@ TEST_F(CoreTaxpayerTest, RowsThatCannotBeReadGiveNothingAndEveryStepIsReported)
     con->Execute(QStringLiteral("DROP TABLE PROFILE"));
     const Core::Taxpayer t = read();
     EXPECT_FALSE(t.npwp || t.namaWP || t.optNomor || t.optKps);
-    // The library said why the query failed; the count found no record set.
-    EXPECT_FALSE((**msgs).messages().empty());
+    // The query's failure comes back for the window to show (the library's
+    // connection message first); the count found no record set. Nothing is
+    // shown here.
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.failure().title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(opened.failure().style, Platform::mb::Critical);
+    EXPECT_TRUE((**msgs).messages().empty());
     EXPECT_EQ(failures, std::vector<uint32_t>{Platform::hr::ADO_OBJECT_CLOSED});
 }
 
