@@ -10,10 +10,14 @@
 //
 //   List/N    project: readPage for correction 0 of the period, then listRow
 //             of each row (the texts the window puts into its list).
-//             baseline: a plain "count(*)" of the period's rows (every code
-//             of the file is in the reference tables, so the joins cannot
-//             change it here) and the page's 25 rows with only the columns
-//             shown, both prepared once outside the timing, stepped with
+//             baseline: a count of the period's rows of the correction
+//             from the period index alone, without the code tables (every
+//             code of the file is in them, so the joins cannot change it
+//             here): runs of equal correction and flags, each found by one
+//             seek and counted over a range bound on all its columns, the
+//             cheapest count known (a plain "count(*)" reads three columns
+//             of every row); and the page's 25 rows with only the columns
+//             shown. Both prepared once outside the timing, stepped with
 //             typed reads, then the same texts.
 //
 // Only the work above is timed (manual timing): making the files, opening
@@ -36,6 +40,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -144,10 +149,27 @@ QString dateText(sqlite3_stmt *st, int column)
     return iso.mid(8, 2) + QLatin1Char('/') + iso.mid(5, 2) + QLatin1Char('/') + iso.left(4);
 }
 
-// The baseline's count: the period's rows straight from the period index.
+// The baseline's count: the period's rows of the correction, from the period
+// index alone. Its rows are taken in runs of equal (KdPmbtln, FlagSN,
+// SPTFlag), the columns the correction's condition reads: each run is found
+// by one seek and counted over an index range bound on all of its columns,
+// so that no row's columns are read.
 const char *const kCountSql =
-    "SELECT count(*) FROM DAT_FAKTUR WHERE NPWP = ? AND MsPjk = ? AND ThPjk = ? AND (SPTFlag = 0 OR SPTFlag = ?) "
-    "AND ((KdPmbtln < ? AND (FlagSN = 0 OR FlagSN > ?)) OR KdPmbtln = ?)";
+    "WITH RECURSIVE g(r) AS ("
+    "SELECT (SELECT rowid FROM DAT_FAKTUR WHERE NPWP = ?1 AND MsPjk = ?2 AND ThPjk = ?3 AND KdPmbtln IS NOT NULL "
+    "ORDER BY KdPmbtln, FlagSN, SPTFlag LIMIT 1) "
+    "UNION ALL SELECT COALESCE("
+    "(SELECT x.rowid FROM DAT_FAKTUR AS x WHERE x.NPWP = ?1 AND x.MsPjk = ?2 AND x.ThPjk = ?3 "
+    "AND x.KdPmbtln = p.KdPmbtln AND x.FlagSN = p.FlagSN AND x.SPTFlag > p.SPTFlag ORDER BY x.SPTFlag LIMIT 1), "
+    "(SELECT x.rowid FROM DAT_FAKTUR AS x WHERE x.NPWP = ?1 AND x.MsPjk = ?2 AND x.ThPjk = ?3 "
+    "AND x.KdPmbtln = p.KdPmbtln AND x.FlagSN > p.FlagSN ORDER BY x.FlagSN, x.SPTFlag LIMIT 1), "
+    "(SELECT x.rowid FROM DAT_FAKTUR AS x WHERE x.NPWP = ?1 AND x.MsPjk = ?2 AND x.ThPjk = ?3 "
+    "AND x.KdPmbtln > p.KdPmbtln ORDER BY x.KdPmbtln, x.FlagSN, x.SPTFlag LIMIT 1)) "
+    "FROM g CROSS JOIN DAT_FAKTUR AS p ON p.rowid = g.r) "
+    "SELECT COALESCE(SUM((SELECT count(*) FROM DAT_FAKTUR AS a WHERE a.NPWP = ?1 AND a.MsPjk = ?2 AND a.ThPjk = ?3 "
+    "AND a.KdPmbtln = p.KdPmbtln AND a.FlagSN = p.FlagSN AND a.SPTFlag = p.SPTFlag)), 0) "
+    "FROM g CROSS JOIN DAT_FAKTUR AS p ON p.rowid = g.r WHERE (p.SPTFlag = 0 OR p.SPTFlag = ?4) "
+    "AND ((p.KdPmbtln < ?4 AND (p.FlagSN = 0 OR p.FlagSN > ?4)) OR p.KdPmbtln = ?4)";
 
 // The baseline's page: the shown columns of the period's first rows with
 // their three names.
@@ -161,7 +183,7 @@ const char *const kPageSql =
     "AND c.ID_DOC = CAST(substr(a.JnsDokumen, 1, 1) AS INTEGER) AND b.ID_LAMP = a.JnsLamp LIMIT ? OFFSET 0";
 
 // Prepares a baseline statement and binds the period (taxpayer, month,
-// year, then the correction four times).
+// year, then the correction: four times, or once as ?4).
 void preparePeriod(sqlite3 *db, const char *sql, Prepared &out)
 {
     if (sqlite3_prepare_v2(db, sql, -1, &out.st, nullptr) != SQLITE_OK)
@@ -170,9 +192,10 @@ void preparePeriod(sqlite3 *db, const char *sql, Prepared &out)
     sqlite3_bind_text(out.st, 1, npwp.constData(), static_cast<int>(npwp.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(out.st, 2, 3);
     sqlite3_bind_int(out.st, 3, 2007);
-    for (int i = 4; i <= 7; ++i)
+    const int markers = sqlite3_bind_parameter_count(out.st);
+    for (int i = 4; i <= std::min(7, markers); ++i)
         sqlite3_bind_int(out.st, i, 0);
-    if (sqlite3_bind_parameter_count(out.st) == 8)
+    if (markers == 8)
         sqlite3_bind_int64(out.st, 8, kPageSize);
 }
 
@@ -222,13 +245,15 @@ void List(benchmark::State &state)
             preparePeriod(db, kPageSql, page);
             const auto project = [&] {
                 const Start t0;
-                const il::Page read = il::readPage(con, lib, period(), {}, 1, kPageSize);
+                const Platform::Result<il::Page> read = il::readPage(con, lib, period(), {}, 1, kPageSize);
                 std::vector<Core::ListRow> shown;
-                shown.reserve(read.rows.size());
-                for (const il::InvoiceRow &r : read.rows)
-                    shown.push_back(il::listRow(r));
+                if (read.ok()) {
+                    shown.reserve(read->rows.size());
+                    for (const il::InvoiceRow &r : read->rows)
+                        shown.push_back(il::listRow(r));
+                }
                 const double seconds = since(t0.wall);
-                if (read.records != rows || shown.size() != static_cast<size_t>(kPageSize))
+                if (!read.ok() || read->records != rows || shown.size() != static_cast<size_t>(kPageSize))
                     throw std::runtime_error("the list did not count every invoice or show a full page");
                 gProjectPage[rows] = std::move(shown);
                 return seconds;
