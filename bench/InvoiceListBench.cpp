@@ -74,18 +74,28 @@ struct File {
 
     explicit File(int rows)
         : file([rows](sqlite3 *db) {
-              const std::string sql =
-                  "INSERT INTO DAT_FAKTUR WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                  + std::to_string(rows + rows / 10 - 1)
-                  + ") SELECT '123456782012000', printf('24%05d1034000', i % 20000), "
-                    "'PT Mitra Usaha ' || (i % 20000), '000', printf('07%08d', i), '2007-03-10', '', '', 1 + i % 2, 1, "
-                    "'0' || (1 + i % 9) || (CASE WHEN k > 50 THEN 1 ELSE 0 END), k, CASE WHEN i < "
-                  + std::to_string(rows)
-                  + " THEN 3 ELSE 4 END, 2007, 0, '', '07/04/2007', '', s * 1000 * i, s * 100 * i, 0, 0, 0, 0 "
-                    "FROM (SELECT i, k, CASE WHEN k = 2 THEN -1 ELSE 1 END AS s FROM (SELECT i, CASE i % 9 "
-                    "WHEN 3 THEN 2 WHEN 4 THEN 3 WHEN 5 THEN 41 WHEN 6 THEN 42 WHEN 7 THEN 51 WHEN 8 THEN 52 "
-                    "ELSE 1 END AS k FROM n))";
-              execDirect(db, sql.c_str());
+              using TestSupport::InvoiceRow;
+              const auto of = [](const QString &sql) { return InvoiceRow::ofRow(sql); };
+              const QString kind = QStringLiteral(
+                  "(CASE i % 9 WHEN 3 THEN 2 WHEN 4 THEN 3 WHEN 5 THEN 41 WHEN 6 THEN 42 WHEN 7 THEN 51 "
+                  "WHEN 8 THEN 52 ELSE 1 END)");
+              const QString sign = QStringLiteral("(CASE WHEN %1 = 2 THEN -1 ELSE 1 END)").arg(kind);
+              InvoiceRow()
+                  .NPWP(kNpwp)
+                  .NPWP_PARTNER(of(QStringLiteral("printf('24%05d1034000', i % 20000)")))
+                  .Nama_Partner(of(QStringLiteral("'PT Mitra Usaha ' || (i % 20000)")))
+                  .KodeCabang(QStringLiteral("000"))
+                  .NoSeriFaktur(of(QStringLiteral("printf('07%08d', i)")))
+                  .TglFaktur(QStringLiteral("2007-03-10"))
+                  .NoRetur(QStringLiteral("")).NoFPDiganti(QStringLiteral(""))
+                  .JnsLamp(of(QStringLiteral("1 + i % 2"))).JnsTransaksi(1)
+                  .KodeJnsFaktur(of(QStringLiteral("'0' || (1 + i % 9) || (CASE WHEN %1 > 50 THEN 1 ELSE 0 END)").arg(kind)))
+                  .JnsDokumen(of(kind))
+                  .MsPjk(of(QStringLiteral("CASE WHEN i < %1 THEN 3 ELSE 4 END").arg(rows))).ThPjk(2007).KdPmbtln(0)
+                  .TglTagih(QStringLiteral("")).TglSetorPPN(QStringLiteral("07/04/2007")).TglSetorPPNBM(QStringLiteral(""))
+                  .JmlDPP(of(sign + QStringLiteral(" * 1000 * i"))).JmlPPN(of(sign + QStringLiteral(" * 100 * i")))
+                  .JmlPPnBM(0)
+                  .insertSeries(db, rows + rows / 10);
           })
     {
     }
