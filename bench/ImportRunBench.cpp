@@ -56,14 +56,20 @@ QString partnerNumber(int i) { return QStringLiteral("000000000%1").arg(i, 6, 10
 // `base` invoices of 2007 over twelve months and a pool of counterparties.
 void fillBase(sqlite3 *db, int base)
 {
-    runEach(db, "INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, KodeCabang, NoSeriFaktur, TglFaktur, "
-                   "NoRetur, NoFPDiganti, JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, MsPjk, ThPjk, KdPmbtln, "
-                   "TglTagih, TglSetorPPN, TglSetorPPNBM, JmlDPP, JmlPPN, JmlPPnBM) "
-                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                   "SELECT '013456789012000', printf('000000000%06d', i % 2000), 'PT Mitra', '000', "
-                   "printf('07%08d', i + 1), printf('2007-%02d-01', 1 + i % 12), '', '', 1, 1, '010', 1, 1 + i % 12, "
-                   "2007, 0, '', '', '', 1000000, 100000, 0 FROM n",
-            1, [base](sqlite3_stmt *st, int) { sqlite3_bind_int(st, 1, base - 1); });
+    using TestSupport::InvoiceRow;
+    InvoiceRow()
+        .NPWP(QStringLiteral("013456789012000"))
+        .NPWP_PARTNER(InvoiceRow::ofRow(QStringLiteral("printf('000000000%06d', i % 2000)")))
+        .Nama_Partner(QStringLiteral("PT Mitra"))
+        .KodeCabang(QStringLiteral("000"))
+        .NoSeriFaktur(InvoiceRow::ofRow(QStringLiteral("printf('07%08d', i + 1)")))
+        .TglFaktur(InvoiceRow::ofRow(QStringLiteral("printf('2007-%02d-01', 1 + i % 12)")))
+        .NoRetur(QStringLiteral("")).NoFPDiganti(QStringLiteral(""))
+        .JnsLamp(1).JnsTransaksi(1).KodeJnsFaktur(QStringLiteral("010")).JnsDokumen(1)
+        .MsPjk(InvoiceRow::ofRow(QStringLiteral("1 + i % 12"))).ThPjk(2007).KdPmbtln(0)
+        .TglTagih(QStringLiteral("")).TglSetorPPN(QStringLiteral("")).TglSetorPPNBM(QStringLiteral(""))
+        .JmlDPP(1000000).JmlPPN(100000).JmlPPnBM(0)
+        .insertSeries(db, base);
     execDirect(db, "INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) "
                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
                    "SELECT printf('000000000%06d', i), 'PT Mitra', '-' FROM n");

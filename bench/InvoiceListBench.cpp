@@ -10,10 +10,14 @@
 //
 //   List/N    project: readPage for correction 0 of the period, then listRow
 //             of each row (the texts the window puts into its list).
-//             baseline: a plain "count(*)" of the period's rows (every code
-//             of the file is in the reference tables, so the joins cannot
-//             change it here) and the page's 25 rows with only the columns
-//             shown, both prepared once outside the timing, stepped with
+//             baseline: a count of the period's rows of the correction
+//             from the period index alone, without the code tables (every
+//             code of the file is in them, so the joins cannot change it
+//             here): runs of equal correction and flags, each found by one
+//             seek and counted over a range bound on all its columns, the
+//             cheapest count known (a plain "count(*)" reads three columns
+//             of every row); and the page's 25 rows with only the columns
+//             shown. Both prepared once outside the timing, stepped with
 //             typed reads, then the same texts.
 //
 // Only the work above is timed (manual timing): making the files, opening
@@ -36,6 +40,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -69,18 +74,28 @@ struct File {
 
     explicit File(int rows)
         : file([rows](sqlite3 *db) {
-              const std::string sql =
-                  "INSERT INTO DAT_FAKTUR WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                  + std::to_string(rows + rows / 10 - 1)
-                  + ") SELECT '123456782012000', printf('24%05d1034000', i % 20000), "
-                    "'PT Mitra Usaha ' || (i % 20000), '000', printf('07%08d', i), '2007-03-10', '', '', 1 + i % 2, 1, "
-                    "'0' || (1 + i % 9) || (CASE WHEN k > 50 THEN 1 ELSE 0 END), k, CASE WHEN i < "
-                  + std::to_string(rows)
-                  + " THEN 3 ELSE 4 END, 2007, 0, '', '07/04/2007', '', s * 1000 * i, s * 100 * i, 0, 0, 0, 0 "
-                    "FROM (SELECT i, k, CASE WHEN k = 2 THEN -1 ELSE 1 END AS s FROM (SELECT i, CASE i % 9 "
-                    "WHEN 3 THEN 2 WHEN 4 THEN 3 WHEN 5 THEN 41 WHEN 6 THEN 42 WHEN 7 THEN 51 WHEN 8 THEN 52 "
-                    "ELSE 1 END AS k FROM n))";
-              execDirect(db, sql.c_str());
+              using TestSupport::InvoiceRow;
+              const auto of = [](const QString &sql) { return InvoiceRow::ofRow(sql); };
+              const QString kind = QStringLiteral(
+                  "(CASE i % 9 WHEN 3 THEN 2 WHEN 4 THEN 3 WHEN 5 THEN 41 WHEN 6 THEN 42 WHEN 7 THEN 51 "
+                  "WHEN 8 THEN 52 ELSE 1 END)");
+              const QString sign = QStringLiteral("(CASE WHEN %1 = 2 THEN -1 ELSE 1 END)").arg(kind);
+              InvoiceRow()
+                  .NPWP(kNpwp)
+                  .NPWP_PARTNER(of(QStringLiteral("printf('24%05d1034000', i % 20000)")))
+                  .Nama_Partner(of(QStringLiteral("'PT Mitra Usaha ' || (i % 20000)")))
+                  .KodeCabang(QStringLiteral("000"))
+                  .NoSeriFaktur(of(QStringLiteral("printf('07%08d', i)")))
+                  .TglFaktur(QStringLiteral("2007-03-10"))
+                  .NoRetur(QStringLiteral("")).NoFPDiganti(QStringLiteral(""))
+                  .JnsLamp(of(QStringLiteral("1 + i % 2"))).JnsTransaksi(1)
+                  .KodeJnsFaktur(of(QStringLiteral("'0' || (1 + i % 9) || (CASE WHEN %1 > 50 THEN 1 ELSE 0 END)").arg(kind)))
+                  .JnsDokumen(of(kind))
+                  .MsPjk(of(QStringLiteral("CASE WHEN i < %1 THEN 3 ELSE 4 END").arg(rows))).ThPjk(2007).KdPmbtln(0)
+                  .TglTagih(QStringLiteral("")).TglSetorPPN(QStringLiteral("07/04/2007")).TglSetorPPNBM(QStringLiteral(""))
+                  .JmlDPP(of(sign + QStringLiteral(" * 1000 * i"))).JmlPPN(of(sign + QStringLiteral(" * 100 * i")))
+                  .JmlPPnBM(0)
+                  .insertSeries(db, rows + rows / 10);
           })
     {
     }
@@ -144,10 +159,27 @@ QString dateText(sqlite3_stmt *st, int column)
     return iso.mid(8, 2) + QLatin1Char('/') + iso.mid(5, 2) + QLatin1Char('/') + iso.left(4);
 }
 
-// The baseline's count: the period's rows straight from the period index.
+// The baseline's count: the period's rows of the correction, from the period
+// index alone. Its rows are taken in runs of equal (KdPmbtln, FlagSN,
+// SPTFlag), the columns the correction's condition reads: each run is found
+// by one seek and counted over an index range bound on all of its columns,
+// so that no row's columns are read.
 const char *const kCountSql =
-    "SELECT count(*) FROM DAT_FAKTUR WHERE NPWP = ? AND MsPjk = ? AND ThPjk = ? AND (SPTFlag = 0 OR SPTFlag = ?) "
-    "AND ((KdPmbtln < ? AND (FlagSN = 0 OR FlagSN > ?)) OR KdPmbtln = ?)";
+    "WITH RECURSIVE g(r) AS ("
+    "SELECT (SELECT rowid FROM DAT_FAKTUR WHERE NPWP = ?1 AND MsPjk = ?2 AND ThPjk = ?3 AND KdPmbtln IS NOT NULL "
+    "ORDER BY KdPmbtln, FlagSN, SPTFlag LIMIT 1) "
+    "UNION ALL SELECT COALESCE("
+    "(SELECT x.rowid FROM DAT_FAKTUR AS x WHERE x.NPWP = ?1 AND x.MsPjk = ?2 AND x.ThPjk = ?3 "
+    "AND x.KdPmbtln = p.KdPmbtln AND x.FlagSN = p.FlagSN AND x.SPTFlag > p.SPTFlag ORDER BY x.SPTFlag LIMIT 1), "
+    "(SELECT x.rowid FROM DAT_FAKTUR AS x WHERE x.NPWP = ?1 AND x.MsPjk = ?2 AND x.ThPjk = ?3 "
+    "AND x.KdPmbtln = p.KdPmbtln AND x.FlagSN > p.FlagSN ORDER BY x.FlagSN, x.SPTFlag LIMIT 1), "
+    "(SELECT x.rowid FROM DAT_FAKTUR AS x WHERE x.NPWP = ?1 AND x.MsPjk = ?2 AND x.ThPjk = ?3 "
+    "AND x.KdPmbtln > p.KdPmbtln ORDER BY x.KdPmbtln, x.FlagSN, x.SPTFlag LIMIT 1)) "
+    "FROM g CROSS JOIN DAT_FAKTUR AS p ON p.rowid = g.r) "
+    "SELECT COALESCE(SUM((SELECT count(*) FROM DAT_FAKTUR AS a WHERE a.NPWP = ?1 AND a.MsPjk = ?2 AND a.ThPjk = ?3 "
+    "AND a.KdPmbtln = p.KdPmbtln AND a.FlagSN = p.FlagSN AND a.SPTFlag = p.SPTFlag)), 0) "
+    "FROM g CROSS JOIN DAT_FAKTUR AS p ON p.rowid = g.r WHERE (p.SPTFlag = 0 OR p.SPTFlag = ?4) "
+    "AND ((p.KdPmbtln < ?4 AND (p.FlagSN = 0 OR p.FlagSN > ?4)) OR p.KdPmbtln = ?4)";
 
 // The baseline's page: the shown columns of the period's first rows with
 // their three names.
@@ -161,7 +193,7 @@ const char *const kPageSql =
     "AND c.ID_DOC = CAST(substr(a.JnsDokumen, 1, 1) AS INTEGER) AND b.ID_LAMP = a.JnsLamp LIMIT ? OFFSET 0";
 
 // Prepares a baseline statement and binds the period (taxpayer, month,
-// year, then the correction four times).
+// year, then the correction: four times, or once as ?4).
 void preparePeriod(sqlite3 *db, const char *sql, Prepared &out)
 {
     if (sqlite3_prepare_v2(db, sql, -1, &out.st, nullptr) != SQLITE_OK)
@@ -170,9 +202,10 @@ void preparePeriod(sqlite3 *db, const char *sql, Prepared &out)
     sqlite3_bind_text(out.st, 1, npwp.constData(), static_cast<int>(npwp.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(out.st, 2, 3);
     sqlite3_bind_int(out.st, 3, 2007);
-    for (int i = 4; i <= 7; ++i)
+    const int markers = sqlite3_bind_parameter_count(out.st);
+    for (int i = 4; i <= std::min(7, markers); ++i)
         sqlite3_bind_int(out.st, i, 0);
-    if (sqlite3_bind_parameter_count(out.st) == 8)
+    if (markers == 8)
         sqlite3_bind_int64(out.st, 8, kPageSize);
 }
 
@@ -222,13 +255,15 @@ void List(benchmark::State &state)
             preparePeriod(db, kPageSql, page);
             const auto project = [&] {
                 const Start t0;
-                const il::Page read = il::readPage(con, lib, period(), {}, 1, kPageSize);
+                const Platform::Result<il::Page> read = il::readPage(con, lib, period(), {}, 1, kPageSize);
                 std::vector<Core::ListRow> shown;
-                shown.reserve(read.rows.size());
-                for (const il::InvoiceRow &r : read.rows)
-                    shown.push_back(il::listRow(r));
+                if (read.ok()) {
+                    shown.reserve(read->rows.size());
+                    for (const il::InvoiceRow &r : read->rows)
+                        shown.push_back(il::listRow(r));
+                }
                 const double seconds = since(t0.wall);
-                if (read.records != rows || shown.size() != static_cast<size_t>(kPageSize))
+                if (!read.ok() || read->records != rows || shown.size() != static_cast<size_t>(kPageSize))
                     throw std::runtime_error("the list did not count every invoice or show a full page");
                 gProjectPage[rows] = std::move(shown);
                 return seconds;

@@ -8,6 +8,7 @@
 
 #include "Platform/Regional.h"
 #include "Platform/RowStore.h"
+#include "Platform/WholeValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,9 +30,10 @@ QString fieldText(const Value &v) { return valueText(v, QString()); }
 
 QString Field::toString() const { return fieldText(value()); }
 
-long long Field::toLongLong() const
+long long Field::toLongLong() const { return wholeValue(value()); }
+
+long long wholeValue(const Value &v)
 {
-    const Value v = value();
     if (Platform::isNull(v))
         return 0;
     if (v.typeId() == QMetaType::Double)

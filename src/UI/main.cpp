@@ -11,14 +11,48 @@
 #include "UI/shell/frmMenuDASK.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+namespace {
+
+// The benchmarks' switch: with ZEMBRA_EXIT_WHEN_PAINTED set in the
+// environment, the program writes "first window painted" on its standard
+// output and ends (exit code 0) once its main window has been painted for
+// the first time. Nothing else changes; without the variable nothing of this
+// is installed.
+class ExitWhenPainted : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !seen_ && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->window() == frmMenuDASK::instance().window()) {
+            seen_ = true;
+            // Queued: the rest of the window is painted in the same pass.
+            QTimer::singleShot(0, [] {
+                std::fputs("first window painted\n", stdout);
+                std::fflush(nullptr);
+                std::_Exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    bool seen_ = false;
+};
+
+}  // namespace
+
 int main(int argc, char **argv)
 {
+    const bool exitWhenPainted = qEnvironmentVariableIsSet("ZEMBRA_EXIT_WHEN_PAINTED");
     QApplication app(argc, argv);
     Platform::installFonts();
     QApplication::setApplicationName(QStringLiteral("ZembraPPNKOVAQEL"));
@@ -46,6 +80,9 @@ int main(int argc, char **argv)
     }
 
     mdlLIRNQEL::InstallFormsHelp();
+    ExitWhenPainted painted;
+    if (exitWhenPainted)
+        app.installEventFilter(&painted);
     frmMenuDASK::instance().Start();
     if (Forms::hasEnded())
         return Forms::exitCode();

@@ -196,6 +196,18 @@ TEST_F(ListLIRNQELTest, TheCommandsFollowTheLatestCorrectionAndTheRowsShown)
     EXPECT_TRUE(scripted().messages().empty());
 }
 
+TEST_F(ListLIRNQELTest, AFailingStatementIsShownOnceAndListsNothing)
+{
+    seedCorrections(con);
+    frmListLIRNQEL &w = open();
+    con->Execute(QStringLiteral("DROP TABLE REF_DOC"));
+    view(w, 2);
+    ASSERT_EQ(scripted().messages().size(), 1u) << UITest::messageSummary(scripted()).toStdString();
+    EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(w.lvListDASK->topLevelItemCount(), 0);
+    EXPECT_EQ(w.lblJmlRec->text(), il::kCountLabelBase);
+}
+
 TEST_F(ListLIRNQELTest, EachCriterionAndTheSortThroughTheControls)
 {
     seedCorrections(con);

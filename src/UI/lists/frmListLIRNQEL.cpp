@@ -149,8 +149,11 @@ bool frmListLIRNQEL::eventFilter(QObject *watched, QEvent *event)
 void frmListLIRNQEL::IsiJenisFaktur()
 {
     cboMsPjk->clear();
-    if (const std::optional<QStringList> names = il::invoiceCodeNames(gCon, *gLib))
+    const Platform::Result<QStringList> names = il::invoiceCodeNames(gCon, *gLib);
+    if (names.ok())
         cboMsPjk->addItems(*names);
+    else
+        names.show();
 }
 
 void frmListLIRNQEL::IsiJenisLamp()
@@ -350,13 +353,11 @@ void frmListLIRNQEL::showPage(long page, bool fresh)
 {
     clearRows();
     if (shown_) {
-        il::Page p;
-        try {
-            p = il::readPage(gCon, *gLib, *shown_, order_, page, pageSize_);
-        } catch (const std::exception &e) {
-            Platform::MsgBox(Platform::errorDescription(e), mb::OKOnly);
-        }
-        if (p.read && p.records > 0) {
+        Platform::Result<il::Page> read = il::readPage(gCon, *gLib, *shown_, order_, page, pageSize_);
+        if (!read.ok())
+            read.show();
+        if (read.ok() && read->records > 0) {
+            il::Page &p = *read;
             records_ = p.records;
             iHalaman_ = p.page;
             lblJmlRec->setText(il::countLabel(p.records));

@@ -4,7 +4,9 @@
 #include "Platform/DataAccess.h"
 #include "Platform/Regional.h"
 #include "Platform/Text.h"
+#include "Platform/WholeValue.h"
 #include "UI/core/Rules.h"
+#include "UI/core/Statements.h"
 #include "UI/core/lists/Counterparty.h"
 
 #include <array>
@@ -17,11 +19,15 @@ using FakturRules::SqlFilter;
 
 namespace {
 
-// The three code tables are joined after the invoice rows (CROSS JOIN keeps
-// that order): the period's rows are found through their index and each
-// looks its three names up, instead of the planner walking the small tables
-// first and the invoice rows once per code.
-const QString kSelect = QStringLiteral("SELECT a.*, b.NM_LAMP, c.NM_DOC, d.KETERANGAN");
+// The list's columns, in the order of enum Read below. The three code
+// tables are joined after the invoice rows (CROSS JOIN keeps that order): the
+// period's rows are found through their index and each looks its three names
+// up, instead of the planner walking the small tables first and the invoice
+// rows once per code.
+const QString kSelect = QStringLiteral(
+    "SELECT a.NPWP_PARTNER, a.Nama_Partner, a.KodeCabang, a.NoSeriFaktur, a.TglFaktur, a.NoFPDiganti,"
+    " a.KodeJnsFaktur, a.JnsDokumen, a.MsPjk, a.ThPjk, a.KdPmbtln, a.JmlDPP, a.SPTFlag, a.FlagSN, a.FlagMod,"
+    " b.NM_LAMP, c.NM_DOC, d.KETERANGAN");
 const QString kInvoices = QStringLiteral(" FROM DAT_FAKTUR AS a");
 const QString kNames = QStringLiteral(" CROSS JOIN REF_LAMP AS b CROSS JOIN REF_DOC AS c CROSS JOIN REF_KODE_FAKTUR AS d");
 const QString kTaxpayer = QStringLiteral(" WHERE a.NPWP = ?");
@@ -29,25 +35,136 @@ const QString kNameJoins = QStringLiteral(
     " AND d.KD_FAKTUR = substr(a.KodeJnsFaktur, 1, 2)"
     " AND c.ID_DOC = CAST(substr(a.JnsDokumen, 1, 1) AS INTEGER) AND b.ID_LAMP = a.JnsLamp");
 
-// The count of the list's rows without reading a name. The joins are inner
-// ones on tables without unique keys, so a row counts once for every
-// combination of matching code rows: not at all when a code is missing,
-// twice when a code is there twice. The period's rows are grouped by their
-// codes in the order of the period index (read from the index alone, no
-// sorting), and each of the few groups is weighed with the number of its
-// matching rows in each code table.
-const QString kCountOfGroups = QStringLiteral(
-    "SELECT COALESCE(SUM(g.n"
-    " * (SELECT COUNT(*) FROM REF_LAMP AS b WHERE b.ID_LAMP = g.JnsLamp)"
-    " * (SELECT COUNT(*) FROM REF_DOC AS c WHERE c.ID_DOC = CAST(substr(g.JnsDokumen, 1, 1) AS INTEGER))"
-    " * (SELECT COUNT(*) FROM REF_KODE_FAKTUR AS d WHERE d.KD_FAKTUR = substr(g.KodeJnsFaktur, 1, 2))), 0) AS n"
-    " FROM (SELECT a.JnsLamp, a.JnsDokumen, a.KodeJnsFaktur, COUNT(*) AS n");
-const QString kGroups = QStringLiteral(
-    " GROUP BY a.KdPmbtln, a.FlagSN, a.SPTFlag, a.JnsLamp, a.JnsDokumen, a.KodeJnsFaktur) AS g");
+// ---- the count
+//
+// The joins are inner ones on tables without unique keys, so a row counts
+// once for every combination of matching code rows: not at all when a code is
+// missing (or Null), twice when a code is there twice. The count therefore
+// takes the period's rows in groups of equal codes and weighs each group with
+// the number of its matching rows in each code table.
+//
+// With a period chosen and no criterion beyond the index's columns, the
+// groups are the runs of equal (KdPmbtln, FlagSN, SPTFlag, JnsLamp,
+// JnsDokumen, KodeJnsFaktur) in the period index IX_DAT_FAKTUR_Masa. They
+// are found by skipping through the index, one seek for each, and each
+// group's rows are counted over an index range bound on all of its columns,
+// so that no row's columns are read. Every condition of the criteria is a
+// function of those columns, so it is decided once per group, on the group's
+// first row. A row with a Null among the columns is never listed (the
+// correction's condition or a join fails on it), so the groups are those
+// without one.
+//
+// Otherwise the period's rows are grouped by a GROUP BY over the index.
+
+// The group columns, in the index's order after the period's three, and
+// whether each may hold Null.
+struct GroupColumn {
+    const char *name;
+    bool nullable;
+};
+constexpr std::array<GroupColumn, 6> kGroupColumns = {{{"KdPmbtln", true},
+                                                       {"FlagSN", false},
+                                                       {"SPTFlag", false},
+                                                       {"JnsLamp", true},
+                                                       {"JnsDokumen", true},
+                                                       {"KodeJnsFaktur", true}}};
+
+QString column(const QString &alias, const GroupColumn &c) { return alias + QLatin1Char('.') + QLatin1String(c.name); }
+
+// The taxpayer's period rows of the index (three values).
+QString inPeriod(const QString &alias)
+{
+    return alias + QStringLiteral(".NPWP = ? AND ") + alias + QStringLiteral(".MsPjk = ? AND ") + alias
+           + QStringLiteral(".ThPjk = ?");
+}
+
+// The rowid of the period's first row in index order after the group of p
+// whose first `level` columns are p's and whose column `level` is greater
+// (with level 6: the first row of all), with no Null in the group columns.
+QString nextGroup(int level)
+{
+    const QString x = QStringLiteral("x");
+    QString sql = QStringLiteral("(SELECT x.rowid FROM DAT_FAKTUR AS x WHERE ") + inPeriod(x);
+    QStringList order;
+    const bool first = level == static_cast<int>(kGroupColumns.size());
+    for (int i = 0; i < static_cast<int>(kGroupColumns.size()); ++i) {
+        const GroupColumn &g = kGroupColumns[static_cast<std::size_t>(i)];
+        const QString own = column(x, g);
+        if (first) {
+            if (g.nullable)
+                sql += QStringLiteral(" AND ") + own + QStringLiteral(" IS NOT NULL");
+            order << own;
+        } else if (i < level) {
+            sql += QStringLiteral(" AND ") + own + QStringLiteral(" = ") + column(QStringLiteral("p"), g);
+        } else if (i == level) {
+            // Greater than p's (not Null) value: also not Null.
+            sql += QStringLiteral(" AND ") + own + QStringLiteral(" > ") + column(QStringLiteral("p"), g);
+            order << own;
+        } else {
+            if (g.nullable)
+                sql += QStringLiteral(" AND ") + own + QStringLiteral(" IS NOT NULL");
+            order << own;
+        }
+    }
+    return sql + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT 1)");
+}
+
+// The weight of a group whose codes are those of row g: the numbers of its
+// matching rows in the code tables, each behind a " * ".
+QString codeWeights(const QString &g)
+{
+    return QStringLiteral(" * (SELECT COUNT(*) FROM REF_LAMP AS b WHERE b.ID_LAMP = %1.JnsLamp)"
+                          " * (SELECT COUNT(*) FROM REF_DOC AS c WHERE c.ID_DOC = CAST(substr(%1.JnsDokumen, 1, 1) AS INTEGER))"
+                          " * (SELECT COUNT(*) FROM REF_KODE_FAKTUR AS d WHERE d.KD_FAKTUR = substr(%1.KodeJnsFaktur, 1, 2))")
+        .arg(g);
+}
+
+// The skipping count: g holds the rowid of each group's first row (the last
+// one Null, where no group follows), p is that row.
+SqlFilter skippingCount(const Criteria &c, const SqlFilter &conditions)
+{
+    const int levels = static_cast<int>(kGroupColumns.size());
+    SqlFilter f;
+    const Platform::Params period{c.npwp, c.period->month, c.period->year};
+    QStringList following;
+    for (int level = levels - 1; level >= 0; --level)
+        following << nextGroup(level);
+    QString rows = QStringLiteral("SELECT COUNT(*) FROM DAT_FAKTUR AS a WHERE ") + inPeriod(QStringLiteral("a"));
+    for (const GroupColumn &g : kGroupColumns)
+        rows += QStringLiteral(" AND ") + column(QStringLiteral("a"), g) + QStringLiteral(" = ")
+                + column(QStringLiteral("p"), g);
+    f.sql = QStringLiteral("WITH RECURSIVE g(r) AS (SELECT ") + nextGroup(levels)
+            + QStringLiteral(" UNION ALL SELECT COALESCE(") + following.join(QStringLiteral(", "))
+            + QStringLiteral(") FROM g CROSS JOIN DAT_FAKTUR AS p ON p.rowid = g.r)")
+            + QStringLiteral(" SELECT COALESCE(SUM((") + rows + QLatin1Char(')') + codeWeights(QStringLiteral("p"))
+            + QStringLiteral("), 0) AS n FROM g CROSS JOIN DAT_FAKTUR AS p ON p.rowid = g.r WHERE p.NPWP = ?")
+            + conditions.sql;
+    for (int i = 0; i <= levels + 1; ++i)
+        f.params += period;
+    f.params += conditions.params;
+    return f;
+}
+
+// The grouping count, for any criteria.
+SqlFilter groupingCount(const SqlFilter &conditions)
+{
+    SqlFilter f = conditions;
+    f.sql = QStringLiteral("SELECT COALESCE(SUM(g.n") + codeWeights(QStringLiteral("g"))
+            + QStringLiteral("), 0) AS n FROM (SELECT a.JnsLamp, a.JnsDokumen, a.KodeJnsFaktur, COUNT(*) AS n")
+            + kInvoices + kTaxpayer + conditions.sql
+            + QStringLiteral(" GROUP BY a.KdPmbtln, a.FlagSN, a.SPTFlag, a.JnsLamp, a.JnsDokumen, a.KodeJnsFaktur) AS g");
+    return f;
+}
+
+// Whether the ticked criteria are all decided by the period index's columns.
+bool boundByIndex(const Criteria &c) { return c.period && !c.invoiceDate && !c.name && !c.number; }
 
 // The first digit of the stored kind, as the join with REF_DOC reads it:
 // 41 and 42 are kind 4, 51 and 52 kind 5.
-const QString kKindDigit = QStringLiteral("CAST(substr(a.JnsDokumen, 1, 1) AS INTEGER)");
+QString kindDigit(const QString &alias)
+{
+    return QStringLiteral("CAST(substr(%1.JnsDokumen, 1, 1) AS INTEGER)").arg(alias);
+}
 
 // The order keys of the sortable columns.
 const char *orderKey(int column)
@@ -67,39 +184,39 @@ const char *orderKey(int column)
     }
 }
 
-// The conditions of the ticked criteria after the taxpayer's, with their
-// values (the taxpayer's first).
-SqlFilter criteria(const Criteria &c)
+// The conditions of the ticked criteria after the taxpayer's, on the rows of
+// alias t, with their values (the taxpayer's first).
+SqlFilter criteria(const Criteria &c, const QString &t = QStringLiteral("a"))
 {
     SqlFilter f{QString(), {c.npwp}};
     if (c.period) {
-        const SqlFilter listed = FakturRules::listedInCorrection(c.period->corr, QStringLiteral("a"));
-        f.sql += QStringLiteral(" AND a.MsPjk = ? AND a.ThPjk = ? AND ") + listed.sql;
+        const SqlFilter listed = FakturRules::listedInCorrection(c.period->corr, t);
+        f.sql += QStringLiteral(" AND %1.MsPjk = ? AND %1.ThPjk = ? AND ").arg(t) + listed.sql;
         f.params << c.period->month << c.period->year;
         f.params += listed.params;
     }
     if (c.kind) {
-        f.sql += QStringLiteral(" AND ") + kKindDigit + QStringLiteral(" = ?");
+        f.sql += QStringLiteral(" AND ") + kindDigit(t) + QStringLiteral(" = ?");
         f.params << *c.kind;
     }
     if (c.invoiceDate) {
-        f.sql += QStringLiteral(" AND a.TglFaktur = ?");
+        f.sql += QStringLiteral(" AND %1.TglFaktur = ?").arg(t);
         f.params << *c.invoiceDate;
     }
     if (c.name) {
-        f.sql += QStringLiteral(" AND a.Nama_Partner LIKE ? ESCAPE '\\'");
+        f.sql += QStringLiteral(" AND %1.Nama_Partner LIKE ? ESCAPE '\\'").arg(t);
         f.params << counterparty::containsPattern(*c.name);
     }
     if (c.number) {
-        f.sql += QStringLiteral(" AND a.NoSeriFaktur LIKE ? ESCAPE '\\'");
+        f.sql += QStringLiteral(" AND %1.NoSeriFaktur LIKE ? ESCAPE '\\'").arg(t);
         f.params << counterparty::containsPattern(*c.number);
     }
     if (c.invoiceCode) {
-        f.sql += QStringLiteral(" AND a.KodeJnsFaktur LIKE ?");
+        f.sql += QStringLiteral(" AND %1.KodeJnsFaktur LIKE ?").arg(t);
         f.params << QStringLiteral("0%1%").arg(*c.invoiceCode);
     }
     if (c.attachment) {
-        f.sql += QStringLiteral(" AND a.JnsLamp = ?");
+        f.sql += QStringLiteral(" AND %1.JnsLamp = ?").arg(t);
         f.params << *c.attachment;
     }
     return f;
@@ -127,29 +244,15 @@ QString orderClause(const Order &o)
     return sql + QStringLiteral(", a.rowid");
 }
 
-// The columns a row is read from, by name.
+// The columns of kSelect.
 enum Read { rPartner, rName, rBranch, rSerial, rDate, rReplaced, rCode, rKind, rMonth, rYear, rCorr, rDPP,
-            rSPTFlag, rFlagSN, rFlagMod, rAttachment, rDoc, rCodeName, kReadCount };
-constexpr std::array<const char *, kReadCount> kReadNames = {
-    "NPWP_PARTNER", "Nama_Partner", "KodeCabang", "NoSeriFaktur", "TglFaktur", "NoFPDiganti",
-    "KodeJnsFaktur", "JnsDokumen", "MsPjk", "ThPjk", "KdPmbtln", "JmlDPP",
-    "SPTFlag", "FlagSN", "FlagMod", "NM_LAMP", "NM_DOC", "KETERANGAN"};
-
-struct FieldIndex {
-    std::array<int, kReadCount> at{};
-    explicit FieldIndex(Platform::Recordset &rs)
-    {
-        for (int i = 0; i < kReadCount; ++i)
-            at[static_cast<std::size_t>(i)] = rs.Fields(QString::fromLatin1(kReadNames[static_cast<std::size_t>(i)])).index();
-    }
-    int operator[](Read r) const { return at[static_cast<std::size_t>(r)]; }
-};
+            rSPTFlag, rFlagSN, rFlagMod, rAttachment, rDoc, rCodeName };
 
 // `corr`: the correction the page is filled for, 0 also when none is chosen.
-InvoiceRow readRow(Platform::Recordset &rs, const FieldIndex &f, long position, int corr)
+InvoiceRow readRow(const Core::Row &values, long position, int corr)
 {
-    const auto number = [&](Read r) { return rs.Fields(f[r]).toLongLong(); };
-    const auto text = [&](Read r) { return fieldText(rs, f[r]); };
+    const auto number = [&](Read r) { return Platform::wholeValue(values.at(r)); };
+    const auto text = [&](Read r) { return Platform::fieldText(values.at(r)); };
     InvoiceRow row;
     row.position = position;
     row.partner = text(rPartner);
@@ -174,9 +277,6 @@ InvoiceRow readRow(Platform::Recordset &rs, const FieldIndex &f, long position, 
     return row;
 }
 
-// An unopened record set: the library has shown why.
-bool opened(const Platform::RecordsetPtr &rs) { return rs && rs->isOpen(); }
-
 }  // namespace
 
 QString replacementRowRefused(const QString &shownNumber)
@@ -185,17 +285,16 @@ QString replacementRowRefused(const QString &shownNumber)
            + QStringLiteral("karena telah digunakan sebagai FP pengganti !");
 }
 
-std::optional<QStringList> invoiceCodeNames(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
+Platform::Result<QStringList> invoiceCodeNames(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
 {
-    Platform::RecordsetPtr rs = lib.getRecordset(con, QStringLiteral("SELECT * FROM REF_KODE_FAKTUR"));
-    if (!opened(rs))
-        return std::nullopt;
+    const Platform::Result<Core::Rows> rows =
+        Core::Statements(con, lib).rows(QStringLiteral("SELECT KETERANGAN FROM REF_KODE_FAKTUR"));
+    if (!rows.ok())
+        return rows.outcome();
     QStringList names;
-    if (rs->RecordCount() > 0) {
-        const int at = rs->Fields(QStringLiteral("KETERANGAN")).index();
-        for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext())
-            names << fieldText(*rs, at);
-    }
+    names.reserve(static_cast<int>(rows->size()));
+    for (const Core::Row &row : *rows)
+        names << Platform::fieldText(row.at(0));
     return names;
 }
 
@@ -223,9 +322,9 @@ SqlFilter listStatement(const Criteria &c, const Order &o)
 
 SqlFilter countStatement(const Criteria &c)
 {
-    SqlFilter f = criteria(c);
-    f.sql = kCountOfGroups + kInvoices + kTaxpayer + f.sql + kGroups;
-    return f;
+    if (boundByIndex(c))
+        return skippingCount(c, criteria(c, QStringLiteral("p")));
+    return groupingCount(criteria(c));
 }
 
 SqlFilter pageStatement(const Criteria &c, const Order &o, long page, long pageSize)
@@ -274,35 +373,30 @@ ListRow listRow(const InvoiceRow &r)
     return row;
 }
 
-Page readPage(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Criteria &c, const Order &o, long page,
-              long pageSize)
+Platform::Result<Page> readPage(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Criteria &c,
+                                const Order &o, long page, long pageSize)
 {
+    const Core::Statements db(con, lib);
     Page out;
     out.pageSize = pageSize;
     const SqlFilter count = countStatement(c);
-    Platform::RecordsetPtr counted = lib.getRecordset(con, count.sql, count.params);
-    if (!opened(counted))
+    const Platform::Result<Platform::Value> counted = db.scalar(count.sql, count.params);
+    if (!counted.ok())
+        return counted.outcome();
+    out.records = static_cast<long>(Platform::wholeValue(*counted));
+    if (out.records <= 0)
         return out;
-    counted->MoveFirst();
-    out.records = static_cast<long>(counted->Fields(0).toLongLong());
-    if (out.records <= 0) {
-        out.read = true;
-        return out;
-    }
     out.page = std::clamp(page, 1L, out.pageCount());
     const SqlFilter rows = pageStatement(c, o, out.page, pageSize);
-    Platform::RecordsetPtr rs = lib.getRecordset(con, rows.sql, rows.params);
-    if (!opened(rs))
-        return out;
     const int corr = c.period ? c.period->corr : 0;
     out.rows.reserve(static_cast<std::size_t>(std::min(pageSize, out.records)));
-    if (rs->RecordCount() > 0) {
-        const FieldIndex fields(*rs);
-        long position = (out.page - 1) * pageSize + 1;
-        for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext())
-            out.rows.push_back(readRow(*rs, fields, position++, corr));
-    }
-    out.read = true;
+    long position = (out.page - 1) * pageSize + 1;
+    const Platform::Outcome read = db.each(rows.sql, rows.params, [&](const Core::Row &row) {
+        out.rows.push_back(readRow(row, position++, corr));
+        return true;
+    });
+    if (!read.ok())
+        return read;
     return out;
 }
 
@@ -363,13 +457,25 @@ EditDecision decideEdit(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, con
     const Refusal cannot{kCannotEdit, mb::Critical, kKonfirmasi, -1};
     if (!row) {
         d.refusal = Refusal{kPickToEdit, mb::Information, kInformasi, -1};
-    } else if (row->isMarker()) {
+        return d;
+    }
+    if (row->isMarker()) {
         d.refusal = cannot;
-    } else if (row->isReplacementOwnRow()) {
+        return d;
+    }
+    if (row->isReplacementOwnRow()) {
         d.refusal = Refusal{replacementRowRefused(numberText(*row)), mb::Critical, kKonfirmasi, -1};
-    } else if (row->flagSN != 0
-               || row->shownCorr < lib.pGetMaxCorr(con, npwp, static_cast<short>(row->month),
-                                                   static_cast<short>(row->year), kTaxKind)) {
+        return d;
+    }
+    if (row->flagSN != 0) {
+        d.refusal = cannot;
+        return d;
+    }
+    const Platform::Result<short> latest =
+        lib.maxCorr(con, npwp, static_cast<short>(row->month), static_cast<short>(row->year), kTaxKind);
+    if (!latest.ok()) {
+        d.refusal = latest.outcome();
+    } else if (row->shownCorr < *latest) {
         d.refusal = cannot;
     } else {
         d.handOver.dtMasa = QDate(row->year, row->month, 1);

@@ -17,6 +17,7 @@
 
 #include "CLibKOVAQEL/FakturRules.h"
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Outcome.h"
 #include "UI/core/Paging.h"
 #include "UI/core/Period.h"
 #include "UI/core/Refusal.h"
@@ -60,9 +61,8 @@ constexpr long kHelpContext = 1500;
 
 // The entries of the invoice-code criterion ("Jenis Faktur"): the
 // descriptions of REF_KODE_FAKTUR in the table's stored order, whose k-th row
-// holds the code "0k". Nothing when the table cannot be read (the library has
-// said why).
-std::optional<QStringList> invoiceCodeNames(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
+// holds the code "0k"; the failure when the table cannot be read.
+Platform::Result<QStringList> invoiceCodeNames(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
 
 // ------------------------------------------------------------------ criteria
 
@@ -168,7 +168,6 @@ ListRow listRow(const InvoiceRow &r);
 
 // One page as the database holds it now.
 struct Page {
-    bool read = false;  // false: a statement failed (the library has said why)
     long records = 0;   // rows of the whole statement
     long page = 0;      // the page read (0 without rows)
     long pageSize = kDefaultPageSize;
@@ -176,9 +175,10 @@ struct Page {
     long pageCount() const { return Core::pageCount(records, pageSize); }
 };
 // Counts the rows and reads page `page`; a page beyond the last (rows
-// deleted meanwhile) reads the last one. Throws when a row cannot be read.
-Page readPage(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Criteria &c, const Order &o, long page,
-              long pageSize);
+// deleted meanwhile) reads the last one. The failure of a statement or of
+// reading a row is handed back (the window shows it).
+Platform::Result<Page> readPage(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Criteria &c,
+                                const Order &o, long page, long pageSize);
 
 // "Total Record :", a blank and the count "#,##0".
 QString countLabel(long records);
@@ -222,7 +222,7 @@ Buttons buttonsFor(Buttons current, int ticked, std::optional<int> corr, int max
 std::optional<entry::HandOver> newEntry(const QDate &period, const QString &corrText);
 
 // What "&Ubah" hands over for the first ticked row (null: none ticked), or
-// why it refuses. Only a current version (FlagSN 0) in a correction not
+// why it refuses (also the failure of reading the latest correction). Only a current version (FlagSN 0) in a correction not
 // older than the latest of its period's return is handed over: a marker, a
 // superseded version and a row of an older correction are refused, so that a
 // reported correction never changes in place.

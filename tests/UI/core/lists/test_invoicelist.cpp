@@ -39,7 +39,9 @@ protected:
     }
     Page page(const Criteria &c, const Order &o = {}, long n = 1, long size = 100)
     {
-        return readPage(con, lib, c, o, n, size);
+        Platform::Result<Page> read = readPage(con, lib, c, o, n, size);
+        EXPECT_TRUE(read.ok()) << read.failure().text.toStdString();
+        return read.ok() ? std::move(read).value() : Page{};
     }
     QStringList serials(const Criteria &c, const Order &o = {})
     {
@@ -242,6 +244,11 @@ TEST_F(InvoiceListTest, TheCountIsTheNumberOfRowsListedWhateverTheCodeTablesHold
     con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET JnsLamp = NULL WHERE NoSeriFaktur = 'L9'"));
     insert(con, Invoice(QStringLiteral("N1"), 1, 2));
     con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET KodeJnsFaktur = NULL WHERE NoSeriFaktur = 'N1'"));
+    // Null corrections and kinds are never listed, wherever they sort.
+    insert(con, Invoice(QStringLiteral("K0"), 1, 2));
+    insert(con, Invoice(QStringLiteral("J0"), 1, 2));
+    con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET KdPmbtln = NULL WHERE NoSeriFaktur = 'K0'"));
+    con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET JnsDokumen = NULL WHERE NoSeriFaktur = 'J0'"));
     con->Execute(QStringLiteral("INSERT INTO REF_KODE_FAKTUR VALUES ('0a', 'Kode huruf')"));
     con->Execute(QStringLiteral("INSERT INTO REF_DOC SELECT * FROM REF_DOC WHERE ID_DOC = 3"));
 
@@ -257,23 +264,35 @@ TEST_F(InvoiceListTest, TheCountIsTheNumberOfRowsListedWhateverTheCodeTablesHold
     EXPECT_EQ(now.records, before + kind3 + 2);
     EXPECT_EQ(now.records, listed(c));
     // Also with further criteria ticked.
-    Criteria byKind = c, byNumber = c, byAttachment = c;
+    Criteria byKind = c, byNumber = c, byAttachment = c, byCode = c, earlier = c, everyPeriod = c;
     byKind.kind = 3;
     byNumber.number = QStringLiteral("W");
     byAttachment.attachment = 1;
-    for (const Criteria &narrowed : {byKind, byNumber, byAttachment})
+    byCode.invoiceCode = 1;
+    earlier.period->corr = 1;
+    everyPeriod.period.reset();
+    for (const Criteria &narrowed : {byKind, byNumber, byAttachment, byCode, earlier, everyPeriod})
         EXPECT_EQ(page(narrowed).records, listed(narrowed));
     EXPECT_TRUE(shown().messages().empty());
 }
 
-TEST_F(InvoiceListTest, AFailingStatementIsReportedAndReadsNoPage)
+TEST_F(InvoiceListTest, AFailingStatementIsHandedBackAndReadsNoPage)
 {
+    const InvoiceRow f = rowOf(inCorrection(2), QStringLiteral("0700000006"));
     con->Execute(QStringLiteral("DROP TABLE REF_DOC"));
-    const Page failed = page(inCorrection(2));
-    EXPECT_FALSE(failed.read);
-    EXPECT_TRUE(failed.rows.empty());
-    ASSERT_EQ(shown().messages().size(), 1u);
-    EXPECT_EQ(shown().messages()[0].title, QStringLiteral("CONNECTION ERRROR"));
+    const Platform::Result<Page> failed = readPage(con, lib, inCorrection(2), {}, 1, 100);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.failure().title, QStringLiteral("CONNECTION ERRROR"));
+    const Platform::Result<QStringList> names = invoiceCodeNames(con, lib);
+    ASSERT_TRUE(names.ok());
+    EXPECT_EQ(names->size(), 9);
+    EXPECT_EQ(names->front(), QStringLiteral("Penyerahan kepada selain Pemungut PPN"));
+    con->Execute(QStringLiteral("DROP TABLE REF_KODE_FAKTUR"));
+    EXPECT_EQ(invoiceCodeNames(con, lib).failure().title, QStringLiteral("CONNECTION ERRROR"));
+    // The check of the latest correction refuses the edit when it fails.
+    con->Execute(QStringLiteral("DROP TABLE DS_FORM_INDUK"));
+    EXPECT_EQ(decideEdit(con, lib, kOwn, &f).refusal.failure().title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_TRUE(shown().messages().empty());
 }
 
 TEST(InvoiceListRules, TheCorrectionRuleHasTheLastWordOverTheCountRule)
