@@ -472,4 +472,28 @@ TEST_F(InputDaskaWindow, ADocumentThatIsNotOnFileIsNotOpened)
     EXPECT_EQ(committedCount(QStringLiteral("1")), 0);
 }
 
+TEST_F(InputDaskaWindow, AVersionThatCannotBeCopiedIntoTheCorrectionIsToldAndNothingOpens)
+{
+    const Row r;
+    add(r);
+    gCon->Execute(QStringLiteral("CREATE TEMP TRIGGER refuse_copy BEFORE INSERT ON DAT_FAKTUR "
+                                 "BEGIN SELECT RAISE(ABORT, 'copy refused'); END"));
+    frmInputDASKA::Enter(edit(r, 2));
+    pump();
+    EXPECT_FALSE(frmInputDASKA::instance().isLoaded());
+    EXPECT_FALSE(frmInputDASKA::instance().hasWork());
+    // The library's message of the refused copy, then why nothing opened.
+    ASSERT_EQ(scripted().messages().size(), 2u) << UITest::messageSummary(scripted()).toStdString();
+    EXPECT_EQ(scripted().messages()[0].text,
+              QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
+    EXPECT_EQ(scripted().messages()[0].style, mb::Critical);
+    EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("Konfirmasi"));
+    EXPECT_EQ(scripted().messages()[1].text, kRowNotFound);
+    EXPECT_EQ(scripted().messages()[1].style, mb::OKOnly);
+    EXPECT_EQ(scripted().messages()[1].title, QString());
+    gCon->Execute(QStringLiteral("DROP TRIGGER refuse_copy"));
+    EXPECT_EQ(committedCount(QStringLiteral("1")), 1);
+    EXPECT_EQ(committedCount(QStringLiteral("KdPmbtln = 0 AND FlagSN = 0")), 1);
+}
+
 }  // namespace
