@@ -84,6 +84,15 @@ protected:
         return shown;
     }
     static Open openReturn() { return {gMsPjk, gThPjk, gCorrSeq, gSPTEditable}; }
+    // The return of March 2024 made, correction 0 of February open for editing.
+    void returnWithAnotherOpen()
+    {
+        makeReturn(con, true);
+        gMsPjk = 2;
+        gThPjk = 2024;
+        gCorrSeq = 0;
+        gSPTEditable = true;
+    }
     void expectOnlyMessage(const QString &text, const QString &title)
     {
         ASSERT_EQ(scripted().messages().size(), 1u) << UITest::messageSummary(scripted()).toStdString();
@@ -335,11 +344,7 @@ TEST_F(SettingSPTTest, ANewCorrectionIsMadePostedAndOpened)
 
 TEST_F(SettingSPTTest, AFailedNewCorrectionLeavesAllAsItWasAndCanBeTriedAgain)
 {
-    makeReturn(con, true);
-    gMsPjk = 2;
-    gThPjk = 2024;
-    gCorrSeq = 0;
-    gSPTEditable = true;
+    returnWithAnotherOpen();
     const QStringList before = returnRows(con);
     // The posting's write of attachment 1 fails.
     refuse(gCon, QStringLiteral("step"), QStringLiteral("UPDATE ON DS_FORM_INDUK WHEN NEW.JENIS_DOKUMEN = '02'"));
@@ -372,11 +377,7 @@ TEST_F(SettingSPTTest, AFailedNewCorrectionLeavesAllAsItWasAndCanBeTriedAgain)
 // connection message and then the error of reading them.
 TEST_F(SettingSPTTest, AFailedCopyOfTheReturnIsToldInTurn)
 {
-    makeReturn(con, true);
-    gMsPjk = 2;
-    gThPjk = 2024;
-    gCorrSeq = 0;
-    gSPTEditable = true;
+    returnWithAnotherOpen();
     struct Told {
         QString text;
         int style;
