@@ -13,8 +13,6 @@ namespace mb = Platform::mb;
 
 namespace {
 
-using LibSupport::kChangeRefused;
-using LibSupport::kChangeRefusedTitle;
 using LibSupport::kConnectionFailed;
 using LibSupport::kConnectionTitle;
 using LibSupport::kSource;
@@ -81,13 +79,8 @@ Platform::Result<long long> ClsKOVAQEL::execute(const Platform::ConnectionPtr &c
     try {
         requireConnection(cCon);
         return cCon->Execute(sQry, params);
-    } catch (const ComError &e) {
-        Platform::Outcome failed = Platform::Outcome::of(e);
-        if (e.number() == hr::E_FAIL_)
-            failed.because(Platform::Failure(kChangeRefused, mb::Critical, kChangeRefusedTitle, -1, e.number(), kSource));
-        return failed;
     } catch (const std::exception &e) {
-        return Platform::Outcome::of(e);
+        return LibSupport::failureOf(e);
     }
 }
 
@@ -127,24 +120,42 @@ Platform::Outcome ClsKOVAQEL::storeForm(const RecordsetPtr &rsHdr, const Records
     }
 }
 
-RecordsetPtr ClsKOVAQEL::getRecordset(const Platform::ConnectionPtr &cCon, const QString &sQry,
-                                      const Platform::Params &params)
+RecordsetPtr ClsKOVAQEL::openTelling(const Platform::ConnectionPtr &cCon, const QString &sQry,
+                                     const Platform::Params &params, std::vector<Platform::Failure> &told)
 {
     Platform::Result<RecordsetPtr> rs = openQuery(cCon, sQry, params);
     if (rs.ok())
         return std::move(rs).value();
-    rs.show();
+    told.push_back(rs.failure());
     // A fresh object that stays unopened: every use of it fails in the caller.
     return Platform::Recordset::create();
 }
 
-bool ClsKOVAQEL::exeQuery(const Platform::ConnectionPtr &cCon, const QString &sQry, const Platform::Params &params)
+bool ClsKOVAQEL::executeTelling(const Platform::ConnectionPtr &cCon, const QString &sQry,
+                                const Platform::Params &params, std::vector<Platform::Failure> &told)
 {
     const Platform::Result<long long> n = execute(cCon, sQry, params);
-    // Only a refused change is shown; other failures are dropped.
+    // Only a refused change is told; other failures are dropped.
     if (!n.ok() && n.failure().number == hr::E_FAIL_)
-        n.show();
+        told.push_back(n.failure());
     return n.ok();
+}
+
+RecordsetPtr ClsKOVAQEL::getRecordset(const Platform::ConnectionPtr &cCon, const QString &sQry,
+                                      const Platform::Params &params)
+{
+    std::vector<Platform::Failure> told;
+    RecordsetPtr rs = openTelling(cCon, sQry, params, told);
+    Platform::showInTurn(told);
+    return rs;
+}
+
+bool ClsKOVAQEL::exeQuery(const Platform::ConnectionPtr &cCon, const QString &sQry, const Platform::Params &params)
+{
+    std::vector<Platform::Failure> told;
+    const bool ran = executeTelling(cCon, sQry, params, told);
+    Platform::showInTurn(told);
+    return ran;
 }
 
 void ClsKOVAQEL::pUpdate(const RecordsetPtr &rsHdr, RecordsetPtr rsForm)

@@ -10,7 +10,8 @@
 //
 // Operations catch their own errors: they show what the user must see
 // through the message service and return an empty, closed or false result;
-// no error reaches the caller.
+// no error reaches the caller. Each of them is a thin wrapper over a form
+// that shows nothing and hands what it would show back to its caller.
 
 #include "Platform/DataAccess.h"
 #include "Platform/Outcome.h"
@@ -19,6 +20,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class ClsBuilder;
 
@@ -65,6 +67,60 @@ public:
     // query that fails as openQuery fails.
     Platform::Result<short> maxCorr(const Platform::ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak,
                                     short iThPajak, const QString &sJnsPajak, bool bPosting = false);
+
+    // What an operation that may tell several things came to: its value, and
+    // every message its box-showing form shows while it runs, first to last,
+    // for the caller to show in turn. It may tell something and still succeed.
+    template <class T>
+    struct Told {
+        T value{};
+        std::vector<Platform::Failure> told;
+
+        // Adds the head of a failed outcome to what is told; whether it succeeded.
+        bool add(const Platform::Outcome &o)
+        {
+            if (!o.ok())
+                told.push_back(o.failure());
+            return o.ok();
+        }
+        // The box-showing form: shows what is told, in turn, and gives the value.
+        T show() const
+        {
+            Platform::showInTurn(told);
+            return value;
+        }
+    };
+
+    // CopySPTForCorr's work: true when the copy is complete. What it tells
+    // (only when the copy fails): a query's failure as getRecordset tells it,
+    // then the failure that undid the copy.
+    Told<bool> copyReturn(const Platform::ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak, short iThPajak,
+                          short iPmbtln, const QString &sJnsPajak);
+    // CopyFakturForCor's work: true when the versions are as asked; false,
+    // with nothing to tell, when rsScr holds nothing to work on; a change
+    // that failed (and was undone) fails with what the user is told of it
+    // (a refused change with exeQuery's message, anything else with its
+    // description in a plain box).
+    Platform::Result<bool> copyVersions(const Platform::ConnectionPtr &cCon, const Platform::RecordsetPtr &rsScr,
+                                        short iCorr, bool bDel = false);
+    // ImporDataFaktur's work: true when the line is stored. It tells what
+    // the counterparty's check and insert tell (the line is stored all the
+    // same), then the failure that kept the line from being stored.
+    Told<bool> importFaktur(const Platform::ConnectionPtr &cCon, const QString &sNPWP, const QStringList &stemp);
+    // ImporDataPartner's work: true when the row is stored; a refused insert
+    // or a short line is told.
+    Told<bool> importPartner(const Platform::ConnectionPtr &cCon, const QStringList &stemp);
+    // pCekFaktur's work: the reason, empty when the number may be stored.
+    // When the test cannot be made it tells the query's failure as
+    // getRecordset tells it and the error that stopped the test (a plain
+    // box), and the reason is "Data tidak dapat diperiksa : " and that error.
+    Told<QString> checkFaktur(const Platform::ConnectionPtr &cCon, const QString &sNPWP, const QString &sNoSeri,
+                              short iMsPajak, short iThPajak, short iPembetulan, QString &sKodeCabang,
+                              short iDokumen, const QString &sNPWPLT);
+    // pCekPartner's work: true when no PARTNER_INFO row has the number;
+    // false when one has, and when the look-up fails (telling the query's
+    // failure as getRecordset tells it, then the error of reading it).
+    Told<bool> checkPartner(const Platform::ConnectionPtr &cCon, const QString &sNPWP);
 
     // ------------------------------------------------ box-showing operations
 
@@ -172,6 +228,15 @@ public:
     bool pCekPartner(const Platform::ConnectionPtr &cCon, const QString &sNPWP);
 
 private:
+    // getRecordset without its box: the record set, or after a failure (its
+    // head added to `told`) an unopened one, whose every use fails.
+    Platform::RecordsetPtr openTelling(const Platform::ConnectionPtr &cCon, const QString &sQry,
+                                       const Platform::Params &params, std::vector<Platform::Failure> &told);
+    // exeQuery without its box: true when the change ran; of a failure only
+    // a refused change is added to `told`.
+    bool executeTelling(const Platform::ConnectionPtr &cCon, const QString &sQry, const Platform::Params &params,
+                        std::vector<Platform::Failure> &told);
+
     // The one form-data builder of this object, made on first use.
     ClsBuilder &builder();
 

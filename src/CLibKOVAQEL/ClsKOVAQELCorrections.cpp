@@ -194,12 +194,19 @@ QString ClsKOVAQEL::pIncCorrInDatForm(const QString &sDatForm, short iMsPajak, s
 bool ClsKOVAQEL::CopySPTForCorr(const ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak, short iThPajak,
                                 short iPmbtln, const QString &sJnsPajak)
 {
-    return inWorkUnit(cCon, QStringLiteral("CopySPTForCorr"), [&] {
-        RecordsetPtr sheets = getRecordset(cCon,
-                                           QStringLiteral("SELECT * FROM DS_FORM_INDUK WHERE NPWP = ? AND MS_PAJAK = ? "
-                                                          "AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ? "
-                                                          "AND KD_JENIS_PAJAK = ?"),
-                                           {sNPWP, iMsPajak, iThPajak, iPmbtln, sJnsPajak});
+    return copyReturn(cCon, sNPWP, iMsPajak, iThPajak, iPmbtln, sJnsPajak).show();
+}
+
+ClsKOVAQEL::Told<bool> ClsKOVAQEL::copyReturn(const ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak,
+                                              short iThPajak, short iPmbtln, const QString &sJnsPajak)
+{
+    Told<bool> out;
+    out.value = out.add(inUnit(cCon, QStringLiteral("CopySPTForCorr"), [&] {
+        RecordsetPtr sheets = openTelling(cCon,
+                                          QStringLiteral("SELECT * FROM DS_FORM_INDUK WHERE NPWP = ? AND MS_PAJAK = ? "
+                                                         "AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ? "
+                                                         "AND KD_JENIS_PAJAK = ?"),
+                                          {sNPWP, iMsPajak, iThPajak, iPmbtln, sJnsPajak}, out.told);
         const long count = sheets->RecordCount();
         if (count > 0)
             sheets->MoveFirst();
@@ -223,10 +230,10 @@ bool ClsKOVAQEL::CopySPTForCorr(const ConnectionPtr &cCon, const QString &sNPWP,
             sheets->MoveNext();
         }
 
-        RecordsetPtr notes = getRecordset(cCon,
-                                          QStringLiteral("SELECT * FROM Detail_Lampiran WHERE NPWP = ? AND ms_pajak = ? "
-                                                         "AND th_pajak = ? AND pembetulan = ?"),
-                                          {sNPWP, iMsPajak, iThPajak, iPmbtln});
+        RecordsetPtr notes = openTelling(cCon,
+                                         QStringLiteral("SELECT * FROM Detail_Lampiran WHERE NPWP = ? AND ms_pajak = ? "
+                                                        "AND th_pajak = ? AND pembetulan = ?"),
+                                         {sNPWP, iMsPajak, iThPajak, iPmbtln}, out.told);
         const long noteCount = notes->RecordCount();
         if (noteCount > 0)
             notes->MoveFirst();
@@ -240,10 +247,19 @@ bool ClsKOVAQEL::CopySPTForCorr(const ConnectionPtr &cCon, const QString &sNPWP,
             cCon->Execute(QStringLiteral("INSERT INTO Detail_Lampiran VALUES (?,?,?,?,?,?)"), p);
             notes->MoveNext();
         }
-    });
+    }));
+    return out;
 }
 
 bool ClsKOVAQEL::CopyFakturForCor(const ConnectionPtr &cCon, const RecordsetPtr &rsScr, short iCorr, bool bDel)
+{
+    const Platform::Result<bool> copied = copyVersions(cCon, rsScr, iCorr, bDel);
+    copied.show();
+    return copied.valueOr(false);
+}
+
+Platform::Result<bool> ClsKOVAQEL::copyVersions(const ConnectionPtr &cCon, const RecordsetPtr &rsScr, short iCorr,
+                                                bool bDel)
 {
     using FakturRules::KindUse;
     // Nothing to work on: an unopened record set (the caller's selection
@@ -255,7 +271,7 @@ bool ClsKOVAQEL::CopyFakturForCor(const ConnectionPtr &cCon, const RecordsetPtr 
         return false;
     }
 
-    return inWorkUnit(cCon, QStringLiteral("CopyFakturForCor"), [&] {
+    const Platform::Outcome done = inUnit(cCon, QStringLiteral("CopyFakturForCor"), [&] {
         rsScr->MoveFirst();
         Version r = Version::read(rsScr);
 
@@ -364,4 +380,7 @@ bool ClsKOVAQEL::CopyFakturForCor(const ConnectionPtr &cCon, const RecordsetPtr 
                            r.corr()});
         }
     });
+    if (!done.ok())
+        return done;
+    return true;
 }

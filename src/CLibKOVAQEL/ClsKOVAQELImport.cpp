@@ -49,7 +49,14 @@ QString ClsKOVAQEL::pKodeJnsFaktur(const QString &sStatus, const QString &sJnsDo
 
 bool ClsKOVAQEL::ImporDataFaktur(const ConnectionPtr &cCon, const QString &sNPWP, const QStringList &stemp)
 {
-    return inWorkUnit(cCon, QStringLiteral("ImporDataFaktur"), [&] {
+    return importFaktur(cCon, sNPWP, stemp).show();
+}
+
+ClsKOVAQEL::Told<bool> ClsKOVAQEL::importFaktur(const ConnectionPtr &cCon, const QString &sNPWP,
+                                                const QStringList &stemp)
+{
+    Told<bool> out;
+    out.value = out.add(inUnit(cCon, QStringLiteral("ImporDataFaktur"), [&] {
         if (stemp.size() < kFakturFields)
             raise(err::SubscriptOutOfRange);
         const QStringList &e = stemp;
@@ -86,34 +93,51 @@ bool ClsKOVAQEL::ImporDataFaktur(const ConnectionPtr &cCon, const QString &sNPWP
                       {kdPmbtln, noSeri, kodeCabang, jnsDokumen, msPjk, thPjk, kdPmbtln, 0, sNPWP, e[4]});
 
         // A counterparty that is not recorded yet; a refused insert is
-        // reported by exeQuery and does not stop the line.
-        if (pCekPartner(cCon, e[4]))
-            exeQuery(cCon,
-                     QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) "
-                                    "VALUES (?, ?, ?)"),
-                     {e[4], e[5], QStringLiteral("-")});
-
-    });
+        // told as exeQuery tells it and does not stop the line.
+        const Told<bool> unknown = checkPartner(cCon, e[4]);
+        out.told.insert(out.told.end(), unknown.told.begin(), unknown.told.end());
+        if (unknown.value)
+            executeTelling(cCon,
+                           QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) "
+                                          "VALUES (?, ?, ?)"),
+                           {e[4], e[5], QStringLiteral("-")}, out.told);
+    }));
+    return out;
 }
 
 bool ClsKOVAQEL::ImporDataPartner(const ConnectionPtr &cCon, const QStringList &stemp)
 {
+    return importPartner(cCon, stemp).show();
+}
+
+ClsKOVAQEL::Told<bool> ClsKOVAQEL::importPartner(const ConnectionPtr &cCon, const QStringList &stemp)
+{
+    Told<bool> out;
     try {
         if (stemp.size() < kPartnerFields)
             raise(err::SubscriptOutOfRange);
         const QStringList &e = stemp;
-        return exeQuery(cCon, insertAll(QStringLiteral("PARTNER_INFO"), 8),
-                        {e[0], e[1], e[3], 1, e[2], e[5], e[4], QString()});
+        out.value = executeTelling(cCon, insertAll(QStringLiteral("PARTNER_INFO"), 8),
+                                   {e[0], e[1], e[3], 1, e[2], e[5], e[4], QString()}, out.told);
     } catch (const std::exception &ex) {
-        showPlain(Platform::errorDescription(ex));
+        out.told.push_back(Platform::Failure::of(ex));
     }
-    return false;
+    return out;
 }
 
 QString ClsKOVAQEL::pCekFaktur(const ConnectionPtr &cCon, const QString &sNPWP, const QString &sNoSeri,
                                short iMsPajak, short iThPajak, short iPembetulan, QString &sKodeCabang,
                                short iDokumen, const QString &sNPWPLT)
 {
+    return checkFaktur(cCon, sNPWP, sNoSeri, iMsPajak, iThPajak, iPembetulan, sKodeCabang, iDokumen, sNPWPLT).show();
+}
+
+ClsKOVAQEL::Told<QString> ClsKOVAQEL::checkFaktur(const ConnectionPtr &cCon, const QString &sNPWP,
+                                                  const QString &sNoSeri, short iMsPajak, short iThPajak,
+                                                  short iPembetulan, QString &sKodeCabang, short iDokumen,
+                                                  const QString &sNPWPLT)
+{
+    Told<QString> out;
     try {
         if (trimBlanks(sKodeCabang).isEmpty())
             sKodeCabang = QStringLiteral("000");
@@ -123,12 +147,12 @@ QString ClsKOVAQEL::pCekFaktur(const ConnectionPtr &cCon, const QString &sNPWP, 
         Params p = {sNPWP, sNPWPLT};
         p += number.params;
         p << iThPajak << 0;
-        RecordsetPtr rs = getRecordset(cCon,
-                                       QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? AND ") +
-                                           number.sql + QStringLiteral(" AND ThPjk = ? AND FlagSN = ?"),
-                                       p);
+        RecordsetPtr rs = openTelling(cCon,
+                                      QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? AND ") +
+                                          number.sql + QStringLiteral(" AND ThPjk = ? AND FlagSN = ?"),
+                                      p, out.told);
         if (rs->RecordCount() == 0)
-            return QString();
+            return out;
         // Any active version of the number in another month of the year, or
         // in this month from this correction on, makes the line a duplicate;
         // only versions of earlier corrections of the month may be followed.
@@ -147,26 +171,31 @@ QString ClsKOVAQEL::pCekFaktur(const ConnectionPtr &cCon, const QString &sNPWP, 
             }
             rs->MoveNext();
         }
-        if (!found)
-            return QString();
-        return kAlreadyStored + Platform::Regional::monthName(found->first) + QLatin1Char(' ') +
-               QString::number(year) + QStringLiteral(" Pembetulan Ke-") + QString::number(found->second);
+        if (found)
+            out.value = kAlreadyStored + Platform::Regional::monthName(found->first) + QLatin1Char(' ') +
+                        QString::number(year) + QStringLiteral(" Pembetulan Ke-") + QString::number(found->second);
     } catch (const std::exception &ex) {
-        const QString description = Platform::errorDescription(ex);
-        showPlain(description);
-        return kCannotCheck + description;
+        out.told.push_back(Platform::Failure::of(ex));
+        out.value = kCannotCheck + Platform::errorDescription(ex);
     }
+    return out;
 }
 
 bool ClsKOVAQEL::pCekPartner(const ConnectionPtr &cCon, const QString &sNPWP)
 {
+    return checkPartner(cCon, sNPWP).show();
+}
+
+ClsKOVAQEL::Told<bool> ClsKOVAQEL::checkPartner(const ConnectionPtr &cCon, const QString &sNPWP)
+{
+    Told<bool> out;
     try {
-        RecordsetPtr rs = getRecordset(cCon,
-                                       QStringLiteral("SELECT NPWP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"),
-                                       {sNPWP});
-        return rs->RecordCount() == 0;
+        RecordsetPtr rs = openTelling(cCon,
+                                      QStringLiteral("SELECT NPWP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"),
+                                      {sNPWP}, out.told);
+        out.value = rs->RecordCount() == 0;
     } catch (const std::exception &ex) {
-        showPlain(Platform::errorDescription(ex));
+        out.told.push_back(Platform::Failure::of(ex));
     }
-    return false;
+    return out;
 }

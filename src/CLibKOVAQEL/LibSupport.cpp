@@ -29,12 +29,12 @@ void showPlain(const QString &text)
     Platform::MsgBox(text, mb::OKOnly, QString());
 }
 
-void reportFailure(const std::exception &e)
+Platform::Outcome failureOf(const std::exception &e)
 {
+    Platform::Outcome failed = Platform::Outcome::of(e);
     if (const auto *c = dynamic_cast<const ComError *>(&e); c && c->number() == Platform::hr::E_FAIL_)
-        Platform::MsgBox(kChangeRefused, mb::Critical, kChangeRefusedTitle);
-    else
-        showPlain(Platform::errorDescription(e));
+        failed.because(Platform::Failure(kChangeRefused, mb::Critical, kChangeRefusedTitle, -1, c->number(), kSource));
+    return failed;
 }
 
 void requireConnection(const Platform::ConnectionPtr &con)
@@ -94,23 +94,22 @@ const Platform::ConnectionPtr &required(const Platform::ConnectionPtr &con)
 
 WorkUnit::WorkUnit(const Platform::ConnectionPtr &con, const QString &name) : Transaction(required(con), name) {}
 
-bool inWorkUnit(const Platform::ConnectionPtr &con, const QString &name, const std::function<void()> &work)
+Platform::Outcome inUnit(const Platform::ConnectionPtr &con, const QString &name, const std::function<void()> &work)
 {
     try {
         WorkUnit unit(con, name);
         try {
             work();
             unit.commit();
-            return true;
+            return Platform::Outcome::success();
         } catch (const std::exception &e) {
             unit.rollback();
-            reportFailure(e);
+            return failureOf(e);
         }
     } catch (const std::exception &e) {
         // The unit could not be begun.
-        showPlain(Platform::errorDescription(e));
+        return Platform::Outcome::of(e);
     }
-    return false;
 }
 
 }  // namespace LibSupport

@@ -6,6 +6,7 @@
 
 #include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
+#include "Platform/Outcome.h"
 #include "Platform/Text.h"
 #include "Platform/Transaction.h"
 
@@ -38,10 +39,10 @@ constexpr uint32_t InvalidUseOfNull = 0x800A005E;
 // A plain message box: OK only, no icon, no title of its own.
 void showPlain(const QString &text);
 
-// Shows what a failed operation tells the user: a refused change (generic
-// failure) with the message of exeQuery, anything else with its description
-// in a plain box.
-void reportFailure(const std::exception &e);
+// What a failed operation tells the user: a refused change (generic
+// failure) with the message of exeQuery in front of its cause, anything else
+// with its description in a plain box.
+Platform::Outcome failureOf(const std::exception &e);
 
 void requireConnection(const Platform::ConnectionPtr &con);
 
@@ -66,10 +67,11 @@ public:
     WorkUnit(const Platform::ConnectionPtr &con, const QString &name);
 };
 
-// Runs `work` as one WorkUnit named `name` on `con` and commits it; true
+// Runs `work` as one WorkUnit named `name` on `con` and commits it; success
 // when all of it was done. A failure of the work or of the commit is rolled
-// back and shown by reportFailure; one that keeps the unit from beginning is
-// shown in a plain box. Either way nothing is left half done.
-bool inWorkUnit(const Platform::ConnectionPtr &con, const QString &name, const std::function<void()> &work);
+// back and comes back as failureOf tells it; one that keeps the unit from
+// beginning with its description (a plain box). Either way nothing is left
+// half done, and nothing is shown.
+Platform::Outcome inUnit(const Platform::ConnectionPtr &con, const QString &name, const std::function<void()> &work);
 
 }  // namespace LibSupport

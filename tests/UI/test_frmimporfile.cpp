@@ -247,4 +247,57 @@ TEST_F(ImporFileTest, NoImportWhileAnotherWindowHoldsATransaction)
     EXPECT_EQ(invoices(), 0);
 }
 
+// What the data library tells while a line is checked and stored is shown
+// in its turn, before the closing counts: a duplicate check that cannot be
+// made (the line is refused), a counterparty it cannot add (the line is
+// stored all the same).
+TEST_F(ImporFileTest, WhatTheCheckAndTheStoreTellIsShownInTurn)
+{
+    const QString closed = QStringLiteral("Operation is not allowed when the object is closed.");
+    struct Case {
+        const char *what;
+        const char *breakIt, *mend;
+        QStringList told;  // after the first message, which is the failure's own text when empty
+        int imported;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a check that cannot be made", "CREATE TEMP TABLE DAT_FAKTUR (x)", "DROP TABLE temp.DAT_FAKTUR",
+         {closed}, 0, QStringLiteral("Data tidak dapat diperiksa : ") + closed},
+        {"a counterparty that is refused",
+         "CREATE TEMP TRIGGER refuse_partner BEFORE INSERT ON PARTNER_INFO BEGIN SELECT RAISE(ABORT, 'no'); END",
+         "DROP TRIGGER refuse_partner", {}, 1, QString()},
+    };
+    frmImporFile &f = open();
+    int serial = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        choose(f, "h\r\n" + invoice(QStringLiteral("0000000%1").arg(++serial)).toLatin1() + "\r\n");
+        gCon->Execute(QString::fromLatin1(c.breakIt));
+        scripted().clear();
+        click(f.cmdImpor);
+        gCon->Execute(QString::fromLatin1(c.mend));
+        const auto &m = scripted().messages();
+        ASSERT_EQ(m.size(), 2u + c.told.size()) << UITest::messageSummary(scripted()).toStdString();
+        if (c.imported == 1) {
+            EXPECT_EQ(m[0].text, QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
+            EXPECT_EQ(m[0].style, mb::Critical);
+            EXPECT_EQ(m[0].title, QStringLiteral("Konfirmasi"));
+        } else {
+            EXPECT_EQ(m[0].style, mb::OKOnly);
+            EXPECT_EQ(m[0].title, QString());
+        }
+        for (int i = 0; i < c.told.size(); ++i) {
+            EXPECT_EQ(m[1 + i].text, c.told[i]);
+            EXPECT_EQ(m[1 + i].style, mb::OKOnly);
+        }
+        EXPECT_EQ(m.back().text, QStringLiteral("Proses Impor data telah selesai\r\nData berhasil diimpor = %1, "
+                                                "data gagal diimpor = %2")
+                                     .arg(c.imported)
+                                     .arg(1 - c.imported));
+        EXPECT_EQ(column(f.lvInvalid, 2), c.reason.isEmpty() ? QStringList() : QStringList{c.reason});
+    }
+    EXPECT_EQ(invoices(), 1);
+}
+
 }  // namespace

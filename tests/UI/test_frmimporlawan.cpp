@@ -116,4 +116,24 @@ TEST_F(ImporLawanTest, AnEmptyLineAndAMissingFile)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(ImporLawanTest, AFailedLookUpIsToldInTurnAndTheLineIsNotStored)
+{
+    frmImporLawan &f = open();
+    choose(f, "header\r\n123456782000000;PT Satu;Jl. A;ABCDE-123;021;10110\r\n");
+    // A table of the same name that the look-up cannot read.
+    gCon->Execute(QStringLiteral("CREATE TEMP TABLE PARTNER_INFO (x)"));
+    click(f.cmdImpor);
+    gCon->Execute(QStringLiteral("DROP TABLE temp.PARTNER_INFO"));
+    // The look-up's failure, the error of reading what it did not open, the counts.
+    const auto &m = scripted().messages();
+    ASSERT_EQ(m.size(), 3u) << UITest::messageSummary(scripted()).toStdString();
+    EXPECT_EQ(m[0].style, mb::OKOnly);
+    EXPECT_TRUE(m[0].text.contains(QStringLiteral("NPWP_PARTNER"))) << m[0].text.toStdString();
+    EXPECT_EQ(m[1].text, QStringLiteral("Operation is not allowed when the object is closed."));
+    EXPECT_EQ(m[1].style, mb::OKOnly);
+    EXPECT_EQ(m[2].text, QStringLiteral("Proses Impor data telah selesai\r\nData berhasil diimpor = 0, data gagal diimpor = 1"));
+    EXPECT_EQ(column(f.lvInvalid, 2), QStringList{QStringLiteral("Data tidak dapat diperiksa")});
+    EXPECT_EQ(partners(), QStringList());
+}
+
 }  // namespace

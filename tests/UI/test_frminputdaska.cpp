@@ -472,4 +472,72 @@ TEST_F(InputDaskaWindow, ADocumentThatIsNotOnFileIsNotOpened)
     EXPECT_EQ(committedCount(QStringLiteral("1")), 0);
 }
 
+TEST_F(InputDaskaWindow, AVersionThatCannotBeCopiedIntoTheCorrectionIsToldAndNothingOpens)
+{
+    const Row r;
+    add(r);
+    gCon->Execute(QStringLiteral("CREATE TEMP TRIGGER refuse_copy BEFORE INSERT ON DAT_FAKTUR "
+                                 "BEGIN SELECT RAISE(ABORT, 'copy refused'); END"));
+    frmInputDASKA::Enter(edit(r, 2));
+    pump();
+    EXPECT_FALSE(frmInputDASKA::instance().isLoaded());
+    EXPECT_FALSE(frmInputDASKA::instance().hasWork());
+    // The library's message of the refused copy, then why nothing opened.
+    ASSERT_EQ(scripted().messages().size(), 2u) << UITest::messageSummary(scripted()).toStdString();
+    EXPECT_EQ(scripted().messages()[0].text,
+              QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
+    EXPECT_EQ(scripted().messages()[0].style, mb::Critical);
+    EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("Konfirmasi"));
+    EXPECT_EQ(scripted().messages()[1].text, kRowNotFound);
+    EXPECT_EQ(scripted().messages()[1].style, mb::OKOnly);
+    EXPECT_EQ(scripted().messages()[1].title, QString());
+    gCon->Execute(QStringLiteral("DROP TRIGGER refuse_copy"));
+    EXPECT_EQ(committedCount(QStringLiteral("1")), 1);
+    EXPECT_EQ(committedCount(QStringLiteral("KdPmbtln = 0 AND FlagSN = 0")), 1);
+}
+
+TEST_F(InputDaskaWindow, ADocumentGivenBackThatCannotBeCopiedIsToldBeforeTheFailedSave)
+{
+    Row x, y;
+    x.serial = QStringLiteral("0700000077");
+    y.serial = QStringLiteral("0700000078");
+    add(x);
+    add(y);
+    // The replacement of X saved in correction 1 supersedes X there.
+    enter(newEntry(1), [&](frmInputDASKA &d) {
+        typeHeader(d, QStringLiteral("5"));
+        d.dtTglFktr->setDate(QDate(2007, 4, 10));
+        type(d, d.MEDiganti, QStringLiteral("0100000700000077"));
+        typeDpp(d, QStringLiteral("1000000"));
+        click(d.cmdSave);
+        EXPECT_EQ(scripted().texts(), QStringList{QStringLiteral("Data berhasil disimpan.")});
+    });
+    ASSERT_EQ(committedCount(QStringLiteral("NoSeriFaktur = '0700000077' AND FlagSN = 1")), 1);
+    const long before = committedCount(QStringLiteral("1"));
+
+    // Edited in correction 3 to replace Y: X would count again from 3 on by
+    // a version of its own, which the database refuses.
+    Row replacement;
+    replacement.serial = QStringLiteral("0700000001");
+    replacement.kind = 51;
+    scripted().clear();
+    enter(edit(replacement, 3), [&](frmInputDASKA &d) {
+        gCon->Execute(QStringLiteral("CREATE TEMP TRIGGER refuse_copy BEFORE INSERT ON DAT_FAKTUR "
+                                     "WHEN NEW.NoSeriFaktur = '0700000077' BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        type(d, d.MEDiganti, QStringLiteral("0100000700000078"));
+        click(d.cmdSave);
+        ASSERT_EQ(scripted().messages().size(), 2u) << UITest::messageSummary(scripted()).toStdString();
+        EXPECT_EQ(scripted().messages()[0].text,
+                  QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
+        EXPECT_EQ(scripted().messages()[0].style, mb::Critical);
+        EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("Konfirmasi"));
+        EXPECT_EQ(scripted().messages()[1].text, QStringLiteral("The replaced document could not be given its version."));
+        EXPECT_EQ(scripted().messages()[1].style, mb::OKOnly);
+        EXPECT_TRUE(d.isLoaded());
+        gCon->Execute(QStringLiteral("DROP TRIGGER refuse_copy"));
+    });
+    EXPECT_EQ(committedCount(QStringLiteral("1")), before);
+    EXPECT_EQ(committedCount(QStringLiteral("KdPmbtln = 3")), 0);
+}
+
 }  // namespace

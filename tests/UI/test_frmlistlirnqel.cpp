@@ -369,6 +369,11 @@ TEST_F(ListLIRNQELTest, DeletionAcrossCorrections)
     click(w.cmdDel);
     const QStringList texts = scripted().texts();
     ASSERT_GE(texts.size(), 2) << UITest::messageSummary(scripted()).toStdString();
+    // The library's message of the refused removal, in its turn.
+    EXPECT_EQ(texts, (QStringList{il::kAskDelete,
+                                  QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"),
+                                  il::deletionSummary(0, 2)}));
+    EXPECT_EQ(scripted().messages()[1].style, mb::Critical);
     EXPECT_EQ(texts.back(), il::deletionSummary(0, 2));
     EXPECT_EQ(scripted().messages().back().style, mb::Critical);
     EXPECT_TRUE(marks(con, p.e2));

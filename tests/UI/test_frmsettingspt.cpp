@@ -84,6 +84,15 @@ protected:
         return shown;
     }
     static Open openReturn() { return {gMsPjk, gThPjk, gCorrSeq, gSPTEditable}; }
+    // The return of March 2024 made, correction 0 of February open for editing.
+    void returnWithAnotherOpen()
+    {
+        makeReturn(con, true);
+        gMsPjk = 2;
+        gThPjk = 2024;
+        gCorrSeq = 0;
+        gSPTEditable = true;
+    }
     void expectOnlyMessage(const QString &text, const QString &title)
     {
         ASSERT_EQ(scripted().messages().size(), 1u) << UITest::messageSummary(scripted()).toStdString();
@@ -335,11 +344,7 @@ TEST_F(SettingSPTTest, ANewCorrectionIsMadePostedAndOpened)
 
 TEST_F(SettingSPTTest, AFailedNewCorrectionLeavesAllAsItWasAndCanBeTriedAgain)
 {
-    makeReturn(con, true);
-    gMsPjk = 2;
-    gThPjk = 2024;
-    gCorrSeq = 0;
-    gSPTEditable = true;
+    returnWithAnotherOpen();
     const QStringList before = returnRows(con);
     // The posting's write of attachment 1 fails.
     refuse(gCon, QStringLiteral("step"), QStringLiteral("UPDATE ON DS_FORM_INDUK WHEN NEW.JENIS_DOKUMEN = '02'"));
@@ -365,6 +370,58 @@ TEST_F(SettingSPTTest, AFailedNewCorrectionLeavesAllAsItWasAndCanBeTriedAgain)
     expectOnlyMessage(QStringLiteral("Pembetulan 1 SPT Masa Maret 2024 Selesai Dibuat"), QStringLiteral("KONFIRMASI"));
     EXPECT_EQ(openReturn(), (Open{kMonth, kYear, 1, true}));
     EXPECT_EQ(returnRows(con).size(), before.size() + 5);
+}
+
+// A copy of the return that fails is told as the data library tells it: a
+// refused sheet with its message, notes that cannot be read with the
+// connection message and then the error of reading them.
+TEST_F(SettingSPTTest, AFailedCopyOfTheReturnIsToldInTurn)
+{
+    returnWithAnotherOpen();
+    struct Told {
+        QString text;
+        int style;
+        QString title;
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> breakIt, mend;
+        std::vector<Told> told;
+    };
+    const Case cases[] = {
+        {"a refused sheet",
+         [] { refuse(gCon, QStringLiteral("step"), QStringLiteral("INSERT ON DS_FORM_INDUK")); },
+         [] { gCon->Execute(QStringLiteral("DROP TRIGGER step")); },
+         {{QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"), mb::Critical,
+           QStringLiteral("Konfirmasi")}}},
+        {"notes that cannot be read",
+         [] { gCon->Execute(QStringLiteral("ALTER TABLE Detail_Lampiran RENAME TO Detail_Lampiran_Away")); },
+         [] { gCon->Execute(QStringLiteral("ALTER TABLE Detail_Lampiran_Away RENAME TO Detail_Lampiran")); },
+         {{QStringLiteral("Koneksi ke Database Gagal, Silahkan Cek Kembali Koneksi / Database Yang Anda Gunakan !"),
+           mb::Critical, QStringLiteral("CONNECTION ERRROR")},
+          {QStringLiteral("Operation is not allowed when the object is closed."), mb::OKOnly, QString()}}},
+    };
+    const QStringList before = returnRows(con);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        scripted().clear();
+        frmSettingSPT &f = chooser(kMonth, QStringLiteral("0"));
+        c.breakIt();
+        ASSERT_TRUE(confirm(f, [&](frmKonfirmasi &k) {
+            k.optSPT[1]->setChecked(true);
+            click(k.cmdOK);
+            EXPECT_TRUE(k.isLoaded());
+            ASSERT_EQ(scripted().messages().size(), c.told.size()) << UITest::messageSummary(scripted()).toStdString();
+            for (std::size_t i = 0; i < c.told.size(); ++i) {
+                EXPECT_EQ(scripted().messages()[i].text, c.told[i].text);
+                EXPECT_EQ(scripted().messages()[i].style, c.told[i].style);
+                EXPECT_EQ(scripted().messages()[i].title, c.told[i].title);
+            }
+        }));
+        c.mend();
+        EXPECT_EQ(openReturn(), (Open{2, 2024, 0, true}));
+        EXPECT_EQ(returnRows(con), before);
+    }
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ bool frmInputDASKA::SiapkanData()
                            : openEdit(gCon, *gLib, gNPWP, iMasaPjk, iTahunPjk, iCorr, splitKey(sKeyInput));
     if (!o.ok()) {
         // The dialog never works without a row: the save would have none.
-        o.show();
+        Platform::showInTurn(o.failures());
         work_.reset();
         Unload();
         return false;
@@ -360,11 +360,13 @@ void frmInputDASKA::cmdSave_Click()
             return;
         case Saved::Failed:
             // Nothing stored; the dialog's work stays open for another try.
+            Platform::showInTurn(saved.told);
             saved.failure.show();
             return;
         case Saved::WorkLost:
             // The engine has ended the work: the dialog goes on with a row
             // opened anew.
+            Platform::showInTurn(saved.told);
             saved.failure.show();
             openAgain();
             return;

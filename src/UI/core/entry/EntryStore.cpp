@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace Core::entry {
 
@@ -239,7 +240,8 @@ QString replacedVersions(const Invoice &i, const QString &partner, bool standard
 // active again, and one whose newest version an earlier correction had
 // superseded (replaced there) gets its own version in this correction, so
 // that every earlier correction still lists it as it did.
-void giveBack(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, const QString &partner, bool standard)
+void giveBack(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, const QString &partner, bool standard,
+              std::vector<Platform::Failure> &told)
 {
     Params back = {0, i.npwp, partner};
     const QString where = replacedDocument(standard, i.loadedReplaced, back);
@@ -257,8 +259,11 @@ void giveBack(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, const QSt
     const int superseded = newest->value(1).toInt();
     if (made >= i.corr || superseded == 0 || superseded > i.corr)
         return;
-    if (!lib.CopyFakturForCor(db.connection(), must(db.open(QStringLiteral("SELECT *") + versions, p)),
-                              static_cast<short>(i.corr), false))
+    const Platform::Result<bool> copied = lib.copyVersions(
+        db.connection(), must(db.open(QStringLiteral("SELECT *") + versions, p)), static_cast<short>(i.corr), false);
+    if (!copied.ok())
+        told.push_back(copied.failure());
+    if (!copied.valueOr(false))
         throw ComError(hr::E_FAIL_, QStringLiteral("The replaced document could not be given its version."), kSource);
 }
 
@@ -268,7 +273,8 @@ void giveBack(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, const QSt
 // own-period row is written. Only versions that this correction still shows
 // are superseded: one an earlier correction superseded keeps its mark, so
 // that every correction before this one lists what it listed before.
-void keepVersionMarks(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, const QString &loadedPartner)
+void keepVersionMarks(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, const QString &loadedPartner,
+                      std::vector<Platform::Failure> &told)
 {
     const bool standard = i.kind == kReplacedStandardKind;
 
@@ -286,7 +292,7 @@ void keepVersionMarks(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, c
     // Only a number loaded with the row names a document to give back: a
     // new entry has none.
     if (!i.loadedReplaced.isEmpty() && i.replaced != i.loadedReplaced)
-        giveBack(db, lib, i, loadedPartner, standard);
+        giveBack(db, lib, i, loadedPartner, standard, told);
 
     writeOwnPeriodRow(db, i, standard);
 }
@@ -320,7 +326,8 @@ Opened openEdit(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, 
                 const FakturKey &key)
 {
     const Statements db(con, lib);
-    return opening(con, [&]() -> std::optional<Row> {
+    std::optional<Platform::Failure> copyFailed;
+    Opened opened = opening(con, [&]() -> std::optional<Row> {
         // The numbered kinds by branch and serial, whatever their kind; the
         // others by number and kind.
         QString where = QStringLiteral("NPWP = ? AND NPWP_PARTNER = ? AND ");
@@ -352,9 +359,15 @@ Opened openEdit(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, 
             p));
         if (versions->EOF_())
             return std::nullopt;
-        lib.CopyFakturForCor(con, versions, static_cast<short>(corr), false);
+        if (const Platform::Result<bool> copied = lib.copyVersions(con, versions, static_cast<short>(corr), false);
+            !copied.ok())
+            copyFailed = copied.failure();
         return current();
     });
+    // A copy that failed was undone, so nothing opened: its message comes first.
+    if (copyFailed && !opened.ok())
+        opened.because(*copyFailed);
+    return opened;
 }
 
 Saved save(const ConnectionPtr &con, ClsKOVAQEL &lib, const Invoice &invoice, Platform::Transaction *work)
@@ -377,7 +390,7 @@ Saved save(const ConnectionPtr &con, ClsKOVAQEL &lib, const Invoice &invoice, Pl
         writeRow(db, invoice);
         advanceCounter(db, invoice);
         if (replacementInCorrection)
-            keepVersionMarks(db, lib, invoice, loadedPartner);
+            keepVersionMarks(db, lib, invoice, loadedPartner, out.told);
         // The dialog's unit is committed while the save's savepoint still
         // stands, so that a refused commit undoes the save alone and leaves
         // the dialog's work open for another try.

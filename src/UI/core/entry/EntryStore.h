@@ -21,6 +21,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 class ClsKOVAQEL;
 
@@ -46,8 +47,8 @@ struct FakturRow {
         NoSeriFaktur, NoFPDiganti, NPWP_PARTNER, TglFaktur, TglTagih, TglSetorPPN, TglSetorPPNBM;
 };
 
-// The row opened, or why there is none (shown in a plain box; the dialog
-// then rolls back and closes).
+// The row opened, or why there is none: every link of the failure is a
+// message the dialog shows, in turn (the dialog then rolls back and closes).
 using Opened = Platform::Result<FakturRow>;
 
 // A new entry: inserts the placeholder row (the taxpayer, counterparty and
@@ -60,10 +61,10 @@ Opened openNew(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QStrin
 
 // An edit: the document's version of correction `corr` (the first by rowid
 // when several match); when it has none, its latest version is copied into
-// `corr` through the library (ClsKOVAQEL::CopyFakturForCor) and the copy is
-// opened (the library shows its own message when the copy fails). No
-// version at all, or none after the copy: kRowNotFound. A query that fails:
-// its failure, as the engine gave it.
+// `corr` through the library (ClsKOVAQEL::copyVersions) and the copy is
+// opened. No version at all, or none after the copy: kRowNotFound. A query
+// that fails: its failure, as the engine gave it. A copy that fails (and is
+// undone) is told first, as the library gives it, then why nothing opened.
 Opened openEdit(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
                 int corr, const FakturKey &key);
 
@@ -76,7 +77,8 @@ struct Saved {
                    // again, in a new unit begun after the old one is destroyed
     };
     Outcome outcome = Failed;
-    Platform::Failure failure;  // what the dialog shows, in a plain box, when not Done
+    Platform::Failure failure;            // what the dialog shows, in a plain box, when not Done
+    std::vector<Platform::Failure> told;  // what the library told on the way, shown in turn before `failure`
 };
 
 // The save of the invoice into its open row (rowId): the row update, the running number of
@@ -89,9 +91,9 @@ struct Saved {
 // commit of `work` is made while that savepoint still stands, so that a
 // refused commit undoes the save alone: Failed, and `work` stays open for
 // another try. Statements run on the connection directly, so that every
-// failure is known; none shows a message of its own, the description comes
-// back in `error`, except a failed copy of a document given back (below),
-// which the library reports itself. The running number moves for a new
+// failure is known; none shows a message, the description comes back in
+// `failure`, and what the library tells of a failed copy of a document given
+// back (below) in `told` before it. The running number moves for a new
 // entry only.
 //
 // A replacement in correction c touches only documents of the taxpayer

@@ -110,6 +110,13 @@ QString counterpartyReason(const QStringList &fields, const Tell &tell)
 
 Range allDataLines(const ClsLoadText &text) { return {1, lastDataLine(text)}; }
 
+// Hands what the data library told to the window, in turn.
+void tellInTurn(const std::vector<Failure> &told, const Tell &tell)
+{
+    for (const Failure &f : told)
+        tell(f);
+}
+
 }  // namespace
 
 std::optional<qint32> lineNumber(const QString &text)
@@ -198,13 +205,18 @@ RunResult importInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, co
             const int kind = f[KodeDokumen].toInt();
             const QString number = FakturRules::importStoresSerialOnly(kind) ? f[NoSeri] : f[DigitTahun] + f[NoSeri];
             QString branch = f[KodeCabang];
-            const QString answer =
-                lib.pCekFaktur(con, npwp, number, static_cast<short>(context.month), static_cast<short>(context.year),
-                               static_cast<short>(f[Pembetulan].toInt()), branch, static_cast<short>(kind),
-                               f[NpwpLawan]);
-            if (!answer.isEmpty())
-                refuse(result, line, answer);
-            else if (lib.ImporDataFaktur(con, npwp, f))
+            const ClsKOVAQEL::Told<QString> check =
+                lib.checkFaktur(con, npwp, number, static_cast<short>(context.month), static_cast<short>(context.year),
+                                static_cast<short>(f[Pembetulan].toInt()), branch, static_cast<short>(kind),
+                                f[NpwpLawan]);
+            tellInTurn(check.told, tell);
+            if (!check.value.isEmpty()) {
+                refuse(result, line, check.value);
+                return;
+            }
+            const ClsKOVAQEL::Told<bool> stored = lib.importFaktur(con, npwp, f);
+            tellInTurn(stored.told, tell);
+            if (stored.value)
                 ++result.imported;
             else
                 refuse(result, line, kStoreFailed);
@@ -249,13 +261,19 @@ RunResult importCounterparties(const Platform::ConnectionPtr &con, ClsKOVAQEL &l
             const Platform::Result<std::optional<Row>> known = db.firstRow(
                 QStringLiteral("SELECT NPWP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"), {six[lawanFile::Npwp]});
             if (!known.ok()) {
-                // Not a duplicate, and not stored: the library's own check
-                // tells the user why, as it tells a failed look-up.
-                lib.pCekPartner(con, six[lawanFile::Npwp]);
+                // Not a duplicate, and not stored: told as a failed look-up
+                // whose rows were read.
+                tellInTurn(toldOfRead(known), tell);
                 refuse(result, line, kCheckFailed);
-            } else if (known->has_value())
+                return;
+            }
+            if (known->has_value()) {
                 refuse(result, line, kAlreadyRecorded);
-            else if (lib.ImporDataPartner(con, six))
+                return;
+            }
+            const ClsKOVAQEL::Told<bool> stored = lib.importPartner(con, six);
+            tellInTurn(stored.told, tell);
+            if (stored.value)
                 ++result.imported;
             else
                 refuse(result, line, kStoreFailed);

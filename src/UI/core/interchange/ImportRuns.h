@@ -8,9 +8,9 @@
 // Line 0 of a file is its header; the data lines are 1 to Lines - 1 of the
 // loader (a last line without its CR LF is not read). The runs show nothing:
 // they hand their messages (the loader's failure, a range beyond the file, a
-// field a counterparty line lacks, the closing counts) to the window's
-// `tell` at the moment each arises, between the messages the data library
-// shows of its own during the run, and give back the rows the window lists.
+// field a counterparty line lacks, what the data library tells of a line's
+// check and store, the closing counts) to the window's `tell` at the moment
+// each arises, and give back the rows the window lists.
 //
 // An import run does not start while a transaction is open on the
 // connection (it would join what another window has not saved yet); it
@@ -40,11 +40,11 @@ inline const QString kConfirmTitle = QStringLiteral("Konfirmasi");
 inline const QString kTextFileTitle = QStringLiteral("TextFile Error");
 inline const QString kRangeMessage = QStringLiteral("Akhir data tidak boleh kurang dari awal data");
 inline const QString kAlreadyRecorded = QStringLiteral("Data tersebut sudah pernah direkam sebelumnnya");
-// The reason of a counterparty line whose look-up failed (the library's
-// check shows why): not a duplicate, and not stored.
+// The reason of a counterparty line whose look-up failed (told as the
+// failed look-up): not a duplicate, and not stored.
 inline const QString kCheckFailed = QStringLiteral("Data tidak dapat diperiksa");
-// The reason of a valid line that the store could not write (the store has
-// shown why).
+// The reason of a valid line that the store could not write (told as the
+// store tells it).
 inline const QString kStoreFailed = QStringLiteral("Data gagal disimpan ke database");
 inline const QString kTransactionOpen =
     QStringLiteral("Impor data tidak dapat dimulai karena masih ada perubahan data yang belum disimpan atau "
@@ -106,8 +106,8 @@ Platform::Result<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQ
 Refusal missingReturn(const QString &monthName, int year, int correction);
 
 // The invoice import run over the range: each valid line is checked against
-// the stored invoices (ClsKOVAQEL::pCekFaktur) and stored
-// (ClsKOVAQEL::ImporDataFaktur) for taxpayer `npwp`.
+// the stored invoices (ClsKOVAQEL::checkFaktur) and stored
+// (ClsKOVAQEL::importFaktur) for taxpayer `npwp`.
 RunResult importInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                          const ClsLoadText &text, const Range &range, const importChecks::LineContext &context,
                          const Tell &tell);

@@ -77,7 +77,8 @@ Deletion removeVersion(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, cons
         doc.params);
     if (!versions.ok())
         return {false, versions.outcome()};
-    return {lib.CopyFakturForCor(con, *versions, static_cast<short>(corr), true), {}};
+    const Platform::Result<bool> removed = lib.copyVersions(con, *versions, static_cast<short>(corr), true);
+    return {removed.valueOr(false), removed.outcome()};
 }
 
 // Undoes the deletion marker of correction `corr`: the marker goes and the

@@ -46,7 +46,7 @@ bool deletionRefused(const InvoiceRow &r, std::optional<int> corr);
 
 // What became of a deletion: whether it was done, and what the window tells
 // the user of its failure (success: nothing, as for a failure that goes
-// untold or that the library's version removal has told itself).
+// untold).
 struct Deletion {
     bool done = false;
     Platform::Outcome told;
@@ -54,7 +54,8 @@ struct Deletion {
 
 // Deletes the row as shown in correction `corr` of its period, for the
 // signed-in taxpayer `npwp`. Done when every statement of it ran (and the
-// library's version removal reported success).
+// library's version removal, ClsKOVAQEL::copyVersions, reported success; its
+// failure is told as it gives it).
 Deletion deleteRow(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
                    const InvoiceRow &r);
 

@@ -32,8 +32,7 @@ Platform::Params mainSheetParams(const QString &npwp, int month, int year, int c
     return {npwp, month, year, corr, posting::kTaxKind, posting::sheets()[posting::MainSheet].jenisDokumen};
 }
 
-// A failure that ends the unit, with what the user is told of it, in order
-// (nothing when the failing operation has shown its own message).
+// A failure that ends the unit, with what the user is told of it, in order.
 struct Stopped {
     std::vector<Platform::Failure> told;
 };
@@ -131,10 +130,12 @@ NextCorrection makeNextCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL
 {
     try {
         Platform::Transaction unit(con, QStringLiteral("NextCorrection"));
-        // The copy shows its own message when it fails.
-        if (!lib.CopySPTForCorr(con, npwp, static_cast<short>(from.month), static_cast<short>(from.year),
-                                static_cast<short>(from.corr), posting::kTaxKind))
-            throw Stopped{};
+        // The copy tells something only when it fails.
+        if (const ClsKOVAQEL::Told<bool> copied =
+                lib.copyReturn(con, npwp, static_cast<short>(from.month), static_cast<short>(from.year),
+                               static_cast<short>(from.corr), posting::kTaxKind);
+            !copied.value)
+            throw Stopped{copied.told};
         const Core::Period next{from.month, from.year, from.corr + 1};
 
         // The report date of the new main sheet is the day it was made.

@@ -82,10 +82,9 @@ Refusal createdNotice(const Core::Period &made);
 // its own): the copy of the sheets and notes, today's date in the new main
 // sheet's TglSPT, and the posting run of c + 1, whose progress goes to
 // `progress`. `made` when all of it is done. On any failure the whole unit
-// is undone, so the database stands as before, and the failure is told once:
-// by the copy itself (CopySPTForCorr shows its own message; `told` then
-// holds nothing) or by `told`, which the caller shows in its order (the
-// posting run's messages as post gives them).
+// is undone, so the database stands as before, and the failure is told once,
+// by `told`, which the caller shows in its order (the copy's messages as
+// ClsKOVAQEL::copyReturn gives them, the posting run's as post gives them).
 struct NextCorrection {
     bool made = false;
     std::vector<Platform::Failure> told;

@@ -5,6 +5,7 @@
 #include "EntryTestSupport.h"
 
 #include "CLibKOVAQEL/FakturRules.h"
+#include "CLibKOVAQEL/LibSupport.h"
 #include "Platform/Regional.h"
 #include "Platform/Transaction.h"
 #include "UI/core/entry/EntryStore.h"
@@ -272,6 +273,26 @@ TEST_F(CoreEntryStoreTest, AnEditInALaterCorrectionOpensACopyThatTheRollbackTake
     work.reset();
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(rowAt(original).value("FlagSN").toInt(), 0);
+}
+
+// A version that cannot be copied into the correction is told first, as the
+// library tells it, then why nothing opened; the core shows nothing.
+TEST_F(CoreEntryStoreTest, AVersionThatCannotBeCopiedIsToldBeforeTheMissingRow)
+{
+    addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 1, 0);
+    const QString before = everything();
+    con->Execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON DAT_FAKTUR "
+                                "BEGIN SELECT RAISE(ABORT, 'copy refused'); END"));
+    const Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, 2, splitKey(QStringLiteral("0120700000123;1;") + kPartner));
+    ASSERT_FALSE(o.ok());
+    ASSERT_EQ(o.failures().size(), 2u);
+    EXPECT_EQ(o.failures()[0].text, LibSupport::kChangeRefused);
+    EXPECT_EQ(o.failures()[0].style, Platform::mb::Critical);
+    EXPECT_EQ(o.failures()[0].title, LibSupport::kChangeRefusedTitle);
+    EXPECT_EQ(o.failures()[1].text, kRowNotFound);
+    EXPECT_EQ(o.failures()[1].style, Platform::mb::OKOnly);
+    EXPECT_EQ(everything(), before);
+    EXPECT_TRUE((*msgs)->messages().empty());
 }
 
 // ------------------------------------------------------------------ saving
@@ -585,6 +606,29 @@ TEST_F(CoreEntryStoreTest, EveryEarlierCorrectionListsWhatItListedBeforeAReplace
             EXPECT_EQ(listedIn(k).toStdString(), before[k].toStdString()) << "correction " << k;
         EXPECT_EQ(listedIn(c.c).toStdString(), c.listedInC);
     }
+    EXPECT_TRUE((*msgs)->messages().empty());
+}
+
+// A document given back whose version cannot be copied into the correction
+// undoes the save: the library's message of the copy comes back before the
+// save's own failure.
+TEST_F(CoreEntryStoreTest, AGivenBackDocumentThatCannotBeCopiedUndoesTheSave)
+{
+    addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 1, 0);
+    addRow(QStringLiteral("012"), QStringLiteral("0700000200"), 1, 0);
+    const Saved first = saveNew([](EntryValues &v) { v = replacement(v.rowId, 1, kReplaced); }, 1);
+    ASSERT_EQ(first.outcome, Saved::Done) << first.failure.text.toStdString();
+    const QString before = everything();
+    con->Execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON DAT_FAKTUR "
+                                "WHEN NEW.NoSeriFaktur = '0700000123' BEGIN SELECT RAISE(ABORT, 'copy refused'); END"));
+    const Saved s = editReplacement(3, kOtherReplaced);
+    EXPECT_EQ(s.outcome, Saved::Failed);
+    ASSERT_EQ(s.told.size(), 1u);
+    EXPECT_EQ(s.told[0].text, LibSupport::kChangeRefused);
+    EXPECT_EQ(s.told[0].style, Platform::mb::Critical);
+    EXPECT_EQ(s.failure.text, QStringLiteral("The replaced document could not be given its version."));
+    EXPECT_EQ(s.failure.style, Platform::mb::OKOnly);
+    EXPECT_EQ(everything(), before);
     EXPECT_TRUE((*msgs)->messages().empty());
 }
 

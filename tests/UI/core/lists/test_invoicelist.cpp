@@ -460,12 +460,11 @@ TEST_F(InvoiceListTest, ARowWhoseStatementsFailIsNotDeletedAndLeftAsItWas)
         const char *refused;  // the statement the database refuses
         int corr;
         QString serial;
-        bool byLibrary;  // the library's version copy shows its own message
     };
     const std::vector<Case> cases = {
-        {"correction 0", "DELETE", 0, QStringLiteral("0700000006"), false},
-        {"a credit note's marker", "INSERT", 2, QStringLiteral("NR-002"), true},
-        {"the undo of a marker", "UPDATE", 2, QStringLiteral("NR-009"), false},
+        {"correction 0", "DELETE", 0, QStringLiteral("0700000006")},
+        {"a credit note's marker", "INSERT", 2, QStringLiteral("NR-002")},
+        {"the undo of a marker", "UPDATE", 2, QStringLiteral("NR-009")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -477,17 +476,13 @@ TEST_F(InvoiceListTest, ARowWhoseStatementsFailIsNotDeletedAndLeftAsItWas)
         const Deletion d = deleteRow(con, lib, kOwn, c.corr, row);
         EXPECT_FALSE(d.done);
         EXPECT_EQ(count(con, QStringLiteral("SELECT COUNT(*) FROM DAT_FAKTUR")), before);
-        // The user is told of the refused change once: by the deletion's
-        // outcome, or by the library that copied the versions.
-        EXPECT_EQ(d.told.ok(), c.byLibrary);
-        if (c.byLibrary) {
-            ASSERT_EQ(shown().messages().size(), 1u);
-            EXPECT_EQ(shown().messages().back().text, kChangeRefused);
-        } else {
-            EXPECT_EQ(d.told.failure().text, kChangeRefused);
-            EXPECT_EQ(d.told.failure().style, Platform::mb::Critical);
-            EXPECT_TRUE(shown().messages().empty());
-        }
+        // The user is told of the refused change once, by the deletion's
+        // outcome (also of the library's version copy).
+        ASSERT_FALSE(d.told.ok());
+        EXPECT_EQ(d.told.failure().text, kChangeRefused);
+        EXPECT_EQ(d.told.failure().style, Platform::mb::Critical);
+        EXPECT_EQ(d.told.failure().title, QStringLiteral("Konfirmasi"));
+        EXPECT_TRUE(shown().messages().empty());
         con->Execute(QStringLiteral("DROP TRIGGER refused"));
     }
     EXPECT_EQ(marks(con, p.m2), (Marks{2, 0, 2}));

@@ -110,11 +110,12 @@ protected:
                                           [this](int v) { progress.push_back(v); });
         return last.made;
     }
-    // What the user is told of the last run: the messages the library showed
-    // during it, then the failure handed back (which the window shows).
+    // What the user is told of the last run: what it handed back (which the
+    // window shows); nothing is shown during it.
     QStringList told() const
     {
-        QStringList texts = (*msgs)->texts();
+        EXPECT_TRUE((*msgs)->messages().empty()) << (*msgs)->texts().join(QStringLiteral(" | ")).toStdString();
+        QStringList texts;
         for (const Platform::Failure &f : last.told)
             texts << f.text;
         return texts;
