@@ -126,19 +126,23 @@ SqlFilter skippingCount(const Criteria &c, const SqlFilter &conditions)
     const int levels = static_cast<int>(kGroupColumns.size());
     SqlFilter f;
     const Platform::Params period{c.npwp, c.period->month, c.period->year};
-    QStringList following;
-    for (int level = levels - 1; level >= 0; --level)
-        following << nextGroup(level);
-    QString rows = QStringLiteral("SELECT COUNT(*) FROM DAT_FAKTUR AS a WHERE ") + inPeriod(QStringLiteral("a"));
-    for (const GroupColumn &g : kGroupColumns)
-        rows += QStringLiteral(" AND ") + column(QStringLiteral("a"), g) + QStringLiteral(" = ")
-                + column(QStringLiteral("p"), g);
-    f.sql = QStringLiteral("WITH RECURSIVE g(r) AS (SELECT ") + nextGroup(levels)
-            + QStringLiteral(" UNION ALL SELECT COALESCE(") + following.join(QStringLiteral(", "))
-            + QStringLiteral(") FROM g CROSS JOIN DAT_FAKTUR AS p ON p.rowid = g.r)")
-            + QStringLiteral(" SELECT COALESCE(SUM((") + rows + QLatin1Char(')') + codeWeights(QStringLiteral("p"))
-            + QStringLiteral("), 0) AS n FROM g CROSS JOIN DAT_FAKTUR AS p ON p.rowid = g.r WHERE p.NPWP = ?")
-            + conditions.sql;
+    // The statement up to the criteria's conditions is the same for every
+    // count: made once.
+    static const QString skipping = [levels] {
+        QStringList following;
+        for (int level = levels - 1; level >= 0; --level)
+            following << nextGroup(level);
+        QString rows = QStringLiteral("SELECT COUNT(*) FROM DAT_FAKTUR AS a WHERE ") + inPeriod(QStringLiteral("a"));
+        for (const GroupColumn &g : kGroupColumns)
+            rows += QStringLiteral(" AND ") + column(QStringLiteral("a"), g) + QStringLiteral(" = ")
+                    + column(QStringLiteral("p"), g);
+        return QStringLiteral("WITH RECURSIVE g(r) AS (SELECT ") + nextGroup(levels)
+               + QStringLiteral(" UNION ALL SELECT COALESCE(") + following.join(QStringLiteral(", "))
+               + QStringLiteral(") FROM g CROSS JOIN DAT_FAKTUR AS p ON p.rowid = g.r)")
+               + QStringLiteral(" SELECT COALESCE(SUM((") + rows + QLatin1Char(')') + codeWeights(QStringLiteral("p"))
+               + QStringLiteral("), 0) AS n FROM g CROSS JOIN DAT_FAKTUR AS p ON p.rowid = g.r WHERE p.NPWP = ?");
+    }();
+    f.sql = skipping + conditions.sql;
     for (int i = 0; i <= levels + 1; ++i)
         f.params += period;
     f.params += conditions.params;
