@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QRadialGradient>
 
 #include <utility>
@@ -165,8 +166,14 @@ QPixmap texture(const QSize &size)
 QCursor pointer()
 {
     // An arrow with a small gold sheet beside its tip; the hot spot is the tip.
+    // Drawn once (every picture and link of the strip carries it) and kept in
+    // the application's pixmap cache, which goes with the application.
+    static const QString key = QStringLiteral("zembra-strip-pointer");
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return QCursor(pm, 1, 1);
     const int s = 32;
-    QPixmap pm = blank(QSize(s, s));
+    pm = blank(QSize(s, s));
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QPolygonF arrow({QPointF(1, 1), QPointF(1, 22), QPointF(6.5, 17), QPointF(10.5, 26), QPointF(14, 24.5),
@@ -176,6 +183,7 @@ QCursor pointer()
     p.drawPolygon(arrow);
     drawSheet(p, QRectF(18, 16, 11, 14), kGold);
     p.end();
+    QPixmapCache::insert(key, pm);
     return QCursor(pm, 1, 1);
 }
 
