@@ -46,13 +46,12 @@ const QString kNameJoins = QStringLiteral(
 // With a period chosen and no criterion beyond the index's columns, the
 // groups are the runs of equal (KdPmbtln, FlagSN, SPTFlag, JnsLamp,
 // JnsDokumen, KodeJnsFaktur) in the period index IX_DAT_FAKTUR_Masa. They
-// are found by skipping through the index, one seek for each, and each
-// group's rows are counted over an index range bound on all of its columns,
-// so that no row's columns are read. Every condition of the criteria is a
-// function of those columns, so it is decided once per group, on the group's
-// first row. A row with a Null among the columns is never listed (the
-// correction's condition or a join fails on it), so the groups are those
-// without one.
+// are found by skipping through the index, one seek for each, and rows are
+// counted over index ranges, so that no row's columns are read. Every
+// condition of the criteria is a function of those columns, so it is decided
+// once per group, on the group's first row. A row with a Null among the
+// columns is never listed (the correction's condition or a join fails on it):
+// its group weighs 0.
 //
 // Otherwise the period's rows are grouped by a GROUP BY over the index.
 
@@ -80,29 +79,27 @@ QString inPeriod(const QString &alias)
 
 // The rowid of the period's first row in index order after the group of p
 // whose first `level` columns are p's and whose column `level` is greater
-// (with level 6: the first row of all), with no Null in the group columns.
+// (with level 6: the first row of all). Nulls are taken as the index sorts
+// them, below every value: "IS" matches them, and a Null of p's is passed by
+// any value (-9e999 reads as minus infinity, below every number, and text
+// sorts above numbers).
 QString nextGroup(int level)
 {
     const QString x = QStringLiteral("x");
     QString sql = QStringLiteral("(SELECT x.rowid FROM DAT_FAKTUR AS x WHERE ") + inPeriod(x);
     QStringList order;
-    const bool first = level == static_cast<int>(kGroupColumns.size());
     for (int i = 0; i < static_cast<int>(kGroupColumns.size()); ++i) {
         const GroupColumn &g = kGroupColumns[static_cast<std::size_t>(i)];
         const QString own = column(x, g);
-        if (first) {
-            if (g.nullable)
-                sql += QStringLiteral(" AND ") + own + QStringLiteral(" IS NOT NULL");
+        const QString theirs = column(QStringLiteral("p"), g);
+        if (level == static_cast<int>(kGroupColumns.size())) {
             order << own;
         } else if (i < level) {
-            sql += QStringLiteral(" AND ") + own + QStringLiteral(" = ") + column(QStringLiteral("p"), g);
-        } else if (i == level) {
-            // Greater than p's (not Null) value: also not Null.
-            sql += QStringLiteral(" AND ") + own + QStringLiteral(" > ") + column(QStringLiteral("p"), g);
-            order << own;
+            sql += QStringLiteral(" AND ") + own + (g.nullable ? QStringLiteral(" IS ") : QStringLiteral(" = ")) + theirs;
         } else {
-            if (g.nullable)
-                sql += QStringLiteral(" AND ") + own + QStringLiteral(" IS NOT NULL");
+            if (i == level)
+                sql += QStringLiteral(" AND ") + own + QStringLiteral(" > ")
+                       + (g.nullable ? QStringLiteral("COALESCE(%1, -9e999)").arg(theirs) : theirs);
             order << own;
         }
     }
@@ -119,33 +116,66 @@ QString codeWeights(const QString &g)
         .arg(g);
 }
 
-// The skipping count: g holds the rowid of each group's first row (the last
-// one Null, where no group follows), p is that row.
+// The group columns' equalities between the rows of aliases `a` and `b`,
+// for the first `count` columns, each behind an " AND ".
+QString sameGroup(const QString &a, const QString &b, int count)
+{
+    QString sql;
+    for (int i = 0; i < count; ++i) {
+        const GroupColumn &g = kGroupColumns[static_cast<std::size_t>(i)];
+        sql += QStringLiteral(" AND ") + column(a, g) + QStringLiteral(" = ") + column(b, g);
+    }
+    return sql;
+}
+
+// The skipping count. g holds the rowid of each group's first row (the last
+// one Null, where no group follows), p is that row; f has one row a group:
+// its columns and its weight w, 0 where the criteria leave it out or a
+// column is Null.
+//
+// A run of groups of equal correction and flags (KdPmbtln, FlagSN, SPTFlag)
+// whose groups all weigh the same, more than 0, has no row that is left out:
+// it is counted at once over the range of those three columns, the
+// comparison of a plain count. Each group of any other run is counted over
+// its own range.
 SqlFilter skippingCount(const Criteria &c, const SqlFilter &conditions)
 {
     const int levels = static_cast<int>(kGroupColumns.size());
-    SqlFilter f;
-    const Platform::Params period{c.npwp, c.period->month, c.period->year};
-    // The statement up to the criteria's conditions is the same for every
-    // count: made once.
-    static const QString skipping = [levels] {
+    // The statement's parts around the criteria's conditions are the same
+    // for every count: made once.
+    static const QString groups = [levels] {
         QStringList following;
         for (int level = levels - 1; level >= 0; --level)
             following << nextGroup(level);
-        QString rows = QStringLiteral("SELECT COUNT(*) FROM DAT_FAKTUR AS a WHERE ") + inPeriod(QStringLiteral("a"));
-        for (const GroupColumn &g : kGroupColumns)
-            rows += QStringLiteral(" AND ") + column(QStringLiteral("a"), g) + QStringLiteral(" = ")
-                    + column(QStringLiteral("p"), g);
         return QStringLiteral("WITH RECURSIVE g(r) AS (SELECT ") + nextGroup(levels)
                + QStringLiteral(" UNION ALL SELECT COALESCE(") + following.join(QStringLiteral(", "))
-               + QStringLiteral(") FROM g CROSS JOIN DAT_FAKTUR AS p ON p.rowid = g.r)")
-               + QStringLiteral(" SELECT COALESCE(SUM((") + rows + QLatin1Char(')') + codeWeights(QStringLiteral("p"))
-               + QStringLiteral("), 0) AS n FROM g CROSS JOIN DAT_FAKTUR AS p ON p.rowid = g.r WHERE p.NPWP = ?");
+               + QStringLiteral(") FROM g CROSS JOIN DAT_FAKTUR AS p ON p.rowid = g.r),"
+                                " f AS (SELECT p.KdPmbtln AS KdPmbtln, p.FlagSN AS FlagSN, p.SPTFlag AS SPTFlag,"
+                                " p.JnsLamp AS JnsLamp, p.JnsDokumen AS JnsDokumen, p.KodeJnsFaktur AS KodeJnsFaktur,"
+                                " CASE WHEN p.NPWP = ?");
     }();
-    f.sql = skipping + conditions.sql;
-    for (int i = 0; i <= levels + 1; ++i)
+    static const QString counts = [levels] {
+        const QString a = QStringLiteral("a"), run = QStringLiteral("cg");
+        return QStringLiteral(" THEN 1") + codeWeights(QStringLiteral("p"))
+               + QStringLiteral(" ELSE 0 END AS w FROM g CROSS JOIN DAT_FAKTUR AS p ON p.rowid = g.r),"
+                                " cg AS (SELECT KdPmbtln, FlagSN, SPTFlag, MIN(w) AS lo, MAX(w) AS hi"
+                                " FROM f GROUP BY KdPmbtln, FlagSN, SPTFlag)"
+                                " SELECT COALESCE(SUM(CASE WHEN cg.hi = 0 THEN 0 WHEN cg.lo = cg.hi"
+                                " THEN cg.lo * (SELECT COUNT(*) FROM DAT_FAKTUR AS a WHERE ")
+               + inPeriod(a) + sameGroup(a, run, 3)
+               + QStringLiteral(") ELSE (SELECT SUM(CASE WHEN f.w = 0 THEN 0 ELSE f.w * (SELECT COUNT(*)"
+                                " FROM DAT_FAKTUR AS a WHERE ")
+               + inPeriod(a) + sameGroup(a, QStringLiteral("f"), levels) + QStringLiteral(") END) FROM f WHERE 1")
+               + sameGroup(QStringLiteral("f"), run, 3) + QStringLiteral(") END), 0) AS n FROM cg");
+    }();
+    const Platform::Params period{c.npwp, c.period->month, c.period->year};
+    SqlFilter f;
+    f.sql = groups + conditions.sql + counts;
+    for (int i = 0; i <= levels; ++i)  // the first group and the six ways to the next
         f.params += period;
     f.params += conditions.params;
+    f.params += period;  // a run's count
+    f.params += period;  // a group's count
     return f;
 }
 

@@ -276,6 +276,59 @@ TEST_F(InvoiceListTest, TheCountIsTheNumberOfRowsListedWhateverTheCodeTablesHold
     EXPECT_TRUE(shown().messages().empty());
 }
 
+// One row at a time that the list leaves out or lists twice, in the run of
+// equal correction and flags that holds the listed rows (correction 2) or in
+// a run of its own (correction 1, seen from correction 2): the count stays
+// the number of rows listed, whether the run is counted at once or group by
+// group.
+TEST_F(InvoiceListTest, ARowLeftOutOrListedTwiceCountsAsListedInAnyRun)
+{
+    const auto listed = [&](const Criteria &c) {
+        const FakturRules::SqlFilter all = listStatement(c, {});
+        auto rs = Platform::Recordset::create();
+        rs->Open(all.sql, con, all.params);
+        return rs->RecordCount();
+    };
+    struct Case {
+        const char *what;
+        int lamp;
+        const char *code;
+        const char *after;  // run on the row (?1: its serial), undone by deleting it
+    };
+    const Case cases[] = {
+        {"attachment Null", 1, "010", "UPDATE DAT_FAKTUR SET JnsLamp = NULL WHERE NoSeriFaktur = ?"},
+        {"kind Null under an attachment no other row has", 2, "010",
+         "UPDATE DAT_FAKTUR SET JnsDokumen = NULL WHERE NoSeriFaktur = ?"},
+        {"code Null", 1, "010", "UPDATE DAT_FAKTUR SET KodeJnsFaktur = NULL WHERE NoSeriFaktur = ?"},
+        {"correction Null", 1, "010", "UPDATE DAT_FAKTUR SET KdPmbtln = NULL WHERE NoSeriFaktur = ?"},
+        {"code not in its table", 1, "0X0", nullptr},
+        {"attachment not in its table", 9, "010", nullptr},
+    };
+    const Criteria c = inCorrection(2);
+    for (const int corr : {2, 1}) {
+        for (const Case &k : cases) {
+            SCOPED_TRACE(std::string(k.what) + ", correction " + std::to_string(corr));
+            Invoice odd(QStringLiteral("Z9"), 1, corr);
+            odd.lamp = k.lamp;
+            odd.code = QString::fromLatin1(k.code);
+            insert(con, odd);
+            if (k.after)
+                con->Execute(QString::fromLatin1(k.after), {odd.serial});
+            EXPECT_EQ(page(c).records, listed(c));
+            con->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NoSeriFaktur = 'Z9'"));
+        }
+        // A code twice in its table: every row of that code in the run counts twice.
+        Invoice twice(QStringLiteral("Z8"), 1, corr);
+        twice.code = QStringLiteral("070");
+        insert(con, twice);
+        con->Execute(QStringLiteral("INSERT INTO REF_KODE_FAKTUR SELECT * FROM REF_KODE_FAKTUR WHERE KD_FAKTUR = '07'"));
+        EXPECT_EQ(page(c).records, listed(c));
+        con->Execute(QStringLiteral("DELETE FROM REF_KODE_FAKTUR WHERE rowid = (SELECT MAX(rowid) FROM REF_KODE_FAKTUR)"));
+        con->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NoSeriFaktur = 'Z8'"));
+    }
+    EXPECT_TRUE(shown().messages().empty());
+}
+
 TEST_F(InvoiceListTest, AFailingStatementIsHandedBackAndReadsNoPage)
 {
     const InvoiceRow f = rowOf(inCorrection(2), QStringLiteral("0700000006"));
