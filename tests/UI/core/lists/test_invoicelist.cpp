@@ -37,6 +37,14 @@ protected:
         c.period = Period{3, 2007, corr};
         return c;
     }
+    // The number of rows the list's own statement selects.
+    long listed(const Criteria &c)
+    {
+        const FakturRules::SqlFilter all = listStatement(c, {});
+        auto rs = Platform::Recordset::create();
+        rs->Open(all.sql, con, all.params);
+        return rs->RecordCount();
+    }
     Page page(const Criteria &c, const Order &o = {}, long n = 1, long size = 100)
     {
         Platform::Result<Page> read = readPage(con, lib, c, o, n, size);
@@ -221,12 +229,6 @@ TEST_F(InvoiceListTest, PagesCountReadAndNumberTheirRowsInTheDatabase)
 // listed twice, a code in other letter case is found.
 TEST_F(InvoiceListTest, TheCountIsTheNumberOfRowsListedWhateverTheCodeTablesHold)
 {
-    const auto listed = [&](const Criteria &c) {
-        const FakturRules::SqlFilter all = listStatement(c, {});
-        auto rs = Platform::Recordset::create();
-        rs->Open(all.sql, con, all.params);
-        return rs->RecordCount();
-    };
     const Criteria c = inCorrection(2);
     const long before = page(c).records;
     ASSERT_EQ(before, listed(c));
@@ -283,12 +285,6 @@ TEST_F(InvoiceListTest, TheCountIsTheNumberOfRowsListedWhateverTheCodeTablesHold
 // group.
 TEST_F(InvoiceListTest, ARowLeftOutOrListedTwiceCountsAsListedInAnyRun)
 {
-    const auto listed = [&](const Criteria &c) {
-        const FakturRules::SqlFilter all = listStatement(c, {});
-        auto rs = Platform::Recordset::create();
-        rs->Open(all.sql, con, all.params);
-        return rs->RecordCount();
-    };
     struct Case {
         const char *what;
         int lamp;
