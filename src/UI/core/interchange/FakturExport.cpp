@@ -13,6 +13,7 @@
 #include "UI/core/interchange/FakturFile.h"
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 
 namespace Core::fakturExport {
@@ -120,7 +121,11 @@ public:
     {
         char digits[24];
         const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, n);
-        out_.append(digits, r.ptr - digits);
+        // Into the reserved buffer directly (append(const char *, n) goes the
+        // general way of insert()).
+        const qsizetype at = out_.size(), count = r.ptr - digits;
+        out_.resize(at + count);
+        std::memcpy(out_.data() + at, digits, static_cast<std::size_t>(count));
     }
     bool number(const std::optional<qint64> &n)
     {
