@@ -46,15 +46,39 @@ void execDirect(sqlite3 *db, const char *sql)
         sqlFail(db, sql);
 }
 
-long long countDirect(sqlite3 *db, const char *sql)
+long long countDirect(sqlite3 *db, const char *sql) { return Prepared(db, sql).count(); }
+
+Prepared::Prepared(sqlite3 *db, const char *sql) : db_(db)
 {
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-        sqlFail(db, "prepare count");
-    long long n = -1;
-    if (sqlite3_step(st) == SQLITE_ROW)
-        n = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
+    if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK)
+        sqlFail(db, sql);
+}
+
+Prepared::~Prepared() { sqlite3_finalize(st_); }
+
+void Prepared::text(int i, const QByteArray &t)
+{
+    sqlite3_bind_text(st_, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+}
+
+void Prepared::number(int i, long long n) { sqlite3_bind_int64(st_, i, n); }
+
+bool Prepared::run(const char *what)
+{
+    int rc = sqlite3_step(st_);
+    const bool row = rc == SQLITE_ROW;
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(st_);
+    sqlite3_reset(st_);
+    if (rc != SQLITE_DONE)
+        sqlFail(db_, what);
+    return row;
+}
+
+long long Prepared::count()
+{
+    const long long n = sqlite3_step(st_) == SQLITE_ROW ? sqlite3_column_int64(st_, 0) : -1;
+    sqlite3_reset(st_);
     return n;
 }
 

@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QByteArray>
 #include <QString>
 
 #include <chrono>
@@ -41,6 +42,32 @@ void execDirect(sqlite3 *db, const char *sql);
 
 // The one whole number a query such as "SELECT count(*) ..." gives; -1 for no row.
 long long countDirect(sqlite3 *db, const char *sql);
+
+// A statement prepared once (failing as sqlFail), finalized with the object:
+// the baselines' statements, bound and stepped in the timed parts.
+class Prepared {
+public:
+    Prepared(sqlite3 *db, const char *sql);
+    ~Prepared();
+    Prepared(const Prepared &) = delete;
+    Prepared &operator=(const Prepared &) = delete;
+    sqlite3_stmt *get() const { return st_; }
+
+    void text(int i, const QByteArray &t);
+    void text(int i, const char *t) { text(i, QByteArray(t)); }
+    void text(int i, const QString &t) { text(i, t.toUtf8()); }
+    void number(int i, long long n);
+    // Steps to the end and resets; whether a row came. Throws "<what>: ..."
+    // when a step fails.
+    bool run(const char *what);
+    // The whole number of its first row's first column (a count), reset for
+    // the next run; -1 for no row.
+    long long count();
+
+private:
+    sqlite3 *db_;
+    sqlite3_stmt *st_ = nullptr;
+};
 
 // Prepares `sql` and runs it `count` times, the values of run i bound by
 // `bind(statement, i)`; throws "<what>: ..." when a run fails.

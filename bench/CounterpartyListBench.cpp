@@ -134,11 +134,6 @@ std::vector<Core::ListRow> gProjectPage, gBaselinePage;
 
 // ---------------------------------------------------------------- benchmarks
 
-struct Prepared {
-    sqlite3_stmt *st = nullptr;
-    ~Prepared() { sqlite3_finalize(st); }
-};
-
 void Page(benchmark::State &state)
 {
     try {
@@ -147,12 +142,7 @@ void Page(benchmark::State &state)
         ClsKOVAQEL lib;
         sqlite3 *db = openDirectLikeLayer();
         {
-            Prepared count, page;
-            if (sqlite3_prepare_v2(db, kCountSql, -1, &count.st, nullptr) != SQLITE_OK
-                || sqlite3_prepare_v2(db, kPageSql, -1, &page.st, nullptr) != SQLITE_OK) {
-                sqlite3_close(db);
-                throw std::runtime_error("prepare page");
-            }
+            Prepared count(db, kCountSql), page(db, kPageSql);
             const auto project = [&] {
                 const Start t0;
                 const cp::ListQuery query;  // every counterparty by number, ascending
@@ -167,20 +157,17 @@ void Page(benchmark::State &state)
             };
             const auto baseline = [&] {
                 const Start t0;
-                long long records = -1;
-                if (sqlite3_step(count.st) == SQLITE_ROW)
-                    records = sqlite3_column_int64(count.st, 0);
-                sqlite3_reset(count.st);
+                const long long records = count.count();
                 std::vector<Core::ListRow> rows;
                 rows.reserve(static_cast<size_t>(cp::kListPageSize));
-                while (sqlite3_step(page.st) == SQLITE_ROW) {
+                while (sqlite3_step(page.get()) == SQLITE_ROW) {
                     Partner p;
-                    p.number = text(page.st, 0);
-                    p.name = text(page.st, 1);
-                    p.invoiceCode = text(page.st, 2);
+                    p.number = text(page.get(), 0);
+                    p.name = text(page.get(), 1);
+                    p.invoiceCode = text(page.get(), 2);
                     rows.push_back(listRow(p, static_cast<long>(rows.size()) + 1));
                 }
-                sqlite3_reset(page.st);
+                sqlite3_reset(page.get());
                 const double seconds = since(t0.wall);
                 if (records != gRows)
                     throw std::runtime_error("the count is wrong");

@@ -153,43 +153,17 @@ double runOnce(const Files &f)
     return seconds;
 }
 
-// One prepared statement.
-struct Statement {
-    sqlite3 *db;
-    sqlite3_stmt *st = nullptr;
-    Statement(sqlite3 *d, const char *sql) : db(d)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-            sqlFail(db, sql);
-    }
-    ~Statement() { sqlite3_finalize(st); }
-    void text(int i, const QByteArray &v) { sqlite3_bind_text(st, i, v.constData(), v.size(), SQLITE_TRANSIENT); }
-    void number(int i, long long v) { sqlite3_bind_int64(st, i, v); }
-    // Steps to the end; gives whether a row came.
-    bool run(const char *what)
-    {
-        int rc = sqlite3_step(st);
-        const bool row = rc == SQLITE_ROW;
-        while (rc == SQLITE_ROW)
-            rc = sqlite3_step(st);
-        sqlite3_reset(st);
-        if (rc != SQLITE_DONE)
-            sqlFail(db, what);
-        return row;
-    }
-};
-
 void directImport(sqlite3 *db, const QStringList &lines)
 {
-    Statement begin(db, "BEGIN"), commit(db, "COMMIT");
-    Statement duplicates(db, "SELECT MsPjk, KdPmbtln FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? AND "
+    Prepared begin(db, "BEGIN"), commit(db, "COMMIT");
+    Prepared duplicates(db, "SELECT MsPjk, KdPmbtln FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? AND "
                              "KodeCabang = ? AND NoSeriFaktur = ? AND ThPjk = ? AND FlagSN = 0");
-    Statement insert(db, "INSERT INTO DAT_FAKTUR VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0)");
-    Statement supersede(db, "UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NoSeriFaktur = ? AND KodeCabang = ? AND "
+    Prepared insert(db, "INSERT INTO DAT_FAKTUR VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0)");
+    Prepared supersede(db, "UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NoSeriFaktur = ? AND KodeCabang = ? AND "
                             "JnsDokumen = ? AND MsPjk = ? AND ThPjk = ? AND KdPmbtln < ? AND FlagSN = 0 AND NPWP = ? "
                             "AND NPWP_PARTNER = ?");
-    Statement partner(db, "SELECT 1 FROM PARTNER_INFO WHERE NPWP_PARTNER = ?");
-    Statement addPartner(db, "INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) VALUES (?, ?, '-')");
+    Prepared partner(db, "SELECT 1 FROM PARTNER_INFO WHERE NPWP_PARTNER = ?");
+    Prepared addPartner(db, "INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) VALUES (?, ?, '-')");
     const QByteArray own = kOwnNpwp.toUtf8();
     for (const QString &line : lines) {
         const QStringList e = Core::fakturFile::splitLine(line);

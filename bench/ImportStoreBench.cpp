@@ -302,36 +302,6 @@ void applyJournal(sqlite3 *db, const std::string &journal)
 
 // ---------------------------------------------------------------- direct side
 
-// A statement prepared once, finalized with the object.
-class Prepared {
-public:
-    Prepared(sqlite3 *db, const char *sql) : db_(db)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK)
-            sqlFail(db, sql);
-    }
-    ~Prepared() { sqlite3_finalize(st_); }
-    Prepared(const Prepared &) = delete;
-    Prepared &operator=(const Prepared &) = delete;
-    sqlite3_stmt *get() const { return st_; }
-
-    void text(int i, const QByteArray &t) { sqlite3_bind_text(st_, i, t.constData(), t.size(), SQLITE_TRANSIENT); }
-    void text(int i, const QString &t) { text(i, t.toUtf8()); }
-    void number(int i, long long n) { sqlite3_bind_int64(st_, i, n); }
-    // Steps a statement that yields no row, and resets it.
-    void run(const char *what)
-    {
-        const int rc = sqlite3_step(st_);
-        sqlite3_reset(st_);
-        if (rc != SQLITE_DONE)
-            sqlFail(db_, what);
-    }
-
-private:
-    sqlite3 *db_;
-    sqlite3_stmt *st_ = nullptr;
-};
-
 // The store's work for one line at a time, on the C API.
 class DirectImport {
 public:

@@ -141,11 +141,6 @@ sqlite3 *openDirectLikeLayer(int rows)
 
 // ---------------------------------------------------------------- the direct side
 
-struct Prepared {
-    sqlite3_stmt *st = nullptr;
-    ~Prepared() { sqlite3_finalize(st); }
-};
-
 QString text(sqlite3_stmt *st, int column)
 {
     const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, column));
@@ -194,19 +189,17 @@ const char *const kPageSql =
 
 // Prepares a baseline statement and binds the period (taxpayer, month,
 // year, then the correction: four times, or once as ?4).
-void preparePeriod(sqlite3 *db, const char *sql, Prepared &out)
+void bindPeriod(Prepared &out)
 {
-    if (sqlite3_prepare_v2(db, sql, -1, &out.st, nullptr) != SQLITE_OK)
-        sqlFail(db, "prepare");
-    const QByteArray npwp = kNpwp.toUtf8();
-    sqlite3_bind_text(out.st, 1, npwp.constData(), static_cast<int>(npwp.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(out.st, 2, 3);
-    sqlite3_bind_int(out.st, 3, 2007);
-    const int markers = sqlite3_bind_parameter_count(out.st);
+    sqlite3_stmt *st = out.get();
+    out.text(1, kNpwp);
+    sqlite3_bind_int(st, 2, 3);
+    sqlite3_bind_int(st, 3, 2007);
+    const int markers = sqlite3_bind_parameter_count(st);
     for (int i = 4; i <= std::min(7, markers); ++i)
-        sqlite3_bind_int(out.st, i, 0);
+        sqlite3_bind_int(st, i, 0);
     if (markers == 8)
-        sqlite3_bind_int64(out.st, 8, kPageSize);
+        sqlite3_bind_int64(st, 8, kPageSize);
 }
 
 // One row of the baseline's page, by column position.
@@ -250,9 +243,9 @@ void List(benchmark::State &state)
         Platform::ScopedScriptedMessages msgs;
         ClsKOVAQEL lib;
         {
-            Prepared count, page;
-            preparePeriod(db, kCountSql, count);
-            preparePeriod(db, kPageSql, page);
+            Prepared count(db, kCountSql), page(db, kPageSql);
+            bindPeriod(count);
+            bindPeriod(page);
             const auto project = [&] {
                 const Start t0;
                 const Platform::Result<il::Page> read = il::readPage(con, lib, period(), {}, 1, kPageSize);
@@ -270,15 +263,12 @@ void List(benchmark::State &state)
             };
             const auto baseline = [&] {
                 const Start t0;
-                long long records = -1;
-                if (sqlite3_step(count.st) == SQLITE_ROW)
-                    records = sqlite3_column_int64(count.st, 0);
-                sqlite3_reset(count.st);
+                const long long records = count.count();
                 std::vector<Core::ListRow> shown;
                 shown.reserve(static_cast<size_t>(kPageSize));
-                while (sqlite3_step(page.st) == SQLITE_ROW)
-                    shown.push_back(il::listRow(typedRow(page.st, static_cast<long>(shown.size()) + 1)));
-                sqlite3_reset(page.st);
+                while (sqlite3_step(page.get()) == SQLITE_ROW)
+                    shown.push_back(il::listRow(typedRow(page.get(), static_cast<long>(shown.size()) + 1)));
+                sqlite3_reset(page.get());
                 const double seconds = since(t0.wall);
                 if (records != rows)
                     throw std::runtime_error("the baseline's count is wrong");
