@@ -256,6 +256,7 @@ private:
     void reloadRow(Loose &row, int table);
     int tableForWrite() const;
     void clearRows();
+    void clearCursor();  // no rows, no current row, no edit
     Loose &loosen(Row &row);
     void storeCompactly(Row &row);
     Value rowValue(const Row &row, int index) const;

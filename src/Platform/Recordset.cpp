@@ -78,6 +78,14 @@ void Recordset::clearRows()
     viewStamp_.assign(columns_.size(), 0);
 }
 
+void Recordset::clearCursor()
+{
+    clearRows();
+    pos_ = -1;
+    currentDeleted_ = false;
+    edit_ = EditMode::None;
+}
+
 Value Recordset::rowValue(const Row &row, int index) const
 {
     return row.loose ? row.loose->values[index] : store_->value(row.stored, index);
@@ -149,10 +157,7 @@ void Recordset::Open()
         fail(hr::ADO_OBJECT_OPEN, QStringLiteral("Operation is not allowed when the object is open."));
     if (!fabricated_ || columns_.empty())
         fail(hr::ADO_ARGUMENT, QStringLiteral("A record set without a source needs its fields appended first."));
-    clearRows();
-    pos_ = -1;
-    currentDeleted_ = false;
-    edit_ = EditMode::None;
+    clearCursor();
     open_ = true;
 }
 
@@ -256,10 +261,7 @@ void Recordset::load(const Params &params)
     Connection &con = *con_;
     columns_.clear();
     tables_.clear();
-    clearRows();
-    pos_ = -1;
-    currentDeleted_ = false;
-    edit_ = EditMode::None;
+    clearCursor();
 
     const std::shared_ptr<const StatementShape> shape = con.shapeOf(sql_, [&] { return describe(con, sql_); });
     columns_ = shape->columns;
@@ -302,10 +304,7 @@ void Recordset::Close()
         columns_.clear();
         tables_.clear();
     }
-    clearRows();
-    pos_ = -1;
-    currentDeleted_ = false;
-    edit_ = EditMode::None;
+    clearCursor();
 }
 
 void Recordset::Requery()
