@@ -12,6 +12,7 @@
 #include <ctime>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -277,7 +278,9 @@ Option wholeNumber(const char *arg, const char *name, int least, int &value)
 int runMain(int argc, char **argv, const std::function<Option(const char *arg)> &option,
             const std::function<void()> &registerAll, const std::function<void()> &report)
 {
-    QCoreApplication app(argc, argv);
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
 
     // Our own options, taken out before the benchmark library sees the rest.
     std::vector<char *> args;

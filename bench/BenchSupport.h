@@ -185,8 +185,9 @@ bool sameRows(const std::vector<Row> &a, const std::vector<Row> &b)
     return true;
 }
 
-// The main of a benchmark program: a QCoreApplication for its life; the
-// program's own options taken out by `option` (which prints why it refuses
+// The main of a benchmark program: a QCoreApplication for its life (unless
+// the program has made its own application, such as a QApplication for
+// windows and printing, before it calls this); the program's own options taken out by `option` (which prints why it refuses
 // one) before the benchmark library sees the rest; then `registerAll`, the
 // benchmarks run and `report`. Gives the exit code.
 int runMain(int argc, char **argv, const std::function<Option(const char *arg)> &option,

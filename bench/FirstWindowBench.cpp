@@ -97,12 +97,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Platform::installFonts();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RegisterBenchmark("FirstWindow", &FirstWindow)->Apply(paired);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printPairs("FirstWindow", "", "first window painted/Qt hello world painted");
-    return 0;
+    return runMain(
+        argc, argv, [](const char *) { return Option::NotOurs; },
+        [] { benchmark::RegisterBenchmark("FirstWindow", &FirstWindow)->Apply(paired); },
+        [] { printPairs("FirstWindow", "", "first window painted/Qt hello world painted"); });
 }

@@ -98,14 +98,11 @@ void FirstWindowStart(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RegisterBenchmark("FirstWindowStart", &FirstWindowStart)->Arg(0)->Arg(1)->Apply(paired);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printPairs(key(false), "(goal: within 1.3)", "program started to first window painted/Qt hello world");
-    printPairs(key(true), "", "program started to first window painted/Qt hello world opening the database");
-    return 0;
+    return runMain(
+        argc, argv, [](const char *) { return Option::NotOurs; },
+        [] { benchmark::RegisterBenchmark("FirstWindowStart", &FirstWindowStart)->Arg(0)->Arg(1)->Apply(paired); },
+        [] {
+            printPairs(key(false), "(goal: within 1.3)", "program started to first window painted/Qt hello world");
+            printPairs(key(true), "", "program started to first window painted/Qt hello world opening the database");
+        });
 }

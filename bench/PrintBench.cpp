@@ -241,24 +241,15 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Platform::installFonts();  // the fonts the program prints with
-    std::vector<char *> args{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        const Option o = wholeNumber(argv[i], "--rows", 1, gRows);
-        if (o == Option::Refused)
-            return 1;
-        if (o == Option::NotOurs)
-            args.push_back(argv[i]);
-    }
-    int count = int(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 1;
-    benchmark::RegisterBenchmark("EnginePdf", PairWithPlain, std::string("EnginePdf"), &enginePdfOnce)->Apply(paired);
-    benchmark::RegisterBenchmark("Compose", PairWithPlain, std::string("Compose"), &composeOnce)->Apply(paired);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printPairs("EnginePdf", "", "engine/plain (compose and PDF against plain painting)");
-    printPairs("Compose", "", "compose alone/plain painting");
-    return 0;
+    return runMain(
+        argc, argv, [](const char *arg) { return wholeNumber(arg, "--rows", 1, gRows); },
+        [] {
+            benchmark::RegisterBenchmark("EnginePdf", PairWithPlain, std::string("EnginePdf"), &enginePdfOnce)
+                ->Apply(paired);
+            benchmark::RegisterBenchmark("Compose", PairWithPlain, std::string("Compose"), &composeOnce)->Apply(paired);
+        },
+        [] {
+            printPairs("EnginePdf", "", "engine/plain (compose and PDF against plain painting)");
+            printPairs("Compose", "", "compose alone/plain painting");
+        });
 }

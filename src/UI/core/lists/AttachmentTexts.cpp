@@ -12,10 +12,10 @@ namespace {
 
 Answer refused(const QString &text, int style, const QString &title)
 {
-    return {Answer::Refused, Refusal{text, style, title, kTextBox}};
+    return {Answer::Refused, Refusal{text, style, title, kTextBox}, {}};
 }
 
-Answer notStored() { return {Answer::NotStored, {}}; }
+Answer notStored() { return {Answer::NotStored, {}, {}}; }
 
 // A stored value as the list shows it; Null is the empty text.
 QString listText(const Platform::Value &v) { return Platform::isNull(v) ? QString() : v.toString(); }
@@ -44,7 +44,7 @@ Answer written(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QStrin
         return {Answer::NotStored, {}, toldOfChange(changed)};
     if (*changed <= 0)
         return notStored();
-    return {Answer::Stored, {}};
+    return {Answer::Stored, {}, {}};
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ Answer change(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, std::optional
     if (*exists)
         return refused(kDuplicate, mb::Critical, kConfirmTitle);
     if (newText == oldText)
-        return {Answer::Unchanged, {}};
+        return {Answer::Unchanged, {}, {}};
     if (!kode)
         return notStored();
     return written(con, lib, QStringLiteral("UPDATE REF_LAMPKOVAQEL SET keterangan = ? WHERE kode = ?"),

@@ -31,11 +31,11 @@ Platform::Result<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKO
 PostingOffer offer(const Counts &counts, int latest, int corr)
 {
     if (counts.attachment1 == 0 && counts.attachment2 == 0)
-        return {counts, false};
+        return {counts, false, {}};
     const int L = latest < 0 ? 0 : latest;
     if (L < corr)
-        return {Counts{}, false};
-    return {counts, corr == L};
+        return {Counts{}, false, {}};
+    return {counts, corr == L, {}};
 }
 
 Platform::Result<PostingOffer> postingOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,

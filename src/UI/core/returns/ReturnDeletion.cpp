@@ -106,24 +106,24 @@ Platform::Result<int> latestCorrection(const Platform::ConnectionPtr &con, ClsKO
 Deletion deleteReturn(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const ListRow &row)
 {
     if (row.texts.size() <= ColCorr)
-        return {Outcome::Failed};
+        return {Outcome::Failed, {}};
     const std::optional<ReturnKey> key = returnOf(row.key, row.texts[ColPeriod], row.texts[ColCorr]);
     if (!key)
-        return {Outcome::Failed};
+        return {Outcome::Failed, {}};
     const ReturnKey &ret = *key;
     if (ret.npwp != npwp)
-        return {Outcome::OtherTaxpayer};
+        return {Outcome::OtherTaxpayer, {}};
     const Platform::Result<int> latest = latestCorrection(con, lib, npwp, ret.month, ret.year);
     if (!latest.ok())
         return {Outcome::Failed, latest.outcome()};
     if (ret.corr < *latest)
-        return {Outcome::NotLatest};
+        return {Outcome::NotLatest, {}};
     // Only a return whose main sheet is there is counted as deleted.
     const Platform::Result<bool> there = mainSheetExists(con, lib, ret);
     if (!there.ok())
         return {Outcome::Failed, there.outcome()};
     if (!*there)
-        return {Outcome::NotFound};
+        return {Outcome::NotFound, {}};
     const invoiceList::Deletion removed = invoiceList::HapusSPTMasa(con, lib, npwp, ret.month, ret.year, ret.corr);
     return {removed.done ? Outcome::Deleted : Outcome::Failed, removed.told};
 }
