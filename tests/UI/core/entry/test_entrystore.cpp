@@ -32,7 +32,7 @@ Saved save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const EntryValue
 {
     const Platform::Result<Invoice> invoice = invoiceOf(v);
     if (!invoice.ok())
-        return Saved{Saved::Failed, invoice.failure()};
+        return Saved{Saved::Failed, invoice.failure(), {}};
     return Core::entry::save(con, lib, *invoice, work);
 }
 
