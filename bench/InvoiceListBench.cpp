@@ -38,6 +38,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <QByteArray>
 #include <QString>
 
 #include <algorithm>
@@ -176,16 +177,17 @@ const char *const kCountSql =
     "FROM g CROSS JOIN DAT_FAKTUR AS p ON p.rowid = g.r WHERE (p.SPTFlag = 0 OR p.SPTFlag = ?4) "
     "AND ((p.KdPmbtln < ?4 AND (p.FlagSN = 0 OR p.FlagSN > ?4)) OR p.KdPmbtln = ?4)";
 
-// The baseline's page: the shown columns of the period's first rows with
-// their three names.
-const char *const kPageSql =
-    "SELECT a.NPWP_PARTNER, a.Nama_Partner, a.KodeCabang, a.NoSeriFaktur, a.TglFaktur, a.NoFPDiganti, "
-    "a.KodeJnsFaktur, a.JnsDokumen, a.MsPjk, a.ThPjk, a.KdPmbtln, a.JmlDPP, a.SPTFlag, a.FlagSN, a.FlagMod, "
-    "b.NM_LAMP, c.NM_DOC, d.KETERANGAN FROM DAT_FAKTUR AS a CROSS JOIN REF_LAMP AS b CROSS JOIN REF_DOC AS c "
-    "CROSS JOIN REF_KODE_FAKTUR AS d WHERE a.NPWP = ? AND a.MsPjk = ? AND a.ThPjk = ? "
-    "AND (a.SPTFlag = 0 OR a.SPTFlag = ?) AND ((a.KdPmbtln < ? AND (a.FlagSN = 0 OR a.FlagSN > ?)) "
-    "OR a.KdPmbtln = ?) AND d.KD_FAKTUR = substr(a.KodeJnsFaktur, 1, 2) "
-    "AND c.ID_DOC = CAST(substr(a.JnsDokumen, 1, 1) AS INTEGER) AND b.ID_LAMP = a.JnsLamp LIMIT ? OFFSET 0";
+// The baseline's page: the list's fields (il::selectList) of the period's
+// first rows with their three names.
+const QByteArray kPageSql =
+    (il::selectList()
+     + QStringLiteral(" FROM DAT_FAKTUR AS a CROSS JOIN REF_LAMP AS b CROSS JOIN REF_DOC AS c "
+                      "CROSS JOIN REF_KODE_FAKTUR AS d WHERE a.NPWP = ? AND a.MsPjk = ? AND a.ThPjk = ? "
+                      "AND (a.SPTFlag = 0 OR a.SPTFlag = ?) AND ((a.KdPmbtln < ? AND (a.FlagSN = 0 OR a.FlagSN > ?)) "
+                      "OR a.KdPmbtln = ?) AND d.KD_FAKTUR = substr(a.KodeJnsFaktur, 1, 2) "
+                      "AND c.ID_DOC = CAST(substr(a.JnsDokumen, 1, 1) AS INTEGER) AND b.ID_LAMP = a.JnsLamp "
+                      "LIMIT ? OFFSET 0"))
+        .toUtf8();
 
 // Prepares a baseline statement and binds the period (taxpayer, month,
 // year, then the correction: four times, or once as ?4).
@@ -202,29 +204,29 @@ void bindPeriod(Prepared &out)
         sqlite3_bind_int64(st, 8, kPageSize);
 }
 
-// One row of the baseline's page, by column position.
+// One row of the baseline's page, by the list's field positions.
 il::InvoiceRow typedRow(sqlite3_stmt *st, long position)
 {
     il::InvoiceRow r;
     r.position = position;
-    r.partner = text(st, 0);
-    r.partnerName = text(st, 1);
-    r.branch = text(st, 2);
-    r.serial = text(st, 3);
-    r.invoiceDate = dateText(st, 4);
-    r.replaced = text(st, 5);
-    r.invoiceCode = text(st, 6);
-    r.kind = sqlite3_column_int(st, 7);
-    r.month = sqlite3_column_int(st, 8);
-    r.year = sqlite3_column_int(st, 9);
-    r.ownCorr = r.shownCorr = sqlite3_column_int(st, 10);
-    r.dpp = sqlite3_column_int64(st, 11);
-    r.sptFlag = sqlite3_column_int(st, 12);
-    r.flagSN = sqlite3_column_int(st, 13);
-    r.flagMod = sqlite3_column_int(st, 14);
-    r.attachmentName = text(st, 15);
-    r.kindName = text(st, 16);
-    r.invoiceCodeName = text(st, 17);
+    r.partner = text(st, il::FieldPartner);
+    r.partnerName = text(st, il::FieldName);
+    r.branch = text(st, il::FieldBranch);
+    r.serial = text(st, il::FieldSerial);
+    r.invoiceDate = dateText(st, il::FieldDate);
+    r.replaced = text(st, il::FieldReplaced);
+    r.invoiceCode = text(st, il::FieldCode);
+    r.kind = sqlite3_column_int(st, il::FieldKind);
+    r.month = sqlite3_column_int(st, il::FieldMonth);
+    r.year = sqlite3_column_int(st, il::FieldYear);
+    r.ownCorr = r.shownCorr = sqlite3_column_int(st, il::FieldCorr);
+    r.dpp = sqlite3_column_int64(st, il::FieldDPP);
+    r.sptFlag = sqlite3_column_int(st, il::FieldSPTFlag);
+    r.flagSN = sqlite3_column_int(st, il::FieldFlagSN);
+    r.flagMod = sqlite3_column_int(st, il::FieldFlagMod);
+    r.attachmentName = text(st, il::FieldAttachment);
+    r.kindName = text(st, il::FieldDoc);
+    r.invoiceCodeName = text(st, il::FieldCodeName);
     return r;
 }
 
@@ -243,7 +245,7 @@ void List(benchmark::State &state)
         Platform::ScopedScriptedMessages msgs;
         ClsKOVAQEL lib;
         {
-            Prepared count(db, kCountSql), page(db, kPageSql);
+            Prepared count(db, kCountSql), page(db, kPageSql.constData());
             bindPeriod(count);
             bindPeriod(page);
             const auto project = [&] {

@@ -257,6 +257,55 @@ TEST_F(ListLIRNQELTest, EachCriterionAndTheSortThroughTheControls)
     EXPECT_TRUE(scripted().messages().empty());
 }
 
+TEST_F(ListLIRNQELTest, TheColumnsShowTheirCaptionsWidthsAndAlignments)
+{
+    struct Expected {
+        const char *caption;
+        int twips;
+        Qt::Alignment rows;     // none: the list's own
+        Qt::Alignment caption_; // none: the header's own
+    };
+    const Qt::Alignment centred = Qt::AlignCenter, right = Qt::AlignRight | Qt::AlignVCenter;
+    const Expected expected[] = {
+        {"No.", 600, {}, {}},
+        {"N.P.W.P", 2000, {}, {}},
+        {"Nama Lawan Transaksi", 2600, {}, {}},
+        {"Jenis Lampiran", 2000, {}, {}},
+        {"Jenis Faktur", 2000, {}, {}},
+        {"Jenis Dokumen", 2000, {}, {}},
+        {"Kode dan Nomor Seri", 2300, {}, {}},
+        {"Kode dan No Seri FP yg Diganti", 2500, {}, {}},
+        {"Tanggal Faktur", 1300, centred, {}},
+        {"Nilai DPP", 1500, right, right},
+        {"Masa Pajak", 1100, centred, {}},
+        {"Pembetulan", 1000, centred, {}},
+        {"Keterangan", 1100, centred, {}},
+        {"", 0, {}, {}},
+        {"", 0, {}, {}},
+    };
+    seedCorrections(con);
+    frmListLIRNQEL &w = open();
+    view(w, 2);
+    ASSERT_GT(w.lvListDASK->topLevelItemCount(), 0);
+    ASSERT_EQ(w.lvListDASK->columnCount(), static_cast<int>(std::size(expected)));
+    const QTreeWidgetItem *header = w.lvListDASK->headerItem();
+    const QTreeWidgetItem *row = w.lvListDASK->topLevelItem(0);
+    for (int c = 0; c < w.lvListDASK->columnCount(); ++c) {
+        const Expected &e = expected[c];
+        SCOPED_TRACE(e.caption);
+        EXPECT_EQ(header->text(c), QString::fromLatin1(e.caption));
+        EXPECT_EQ(w.lvListDASK->isColumnHidden(c), e.twips == 0);
+        if (e.twips)
+            EXPECT_EQ(w.lvListDASK->columnWidth(c), Platform::twipsToPixels(e.twips));
+        EXPECT_EQ(row->data(c, Qt::TextAlignmentRole).isValid(), bool(e.rows));
+        EXPECT_EQ(row->textAlignment(c), e.rows);
+        EXPECT_EQ(header->data(c, Qt::TextAlignmentRole).isValid(), bool(e.caption_));
+        EXPECT_EQ(header->textAlignment(c), e.caption_);
+    }
+    w.frame()->grab().save(QStringLiteral("/tmp/cols_frmListLIRNQEL.png"));
+    EXPECT_TRUE(scripted().messages().empty());
+}
+
 TEST_F(ListLIRNQELTest, PagesTheirLabelsThePageSizeBoxAndTheTicks)
 {
     con->BeginTrans();

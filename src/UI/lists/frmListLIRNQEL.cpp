@@ -16,15 +16,16 @@ using namespace mdlLIRNQEL;
 
 namespace {
 
-// The centred and the right-aligned columns of the rows.
+// The rows' texts aligned as their columns are.
 void alignColumns(QTreeWidget *list)
 {
     const QSignalBlocker quiet(list);
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = list->topLevelItem(i);
-        for (int c : {il::ColDate, il::ColPeriod, il::ColCorrection, il::ColNote})
-            item->setTextAlignment(c - 1, Qt::AlignCenter);
-        item->setTextAlignment(il::ColDPP - 1, Qt::AlignRight | Qt::AlignVCenter);
+        for (const il::ColumnSpec &c : il::kColumns) {
+            if (c.alignment)
+                item->setTextAlignment(c.column - 1, c.alignment);
+        }
     }
 }
 

@@ -18,25 +18,6 @@ namespace {
 const QColor kBand(0, 0, 128);
 const QColor kBlue(0, 0, 255);
 
-// The list's columns, captions and widths in twips; the last two hidden.
-const std::vector<Forms::ListColumn> kListColumns = {
-    {"No.", 600},
-    {"N.P.W.P", 2000},
-    {"Nama Lawan Transaksi", 2600},
-    {"Jenis Lampiran", 2000},
-    {"Jenis Faktur", 2000},
-    {"Jenis Dokumen", 2000},
-    {"Kode dan Nomor Seri", 2300},
-    {"Kode dan No Seri FP yg Diganti", 2500},
-    {"Tanggal Faktur", 1300},
-    {"Nilai DPP", 1500},
-    {"Masa Pajak", 1100},
-    {"Pembetulan", 1000},
-    {"Keterangan", 1100},
-    {"", 0},
-    {"", 0},
-};
-
 // The information-background colour that disabled value fields show when
 // the window opens.
 QColor infoBackground(const QWidget *w) { return w->palette().color(QPalette::ToolTipBase); }
@@ -184,10 +165,16 @@ void frmListLIRNQEL::buildListArea(Forms::FormWindow *me)
     // The label grows with the window behind the list: its text stays at its
     // top, above the list.
     lblJmlRec->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Forms::setColumns(lvListDASK, kListColumns);
-    for (int c : {il::ColFlagMod - 1, il::ColOwnCorr - 1})
-        lvListDASK->setColumnHidden(c, true);
-    lvListDASK->headerItem()->setTextAlignment(il::ColDPP - 1, Qt::AlignRight | Qt::AlignVCenter);
+    std::vector<Forms::ListColumn> columns;
+    for (const il::ColumnSpec &c : il::kColumns)
+        columns.push_back({c.caption, static_cast<double>(c.width)});
+    Forms::setColumns(lvListDASK, columns);
+    for (const il::ColumnSpec &c : il::kColumns) {
+        if (c.hidden)
+            lvListDASK->setColumnHidden(c.column - 1, true);
+        if (c.captionAlignment)
+            lvListDASK->headerItem()->setTextAlignment(c.column - 1, c.captionAlignment);
+    }
     connect(lvListDASK->header(), &QHeaderView::sectionClicked, this,
             [this](int section) { lvListDASK_ColumnClick(section + 1); });
     connect(lvListDASK, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int column) {

@@ -19,15 +19,10 @@ using FakturRules::SqlFilter;
 
 namespace {
 
-// The list's columns, in the order of enum Read below. The three code
-// tables are joined after the invoice rows (CROSS JOIN keeps that order): the
-// period's rows are found through their index and each looks its three names
-// up, instead of the planner walking the small tables first and the invoice
-// rows once per code.
-const QString kSelect = QStringLiteral(
-    "SELECT a.NPWP_PARTNER, a.Nama_Partner, a.KodeCabang, a.NoSeriFaktur, a.TglFaktur, a.NoFPDiganti,"
-    " a.KodeJnsFaktur, a.JnsDokumen, a.MsPjk, a.ThPjk, a.KdPmbtln, a.JmlDPP, a.SPTFlag, a.FlagSN, a.FlagMod,"
-    " b.NM_LAMP, c.NM_DOC, d.KETERANGAN");
+// The list statement's rows: the three code tables are joined after the
+// invoice rows (CROSS JOIN keeps that order): the period's rows are found
+// through their index and each looks its three names up, instead of the
+// planner walking the small tables first and the invoice rows once per code.
 const QString kInvoices = QStringLiteral(" FROM DAT_FAKTUR AS a");
 const QString kNames = QStringLiteral(" CROSS JOIN REF_LAMP AS b CROSS JOIN REF_DOC AS c CROSS JOIN REF_KODE_FAKTUR AS d");
 const QString kTaxpayer = QStringLiteral(" WHERE a.NPWP = ?");
@@ -200,24 +195,6 @@ QString kindDigit(const QString &alias)
     return QStringLiteral("CAST(substr(%1.JnsDokumen, 1, 1) AS INTEGER)").arg(alias);
 }
 
-// The order keys of the sortable columns.
-const char *orderKey(int column)
-{
-    switch (column) {
-    case ColPartner: return "a.NPWP_PARTNER";
-    case ColName: return "a.Nama_Partner";
-    case ColAttachment: return "a.JnsLamp";
-    case ColInvoiceCode: return "a.KodeJnsFaktur";
-    case ColKind: return "a.JnsDokumen";
-    case ColNumber: return "a.NoSeriFaktur";
-    case ColDate: return "a.TglFaktur";
-    case ColDPP: return "a.JmlDPP";
-    case ColPeriod: return "a.MsPjk";  // then a.ThPjk
-    case ColCorrection: return "a.KdPmbtln";
-    default: return nullptr;
-    }
-}
-
 // The conditions of the ticked criteria after the taxpayer's, on the rows of
 // alias t, with their values (the taxpayer's first).
 SqlFilter criteria(const Criteria &c, const QString &t = QStringLiteral("a"))
@@ -268,50 +245,153 @@ SqlFilter fromWhere(const Criteria &c)
 // order from page to page.
 QString orderClause(const Order &o)
 {
-    const char *key = orderKey(o.column);
-    if (!key)
+    const ColumnSpec *c = columnSpec(o.column);
+    if (!c || !c->orderKey)
         return QString();
     const QString dir = o.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-    QString sql = QStringLiteral(" ORDER BY ") + QLatin1String(key) + dir;
-    if (o.column == ColPeriod)
-        sql += QStringLiteral(", a.ThPjk") + dir;
+    QString sql = QStringLiteral(" ORDER BY ") + QLatin1String(c->orderKey) + dir;
+    if (c->thenKey)
+        sql += QStringLiteral(", ") + QLatin1String(c->thenKey) + dir;
     return sql + QStringLiteral(", a.rowid");
 }
 
-// The columns of kSelect.
-enum Read { rPartner, rName, rBranch, rSerial, rDate, rReplaced, rCode, rKind, rMonth, rYear, rCorr, rDPP,
-            rSPTFlag, rFlagSN, rFlagMod, rAttachment, rDoc, rCodeName };
+// ---- the fields read
+
+// A field of the statement: its expression and how its value goes into the
+// row.
+struct FieldSpec {
+    Field field;  // its place in kFields
+    const char *expression;
+    void (*read)(InvoiceRow &row, const Platform::Value &value);
+};
+
+template <QString InvoiceRow::*member>
+void asText(InvoiceRow &row, const Platform::Value &value)
+{
+    row.*member = Platform::fieldText(value);
+}
+template <int InvoiceRow::*member>
+void asInt(InvoiceRow &row, const Platform::Value &value)
+{
+    row.*member = static_cast<int>(Platform::wholeValue(value));
+}
+template <qint64 InvoiceRow::*member>
+void asWhole(InvoiceRow &row, const Platform::Value &value)
+{
+    row.*member = Platform::wholeValue(value);
+}
+
+constexpr std::array<FieldSpec, kFieldCount> kFields = {{
+    {FieldPartner, "a.NPWP_PARTNER", asText<&InvoiceRow::partner>},
+    {FieldName, "a.Nama_Partner", asText<&InvoiceRow::partnerName>},
+    {FieldBranch, "a.KodeCabang", asText<&InvoiceRow::branch>},
+    {FieldSerial, "a.NoSeriFaktur", asText<&InvoiceRow::serial>},
+    {FieldDate, "a.TglFaktur", asText<&InvoiceRow::invoiceDate>},
+    {FieldReplaced, "a.NoFPDiganti", asText<&InvoiceRow::replaced>},
+    {FieldCode, "a.KodeJnsFaktur", asText<&InvoiceRow::invoiceCode>},
+    {FieldKind, "a.JnsDokumen", asInt<&InvoiceRow::kind>},
+    {FieldMonth, "a.MsPjk", asInt<&InvoiceRow::month>},
+    {FieldYear, "a.ThPjk", asInt<&InvoiceRow::year>},
+    {FieldCorr, "a.KdPmbtln", asInt<&InvoiceRow::ownCorr>},
+    {FieldDPP, "a.JmlDPP", asWhole<&InvoiceRow::dpp>},
+    {FieldSPTFlag, "a.SPTFlag", asInt<&InvoiceRow::sptFlag>},
+    {FieldFlagSN, "a.FlagSN", asInt<&InvoiceRow::flagSN>},
+    {FieldFlagMod, "a.FlagMod", asInt<&InvoiceRow::flagMod>},
+    {FieldAttachment, "b.NM_LAMP", asText<&InvoiceRow::attachmentName>},
+    {FieldDoc, "c.NM_DOC", asText<&InvoiceRow::kindName>},
+    {FieldCodeName, "d.KETERANGAN", asText<&InvoiceRow::invoiceCodeName>},
+}};
+
+constexpr bool inPlace(const std::array<FieldSpec, kFieldCount> &fields)
+{
+    for (int i = 0; i < kFieldCount; ++i)
+        if (fields[static_cast<std::size_t>(i)].field != i)
+            return false;
+    return true;
+}
+static_assert(inPlace(kFields), "each field stands at the place its name gives");
 
 // `corr`: the correction the page is filled for, 0 also when none is chosen.
 InvoiceRow readRow(const Core::Row &values, long position, int corr)
 {
-    const auto number = [&](Read r) { return Platform::wholeValue(values.at(r)); };
-    const auto text = [&](Read r) { return Platform::fieldText(values.at(r)); };
     InvoiceRow row;
     row.position = position;
-    row.partner = text(rPartner);
-    row.partnerName = text(rName);
-    row.attachmentName = text(rAttachment);
-    row.invoiceCodeName = text(rCodeName);
-    row.kindName = text(rDoc);
-    row.branch = text(rBranch);
-    row.serial = text(rSerial);
-    row.invoiceCode = text(rCode);
-    row.replaced = text(rReplaced);
-    row.invoiceDate = text(rDate);
-    row.dpp = number(rDPP);
-    row.kind = static_cast<int>(number(rKind));
-    row.month = static_cast<int>(number(rMonth));
-    row.year = static_cast<int>(number(rYear));
-    row.ownCorr = static_cast<int>(number(rCorr));
+    for (const FieldSpec &f : kFields)
+        f.read(row, values.at(f.field));
     row.shownCorr = corr > 0 ? corr : row.ownCorr;
-    row.sptFlag = static_cast<int>(number(rSPTFlag));
-    row.flagSN = static_cast<int>(number(rFlagSN));
-    row.flagMod = static_cast<int>(number(rFlagMod));
     return row;
 }
 
+// ---- the columns
+
+QString positionText(const InvoiceRow &r) { return Platform::Regional::formatNumber(r.position); }
+QString partnerText(const InvoiceRow &r) { return FormatNPWP(r.partner); }
+QString dppText(const InvoiceRow &r) { return Platform::Regional::formatAmount(static_cast<long long>(r.dpp)); }
+QString periodText(const InvoiceRow &r)
+{
+    return QStringLiteral("%1 - %2").arg(r.month, 2, 10, QLatin1Char('0')).arg(r.year);
+}
+
+constexpr bool inPlace(const std::array<ColumnSpec, kColumnCount> &columns)
+{
+    for (int i = 0; i < kColumnCount; ++i)
+        if (columns[static_cast<std::size_t>(i)].column != i + 1)
+            return false;
+    return true;
+}
+
 }  // namespace
+
+constexpr Qt::Alignment kCentred = Qt::AlignCenter;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+
+constexpr std::array<ColumnSpec, kColumnCount> kColumns = {{
+    {ColNo, "No.", 600, false, {}, {}, nullptr, nullptr, positionText},
+    {ColPartner, "N.P.W.P", 2000, false, {}, {}, "a.NPWP_PARTNER", nullptr, partnerText},
+    {ColName, "Nama Lawan Transaksi", 2600, false, {}, {}, "a.Nama_Partner", nullptr,
+     [](const InvoiceRow &r) { return r.partnerName; }},
+    {ColAttachment, "Jenis Lampiran", 2000, false, {}, {}, "a.JnsLamp", nullptr,
+     [](const InvoiceRow &r) { return r.attachmentName; }},
+    {ColInvoiceCode, "Jenis Faktur", 2000, false, {}, {}, "a.KodeJnsFaktur", nullptr,
+     [](const InvoiceRow &r) { return r.invoiceCodeName; }},
+    {ColKind, "Jenis Dokumen", 2000, false, {}, {}, "a.JnsDokumen", nullptr,
+     [](const InvoiceRow &r) { return r.kindName; }},
+    {ColNumber, "Kode dan Nomor Seri", 2300, false, {}, {}, "a.NoSeriFaktur", nullptr, numberText},
+    {ColReplaced, "Kode dan No Seri FP yg Diganti", 2500, false, {}, {}, nullptr, nullptr,
+     [](const InvoiceRow &r) { return replacedText(r.replaced); }},
+    {ColDate, "Tanggal Faktur", 1300, false, kCentred, {}, "a.TglFaktur", nullptr,
+     [](const InvoiceRow &r) { return r.invoiceDate; }},
+    {ColDPP, "Nilai DPP", 1500, false, kRight, kRight, "a.JmlDPP", nullptr, dppText},
+    {ColPeriod, "Masa Pajak", 1100, false, kCentred, {}, "a.MsPjk", "a.ThPjk", periodText},
+    {ColCorrection, "Pembetulan", 1000, false, kCentred, {}, "a.KdPmbtln", nullptr,
+     [](const InvoiceRow &r) { return QString::number(r.shownCorr); }},
+    {ColNote, "Keterangan", 1100, false, kCentred, {}, nullptr, nullptr,
+     [](const InvoiceRow &r) { return r.isMarker() ? kDeletedMark : QString(); }},
+    {ColFlagMod, "", 0, true, {}, {}, nullptr, nullptr, [](const InvoiceRow &r) { return QString::number(r.flagMod); }},
+    {ColOwnCorr, "", 0, true, {}, {}, nullptr, nullptr, [](const InvoiceRow &r) { return QString::number(r.ownCorr); }},
+}};
+static_assert(inPlace(kColumns), "each column stands at the place its number gives");
+
+const ColumnSpec *columnSpec(int column)
+{
+    if (column < 1 || column > kColumnCount)
+        return nullptr;
+    return &kColumns[static_cast<std::size_t>(column - 1)];
+}
+
+const QString &selectList()
+{
+    static const QString select = [] {
+        QString sql = QStringLiteral("SELECT ");
+        for (const FieldSpec &f : kFields) {
+            if (f.field > 0)
+                sql += QStringLiteral(", ");
+            sql += QLatin1String(f.expression);
+        }
+        return sql;
+    }();
+    return select;
+}
 
 QString replacementRowRefused(const QString &shownNumber)
 {
@@ -334,7 +414,11 @@ Platform::Result<QStringList> invoiceCodeNames(const Platform::ConnectionPtr &co
 
 // ------------------------------------------------------------------ criteria
 
-bool sortable(int column) { return orderKey(column) != nullptr; }
+bool sortable(int column)
+{
+    const ColumnSpec *c = columnSpec(column);
+    return c && c->orderKey;
+}
 
 bool clickColumn(Order &order, int column)
 {
@@ -350,7 +434,7 @@ bool clickColumn(Order &order, int column)
 SqlFilter listStatement(const Criteria &c, const Order &o)
 {
     SqlFilter f = fromWhere(c);
-    f.sql = kSelect + f.sql + orderClause(o);
+    f.sql = selectList() + f.sql + orderClause(o);
     return f;
 }
 
@@ -398,12 +482,9 @@ ListRow listRow(const InvoiceRow &r)
 {
     ListRow row;
     row.key = fakturKey(r);
-    row.texts << Platform::Regional::formatNumber(r.position) << FormatNPWP(r.partner) << r.partnerName
-              << r.attachmentName << r.invoiceCodeName << r.kindName << numberText(r) << replacedText(r.replaced)
-              << r.invoiceDate << Platform::Regional::formatAmount(static_cast<long long>(r.dpp))
-              << QStringLiteral("%1 - %2").arg(r.month, 2, 10, QLatin1Char('0')).arg(r.year)
-              << QString::number(r.shownCorr) << (r.isMarker() ? kDeletedMark : QString())
-              << QString::number(r.flagMod) << QString::number(r.ownCorr);
+    row.texts.reserve(kColumnCount);
+    for (const ColumnSpec &c : kColumns)
+        row.texts << c.text(r);
     return row;
 }
 

@@ -24,9 +24,11 @@
 #include "UI/core/entry/Entry.h"
 
 #include <QDate>
+#include <QtCore/qnamespace.h>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -79,7 +81,8 @@ struct Criteria {
 };
 
 // The list's columns, numbered from 1 as the commands name them (the list
-// view's column k - 1).
+// view's column k - 1). kColumns gives each its caption, width, alignment,
+// sort key and text; the window, the order clause and listRow walk it.
 enum Column : int {
     ColNo = 1,
     ColPartner,
@@ -97,7 +100,25 @@ enum Column : int {
     ColFlagMod,   // hidden
     ColOwnCorr,   // hidden
 };
-constexpr int kColumnCount = 15;
+constexpr int kColumnCount = ColOwnCorr;
+
+struct InvoiceRow;
+
+// One column of the list.
+struct ColumnSpec {
+    Column column;                   // its number: the row's place in kColumns, from 1
+    const char *caption;
+    int width;                       // twips
+    bool hidden;
+    Qt::Alignment alignment;         // of its texts; none: the list's own
+    Qt::Alignment captionAlignment;  // of its caption; none: the header's own
+    const char *orderKey;            // what a click on its header sorts by; null: a click does not sort
+    const char *thenKey;             // sorted next, in the same direction; null: none
+    QString (*text)(const InvoiceRow &r);
+};
+extern const std::array<ColumnSpec, kColumnCount> kColumns;
+// The column of number `column` (from 1); null for any other number.
+const ColumnSpec *columnSpec(int column);
 
 // The order chosen by a column click; column 0 is none.
 struct Order {
@@ -163,8 +184,36 @@ QString replacedText(const QString &stored);
 // kinds, else branch and serial), the stored kind and the counterparty,
 // joined by ";".
 QString fakturKey(const InvoiceRow &r);
-// The fifteen column texts and the key.
+// The texts of kColumns and the key.
 ListRow listRow(const InvoiceRow &r);
+
+// The fields of the list statement, in its select order. Each has its
+// expression and the InvoiceRow member it fills in one table
+// (InvoiceList.cpp), which the statement and the row reader walk.
+enum Field : int {
+    FieldPartner,
+    FieldName,
+    FieldBranch,
+    FieldSerial,
+    FieldDate,
+    FieldReplaced,
+    FieldCode,
+    FieldKind,
+    FieldMonth,
+    FieldYear,
+    FieldCorr,
+    FieldDPP,
+    FieldSPTFlag,
+    FieldFlagSN,
+    FieldFlagMod,
+    FieldAttachment,
+    FieldDoc,
+    FieldCodeName,
+};
+constexpr int kFieldCount = FieldCodeName + 1;
+// "SELECT " and the fields' expressions joined by ", " (made once): the
+// statement's select list, for the benchmark's raw statement too.
+const QString &selectList();
 
 // One page as the database holds it now.
 struct Page {
