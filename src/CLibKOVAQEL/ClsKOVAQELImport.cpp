@@ -3,6 +3,7 @@
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 
+#include "CLibKOVAQEL/InterchangeFields.h"
 #include "CLibKOVAQEL/FakturRules.h"
 #include "CLibKOVAQEL/LibSupport.h"
 #include "Platform/Regional.h"
@@ -19,8 +20,6 @@ using namespace LibSupport;
 
 namespace {
 
-constexpr int kFakturFields = 19;
-constexpr int kPartnerFields = 6;
 
 const QString kAlreadyStored = QStringLiteral("Data sudah pernah direkam pada masa : ");
 const QString kCannotCheck = QStringLiteral("Data tidak dapat diperiksa : ");
@@ -57,32 +56,34 @@ ClsKOVAQEL::Told<bool> ClsKOVAQEL::importFaktur(const ConnectionPtr &cCon, const
 {
     Told<bool> out;
     out.value = out.add(inUnit(cCon, QStringLiteral("ImporDataFaktur"), [&] {
-        if (stemp.size() < kFakturFields)
+        if (stemp.size() < FakturFields::kFieldCount)
             raise(err::SubscriptOutOfRange);
+        using namespace FakturFields;
         const QStringList &e = stemp;
 
-        const short jnsLamp = toShort(e[0]);
-        const short jnsTransaksi = e[1].isEmpty() ? short(0) : toShort(e[1]);
-        const short jnsDokumen = toShort(e[3]);
-        const QString kodeCabang = trimBlanks(e[6]).size() == 3 ? e[6] : QStringLiteral("000");
+        const short jnsLamp = toShort(e[KodeLampiran]);
+        const short jnsTransaksi = e[KodeTransaksi].isEmpty() ? short(0) : toShort(e[KodeTransaksi]);
+        const short jnsDokumen = toShort(e[KodeDokumen]);
+        const QString kodeCabang = trimBlanks(e[KodeCabang]).size() == 3 ? e[KodeCabang] : QStringLiteral("000");
         const QString noSeri =
-            FakturRules::importStoresSerialOnly(jnsDokumen) ? e[8] : e[7] + e[8];
-        const auto tglFaktur = Platform::Regional::parseDate(e[9]);
+            FakturRules::importStoresSerialOnly(jnsDokumen) ? e[NoSeri] : e[DigitTahun] + e[NoSeri];
+        const auto tglFaktur = Platform::Regional::parseDate(e[TanggalFaktur]);
         if (!tglFaktur)
             raise(err::TypeMismatch);
-        const short msPjk = toShort(e[10]);
-        const short thPjk = toShort(e[11]);
-        const short kdPmbtln = toShort(e[12]);
-        const auto lamp = Platform::Regional::parseNumber(e[0]);
-        const QString tglTagih = lamp && *lamp == 1 ? e[13] : QString();
-        const long long dpp = toWholeFloor(e[16]);
-        const long long ppn = toWholeFloor(e[17]);
-        const long long ppnbm = toWholeFloor(e[18]);
+        const short msPjk = toShort(e[MasaPajak]);
+        const short thPjk = toShort(e[TahunPajak]);
+        const short kdPmbtln = toShort(e[Pembetulan]);
+        const auto lamp = Platform::Regional::parseNumber(e[KodeLampiran]);
+        const QString tglTagih = lamp && *lamp == 1 ? e[TanggalTagih] : QString();
+        const long long dpp = toWholeFloor(e[JumlahDPP]);
+        const long long ppn = toWholeFloor(e[JumlahPPN]);
+        const long long ppnbm = toWholeFloor(e[JumlahPPnBM]);
 
         cCon->Execute(insertAll(QStringLiteral("DAT_FAKTUR"), 24),
-                      {sNPWP, e[4], e[5], kodeCabang, noSeri, *tglFaktur, QString(), QString(), jnsLamp,
-                       jnsTransaksi, pKodeJnsFaktur(e[2], e[3]), jnsDokumen, msPjk, thPjk, kdPmbtln, tglTagih,
-                       e[14], e[15], dpp, ppn, ppnbm, 0, 0, 0});
+                      {sNPWP, e[NpwpLawan], e[NamaLawan], kodeCabang, noSeri, *tglFaktur, QString(), QString(),
+                       jnsLamp, jnsTransaksi, pKodeJnsFaktur(e[KodeStatus], e[KodeDokumen]), jnsDokumen, msPjk,
+                       thPjk, kdPmbtln, tglTagih, e[TanggalSetorPPN], e[TanggalSetorPPnBM], dpp, ppn, ppnbm, 0, 0,
+                       0});
 
         // The older active versions of this taxpayer's document with the
         // counterparty are superseded by the new one. Stored together or
@@ -90,17 +91,17 @@ ClsKOVAQEL::Told<bool> ClsKOVAQEL::importFaktur(const ConnectionPtr &cCon, const
         cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NoSeriFaktur = ? AND KodeCabang = ? "
                                      "AND JnsDokumen = ? AND MsPjk = ? AND ThPjk = ? AND KdPmbtln < ? "
                                      "AND FlagSN = ? AND NPWP = ? AND NPWP_PARTNER = ?"),
-                      {kdPmbtln, noSeri, kodeCabang, jnsDokumen, msPjk, thPjk, kdPmbtln, 0, sNPWP, e[4]});
+                      {kdPmbtln, noSeri, kodeCabang, jnsDokumen, msPjk, thPjk, kdPmbtln, 0, sNPWP, e[NpwpLawan]});
 
         // A counterparty that is not recorded yet; a refused insert is
         // told as exeQuery tells it and does not stop the line.
-        const Told<bool> unknown = checkPartner(cCon, e[4]);
+        const Told<bool> unknown = checkPartner(cCon, e[NpwpLawan]);
         out.told.insert(out.told.end(), unknown.told.begin(), unknown.told.end());
         if (unknown.value)
             executeTelling(cCon,
                            QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) "
                                           "VALUES (?, ?, ?)"),
-                           {e[4], e[5], QStringLiteral("-")}, out.told);
+                           {e[NpwpLawan], e[NamaLawan], QStringLiteral("-")}, out.told);
     }));
     return out;
 }
@@ -114,11 +115,13 @@ ClsKOVAQEL::Told<bool> ClsKOVAQEL::importPartner(const ConnectionPtr &cCon, cons
 {
     Told<bool> out;
     try {
-        if (stemp.size() < kPartnerFields)
+        if (stemp.size() < PartnerFields::kFieldCount)
             raise(err::SubscriptOutOfRange);
+        using namespace PartnerFields;
         const QStringList &e = stemp;
         out.value = executeTelling(cCon, insertAll(QStringLiteral("PARTNER_INFO"), 8),
-                                   {e[0], e[1], e[3], 1, e[2], e[5], e[4], QString()}, out.told);
+                                   {e[Npwp], e[Nama], e[KodeFaktur], 1, e[Alamat], e[KodePos], e[Telepon], QString()},
+                                   out.told);
     } catch (const std::exception &ex) {
         out.told.push_back(Platform::Failure::of(ex));
     }

@@ -6,10 +6,16 @@ namespace Core::fakturFile {
 
 QString headerLine()
 {
-    return QStringLiteral("Kode Lampiran;Kode Transaksi;Kode Status;Kode Dokumen;NPWP Lawan Transaksi;"
-                          "Nama Lawan Transaksi;Kode Cabang;Digit Tahun;No Seri FP / No Nota Retur;Tanggal Faktur;"
-                          "Masa Pajak;Tahun Pajak;Pembetulan;Tanggal Tagih;Tanggal Setor PPN;Tanggal Setor PPn BM;"
-                          "Jumlah DPP;Jumlah PPN;Jumlah PPn BM");
+    static const QString header = [] {
+        QString line;
+        for (const FieldSpec &f : kFields) {
+            if (f.field > 0)
+                line += QLatin1Char(';');
+            line += QLatin1String(f.label);
+        }
+        return line;
+    }();
+    return header;
 }
 
 QString joinLine(const QStringList &fields) { return fields.join(QLatin1Char(';')); }

@@ -5,6 +5,8 @@
 // ";" (no quoting, no escaping, no separator after the last field). The
 // export writes it; the invoice import reads it back line by line.
 
+#include "CLibKOVAQEL/InterchangeFields.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,31 +14,13 @@
 
 namespace Core::fakturFile {
 
-// The fields of a data line, numbered as in the header.
-enum Field {
-    KodeLampiran = 0,       // attachment, 1 or 2
-    KodeTransaksi = 1,      // part of attachment 1, one digit or empty
-    KodeStatus = 2,         // invoice code, no leading zero
-    KodeDokumen = 3,        // document kind (41 written as 4)
-    NpwpLawan = 4,          // counterparty's number, 15 digits
-    NamaLawan = 5,          // counterparty's name
-    KodeCabang = 6,         // branch code, 3 digits or empty
-    DigitTahun = 7,         // the two year digits of the serial, or empty
-    NoSeri = 8,             // 8-digit serial, or the free number of kinds 2, 3, 42
-    TanggalFaktur = 9,      // dd/MM/yyyy
-    MasaPajak = 10,         // 1 to 12
-    TahunPajak = 11,        // four digits
-    Pembetulan = 12,        // the correction the line belongs to
-    TanggalTagih = 13,      // dd/MM/yyyy or empty
-    TanggalSetorPPN = 14,   // dd/MM/yyyy or empty
-    TanggalSetorPPnBM = 15, // dd/MM/yyyy or empty
-    JumlahDPP = 16,         // whole rupiah, "-" for a negative amount
-    JumlahPPN = 17,
-    JumlahPPnBM = 18,
-};
-inline constexpr int kFieldCount = 19;
+// The fields of a data line, numbered as in the header: the data library's
+// table (FakturFields::Field, kFieldCount, kFields), which the library's
+// import store names them by as well.
+using namespace ::FakturFields;
 
-// The header line without its CR LF (284 characters, 19 labels).
+// The header line without its CR LF: the fields' labels joined by ";" (284
+// characters).
 QString headerLine();
 
 // One data line without its CR LF: the fields joined by ";". Fields are

@@ -9,10 +9,11 @@
 
 namespace Core::importChecks {
 
-namespace {
-
 using namespace Core::fakturFile;
+using namespace msg;
 using Platform::trimBlanks;
+
+namespace {
 
 // A numeric field as a rule reads it: absent (the line is too short), not
 // readable as a number, or its value.
@@ -23,22 +24,29 @@ struct Num {
     bool numericTest() const { return !present || value.has_value(); }
 };
 
+}  // namespace
+
 class Line {
 public:
     explicit Line(const QStringList &fields) : f_(fields)
     {
-        kind_ = whole(KodeDokumen).value;
-        lamp_ = whole(KodeLampiran).value;
+        kind_ = number(KodeDokumen).value;
+        lamp_ = number(KodeLampiran).value;
         if (has(TanggalFaktur) && Core::IsValidDate(f_[TanggalFaktur]))
             invoiceDate_ = Platform::Regional::parseDate(f_[TanggalFaktur]);
     }
 
-    bool has(int i) const { return i < f_.size(); }
+    bool has(Field i) const { return i < f_.size(); }
     // The field's text; an absent one reads as empty, which is what a rule
     // whose test it fails goes on with.
-    QString text(int i) const { return has(i) ? f_[i] : QString(); }
-    Num whole(int i) const { return has(i) ? Num{true, wholeNumber(f_[i])} : Num{}; }
-    Num money(int i) const { return has(i) ? Num{true, amount(f_[i])} : Num{}; }
+    QString text(Field i) const { return has(i) ? f_[i] : QString(); }
+    // A whole-number field or an amount, read as the field table writes it.
+    Num number(Field i) const
+    {
+        if (!has(i))
+            return {};
+        return {true, kFields[i].kind == Kind::Amount ? amount(f_[i]) : wholeNumber(f_[i])};
+    }
 
     // Tests of the document kind; both are met when it cannot be read.
     bool kindIs(int k) const { return !kind_ || *kind_ == k; }
@@ -64,6 +72,8 @@ private:
     std::optional<QDate> invoiceDate_;
 };
 
+namespace {
+
 bool isOneOf(const std::optional<double> &v, double a, double b) { return v && (*v == a || *v == b); }
 
 // The test "kind 4 and the amount not 0" of a numeric or absent amount: met
@@ -73,22 +83,164 @@ bool cancelledWithAmount(const Line &l, const Num &n)
     return !n.value || !l.kindReadable() || (*l.kind() == 4 && *n.value != 0);
 }
 
-// Rules 16 and 17: an amount of tax and the date it was paid in.
-void taxAndPayment(const Line &l, QStringList &out, int amountField, int dateField, const char *cancelled,
-                   const char *invalidDate, const char *beforeInvoice, const char *notNumeric)
+// What the rule of an amount of tax and the date it was paid in tells.
+struct TaxMessages {
+    const QString *notNumeric;
+    const QString *cancelled;
+    const QString *invalidDate;
+    const QString *beforeInvoice;
+};
+
+// The rules of PPN and PPnBM: an amount of tax and the date it was paid in.
+const QString *taxAndPayment(const Line &l, Field amountField, Field dateField, const TaxMessages &m)
 {
-    const Num n = l.money(amountField);
+    const Num n = l.number(amountField);
     if (!n.numericTest())
-        out << QString::fromLatin1(notNumeric);
-    else if (cancelledWithAmount(l, n))
-        out << QString::fromLatin1(cancelled);
-    else if (*n.value <= 0)
-        return;  // nothing paid in (a credit note's amount is below 0): the date is not looked at
-    else if (!l.has(dateField) || !Core::IsValidDate(l.text(dateField)))
-        out << QString::fromLatin1(invalidDate);
-    else if (l.beforeInvoice(l.text(dateField)))
-        out << QString::fromLatin1(beforeInvoice);
+        return m.notNumeric;
+    if (cancelledWithAmount(l, n))
+        return m.cancelled;
+    if (*n.value <= 0)
+        return nullptr;  // nothing paid in (a credit note's amount is below 0): the date is not looked at
+    if (!l.has(dateField) || !Core::IsValidDate(l.text(dateField)))
+        return m.invalidDate;
+    if (l.beforeInvoice(l.text(dateField)))
+        return m.beforeInvoice;
+    return nullptr;
 }
+
+const TaxMessages kPpn{&kPpnNumerik, &kPpnBatal, &kSetorPpn, &kSetorPpnSebelum};
+const TaxMessages kPpnbm{&kPpnbmNumerik, &kPpnbmBatal, &kSetorPpnbm, &kSetorPpnbmSebelum};
+
+const std::vector<LineRule> kRules = {
+    {"attachment", {&kLampiran},
+     [](const Line &l, const LineContext &) { return isOneOf(l.lamp(), 1, 2) ? nullptr : &kLampiran; }},
+    {"the part of attachment 1", {&kTransaksi},
+     [](const Line &l, const LineContext &) {
+         return l.lampIs1() && !isOneOf(l.number(KodeTransaksi).value, 1, 2) ? &kTransaksi : nullptr;
+     }},
+    {"status", {&kStatus},
+     [](const Line &l, const LineContext &) {
+         const std::optional<double> status = l.number(KodeStatus).value;
+         return !status || *status < 1 || *status > 9 ? &kStatus : nullptr;
+     }},
+    // 42 passes, a replacement is refused.
+    {"document kind", {&kPengganti, &kDokumen},
+     [](const Line &l, const LineContext &) -> const QString * {
+         const std::optional<double> &kind = l.kind();
+         if (kind && *kind >= 1 && *kind <= 4)
+             return nullptr;
+         if (l.kindIs(5))
+             return &kPengganti;
+         return *kind != 42 ? &kDokumen : nullptr;
+     }},
+    {"counterparty's number", {&kNpwp},
+     [](const Line &l, const LineContext &) {
+         return !l.has(NpwpLawan) || !Core::IsValidNPWP(l.text(NpwpLawan)) ? &kNpwp : nullptr;
+     }},
+    {"counterparty's name", {&kNama, &kNama60},
+     [](const Line &l, const LineContext &) -> const QString * {
+         const QString name = trimBlanks(l.text(NamaLawan));
+         if (name.isEmpty())
+             return &kNama;
+         return name.size() > 60 ? &kNama60 : nullptr;
+     }},
+    // Of the standard and the cancelled invoice.
+    {"branch code", {&kCabang, &kCabang3},
+     [](const Line &l, const LineContext &) -> const QString * {
+         if (!l.kindIs(1) && !l.kindIs(4))
+             return nullptr;
+         const QString branch = trimBlanks(l.text(KodeCabang));
+         if (branch.isEmpty())
+             return &kCabang;
+         return branch.size() != 3 ? &kCabang3 : nullptr;
+     }},
+    {"the year digits against the chosen year", {&kDigit, &kDigitTahun, &kDigitPengganti},
+     [](const Line &l, const LineContext &c) -> const QString * {
+         const QString y = QString::number(c.year).mid(2, 2);
+         const QString digits = l.text(DigitTahun);
+         if (!l.has(DigitTahun) || trimBlanks(digits).size() != 2)
+             return l.kindIsNot(3) && l.kindIsNot(2) ? &kDigit : nullptr;
+         if (digits == y || !l.kindIsNot(3))
+             return nullptr;
+         if (l.kindIsNot(5))
+             return &kDigitTahun;
+         return digits < y ? &kDigitPengganti : nullptr;
+     }},
+    {"the serial or the free number, by kind", {&kSeriKhusus, &kSeri42, &kRetur30, &kReturKosong, &kSeri8},
+     [](const Line &l, const LineContext &) -> const QString * {
+         const std::optional<double> &kind = l.kind();
+         const QString serial = l.text(NoSeri);
+         const bool serialAbsent = !l.has(NoSeri);
+         if (l.kindIs(3))
+             return serialAbsent || serial.size() > 30 ? &kSeriKhusus : nullptr;
+         if (*kind == 42)
+             return serial.size() > 30 || serialAbsent ? &kSeri42 : nullptr;
+         if (*kind == 2) {
+             if (serialAbsent || serial.size() > 30)
+                 return &kRetur30;
+             return trimBlanks(serial).isEmpty() ? &kReturKosong : nullptr;
+         }
+         return serialAbsent || serial.size() != 8 ? &kSeri8 : nullptr;
+     }},
+    {"the invoice date against the chosen month", {&kTglFaktur, &kTglMasa},
+     [](const Line &l, const LineContext &c) -> const QString * {
+         const std::optional<QDate> &date = l.invoiceDate();
+         if (!date)
+             return &kTglFaktur;
+         const std::optional<double> &kind = l.kind();
+         const int m = 12 * (date->year() - c.year) + (date->month() - c.month);
+         const bool late = !kind || (*kind != 5 && !c.kps) ? m != 0 : *kind != 5 ? m > 0 : m < 0;
+         return late ? &kTglMasa : nullptr;
+     }},
+    {"month", {&kMasa, &kMasaBeda},
+     [](const Line &l, const LineContext &c) -> const QString * {
+         const Num month = l.number(MasaPajak);
+         if (!month.value || *month.value < 1 || *month.value > 12)
+             return &kMasa;
+         return *month.value != c.month ? &kMasaBeda : nullptr;
+     }},
+    {"year", {&kTahunNumerik, &kTahun4, &kTahunBeda},
+     [](const Line &l, const LineContext &c) -> const QString * {
+         const Num year = l.number(TahunPajak);
+         if (!year.numericTest())
+             return &kTahunNumerik;
+         if (!year.present || l.text(TahunPajak).size() != 4)
+             return &kTahun4;
+         return *year.value != c.year ? &kTahunBeda : nullptr;
+     }},
+    {"correction", {&kPembNumerik, &kPemb2, &kPembBeda},
+     [](const Line &l, const LineContext &c) -> const QString * {
+         const Num corr = l.number(Pembetulan);
+         if (!corr.numericTest())
+             return &kPembNumerik;
+         if (!corr.present || l.text(Pembetulan).size() > 2)
+             return &kPemb2;
+         return !c.correction || *corr.value != *c.correction ? &kPembBeda : nullptr;
+     }},
+    {"the billing date of attachment 1", {&kTagih, &kTagihSebelum},
+     [](const Line &l, const LineContext &) -> const QString * {
+         const bool billed = !l.has(TanggalTagih) || !l.lamp() ||
+                             (!trimBlanks(l.text(TanggalTagih)).isEmpty() && *l.lamp() == 1);
+         if (!billed)
+             return nullptr;
+         if (!l.has(TanggalTagih) || !Core::IsValidDate(l.text(TanggalTagih)))
+             return &kTagih;
+         return l.beforeInvoice(l.text(TanggalTagih)) ? &kTagihSebelum : nullptr;
+     }},
+    // A cancelled invoice carries no amount.
+    {"DPP", {&kDppNumerik, &kDppBatal},
+     [](const Line &l, const LineContext &) -> const QString * {
+         const Num dpp = l.number(JumlahDPP);
+         if (!dpp.numericTest())
+             return &kDppNumerik;
+         return cancelledWithAmount(l, dpp) ? &kDppBatal : nullptr;
+     }},
+    {"PPN and its payment date", {kPpn.notNumeric, kPpn.cancelled, kPpn.invalidDate, kPpn.beforeInvoice},
+     [](const Line &l, const LineContext &) { return taxAndPayment(l, JumlahPPN, TanggalSetorPPN, kPpn); }},
+    {"PPnBM and its payment date",
+     {kPpnbm.notNumeric, kPpnbm.cancelled, kPpnbm.invalidDate, kPpnbm.beforeInvoice},
+     [](const Line &l, const LineContext &) { return taxAndPayment(l, JumlahPPnBM, TanggalSetorPPnBM, kPpnbm); }},
+};
 
 }  // namespace
 
@@ -148,136 +300,16 @@ std::optional<double> amount(const QString &text)
 
 QString joined(const QStringList &messages) { return messages.join(QLatin1Char(';')); }
 
+const std::vector<LineRule> &lineRules() { return kRules; }
+
 QStringList ValidasiBaris(const QStringList &fields, const LineContext &context)
 {
     const Line l(fields);
     QStringList out;
-    const auto add = [&out](const char *message) { out << QString::fromLatin1(message); };
-
-    // 1, 2: attachment, and the part of attachment 1.
-    if (!isOneOf(l.lamp(), 1, 2))
-        add("Kode lampiran harus diisi 1 atau 2");
-    if (l.lampIs1() && !isOneOf(l.whole(KodeTransaksi).value, 1, 2))
-        add("Kode transaksi harus diisi 1 atau 2 untuk lampiran 1");
-
-    // 3: status.
-    const std::optional<double> status = l.whole(KodeStatus).value;
-    if (!status || *status < 1 || *status > 9)
-        add("Kode status harus diisi 1 - 9");
-
-    // 4: document kind; 42 passes, a replacement is refused.
-    const std::optional<double> &kind = l.kind();
-    if (!kind || *kind < 1 || *kind > 4) {
-        if (l.kindIs(5))
-            add("Faktur pajak pengganti hanya bisa direkam melalui perekaman manual");
-        else if (*kind != 42)
-            add("Kode dokumen harus diisi 1 - 4");
+    for (const LineRule &rule : kRules) {
+        if (const QString *message = rule.broken(l, context))
+            out << *message;
     }
-
-    // 5, 6: counterparty.
-    if (!l.has(NpwpLawan) || !Core::IsValidNPWP(l.text(NpwpLawan)))
-        add("NPWP lawan transaksi yang anda inputkan tidak valid");
-    const QString name = trimBlanks(l.text(NamaLawan));
-    if (name.isEmpty())
-        add("Nama lawan transaksi harus terisi");
-    else if (name.size() > 60)
-        add("Panjang nama lawan transaksi maksimal 60 karakter");
-
-    // 7: branch code of the standard and the cancelled invoice.
-    if (l.kindIs(1) || l.kindIs(4)) {
-        const QString branch = trimBlanks(l.text(KodeCabang));
-        if (branch.isEmpty())
-            add("Kode Cabang Belum Terisi");
-        else if (branch.size() != 3)
-            add("Kode Cabang Harus 3 Digit");
-    }
-
-    // 8: the year digits against the chosen year.
-    const QString y = QString::number(context.year).mid(2, 2);
-    const QString digits = l.text(DigitTahun);
-    if (!l.has(DigitTahun) || trimBlanks(digits).size() != 2) {
-        if (l.kindIsNot(3) && l.kindIsNot(2))
-            add("Digit tahun harus terisi 2 digit");
-    } else if (digits != y && l.kindIsNot(3)) {
-        if (l.kindIsNot(5))
-            add("Digit tahun tidak sesuai dengan tahun pelaporan pajak");
-        else if (digits < y)
-            add("Digit tahun faktur pajak pengganti tidak sesuai ketentuan");
-    }
-
-    // 9: the serial or the free number, by kind.
-    const QString serial = l.text(NoSeri);
-    const bool serialAbsent = !l.has(NoSeri);
-    if (l.kindIs(3)) {
-        if (serialAbsent || serial.size() > 30)
-            add("No seri faktur untuk faktur pajak khusus maksimal 30 karakter");
-    } else if (*kind == 42) {
-        if (serial.size() > 30 || serialAbsent)
-            add("No seri faktur maksimal 30 karakter");
-    } else if (*kind == 2) {
-        if (serialAbsent || serial.size() > 30)
-            add("No nota retur maksimal 30 karakter");
-        else if (trimBlanks(serial).isEmpty())
-            add("No nota retur tidak boleh dikosongkan");
-    } else if (serialAbsent || serial.size() != 8) {
-        add("No seri faktur untuk faktur pajak standar, batal, retur dan pengganti harus 8 karakter");
-    }
-
-    // 10: the invoice date against the chosen month.
-    if (const std::optional<QDate> &date = l.invoiceDate(); !date) {
-        add("Tanggal faktur pajak tidak valid");
-    } else {
-        const int m = 12 * (date->year() - context.year) + (date->month() - context.month);
-        const bool late = !kind || (*kind != 5 && !context.kps) ? m != 0 : *kind != 5 ? m > 0 : m < 0;
-        if (late)
-            add("Tanggal faktur pajak tidak sesuai dengan masa pelaporan pajak");
-    }
-
-    // 11 to 13: month, year and correction against the chosen ones.
-    const Num month = l.whole(MasaPajak);
-    if (!month.value || *month.value < 1 || *month.value > 12)
-        add("Masa pajak anda salah, inputkan 1 - 12");
-    else if (*month.value != context.month)
-        add("Masa pajak anda tidak sesuai dengan masa pelaporan pajak");
-
-    const Num year = l.whole(TahunPajak);
-    if (!year.numericTest())
-        add("Tahun pajak harus numerik dan 4 digit");
-    else if (!year.present || l.text(TahunPajak).size() != 4)
-        add("Tahun pajak anda salah, tahun pajak harus 4 digit");
-    else if (*year.value != context.year)
-        add("Tahun pajak anda tidak sesuai dengan tahun pelaporan pajak");
-
-    const Num corr = l.whole(Pembetulan);
-    if (!corr.numericTest())
-        add("kode pembetulan harus numerik ");
-    else if (!corr.present || l.text(Pembetulan).size() > 2)
-        add("Maksimal pembetulan 2 digit");
-    else if (!context.correction || *corr.value != *context.correction)
-        add("kode pembetulan anda tidak sesuai dengan kode pembetulan pelaporan pajak");
-
-    // 14: the billing date of attachment 1.
-    const bool billed = !l.has(TanggalTagih) || !l.lamp() ||
-                        (!trimBlanks(l.text(TanggalTagih)).isEmpty() && *l.lamp() == 1);
-    if (billed) {
-        if (!l.has(TanggalTagih) || !Core::IsValidDate(l.text(TanggalTagih)))
-            add("Tanggal tagih tidak valid");
-        else if (l.beforeInvoice(l.text(TanggalTagih)))
-            add("Tanggal tagih tidak boleh sebelum tanggal faktur dibuat");
-    }
-
-    // 15 to 17: the amounts; a cancelled invoice carries none.
-    const Num dpp = l.money(JumlahDPP);
-    if (!dpp.numericTest())
-        add("Jumlah DPP harus numerik ");
-    else if (cancelledWithAmount(l, dpp))
-        add("Jumlah DPP untuk faktur batal harus 0");
-    taxAndPayment(l, out, JumlahPPN, TanggalSetorPPN, "Jumlah PPN untuk faktur batal harus 0",
-                  "Tanggal setor ppn tidak valid", "Tanggal setor ppn tidak boleh sebelum tanggal faktur dibuat",
-                  "Jumlah PPN harus numerik ");
-    taxAndPayment(l, out, JumlahPPnBM, TanggalSetorPPnBM, "Jumlah PPn BM untuk faktur batal harus 0",
-                  "Tanggal setor PPn BM tidak valid", "Tanggal setor PPn BM tidak boleh sebelum tanggal faktur dibuat",
-                  "Jumlah PPn BM harus numerik ");
     return out;
 }
 

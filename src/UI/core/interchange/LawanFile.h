@@ -6,14 +6,18 @@
 // invoice code, telephone, postal code. Further fields are ignored. No part
 // of the program writes such a file.
 
+#include "CLibKOVAQEL/InterchangeFields.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace Core::lawanFile {
 
-// The fields of a data line, in file order.
-enum Field { Npwp = 0, Nama = 1, Alamat = 2, KodeFaktur = 3, Telepon = 4, KodePos = 5 };
-inline constexpr int kFieldCount = 6;
+// The fields of a data line, in file order: the data library's table
+// (PartnerFields), which its import store names them by as well.
+using namespace ::PartnerFields;
 
 // What the check of one line says.
 struct LineCheck {
@@ -21,8 +25,34 @@ struct LineCheck {
     int missingFields = 0; // of the four checked fields, those the line lacks
 };
 
-// The check of one data line: number, name, address and invoice code. A
-// field the line lacks is checked as an empty one (and counted).
+// The messages of the rules, each named once: the rules' table below and
+// the tests use these.
+namespace msg {
+inline const QString kNpwp15 = QStringLiteral("NPWP lawan transaksi harus 15 digit");
+inline const QString kNpwpInvalid = QStringLiteral("NPWP lawan transaksi tidak valid");
+inline const QString kNama = QStringLiteral("Nama lawan transaksi harus terisi");
+inline const QString kNama50 = QStringLiteral("Nama lawan transaksi tidak boleh lebih dari 50 karakter");
+inline const QString kAlamat = QStringLiteral("Alamat lawan transaksi harus terisi");
+inline const QString kAlamat255 = QStringLiteral("Alamat lawan transaksi tidak boleh lebih dari 255 karakter");
+inline const QString kKode = QStringLiteral("Kode faktur lawan transaksi harus terisi");
+inline const QString kKodeSalah = QStringLiteral("Kode faktur lawan transaksi tidak salah");
+}  // namespace msg
+
+// One rule: what it checks, the one field it reads, the messages it may add
+// (in the order of its tests) and its test of the field's text, which gives
+// the message the line breaks it with (one of `messages`), null when the
+// line keeps it.
+struct LineRule {
+    const char *what;
+    Field field;
+    std::vector<const QString *> messages;
+    const QString *(*broken)(const QString &text);
+};
+// The rules in the order they run: number, name, address, invoice code.
+const std::vector<LineRule> &lineRules();
+
+// The check of one data line by lineRules. A field the line lacks is checked
+// as an empty one (and counted).
 LineCheck ValidasiBaris(const QStringList &fields);
 
 }  // namespace Core::lawanFile

@@ -23,6 +23,10 @@ TEST(FakturFile, TheHeaderIsFixed)
 {
     const QString h = file::headerLine();
     EXPECT_EQ(h.size(), 284);
+    EXPECT_EQ(h, QStringLiteral("Kode Lampiran;Kode Transaksi;Kode Status;Kode Dokumen;NPWP Lawan Transaksi;"
+                                "Nama Lawan Transaksi;Kode Cabang;Digit Tahun;No Seri FP / No Nota Retur;"
+                                "Tanggal Faktur;Masa Pajak;Tahun Pajak;Pembetulan;Tanggal Tagih;Tanggal Setor PPN;"
+                                "Tanggal Setor PPn BM;Jumlah DPP;Jumlah PPN;Jumlah PPn BM"));
     const QStringList labels = h.split(QLatin1Char(';'));
     ASSERT_EQ(labels.size(), file::kFieldCount);
     EXPECT_EQ(labels[file::KodeLampiran], QStringLiteral("Kode Lampiran"));

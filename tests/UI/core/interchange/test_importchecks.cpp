@@ -6,54 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
 
 namespace ic = Core::importChecks;
 
-// The messages, by the rule that adds them.
-const QString kLampiran = QStringLiteral("Kode lampiran harus diisi 1 atau 2");
-const QString kTransaksi = QStringLiteral("Kode transaksi harus diisi 1 atau 2 untuk lampiran 1");
-const QString kStatus = QStringLiteral("Kode status harus diisi 1 - 9");
-const QString kPengganti = QStringLiteral("Faktur pajak pengganti hanya bisa direkam melalui perekaman manual");
-const QString kDokumen = QStringLiteral("Kode dokumen harus diisi 1 - 4");
-const QString kNpwp = QStringLiteral("NPWP lawan transaksi yang anda inputkan tidak valid");
-const QString kNama = QStringLiteral("Nama lawan transaksi harus terisi");
-const QString kNama60 = QStringLiteral("Panjang nama lawan transaksi maksimal 60 karakter");
-const QString kCabang = QStringLiteral("Kode Cabang Belum Terisi");
-const QString kCabang3 = QStringLiteral("Kode Cabang Harus 3 Digit");
-const QString kDigit = QStringLiteral("Digit tahun harus terisi 2 digit");
-const QString kDigitTahun = QStringLiteral("Digit tahun tidak sesuai dengan tahun pelaporan pajak");
-const QString kDigitPengganti = QStringLiteral("Digit tahun faktur pajak pengganti tidak sesuai ketentuan");
-const QString kSeriKhusus = QStringLiteral("No seri faktur untuk faktur pajak khusus maksimal 30 karakter");
-const QString kSeri42 = QStringLiteral("No seri faktur maksimal 30 karakter");
-const QString kRetur30 = QStringLiteral("No nota retur maksimal 30 karakter");
-const QString kReturKosong = QStringLiteral("No nota retur tidak boleh dikosongkan");
-const QString kSeri8 =
-    QStringLiteral("No seri faktur untuk faktur pajak standar, batal, retur dan pengganti harus 8 karakter");
-const QString kTglFaktur = QStringLiteral("Tanggal faktur pajak tidak valid");
-const QString kTglMasa = QStringLiteral("Tanggal faktur pajak tidak sesuai dengan masa pelaporan pajak");
-const QString kMasa = QStringLiteral("Masa pajak anda salah, inputkan 1 - 12");
-const QString kMasaBeda = QStringLiteral("Masa pajak anda tidak sesuai dengan masa pelaporan pajak");
-const QString kTahun4 = QStringLiteral("Tahun pajak anda salah, tahun pajak harus 4 digit");
-const QString kTahunBeda = QStringLiteral("Tahun pajak anda tidak sesuai dengan tahun pelaporan pajak");
-const QString kTahunNumerik = QStringLiteral("Tahun pajak harus numerik dan 4 digit");
-const QString kPemb2 = QStringLiteral("Maksimal pembetulan 2 digit");
-const QString kPembBeda = QStringLiteral("kode pembetulan anda tidak sesuai dengan kode pembetulan pelaporan pajak");
-const QString kPembNumerik = QStringLiteral("kode pembetulan harus numerik ");
-const QString kTagih = QStringLiteral("Tanggal tagih tidak valid");
-const QString kTagihSebelum = QStringLiteral("Tanggal tagih tidak boleh sebelum tanggal faktur dibuat");
-const QString kDppBatal = QStringLiteral("Jumlah DPP untuk faktur batal harus 0");
-const QString kDppNumerik = QStringLiteral("Jumlah DPP harus numerik ");
-const QString kPpnBatal = QStringLiteral("Jumlah PPN untuk faktur batal harus 0");
-const QString kSetorPpn = QStringLiteral("Tanggal setor ppn tidak valid");
-const QString kSetorPpnSebelum = QStringLiteral("Tanggal setor ppn tidak boleh sebelum tanggal faktur dibuat");
-const QString kPpnNumerik = QStringLiteral("Jumlah PPN harus numerik ");
-const QString kPpnbmBatal = QStringLiteral("Jumlah PPn BM untuk faktur batal harus 0");
-const QString kSetorPpnbm = QStringLiteral("Tanggal setor PPn BM tidak valid");
-const QString kSetorPpnbmSebelum = QStringLiteral("Tanggal setor PPn BM tidak boleh sebelum tanggal faktur dibuat");
-const QString kPpnbmNumerik = QStringLiteral("Jumlah PPn BM harus numerik ");
+using namespace ic::msg;  // the messages, as the rules name them
 
 // March 2007, correction 0, non-KPS.
 const ic::LineContext kMarch{3, 2007, 0, false};
@@ -83,11 +43,31 @@ struct Case {
     ic::LineContext context = kMarch;
 };
 
+// Whether `messages` are each of another rule, in the rules' order: every
+// rule adds one message at most, one of its own.
+bool ofTheRulesInTurn(const QStringList &messages)
+{
+    const std::vector<ic::LineRule> &rules = ic::lineRules();
+    std::size_t next = 0;
+    for (const QString &m : messages) {
+        while (next < rules.size()
+               && std::none_of(rules[next].messages.begin(), rules[next].messages.end(),
+                               [&m](const QString *own) { return *own == m; }))
+            ++next;
+        if (next == rules.size())
+            return false;
+        ++next;
+    }
+    return true;
+}
+
 void check(const std::vector<Case> &cases)
 {
-    for (const Case &c : cases)
-        EXPECT_EQ(ic::joined(ic::ValidasiBaris(c.fields, c.context)).toStdString(), ic::joined(c.expected).toStdString())
-            << c.what;
+    for (const Case &c : cases) {
+        const QStringList messages = ic::ValidasiBaris(c.fields, c.context);
+        EXPECT_EQ(ic::joined(messages).toStdString(), ic::joined(c.expected).toStdString()) << c.what;
+        EXPECT_TRUE(ofTheRulesInTurn(messages)) << c.what;
+    }
 }
 
 TEST(ImportChecks, AValidLineGivesNoMessage)
@@ -209,6 +189,24 @@ TEST(ImportChecks, ShortAndLongLines)
          {kLampiran, kTransaksi, kStatus, kPengganti, kNpwp, kNama, kCabang, kDigit, kSeriKhusus, kTglFaktur, kMasa,
           kTahun4, kPemb2, kTagih, kDppBatal, kPpnBatal, kPpnbmBatal}},
     });
+}
+
+TEST(ImportChecks, AnEmptyLineBreaksEveryRuleOnce)
+{
+    const QStringList messages = ic::ValidasiBaris({}, kMarch);
+    EXPECT_EQ(messages.size(), static_cast<qsizetype>(ic::lineRules().size()));
+    EXPECT_TRUE(ofTheRulesInTurn(messages));
+}
+
+TEST(ImportChecks, EveryMessageBelongsToOneRule)
+{
+    QStringList seen;
+    for (const ic::LineRule &rule : ic::lineRules()) {
+        for (const QString *m : rule.messages) {
+            EXPECT_FALSE(seen.contains(*m)) << rule.what << ": " << m->toStdString();
+            seen << *m;
+        }
+    }
 }
 
 TEST(ImportChecks, UnreadableKindsAndAttachmentsMeetTheirTests)

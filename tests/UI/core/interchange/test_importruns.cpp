@@ -11,6 +11,7 @@
 #include "Platform/Regional.h"
 #include "Platform/TextFile.h"
 #include "UI/core/interchange/FakturFile.h"
+#include "UI/core/interchange/ImportChecks.h"
 #include "UI/core/interchange/ImportRuns.h"
 
 #include <QFile>
@@ -133,7 +134,9 @@ TEST_F(ImportRunsTest, ViewSortsTheLinesOfTheRange)
     EXPECT_EQ(r.valid[0], Core::fakturFile::splitLine(invoice(QStringLiteral("00000001"))));  // 19 fields shown
     EXPECT_EQ(refusedLines(r), (std::vector<qint32>{2, 3}));
     EXPECT_EQ(r.refused[0].reason, QStringLiteral("Kode lampiran harus diisi 1 atau 2"));
-    EXPECT_EQ(r.refused[1].reason.count(QLatin1Char(';')), 16);  // the empty line's 17 messages
+    // The empty line breaks every rule: one message of each, joined by ";".
+    EXPECT_EQ(r.refused[1].reason.count(QLatin1Char(';')) + 1,
+              static_cast<qsizetype>(Core::importChecks::lineRules().size()));
     EXPECT_TRUE((*msgs)->messages().empty());
 
     // The header itself, and a range of one line.

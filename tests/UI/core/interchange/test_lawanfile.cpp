@@ -11,14 +11,7 @@ namespace {
 
 namespace lf = Core::lawanFile;
 
-const QString kNpwp15 = QStringLiteral("NPWP lawan transaksi harus 15 digit");
-const QString kNpwpInvalid = QStringLiteral("NPWP lawan transaksi tidak valid");
-const QString kNama = QStringLiteral("Nama lawan transaksi harus terisi");
-const QString kNama50 = QStringLiteral("Nama lawan transaksi tidak boleh lebih dari 50 karakter");
-const QString kAlamat = QStringLiteral("Alamat lawan transaksi harus terisi");
-const QString kAlamat255 = QStringLiteral("Alamat lawan transaksi tidak boleh lebih dari 255 karakter");
-const QString kKode = QStringLiteral("Kode faktur lawan transaksi harus terisi");
-const QString kKodeSalah = QStringLiteral("Kode faktur lawan transaksi tidak salah");
+using namespace lf::msg;  // the messages, as the rules name them
 
 // A valid line with some fields changed.
 QStringList line(const std::map<int, QString> &changes = {})
@@ -87,6 +80,14 @@ TEST(LawanFile, MissingFieldsAreCheckedAsEmptyAndCounted)
     const lf::LineCheck two = lf::ValidasiBaris({QStringLiteral("123456782000000"), QStringLiteral("PT")});
     EXPECT_EQ(two.messages, (QStringList{kAlamat, kKode}));
     EXPECT_EQ(two.missingFields, 2);
+
+    // An empty line lacks the field of every rule and breaks each once.
+    const lf::LineCheck none = lf::ValidasiBaris({});
+    const std::vector<lf::LineRule> &rules = lf::lineRules();
+    EXPECT_EQ(none.missingFields, static_cast<int>(rules.size()));
+    ASSERT_EQ(none.messages.size(), static_cast<qsizetype>(rules.size()));
+    for (std::size_t i = 0; i < rules.size(); ++i)
+        EXPECT_EQ(none.messages[static_cast<qsizetype>(i)], *rules[i].messages.front()) << rules[i].what;
 
     // Telephone and postal code are not checked: four fields pass.
     const lf::LineCheck four = lf::ValidasiBaris(line().mid(0, 4));
