@@ -166,9 +166,12 @@ void directImport(sqlite3 *db, const QStringList &lines)
     Prepared addPartner(db, "INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) VALUES (?, ?, '-')");
     const QByteArray own = kOwnNpwp.toUtf8();
     for (const QString &line : lines) {
-        const QStringList e = Core::fakturFile::splitLine(line);
-        const QByteArray npwp = e[4].toUtf8(), branch = e[6].toUtf8(), serial = (e[7] + e[8]).toUtf8();
-        const int corr = e[12].toInt(), kind = e[3].toInt(), ms = e[10].toInt(), th = e[11].toInt();
+        using namespace Core::fakturFile;
+        const QStringList e = splitLine(line);
+        const QByteArray npwp = e[NpwpLawan].toUtf8(), branch = e[KodeCabang].toUtf8(),
+                         serial = (e[DigitTahun] + e[NoSeri]).toUtf8();
+        const int corr = e[Pembetulan].toInt(), kind = e[KodeDokumen].toInt(), ms = e[MasaPajak].toInt(),
+                  th = e[TahunPajak].toInt();
         duplicates.text(1, own);
         duplicates.text(2, npwp);
         duplicates.text(3, branch);
@@ -176,20 +179,20 @@ void directImport(sqlite3 *db, const QStringList &lines)
         duplicates.number(5, th);
         if (duplicates.run("duplicate test"))
             throw std::runtime_error("a duplicate on the direct side");
-        const QByteArray date = QDate::fromString(e[9], QStringLiteral("dd/MM/yyyy")).toString(Qt::ISODate).toUtf8();
+        const QByteArray date = QDate::fromString(e[TanggalFaktur], QStringLiteral("dd/MM/yyyy")).toString(Qt::ISODate).toUtf8();
         begin.run("BEGIN");
         int i = 1;
-        for (const QByteArray &t : {own, npwp, e[5].toUtf8(), branch, serial, date, QByteArray(), QByteArray()})
+        for (const QByteArray &t : {own, npwp, e[NamaLawan].toUtf8(), branch, serial, date, QByteArray(), QByteArray()})
             insert.text(i++, t);
-        for (long long n : {e[0].toLongLong(), e[1].toLongLong()})
+        for (long long n : {e[KodeLampiran].toLongLong(), e[KodeTransaksi].toLongLong()})
             insert.number(i++, n);
         insert.text(i++, "010");
         for (long long n : {static_cast<long long>(kind), static_cast<long long>(ms), static_cast<long long>(th),
                             static_cast<long long>(corr)})
             insert.number(i++, n);
-        for (int f : {13, 14, 15})
+        for (Field f : {TanggalTagih, TanggalSetorPPN, TanggalSetorPPnBM})
             insert.text(i++, e[f].toUtf8());
-        for (int f : {16, 17, 18})
+        for (Field f : {JumlahDPP, JumlahPPN, JumlahPPnBM})
             insert.number(i++, e[f].toLongLong());
         insert.run("insert");
         supersede.number(1, corr);
@@ -205,7 +208,7 @@ void directImport(sqlite3 *db, const QStringList &lines)
         partner.text(1, npwp);
         if (!partner.run("counterparty look-up")) {
             addPartner.text(1, npwp);
-            addPartner.text(2, e[5].toUtf8());
+            addPartner.text(2, e[NamaLawan].toUtf8());
             addPartner.run("counterparty insert");
         }
         commit.run("COMMIT");
