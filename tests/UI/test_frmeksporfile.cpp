@@ -1,17 +1,23 @@
 // The export window: as designed, its counts and the export button up to the
 // latest correction, the correction box, the save dialog with its ".csv"
-// rule, the export with its progress and message, Cancel, and a failed
-// write (no success message, the progress bar hidden again).
+// rule, the export with its progress and message, Cancel, a failed write
+// (no success message, the progress bar hidden again), and the save dialog
+// as the user sees it, in the program's language.
 
 #include "UITestSupport.h"
 
+#include "Platform/DialogTexts.h"
 #include "Platform/TextFile.h"
 #include "UI/core/interchange/FakturFile.h"
 #include "UI/interchange/frmEksporFile.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace mdlLIRNQEL;
 using UITest::pump;
@@ -269,7 +275,7 @@ TEST_F(ExportWindowTest, TheChosenFileIsWrittenWithItsProgressAndMessage)
 
     ASSERT_EQ(openings.size(), 4u);
     for (const Opening &o : openings) {
-        EXPECT_EQ(o.title, QStringLiteral("Save"));
+        EXPECT_EQ(o.title, QStringLiteral("Simpan"));
         EXPECT_EQ(o.filters, QStringList{QStringLiteral("*.csv;*.txt (*.csv *.txt)")});
         EXPECT_EQ(o.mode, QFileDialog::AcceptSave);
         EXPECT_FALSE(o.asksBeforeReplacing);
@@ -290,6 +296,56 @@ TEST_F(ExportWindowTest, AFailedWriteSaysWhyAndNoSuccess)
     EXPECT_FALSE(QFile::exists(db->path(QStringLiteral("gone/faktur.csv"))));
     EXPECT_FALSE(f.pbEkspor->isVisible());
     EXPECT_TRUE(f.isLoaded());
+}
+
+// The save dialog that "&Ekspor Data" opens, shown as the program shows it
+// (its own modal loop, Qt's texts in the program's language), speaks
+// Indonesian from its title on, as the other file dialogs of the program do.
+TEST_F(ExportWindowTest, TheSaveDialogSpeaksTheProgramsLanguage)
+{
+    Platform::DialogTexts texts;
+    QCoreApplication::installTranslator(&texts);
+    invoices(2, 1, 3, 0);
+    frmEksporFile &f = open();
+    f.cboMsPjk->setCurrentIndex(2);
+    pump();
+    ASSERT_TRUE(f.cmdEkspor->isEnabled());
+
+    QStringList shown;
+    QString title;
+    bool seen = false;
+    QObject scope;
+    std::function<void()> look = [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTimer::singleShot(0, &scope, look);
+            return;
+        }
+        seen = true;
+        title = dialog->windowTitle();
+        for (const QLabel *l : dialog->findChildren<QLabel *>())
+            shown << l->text();
+        for (const QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
+            shown << b->text();
+        for (const QComboBox *c : dialog->findChildren<QComboBox *>())
+            shown << c->currentText();
+        if (const QString folder = qEnvironmentVariable("ZEMBRA_GRAB_DIR"); !folder.isEmpty())
+            dialog->grab().save(QDir(folder).filePath(QStringLiteral("export-save-dialog.png")));
+        dialog->reject();
+    };
+    QTimer::singleShot(0, &scope, look);
+    click(f.cmdEkspor);
+    QCoreApplication::removeTranslator(&texts);
+
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(title, QStringLiteral("Simpan"));
+    for (const char *text : {"Lihat di:", "&Nama file:", "Jenis file:", "&Simpan", "Batal", "*.csv;*.txt (*.csv *.txt)"})
+        EXPECT_TRUE(shown.contains(QLatin1String(text))) << text << "\n" << shown.join('|').toStdString();
+    for (const char *english : {"Save", "Save As", "&Save", "Cancel", "Look in:", "File &name:", "Files of type:"})
+        EXPECT_FALSE(shown.contains(QLatin1String(english))) << english;
+    // Cancelled: nothing written, nothing said.
+    EXPECT_TRUE(scripted().messages().empty()) << UITest::messageSummary(scripted()).toStdString();
+    EXPECT_FALSE(f.pbEkspor->isVisible());
 }
 
 }  // namespace

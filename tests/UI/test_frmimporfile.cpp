@@ -1,8 +1,10 @@
 // The invoice import window: as designed, the file choice, the range boxes
 // and their refusals, view and import with valid and refused lines, a file
 // without a final CR LF and one with LF line ends, a correction whose return
-// does not exist, the help number and the busy pointer restored.
+// does not exist, the help number and the busy pointer restored, and a year
+// typed into the year picker.
 
+#include "DatePickerTyping.h"
 #include "ImportWindowTestSupport.h"
 
 #include "Platform/TextFile.h"
@@ -298,6 +300,33 @@ TEST_F(ImporFileTest, WhatTheCheckAndTheStoreTellIsShownInTurn)
         EXPECT_EQ(column(f.lvInvalid, 2), c.reason.isEmpty() ? QStringList() : QStringList{c.reason});
     }
     EXPECT_EQ(invoices(), 1);
+}
+
+// "Tahun Pajak" takes a year typed after any way into it.
+TEST_F(ImporFileTest, TheYearTakesTheYearTypedAtItsStartOrOverASelection)
+{
+    using PickerTyping::Gesture;
+    const QDate start(2005, 3, 1);
+    const PickerTyping::Case cases[] = {
+        {"entered", Gesture::Entered, 0, false, "2026", QDate(2026, 3, 1)},
+        {"Home", Gesture::Home, 0, false, "2026", QDate(2026, 3, 1)},
+        {"End", Gesture::End, 0, false, "2026", QDate(2026, 3, 1)},
+        {"End, Backspace, the last digit", Gesture::End, 0, true, "6", QDate(2006, 3, 1)},
+        {"Ctrl+A", Gesture::SelectAll, 0, false, "2026", QDate(2026, 3, 1)},
+        {"Ctrl+A, Backspace", Gesture::SelectAll, 0, true, "2026", QDate(2026, 3, 1)},
+        {"a double-click on the year", Gesture::DoubleClick, 2, false, "2026", QDate(2026, 3, 1)},
+        {"a double-click left of the year", Gesture::DoubleClick, 0, false, "2026", QDate(2026, 3, 1)},
+        {"a click in the year", Gesture::Click, 2, false, "2026", QDate(2026, 3, 1)},
+        {"a click left of the year", Gesture::Click, 0, false, "2026", QDate(2026, 3, 1)},
+        {"a click, Backspace", Gesture::Click, 2, true, "2026", QDate(2026, 3, 1)},
+    };
+    frmImporFile &f = open();
+    const auto focus = [&f](QWidget *w) {
+        f.SetFocus(w);
+        pump(1);
+    };
+    for (const PickerTyping::Case &c : cases)
+        PickerTyping::play(f.dtThPjk, f.txtPemb, start, c, focus);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The invoice entry dialog's fields while the user types: the code boxes
 // and the fields of the attachment, the kind refused in a correction, the
 // PPN default and lock, the amounts' formats, the replaced-number formats,
-// the pop-up lists, the counterparty number, pick and quick entry, and the
-// checks when the focus leaves the date and the number.
+// the pop-up lists, the counterparty number, pick and quick entry, the
+// checks when the focus leaves the date and the number, and a date typed
+// into the invoice-date picker.
 
+#include "DatePickerTyping.h"
 #include "InputDaskaTestSupport.h"
 
 #include "UI/lists/frmFind.h"
@@ -375,6 +377,39 @@ TEST_F(InputDaskaFields, TheDateAndTheNumberAreCheckedWhenTheFocusLeavesThem)
         EXPECT_EQ(scripted().messages()[0].style, mb::Critical);
         EXPECT_TRUE(d.txtInput[BoxDPP]->hasFocus());
         EXPECT_TRUE(d.isLoaded());
+    });
+}
+
+// "Tanggal Faktur" takes a date typed after any way into it: the picker's
+// parts are typed over one by one, from where the caret or the selection
+// begins.
+TEST_F(InputDaskaFields, TheInvoiceDateTakesTheDateTypedAtItsStartOrOverASelection)
+{
+    using PickerTyping::Gesture;
+    const QDate start(2007, 3, 20);
+    const PickerTyping::Case cases[] = {
+        {"entered, the whole date", Gesture::Entered, 0, false, "05122026", QDate(2026, 12, 5)},
+        {"Home, the whole date", Gesture::Home, 0, false, "05122026", QDate(2026, 12, 5)},
+        {"Home, the date with its separators", Gesture::Home, 0, false, "5/12/2026", QDate(2026, 12, 5)},
+        {"End, the year", Gesture::End, 0, false, "2026", QDate(2026, 3, 20)},
+        {"End, Backspace, the year's last digit", Gesture::End, 0, true, "6", QDate(2006, 3, 20)},
+        {"the caret inside the day, the day", Gesture::Right, 0, false, "05", QDate(2007, 3, 5)},
+        {"Ctrl+A, the whole date", Gesture::SelectAll, 0, false, "05122026", QDate(2026, 12, 5)},
+        {"Ctrl+A, the date with its separators", Gesture::SelectAll, 0, false, "5/12/2026", QDate(2026, 12, 5)},
+        {"Ctrl+A, Backspace, the whole date", Gesture::SelectAll, 0, true, "05122026", QDate(2026, 12, 5)},
+        {"a double-click on the day, the whole date", Gesture::DoubleClick, 1, false, "05122026", QDate(2026, 12, 5)},
+        {"a double-click on the year, the year", Gesture::DoubleClick, 8, false, "2026", QDate(2026, 3, 20)},
+        {"a click in the day, the whole date", Gesture::Click, 1, false, "05/12/2026", QDate(2026, 12, 5)},
+        {"a click in the month, the month", Gesture::Click, 4, false, "12", QDate(2007, 12, 20)},
+        {"a click in the year, the year", Gesture::Click, 8, false, "2026", QDate(2026, 3, 20)},
+        {"a click in the day, Backspace, the day", Gesture::Click, 1, true, "07", QDate(2007, 3, 7)},
+    };
+    enter(newEntry(), [&](frmInputDASKA &d) {
+        ASSERT_EQ(d.dtTglFktr->date(), start);
+        const auto focus = [&d](QWidget *w) { leaveTo(d, w); };
+        for (const PickerTyping::Case &c : cases)
+            PickerTyping::play(d.dtTglFktr, d.txtInput[BoxDPP], start, c, focus);
+        EXPECT_TRUE(scripted().messages().empty()) << UITest::messageSummary(scripted()).toStdString();
     });
 }
 

@@ -10,6 +10,8 @@
 #include "UI/core/returns/Posting.h"
 #include "UI/returns/frmLIRNQEL.h"
 
+#include <QDir>
+
 #include <map>
 
 using namespace mdlLIRNQEL;
@@ -236,6 +238,74 @@ TEST_F(MainSheetWindowTest, TheSlipBoxesTakeDigitsAndGroupThemOnEnter)
         pump();
         EXPECT_EQ(f.ChkKuasa->isChecked(), ticked);
     }
+}
+
+// A slip amount typed and left by Tab, Shift+Tab or a click shows grouped as
+// every other amount of the sheet; the check and the save read the grouped
+// text as the same number, and the save stores its digits.
+TEST_F(MainSheetWindowTest, ATypedSlipAmountShowsGroupedOnceLeftAndIsStoredAsItsDigits)
+{
+    makeReturn(5, 0, {{"chkLamp2", 1}});
+    frmLIRNQEL &f = open(5, 0);
+    f.SSTab1->setCurrentIndex(1);
+    pump();
+    QLineEdit *sheets = f.txtKOVA[ms::PpnSheets];
+    QLineEdit *rupiah = f.txtKOVA[ms::PpnRupiah];
+    ASSERT_TRUE(isOpen(sheets) && isOpen(rupiah));
+    enum class Leave { Tab, Backtab, Click, Enter };
+    struct Case {
+        const char *what;
+        QLineEdit *box;
+        const char *typed;
+        Leave leave;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"the rupiah left by Tab", rupiah, "4627777", Leave::Tab, "4.627.777"},
+        {"the rupiah left by Shift+Tab", rupiah, "1500000", Leave::Backtab, "1.500.000"},
+        {"the rupiah left by a click", rupiah, "250000", Leave::Click, "250.000"},
+        {"the rupiah left by Enter", rupiah, "98765", Leave::Enter, "98.765"},
+        {"the sheets left by Tab", sheets, "1200", Leave::Tab, "1.200"},
+        {"the rupiah emptied", rupiah, "", Leave::Tab, ""},
+        {"the rupiah, the last one", rupiah, "4627777", Leave::Click, "4.627.777"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        typeInto(f, c.box, QString::fromLatin1(c.typed));
+        if (!*c.typed)
+            QTest::keyClick(c.box, Qt::Key_Backspace);
+        ASSERT_EQ(c.box->text(), QString::fromLatin1(c.typed));
+        QLineEdit *other = c.box == rupiah ? sheets : rupiah;
+        switch (c.leave) {
+        case Leave::Tab: QTest::keyClick(c.box, Qt::Key_Tab); break;
+        case Leave::Backtab: QTest::keyClick(c.box, Qt::Key_Backtab, Qt::ShiftModifier); break;
+        case Leave::Click: QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, QPoint(4, other->height() / 2)); break;
+        case Leave::Enter: QTest::keyClick(c.box, Qt::Key_Return); break;
+        }
+        pump(1);
+        EXPECT_NE(QApplication::focusWidget(), c.box);
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.shown));
+    }
+    if (const QString folder = qEnvironmentVariable("ZEMBRA_GRAB_DIR"); !folder.isEmpty())
+        f.frame()->grab().save(QDir(folder).filePath(QStringLiteral("main-sheet-lampiran.png")));
+
+    // The check reads 1.200 sheets and 4.627.777 rupiah; the save stores the digits.
+    f.dtSPT->setDate(QDate(2007, 6, 14));
+    click(f.cmdSave);
+    EXPECT_EQ(scripted().texts(), QStringList{"Data berhasil disimpan."});
+    EXPECT_EQ(stored(5, 0, "chkLamp2LmbrPPn"), QStringLiteral("1200"));
+    EXPECT_EQ(stored(5, 0, "chkLamp2RpPPn"), QStringLiteral("4627777"));
+    EXPECT_EQ(sheets->text(), QStringLiteral("1.200"));
+    EXPECT_EQ(rupiah->text(), QStringLiteral("4.627.777"));
+
+    // A grouped zero is still refused as a zero.
+    scripted().clear();
+    typeInto(f, rupiah, QStringLiteral("0"));
+    QTest::keyClick(rupiah, Qt::Key_Tab);
+    pump(1);
+    click(f.cmdSave);
+    EXPECT_EQ(scripted().texts(), QStringList{"Jumlah rupiah SSP PPN tidak boleh nol !"});
+    EXPECT_EQ(stored(5, 0, "chkLamp2RpPPn"), QStringLiteral("4627777"));
 }
 
 TEST_F(MainSheetWindowTest, AClickedBoxIsTypedOverFromItsFirstCharacter)

@@ -1,9 +1,10 @@
 // The invoice list window: opening from the menu, the criteria and the sort
 // through the controls, the pages and ticks, the button rule per correction
 // and after a change of period, the deletion across corrections with its
-// question, refusals and failures, and the hand-over to the entry dialog and
-// to posting.
+// question, refusals and failures, the hand-over to the entry dialog and
+// to posting, and a period typed into its period picker.
 
+#include "DatePickerTyping.h"
 #include "UITestSupport.h"
 
 #include "core/lists/InvoiceListFixture.h"
@@ -517,6 +518,32 @@ TEST_F(ListLIRNQELTest, PostingTakesThePeriodAndTheListCloses)
     EXPECT_EQ(posting.cboMsPjk->currentIndex(), 11);
     EXPECT_EQ(posting.dtThPjk->date().year(), 2006);
     EXPECT_EQ(posting.txtCorrSeq->text(), QStringLiteral("1"));
+}
+
+// The period picker (" MM - yyyy") takes a month and year typed after any
+// way into it, as every date picker of the windows does.
+TEST_F(ListLIRNQELTest, ThePeriodTakesTheMonthAndYearTypedAtTheirStartOrOverASelection)
+{
+    using PickerTyping::Gesture;
+    frmListLIRNQEL &w = open();
+    const QDate start = w.dtThPjk->date();
+    ASSERT_EQ(start, QDate(2007, 3, 1));
+    const PickerTyping::Case cases[] = {
+        {"entered", Gesture::Entered, 0, false, "042008", QDate(2008, 4, 1)},
+        {"Home", Gesture::Home, 0, false, "042008", QDate(2008, 4, 1)},
+        {"End", Gesture::End, 0, false, "2008", QDate(2008, 3, 1)},
+        {"End, Backspace, the last digit", Gesture::End, 0, true, "8", QDate(2008, 3, 1)},
+        {"Ctrl+A", Gesture::SelectAll, 0, false, "042008", QDate(2008, 4, 1)},
+        {"Ctrl+A, Backspace", Gesture::SelectAll, 0, true, "042008", QDate(2008, 4, 1)},
+        {"a double-click on the month", Gesture::DoubleClick, 2, false, "04", QDate(2007, 4, 1)},
+        {"a click in the year", Gesture::Click, 7, false, "2008", QDate(2008, 3, 1)},
+    };
+    const auto focus = [&w](QWidget *to) {
+        w.SetFocus(to);
+        pump(1);
+    };
+    for (const PickerTyping::Case &c : cases)
+        PickerTyping::play(w.dtThPjk, w.txtCorrSeq, start, c, focus);
 }
 
 }  // namespace

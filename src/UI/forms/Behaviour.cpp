@@ -26,6 +26,8 @@
 #include <QTabBar>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace Forms {
 
 using detail::globals;
@@ -412,6 +414,41 @@ bool Form::handleKey(QWidget *w, QKeyEvent *e)
     return false;
 }
 
+namespace {
+
+// Whether the picker shows its date whole, as it shows it when it is not
+// being typed into: no part of it is half typed or erased.
+bool showsWholeDate(const QDateTimeEdit *picker, const QLineEdit *text)
+{
+    return text->text() == picker->locale().toString(picker->dateTime(), picker->displayFormat());
+}
+
+// Makes what a digit or an erasing key is about to change one whole part of
+// the picker's date, so that it is typed over from its first character on,
+// as after a click into that part:
+// - a selection (all of the text after Ctrl+A, a word after a double-click,
+//   anything marked with Shift) stands for the part it begins in;
+// - a caret in a date shown whole (after Home, End or an arrow key) stands,
+//   for a digit, for the part it is in: a digit inserted there would make the
+//   part too long, and the picker would drop it.
+// A part that is being typed keeps its caret, so its next digit goes on it;
+// an erasing key with no selection erases one character, as ever.
+void selectTypedPart(QDateTimeEdit *picker, QLineEdit *text, bool digit)
+{
+    if (picker->sectionCount() == 0)
+        return;
+    if (text->hasSelectedText()) {
+        text->setCursorPosition(text->selectionStart());
+    } else if (!digit || !showsWholeDate(picker, text)) {
+        return;
+    }
+    // A caret in the text before the first part (" yyyy") stands for that part.
+    const int part = std::clamp(picker->currentSectionIndex(), 0, picker->sectionCount() - 1);
+    picker->setSelectedSection(picker->sectionAt(part));
+}
+
+}  // namespace
+
 // A date picker moves on to its next part by itself when the digits typed
 // fill a part; the separator typed after them ("05/01/2027") then stands for
 // that move, and is not taken as a second one.
@@ -420,6 +457,7 @@ bool Form::pickerKey(QDateTimeEdit *picker, QKeyEvent *e)
     const QString typed = e->text();
     const bool digit = typed.size() == 1 && typed.at(0).isDigit();
     const bool separator = typed.size() == 1 && typed.at(0).isPunct();
+    const bool erases = e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete;
     const bool movedOn = pickerMovedOn_ == picker;
     pickerMovedOn_ = nullptr;
     if (separator && movedOn)
@@ -427,8 +465,12 @@ bool Form::pickerKey(QDateTimeEdit *picker, QKeyEvent *e)
     QPointer<QDateTimeEdit> guard(picker);
     if (handleKey(picker, e))
         return true;
-    if (!guard || !digit)
+    if (!guard || !(digit || erases) || picker->isReadOnly())
         return false;
+    if (auto *text = picker->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
+        selectTypedPart(picker, text, digit);
+    if (!digit)
+        return false;  // the picker erases the part itself
     const int part = picker->currentSectionIndex();
     picker->removeEventFilter(this);
     QCoreApplication::sendEvent(picker, e);

@@ -176,6 +176,15 @@ void frmLIRNQEL::txtKOVA_KeyPress(int index, int &keyAscii)
         keyAscii = 0;
 }
 
+void frmLIRNQEL::txtKOVA_LostFocus(int index)
+{
+    QLineEdit *box = txtKOVA[static_cast<std::size_t>(index)];
+    if (!isLoaded() || !box)
+        return;
+    if (const auto text = ms::leftText(box->text()); text && *text != box->text())
+        box->setText(*text);
+}
+
 // ------------------------------------------------------------------ commands
 
 // The printed main sheet of the return the window loaded, as stored: changes

@@ -68,6 +68,8 @@ public:
     void ChkL1_KeyDown(int &keyCode);
     void ChkL2_KeyDown(int &keyCode);
     void txtKOVA_KeyPress(int index, int &keyAscii);
+    // An SSP box left (by Tab, a click, Enter): its whole number grouped.
+    void txtKOVA_LostFocus(int index);
     void cmdCetak_Click();
     void cmdSave_Click();
     void cmdClose_Click() { Unload(); }

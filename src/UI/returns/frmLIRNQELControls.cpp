@@ -141,6 +141,8 @@ void frmLIRNQEL::build(Forms::FormWindow *me)
         b->setFont(plainFont());
         box(b, Forms::SelectAllOnEntry);
         onKeyPress(b, [this, i](int &key) { txtKOVA_KeyPress(i, key); });
+        if (i >= ms::kFirstSspBox)
+            connect(b, &QLineEdit::editingFinished, this, [this, i] { txtKOVA_LostFocus(i); });
     }
     connect(ChkL1, &QCheckBox::toggled, this, [this] { ChkL1_Click(); });
     connect(ChkL2, &QCheckBox::toggled, this, [this] { ChkL2_Click(); });

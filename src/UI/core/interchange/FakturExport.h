@@ -44,7 +44,9 @@ inline const QString kCaption = QStringLiteral("EKSPOR DATA FAKTUR KE FILE");
 inline const QString kHeading = QStringLiteral("EKSPOR DATA FAKTUR KE FILE ");
 inline const QString kDoneText = QStringLiteral("Data berhasil dieksport.");
 inline const QString kDoneTitle = QStringLiteral("Konfirmasi");
-inline const QString kDialogTitle = QStringLiteral("Save");
+// The save dialog's title, in the program's language as the rest of the
+// dialog (Platform::DialogTexts).
+inline const QString kDialogTitle = QStringLiteral("Simpan");
 inline const QString kDialogFilter = QStringLiteral("*.csv;*.txt");
 inline const QString kExtension = QStringLiteral(".csv");
 constexpr long kWindowHelp = 1072;

@@ -211,6 +211,14 @@ std::optional<QString> enteredText(const QString &text)
     return Regional::formatNumber(std::llround(*n));
 }
 
+std::optional<QString> leftText(const QString &text)
+{
+    const std::optional<double> n = Regional::parseNumber(text);
+    if (!n || *n != std::floor(*n))
+        return std::nullopt;
+    return enteredText(text);
+}
+
 bool ppnbmSlipsApply(const QString &a1Text, const QString &bText)
 {
     const auto above = [](const QString &t) {

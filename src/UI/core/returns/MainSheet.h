@@ -138,6 +138,11 @@ bool reachesSspBox(int keyAscii);
 // staying empty; nothing when the text holds no number (the box keeps it).
 std::optional<QString> enteredText(const QString &text);
 
+// An SSP box's text when the focus leaves it: a whole number grouped as
+// Enter groups it, so that it shows as every other amount of the sheet; any
+// other text (a fraction, no number) as it is.
+std::optional<QString> leftText(const QString &text);
+
 // The PPnBM rule: the PPnBM SSP boxes open only when the A.1 or the B
 // PPnBM amount, as their boxes show it, is above zero.
 bool ppnbmSlipsApply(const QString &a1Text, const QString &bText);

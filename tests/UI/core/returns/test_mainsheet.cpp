@@ -271,6 +271,13 @@ TEST(CoreMainSheetRules, TypingAndThePpnbmRule)
     };
     for (const auto &[text, want] : entered)
         EXPECT_EQ(ms::enteredText(text), want) << text.toStdString();
+    // Left by Tab or a click: a whole number grouped, a fraction kept as typed.
+    const std::pair<QString, std::optional<QString>> left[] = {
+        {"4627777", QString("4.627.777")}, {"", std::nullopt}, {"4.627.777", QString("4.627.777")},
+        {"0", QString("0")},               {"12a", std::nullopt}, {"1,5", std::nullopt},
+    };
+    for (const auto &[text, want] : left)
+        EXPECT_EQ(ms::leftText(text), want) << text.toStdString();
 
     struct Case {
         QString a1, b;
