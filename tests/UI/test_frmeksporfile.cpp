@@ -275,7 +275,7 @@ TEST_F(ExportWindowTest, TheChosenFileIsWrittenWithItsProgressAndMessage)
 
     ASSERT_EQ(openings.size(), 4u);
     for (const Opening &o : openings) {
-        EXPECT_EQ(o.title, QStringLiteral("Simpan"));
+        EXPECT_EQ(o.title, QStringLiteral("Save"));
         EXPECT_EQ(o.filters, QStringList{QStringLiteral("*.csv;*.txt (*.csv *.txt)")});
         EXPECT_EQ(o.mode, QFileDialog::AcceptSave);
         EXPECT_FALSE(o.asksBeforeReplacing);
@@ -300,7 +300,8 @@ TEST_F(ExportWindowTest, AFailedWriteSaysWhyAndNoSuccess)
 
 // The save dialog that "&Ekspor Data" opens, shown as the program shows it
 // (its own modal loop, Qt's texts in the program's language), speaks
-// Indonesian from its title on, as the other file dialogs of the program do.
+// Indonesian in every label and button, as the other file dialogs of the
+// program do; its title is the export's own "Save".
 TEST_F(ExportWindowTest, TheSaveDialogSpeaksTheProgramsLanguage)
 {
     Platform::DialogTexts texts;
@@ -338,7 +339,7 @@ TEST_F(ExportWindowTest, TheSaveDialogSpeaksTheProgramsLanguage)
     QCoreApplication::removeTranslator(&texts);
 
     ASSERT_TRUE(seen);
-    EXPECT_EQ(title, QStringLiteral("Simpan"));
+    EXPECT_EQ(title, QStringLiteral("Save"));
     for (const char *text : {"Lihat di:", "&Nama file:", "Jenis file:", "&Simpan", "Batal", "*.csv;*.txt (*.csv *.txt)"})
         EXPECT_TRUE(shown.contains(QLatin1String(text))) << text << "\n" << shown.join('|').toStdString();
     for (const char *english : {"Save", "Save As", "&Save", "Cancel", "Look in:", "File &name:", "Files of type:"})

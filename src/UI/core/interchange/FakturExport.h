@@ -44,9 +44,9 @@ inline const QString kCaption = QStringLiteral("EKSPOR DATA FAKTUR KE FILE");
 inline const QString kHeading = QStringLiteral("EKSPOR DATA FAKTUR KE FILE ");
 inline const QString kDoneText = QStringLiteral("Data berhasil dieksport.");
 inline const QString kDoneTitle = QStringLiteral("Konfirmasi");
-// The save dialog's title, in the program's language as the rest of the
-// dialog (Platform::DialogTexts).
-inline const QString kDialogTitle = QStringLiteral("Simpan");
+// The save dialog's own title, as the export has always named it; the
+// rest of the dialog speaks the program's language (Platform::DialogTexts).
+inline const QString kDialogTitle = QStringLiteral("Save");
 inline const QString kDialogFilter = QStringLiteral("*.csv;*.txt");
 inline const QString kExtension = QStringLiteral(".csv");
 constexpr long kWindowHelp = 1072;
