@@ -373,13 +373,14 @@ QByteArray quotedName(const QString &name)
     return (QLatin1Char('"') + q + QLatin1Char('"')).toUtf8();
 }
 
-// Opens an existing database file with its key; never creates one.
-void openWithKey(Database &db, const QString &path, const QString &key, int flags)
+// Opens an existing database file for writing with its key; never creates
+// one, and refuses a file the engine could only read (RawSqlite.h).
+void openWithKey(Database &db, const QString &path, const QString &key)
 {
-    const int rc = sqlite3_open_v2(nativePath(path).constData(), db.out(), flags, nullptr);
-    if (rc != SQLITE_OK) {
-        fail(QStringLiteral("Could not open file '%1': %2").arg(path, messageOf(db.get(), rc)));
-    }
+    Platform::RawSqlite::Diagnosis why;
+    *db.out() = Platform::RawSqlite::openForWriting(path, &why);
+    if (!db.get())
+        fail(why.description);
     const QByteArray k = key.toUtf8();
     if (sqlite3_key(db.get(), k.constData(), k.size()) != SQLITE_OK)
         fail(QStringLiteral("The key cannot be applied to '%1'.").arg(path));
@@ -485,7 +486,7 @@ void exportInto(sqlite3 *source, const QString &working, const QString &key)
 void checkCopy(const QString &working, const QString &key)
 {
     Database copy;
-    openWithKey(copy, working, key, SQLITE_OPEN_READWRITE);
+    openWithKey(copy, working, key);
     if (sqlite3_exec(copy.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail(QStringLiteral("The compacted copy in %1 cannot be read: %2").arg(working, messageOf(copy.get())));
     Platform::RawSqlite::applyJournalSettings(copy.get(), 0, Platform::hr::E_FAIL_, kSource);
@@ -560,7 +561,7 @@ void compactDatabase(const QString &sourcePath, const QString &workingFile, cons
     if (!S_ISREG(original.st_mode))
         fail(QStringLiteral("'%1' is not a file.").arg(sourcePath));
     if (original.st_size == 0)
-        fail(Platform::RawSqlite::diagnose(sourcePath, Platform::RawSqlite::kDefaultPageSize).description);
+        fail(Platform::RawSqlite::damagedFile(sourcePath, QStringLiteral("it is empty")).description);
     if (sameFile(target, working))
         fail(QStringLiteral("The database %1 is the working file of the compaction; it was left as it is.")
                  .arg(sourcePath));
@@ -569,7 +570,7 @@ void compactDatabase(const QString &sourcePath, const QString &workingFile, cons
     // reads or writes it in a transaction makes the lock fail, and no
     // connection can change it until the copy has taken its place.
     Database source;
-    openWithKey(source, target, key, SQLITE_OPEN_READWRITE);
+    openWithKey(source, target, key);
     sqlite3_busy_timeout(source.get(), kLockWaitMs);
     exec(source.get(), "PRAGMA main.locking_mode = EXCLUSIVE", QStringLiteral("Locking the database"));
     {
@@ -578,14 +579,13 @@ void compactDatabase(const QString &sourcePath, const QString &workingFile, cons
         sqlite3_free(error);
         if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
             fail(QStringLiteral("The database %1 is in use by another program.").arg(sourcePath));
-        if ((rc & 0xFF) == SQLITE_NOTADB)
-            fail(Platform::RawSqlite::diagnose(sourcePath, Platform::RawSqlite::cipherPageSize(source.get())).description);
         if (rc != SQLITE_OK)
-            fail(QStringLiteral("The database %1 cannot be locked: %2").arg(sourcePath, QString::fromUtf8(sqlite3_errstr(rc))));
+            fail(Platform::RawSqlite::diagnose(source.get(), sourcePath, rc).description);
     }
     try {
-        if (sqlite3_exec(source.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-            fail(Platform::RawSqlite::diagnose(sourcePath, Platform::RawSqlite::cipherPageSize(source.get())).description);
+        const int rc = Platform::RawSqlite::firstRead(source.get());
+        if (rc != SQLITE_OK)
+            fail(Platform::RawSqlite::diagnose(source.get(), sourcePath, rc).description);
         // Ending the transaction keeps the lock: the connection is in
         // exclusive locking mode. The copy needs a connection outside a
         // transaction to attach the working file.

@@ -93,44 +93,46 @@ void Connection::OpenFile(const QString &path, const QString &key)
     if (db_)
         fail(hr::ADO_OBJECT_OPEN, QStringLiteral("Operation is not allowed when the object is open."));
     openFailure_ = OpenFailure::None;
+    openFailurePlace_.clear();
+    openFailureReason_.clear();
     const QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile())
         fail(hr::E_FAIL_, QStringLiteral("Could not find file '%1'.").arg(path));
-    sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    // The engine opens and reads the file first (see RawSqlite.h); only an
+    // open it refused is diagnosed.
+    const auto refuse = [this](sqlite3 *db, const RawSqlite::Diagnosis &why) {
         sqlite3_close(db);
-        fail(hr::E_FAIL_, QStringLiteral("Could not open file '%1': %2").arg(path, msg));
-    }
+        switch (why.kind) {
+        case RawSqlite::Unreadable::Inaccessible:
+            openFailure_ = OpenFailure::NotAccessible;
+            openFailurePlace_ = why.place;
+            openFailureReason_ = why.reason;
+            break;
+        case RawSqlite::Unreadable::Damaged:
+            openFailure_ = OpenFailure::DamagedFile;
+            break;
+        case RawSqlite::Unreadable::KeyRefused:
+            openFailure_ = OpenFailure::WrongKey;
+            break;
+        }
+        fail(hr::E_FAIL_, why.description);
+    };
+    RawSqlite::Diagnosis why;
+    sqlite3 *db = RawSqlite::openForWriting(path, &why);
+    if (!db)
+        refuse(nullptr, why);
     if (!key.isEmpty()) {
         const QByteArray k = key.toUtf8();
         sqlite3_key(db, k.constData(), k.size());
-        // An encrypted database is whole pages and has no plain header: a
-        // file that is cut is damaged, whatever its first page reads. A file
-        // of no bytes is an empty database (it has none of the tables, which
-        // the first statement on them says).
-        const RawSqlite::Diagnosis why =
-            fi.size() == 0 ? RawSqlite::Diagnosis{} : RawSqlite::diagnose(path, RawSqlite::cipherPageSize(db));
-        if (why.kind == RawSqlite::Unreadable::Damaged) {
-            sqlite3_close(db);
-            openFailure_ = OpenFailure::DamagedFile;
-            fail(hr::E_FAIL_, why.description);
-        }
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    const int rc = RawSqlite::firstRead(db);
     if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) {
         sqlite3_close(db);
         fail(hr::E_FAIL_, QStringLiteral("The database '%1' is in use by another program.").arg(path));
     }
-    if (rc != SQLITE_OK) {
-        const RawSqlite::Diagnosis why = RawSqlite::diagnose(path, RawSqlite::cipherPageSize(db));
-        sqlite3_close(db);
-        openFailure_ =
-            why.kind == RawSqlite::Unreadable::Damaged ? OpenFailure::DamagedFile : OpenFailure::WrongKey;
-        fail(hr::E_FAIL_, why.description);
-    }
+    if (rc != SQLITE_OK)
+        refuse(db, RawSqlite::diagnose(db, path, rc));
     // Write-ahead log, every commit synced (see RawSqlite.h for what that
     // keeps and what it does not); a file of the rollback journal moves to
     // it here.

@@ -54,11 +54,18 @@ public:
     void Close();
     bool isOpen() const { return db_ != nullptr; }
 
-    // Why the last open failed where the file tells it (RawSqlite::diagnose):
-    // a damaged file or a key that does not open it. None after a good open
-    // and after any other failure (no data source, no file, a lock).
-    enum class OpenFailure { None, DamagedFile, WrongKey };
+    // Why the last open failed where the engine refused the file
+    // (RawSqlite::diagnose): the file, its folder or its log files cannot be
+    // opened or written (also a file the engine could only read), the file
+    // is damaged, or its first page does not decrypt under the key (a wrong
+    // key, or a damaged first page: the two cannot be told apart). None
+    // after a good open and after any other failure (no data source, no
+    // file, a lock).
+    enum class OpenFailure { None, DamagedFile, WrongKey, NotAccessible };
     OpenFailure lastOpenFailure() const { return openFailure_; }
+    // NotAccessible: the file or folder at fault and the system's reason.
+    QString lastOpenFailurePlace() const { return openFailurePlace_; }
+    QString lastOpenFailureReason() const { return openFailureReason_; }
     QString databasePath() const { return path_; }
 
     CursorLocation cursorLocation() const { return cursor_; }
@@ -112,6 +119,8 @@ private:
     sqlite3 *db_ = nullptr;
     QString path_;
     OpenFailure openFailure_ = OpenFailure::None;
+    QString openFailurePlace_;
+    QString openFailureReason_;
     CursorLocation cursor_ = CursorLocation::Server;
     bool transOpen_ = false;
     std::vector<CacheEntry> cache_;

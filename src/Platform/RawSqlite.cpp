@@ -7,6 +7,11 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace Platform::RawSqlite {
 
 Statement::Statement(sqlite3 *db, const char *sql)
@@ -73,24 +78,157 @@ QString applyJournalSettings(sqlite3 *db, int busyTimeoutMs, uint32_t number, co
     return mode;
 }
 
-Diagnosis diagnose(const QString &path, int pageSize)
+namespace {
+
+QString systemReason(int error)
 {
-    const auto damaged = [&path](const QString &why) {
-        return Diagnosis{Unreadable::Damaged,
-                         QStringLiteral("The database '%1' is damaged or is not a database file: %2.").arg(path, why)};
-    };
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Whether this process may open `path` with `mode` (R_OK, W_OK, X_OK) by
+// its effective ids; `*error` the system's reason when not.
+bool mayAccess(const QString &path, int mode, int *error)
+{
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0)
+        return true;
+    *error = errno;
+    return false;
+}
+
+Diagnosis inaccessible(const QString &path, const QString &place, const QString &reason)
+{
+    Diagnosis d;
+    d.kind = Unreadable::Inaccessible;
+    d.place = place;
+    d.reason = reason;
+    d.description = place == path
+                        ? QStringLiteral("The database '%1' cannot be opened or written: %2.").arg(path, reason)
+                        : QStringLiteral("The database '%1' cannot be opened or written: '%2': %3.")
+                              .arg(path, place, reason);
+    return d;
+}
+
+// What keeps the engine from opening or writing `path` and the files it
+// makes beside it: the file, its folder (where the log files and journals
+// are made) or a log file left behind; else `fallback`.
+Diagnosis whatIsInaccessible(const QString &path, const QString &fallback)
+{
+    int error = 0;
+    if (!mayAccess(path, R_OK | W_OK, &error))
+        return inaccessible(path, path, systemReason(error));
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!mayAccess(folder, W_OK | X_OK, &error))
+        return inaccessible(path, folder, systemReason(error));
+    for (const char *suffix : {"-shm", "-wal", "-journal"}) {
+        const QString beside = path + QLatin1String(suffix);
+        if (QFileInfo::exists(beside) && !mayAccess(beside, R_OK | W_OK, &error))
+            return inaccessible(path, beside, systemReason(error));
+    }
+    return inaccessible(path, path, fallback);
+}
+
+// The engine's message and, where it names one, the system's reason.
+QString engineReason(sqlite3 *db, int rc)
+{
+    const QString message = messageOf(db, rc);
+    const int error = db ? sqlite3_system_errno(db) : 0;
+    return error != 0 ? QStringLiteral("%1 (%2)").arg(message, systemReason(error)) : message;
+}
+
+bool isAccessFailure(int rc)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_FULL:
+    case SQLITE_NOLFS:
+    case SQLITE_AUTH:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+sqlite3 *openForWriting(const QString &path, Diagnosis *why)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        *why = whatIsInaccessible(path, engineReason(db, rc));
+        sqlite3_close(db);
+        return nullptr;
+    }
+    // Nothing has been read yet: the close leaves nothing behind.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close(db);
+        *why = whatIsInaccessible(path, QStringLiteral("it can only be read"));
+        return nullptr;
+    }
+    return db;
+}
+
+int firstRead(sqlite3 *db)
+{
+    const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    const char *file = sqlite3_db_filename(db, "main");
+    const int pageSize = cipherPageSize(db);
+    if (!file || !*file || QFileInfo(QFile::decodeName(file)).size() % pageSize == 0)
+        return SQLITE_OK;
+    // Cut inside a page: whole only where the log holds what is missing.
+    Statement check(db, "PRAGMA quick_check");
+    if (!check.prepared())
+        return sqlite3_errcode(db);
+    const int step = sqlite3_step(check.get());
+    if (step != SQLITE_ROW)
+        return step == SQLITE_DONE ? SQLITE_CORRUPT : step;
+    const unsigned char *text = sqlite3_column_text(check.get(), 0);
+    return text && qstrcmp(reinterpret_cast<const char *>(text), "ok") == 0 ? SQLITE_OK : SQLITE_CORRUPT;
+}
+
+Diagnosis damagedFile(const QString &path, const QString &why)
+{
+    Diagnosis d;
+    d.kind = Unreadable::Damaged;
+    d.description = QStringLiteral("The database '%1' is damaged or is not a database file: %2.").arg(path, why);
+    return d;
+}
+
+Diagnosis diagnose(sqlite3 *db, const QString &path, int rc)
+{
+    if (isAccessFailure(rc))
+        return whatIsInaccessible(path, engineReason(db, rc));
+    const QString engine = messageOf(db, rc);
+    const int pageSize = cipherPageSize(db);
     const qint64 size = QFileInfo(path).size();
-    if (pageSize > 0 && size < pageSize)
-        return damaged(QStringLiteral("it is %1 bytes long, shorter than one page of %2 bytes").arg(size).arg(pageSize));
-    if (pageSize > 0 && size % pageSize != 0)
-        return damaged(QStringLiteral("its size of %1 bytes is not a whole number of pages of %2 bytes")
-                           .arg(size)
-                           .arg(pageSize));
+    if (size < pageSize)
+        return damagedFile(path, QStringLiteral("it is %1 bytes long, shorter than one page of %2 bytes")
+                                     .arg(size)
+                                     .arg(pageSize));
     QFile file(path);
     static const QByteArray kPlainHeader("SQLite format 3\0", 16);
     if (file.open(QIODevice::ReadOnly) && file.read(kPlainHeader.size()) == kPlainHeader)
-        return damaged(QStringLiteral("it is a database without encryption"));
-    return {Unreadable::KeyRefused, QStringLiteral("Not a valid password for the database '%1'.").arg(path)};
+        return damagedFile(path, QStringLiteral("it is a database without encryption"));
+    // The first page read under the key: the key is the one the file was
+    // made with, and what failed lies further on.
+    Statement header(db, "PRAGMA user_version");
+    if (header.prepared() && sqlite3_step(header.get()) == SQLITE_ROW) {
+        if (size % pageSize != 0)
+            return damagedFile(path, QStringLiteral("its size of %1 bytes is not a whole number of pages of %2 bytes")
+                                         .arg(size)
+                                         .arg(pageSize));
+        return damagedFile(path, engine);
+    }
+    Diagnosis d;
+    d.kind = Unreadable::KeyRefused;
+    d.description =
+        QStringLiteral("Not a valid password for the database '%1', or its first page is damaged.").arg(path);
+    return d;
 }
 
 int cipherPageSize(sqlite3 *db)

@@ -80,22 +80,64 @@ inline constexpr int kCacheSizeKiB = 16384;
 // ..., source) when a setting cannot be applied at all.
 QString applyJournalSettings(sqlite3 *db, int busyTimeoutMs, uint32_t number, const QString &source);
 
-// ---------------------------------------------------------------- a file that does not open
+// ---------------------------------------------------------------- opening a database file
 //
-// A database file whose first read under its key fails is either damaged
-// (or no database of the project at all) or its key is not the one it was
-// made with. The encryption gives a wrong key and a damaged first page the
-// same failure, so only what the file's bytes show tells them apart: a file
-// shorter than one page, a size that is not a whole number of pages, or the
-// header of a database without encryption are damage; any other file is
-// taken to be refused for its key.
-enum class Unreadable { Damaged, KeyRefused };
+// Every open of an existing database file of the project goes the same way:
+//
+// 1. openForWriting: the engine opens the file for reading and writing,
+//    never creating it. A file it may only read (its mode, a read-only
+//    mount) it would open read-only without a word: the first save would
+//    fail, and the first read in the write-ahead log's mode would leave
+//    "-wal" and "-shm" files of the database's mode (0400) beside it, which
+//    no later open of the writable file can use. Such an open is refused at
+//    once, before anything is read or made.
+// 2. The key (sqlite3_key), then firstRead: the engine reads the file, its
+//    log replayed. Only the engine can say whether a file opens: a file cut
+//    inside its last page by a crash during a checkpoint is whole with the
+//    log beside it, which holds what is cut off.
+// 3. Only when the engine refused: diagnose names why, from the engine's
+//    result code and what the file and its folder show.
+//
+// What a refused open is.
+enum class Unreadable {
+    Inaccessible,  // the file, its folder or its log files cannot be opened or written
+    Damaged,       // damaged, or no database of the project at all
+    KeyRefused,    // the first page does not decrypt under the key: a wrong key or a damaged first page
+};
 struct Diagnosis {
     Unreadable kind = Unreadable::KeyRefused;
     QString description;  // the failure's description, naming the file
+    QString place;        // Inaccessible: the file or folder that cannot be opened or written
+    QString reason;       // Inaccessible: the system's (or the engine's) words for why
 };
-// `pageSize`: the encryption's page size (PRAGMA cipher_page_size).
-Diagnosis diagnose(const QString &path, int pageSize);
+
+// Step 1. The open connection, or nullptr with `*why` (Inaccessible) when
+// the engine cannot open the file or would only read it; nothing is left
+// behind then.
+sqlite3 *openForWriting(const QString &path, Diagnosis *why);
+
+// Step 2, on a keyed connection: the schema read (SELECT count(*) FROM
+// sqlite_master); for a file that is not a whole number of pages also every
+// page in use (PRAGMA quick_check), as the log gives it. SQLITE_OK, or the result code of the failure
+// (SQLITE_CORRUPT where the check finds damage). A lock held by another
+// program gives SQLITE_BUSY or SQLITE_LOCKED: no diagnosis names that.
+int firstRead(sqlite3 *db);
+
+// Step 3: why the keyed connection `db` on `path` failed with `rc`.
+// - The engine could not open or write the file, its folder or its log
+//   files (SQLITE_CANTOPEN, SQLITE_IOERR, SQLITE_READONLY, SQLITE_PERM,
+//   SQLITE_FULL, ...): Inaccessible, naming the file or folder and the
+//   system's reason where the system gives one, else the engine's message.
+// - Otherwise the file is Damaged when it is shorter than one page, holds a
+//   database without encryption, or when its first page decrypts under the
+//   key and a later page does not (the key is the right one); else
+//   KeyRefused: the encryption gives a wrong key and a damaged first page the
+//   same failure, so the two cannot be told apart.
+Diagnosis diagnose(sqlite3 *db, const QString &path, int rc);
+
+// A file that a caller refuses for its shape alone (`why`: what it shows).
+Diagnosis damagedFile(const QString &path, const QString &why);
+
 // The page size the keyed connection `db` reads its file with;
 // kDefaultPageSize when it cannot be asked.
 inline constexpr int kDefaultPageSize = 1024;

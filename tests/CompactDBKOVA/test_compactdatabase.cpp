@@ -170,6 +170,47 @@ TEST_F(Compaction, MissingFileWrongKeyAndNotADatabaseAreRefused)
     EXPECT_EQ(fileSize(empty), 0);
 }
 
+// A database the user's account may only read: the engine would open it
+// read-only, and a read would leave log files of the file's mode beside it.
+// Refused at once, with nothing left; writable again, it compacts.
+TEST_F(Compaction, ADatabaseThatCanOnlyBeReadIsRefusedAndLeavesNothing)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Database"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/ZembraKOVAQEL.db");
+    ASSERT_TRUE(QFile::copy(db.databasePath(), file));
+    const QString tool = dir.filePath(QStringLiteral("tool"));
+    ASSERT_TRUE(QDir().mkpath(tool));
+    const QString workingFile = tool + QStringLiteral("/repairedDB.db");
+    TestSupport::giveToNobody(dir.path());
+    const QByteArray before = fileBytes(file);
+    const QString key = db.key();
+    const auto compactAsNobody = [&] {
+        return TestSupport::runInChild(TestSupport::becomeNobody, [&] {
+            try {
+                compactDatabase(file, workingFile, key);
+                return QStringLiteral("compacted");
+            } catch (const Platform::ComError &e) {
+                return e.description();
+            }
+        });
+    };
+
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0400), 0);
+    const TestSupport::ChildResult refused = compactAsNobody();
+    if (!refused.skipped.isEmpty())
+        GTEST_SKIP() << refused.skipped.toStdString();
+    EXPECT_TRUE(refused.output.contains(QStringLiteral("cannot be opened or written"))) << refused.output.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("ZembraKOVAQEL.db")});
+    EXPECT_EQ(fileBytes(file), before);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+    EXPECT_EQ(compactAsNobody().output, QStringLiteral("compacted"));
+    EXPECT_EQ(contentsOfFile(file, key), contentsOfFile(db.databasePath(), key));
+}
+
 TEST_F(Compaction, DatabaseLeftByACrashedWriterIsRecoveredFirst)
 {
     {

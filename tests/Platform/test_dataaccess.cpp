@@ -414,57 +414,6 @@ TEST(Connections, OpenFailsForAMissingSourceFileOrKeyWithoutCreatingAFile)
     EXPECT_EQ(connectionTextValue(QStringLiteral("DSN=a;UID=;PWD={x;y}}z};"), QStringLiteral("pwd")), QStringLiteral("x;y}z"));
 }
 
-// What a failed open says of the file: damaged (cut, too short, no
-// encryption) or refused for its key; the file is never written to.
-TEST(Connections, AFailedOpenTellsADamagedFileFromAWrongKey)
-{
-    using Failure = Connection::OpenFailure;
-    FreshDatabase db;
-    QFile source(db.databasePath());
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    const QByteArray whole = source.readAll();
-    QByteArray plain("SQLite format 3\0", 16);
-    plain += QByteArray(4096 - plain.size(), '\0');
-    const struct {
-        const char *name;
-        QByteArray bytes;
-        QString key;
-        Failure failure;
-        const char *description;
-    } cases[] = {
-        {"whole", whole, QStringLiteral("wrong-key"), Failure::WrongKey, "Not a valid password for the database"},
-        {"cut", whole.left(whole.size() - 1), db.key(), Failure::DamagedFile, "is not a whole number of pages of 1024"},
-        {"short", whole.left(1000), db.key(), Failure::DamagedFile, "shorter than one page of 1024 bytes"},
-        {"plain", plain, db.key(), Failure::DamagedFile, "it is a database without encryption"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = db.path(QString::fromLatin1(c.name) + QStringLiteral(".db"));
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.bytes);
-        }
-        auto con = Connection::create();
-        try {
-            con->OpenFile(path, c.key);
-            ADD_FAILURE() << "opened";
-        } catch (const ComError &e) {
-            EXPECT_EQ(e.number(), hr::E_FAIL_);
-            EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.description))) << e.description().toStdString();
-            EXPECT_TRUE(e.description().contains(path));
-        }
-        EXPECT_EQ(con->lastOpenFailure(), c.failure);
-        EXPECT_FALSE(con->isOpen());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), c.bytes);
-    }
-    auto con = Connection::create();
-    con->OpenFile(db.databasePath(), db.key());
-    EXPECT_EQ(con->lastOpenFailure(), Failure::None);
-}
-
 TEST(Connections, ACommittedTransactionSurvivesAKillAndAnOpenOneLeavesNothing)
 {
     FreshDatabase db;

@@ -8,8 +8,12 @@
 #include "UI/shell/frmLogin.h"
 #include "UI/shell/frmODBCLogon.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTreeWidget>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace mdlLIRNQEL;
 using Platform::Hive;
@@ -172,23 +176,34 @@ TEST_F(LogonTest, AWrongDatabasePasswordIsAFailedConnection)
     Platform::Installation::setValue(QStringLiteral("DatabasePassword"), key);
 }
 
-// A database file that is cut, too short or without encryption is
-// told apart from one that the password does not open; none is written to.
+// A database file that is cut, too short, without encryption or damaged
+// beyond its first page is told as damaged; one whose first page does not
+// decrypt as a wrong password or a damaged first page (the two cannot be
+// told apart). None is written to.
 TEST_F(LogonTest, ADamagedDatabaseFileIsToldApartFromAWrongPassword)
 {
     QFile source(db->databasePath());
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     const QByteArray whole = source.readAll();
-    ASSERT_GE(whole.size(), 4096);
+    ASSERT_GE(whole.size(), 12 * 1024);
     QByteArray plain("SQLite format 3\0", 16);
     plain += QByteArray(4096 - plain.size(), '\0');
+    const auto overwritten = [&whole](int at) {
+        QByteArray bytes = whole;
+        for (int i = at; i < at + 64; ++i)
+            bytes[i] = static_cast<char>(0x5A ^ i);
+        return bytes;
+    };
     const struct {
         const char *name;
         QByteArray bytes;
+        QString why;
     } cases[] = {
-        {"cut", whole.left(whole.size() - 100)},
-        {"short", whole.left(500)},
-        {"plain", plain},
+        {"cut", whole.left(whole.size() - 100), frmODBCLogon::kDamagedFile},
+        {"short", whole.left(500), frmODBCLogon::kDamagedFile},
+        {"plain", plain, frmODBCLogon::kDamagedFile},
+        {"page1", overwritten(300), frmODBCLogon::kWrongKey},
+        {"at8kb", overwritten(8 * 1024), frmODBCLogon::kDamagedFile},
     };
     for (const auto &c : cases) {
         const QString file = db->path(QString::fromLatin1(c.name) + QStringLiteral(".db"));
@@ -204,13 +219,47 @@ TEST_F(LogonTest, ADamagedDatabaseFileIsToldApartFromAWrongPassword)
         scripted().clear();
         select(d, QString::fromLatin1(c.name));
         click(d.cmdOK);
-        expectConnectFailed(1, frmODBCLogon::kDamagedFile);
+        expectConnectFailed(1, c.why);
         EXPECT_TRUE(d.isLoaded());
         EXPECT_FALSE(gCon->isOpen());
         QFile f(db->path(QString::fromLatin1(c.name) + QStringLiteral(".db")));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), c.bytes);
     }
+}
+
+// A database the program cannot write (here on a read-only mount) is told
+// so, with the file and the system's reason, under the fixed first line;
+// nothing is made beside it.
+TEST_F(LogonTest, ADatabaseThatCannotBeWrittenIsToldWithItsPathAndTheReason)
+{
+    const QString folder = db->path(QStringLiteral("readonly"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/ZembraKOVAQEL.db");
+    ASSERT_TRUE(QFile::copy(db->databasePath(), file));
+    addDataSource(QStringLiteral("Arsip"), file);
+    frmODBCLogon &d = dialog();
+    const TestSupport::ChildResult r = TestSupport::runInChild(
+        [&] { return TestSupport::mountReadOnly(folder); },
+        [&] {
+            scripted().clear();
+            select(d, QStringLiteral("Arsip"));
+            click(d.cmdOK);
+            QStringList texts;
+            for (const auto &m : scripted().messages())
+                texts << m.text;
+            return texts.join(QChar(0x1F)) + QChar(0x1E)
+                   + QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(QLatin1Char('/'));
+        });
+    if (!r.skipped.isEmpty())
+        GTEST_SKIP() << r.skipped.toStdString();
+    ASSERT_FALSE(r.died) << r.output.toStdString();
+    const QStringList parts = r.output.split(QChar(0x1E));
+    ASSERT_EQ(parts.size(), 2) << r.output.toStdString();
+    EXPECT_EQ(parts[0], QStringLiteral("Koneksi ke Database Gagal, Silahkan Cek DSN Yang Dipilih!\n\n")
+                            + frmODBCLogon::kNotAccessible + QLatin1Char('\n') + file + QStringLiteral(": ")
+                            + QString::fromLocal8Bit(std::strerror(EROFS)));
+    EXPECT_EQ(parts[1], QStringLiteral("ZembraKOVAQEL.db"));
 }
 
 TEST_F(LogonTest, OptNomorGivesTheNumberingAndTheTaxpayerKind)

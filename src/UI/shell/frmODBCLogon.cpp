@@ -11,6 +11,7 @@
 #include "UI/shell/frmMain.h"
 #include "UI/mdlLIRNQEL.h"
 
+#include <QDir>
 #include <QHeaderView>
 
 #include <algorithm>
@@ -188,6 +189,10 @@ QString frmODBCLogon::connectFailedText()
         return kConnectFailed + QStringLiteral("\n\n") + kDamagedFile;
     if (why == Failure::WrongKey)
         return kConnectFailed + QStringLiteral("\n\n") + kWrongKey;
+    if (why == Failure::NotAccessible)
+        return kConnectFailed + QStringLiteral("\n\n") + kNotAccessible + QLatin1Char('\n')
+               + QDir::toNativeSeparators(gCon->lastOpenFailurePlace()) + QStringLiteral(": ")
+               + gCon->lastOpenFailureReason();
     return kConnectFailed;
 }
 

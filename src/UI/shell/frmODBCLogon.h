@@ -44,11 +44,16 @@ public:
         QStringLiteral("Koneksi ke Database Gagal, Silahkan Cek DSN Yang Dipilih!");
     static inline const QString kOwnDsn = QStringLiteral("DBKOVAQEL");
     // The second line of kConnectFailed where the database file tells why it
-    // did not open.
+    // did not open. A first page that does not decrypt is a wrong password
+    // or damage to that page: the encryption cannot tell them apart.
     static inline const QString kDamagedFile =
         QStringLiteral("File database rusak atau bukan file database aplikasi ini.");
     static inline const QString kWrongKey =
-        QStringLiteral("Password database pada pengaturan instalasi tidak cocok dengan file database.");
+        QStringLiteral("Password database pada pengaturan instalasi tidak cocok dengan file database, "
+                       "atau halaman pertama file database rusak.");
+    // Followed by a line naming the file or folder and the system's reason.
+    static inline const QString kNotAccessible =
+        QStringLiteral("File database tidak dapat dibuka atau ditulis.");
     // kConnectFailed, with the line above when the last open of gCon can
     // tell why.
     static QString connectFailedText();
