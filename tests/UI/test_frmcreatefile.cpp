@@ -5,6 +5,7 @@
 
 #include "UITestSupport.h"
 
+#include "Platform/GuiMessageService.h"
 #include "Platform/crypto/EncryptedData.h"
 #include "UI/interchange/Package.h"
 #include "UI/interchange/frmCreateFile.h"
@@ -13,7 +14,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <functional>
 
 using namespace mdlLIRNQEL;
 using UITest::pump;
@@ -22,6 +30,97 @@ namespace mb = Platform::mb;
 namespace {
 
 const QString kNpwp = QStringLiteral("012345678901234");
+const QString kAsk = QStringLiteral("Apakah Anda Akan Membuat Paket Data SPT ?");
+const QString kDone = QStringLiteral("Paket data pelaporan SPT berhasil dibuat.");
+
+// Message boxes on screen, each in its own event loop, as the program shows
+// them: each box is recorded, `onShown` runs while it is up, and its default
+// button is clicked.
+class BoxesOnScreen {
+public:
+    explicit BoxesOnScreen(std::function<void(QMessageBox &)> onShown = {})
+        : onShown_(std::move(onShown)),
+          previous_(Platform::setMessageService(std::make_shared<Platform::GuiMessageService>()))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start(10);
+    }
+    ~BoxesOnScreen() { Platform::setMessageService(previous_); }
+    QStringList texts;
+
+private:
+    void answer()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == answered_)
+            return;
+        answered_ = box;
+        texts << box->text();
+        if (onShown_)
+            onShown_(*box);
+        QTest::mouseClick(box->defaultButton(), Qt::LeftButton);
+    }
+    std::function<void(QMessageBox &)> onShown_;
+    std::shared_ptr<Platform::MessageService> previous_;
+    QTimer timer_;
+    QPointer<QMessageBox> answered_;
+};
+
+// A folder tree deeper and longer than the folder list: kantor/pajak holds
+// forty folders, the last with three of its own.
+struct FolderTree {
+    FolderTree()
+    {
+        for (int i = 0; i < 40; ++i)
+            EXPECT_TRUE(QDir().mkpath(masa(i)));
+        for (const char *month : {"januari", "februari", "maret"})
+            EXPECT_TRUE(QDir().mkpath(masa(39) + QLatin1Char('/') + QLatin1String(month)));
+    }
+    QString pajak() const { return root.filePath(QStringLiteral("kantor/pajak")); }
+    QString masa(int i) const { return pajak() + QStringLiteral("/masa%1").arg(i, 2, 10, QLatin1Char('0')); }
+    QTemporaryDir root;
+};
+
+// Where the folder list stands: its scroll, its current and selected folder,
+// and the folder shown on each line of its viewport, with whether it is open.
+struct ListPlace {
+    int vertical = 0;
+    int horizontal = 0;
+    QString current;
+    QStringList selected;
+    QStringList lines;
+    bool operator==(const ListPlace &o) const
+    {
+        return vertical == o.vertical && horizontal == o.horizontal && current == o.current &&
+               selected == o.selected && lines == o.lines;
+    }
+};
+std::ostream &operator<<(std::ostream &out, const ListPlace &p)
+{
+    out << "scroll " << p.vertical << "/" << p.horizontal << ", current " << p.current.toStdString() << ", selected "
+        << p.selected.join(QLatin1Char(',')).toStdString() << ", lines:";
+    for (const QString &line : p.lines)
+        out << "\n  " << line.toStdString();
+    return out;
+}
+ListPlace placeOf(const FolderList &list)
+{
+    const auto *model = static_cast<const QFileSystemModel *>(list.model());
+    ListPlace p;
+    p.vertical = list.verticalScrollBar()->value();
+    p.horizontal = list.horizontalScrollBar()->value();
+    p.current = model->filePath(list.currentIndex());
+    for (const QModelIndex &i : list.selectionModel()->selectedRows())
+        p.selected << model->filePath(i);
+    QModelIndex last;
+    for (int y = 0; y < list.viewport()->height(); ++y) {
+        const QModelIndex at = list.indexAt(QPoint(list.viewport()->width() / 2, y));
+        if (at != last && at.isValid())
+            p.lines << model->filePath(at) + (list.isExpanded(at) ? QStringLiteral(" (open)") : QString());
+        last = at;
+    }
+    return p;
+}
 
 class CreateFileTest : public UITest::ShellTest {
 protected:
@@ -34,6 +133,10 @@ protected:
         gNPWP = kNpwp;
         frmCreateFile &f = frmCreateFile::instance();
         f.Show();
+        // Before any event is delivered: every folder the list reads.
+        loaded.clear();
+        QObject::connect(static_cast<QFileSystemModel *>(f.Dir1->model()), &QFileSystemModel::directoryLoaded,
+                         f.Dir1, [this](const QString &folder) { loaded.insert(folder); });
         pump();
         EXPECT_TRUE(f.isLoaded());
         return f;
@@ -44,6 +147,39 @@ protected:
                                     "KD_PEMBETULAN_KE, KD_JENIS_PAJAK, DAT_FORM) VALUES (?, 'K', ?, ?, ?, ?, '132', "
                                     "'1;2;3')"),
                      {kNpwp, kind, month, year, corr});
+    }
+    // Whether the folder has been read whole (in the background).
+    bool wholeRead(const frmCreateFile &f, const QModelIndex &folder) const
+    {
+        const auto *model = static_cast<const QFileSystemModel *>(f.Dir1->model());
+        return !model->canFetchMore(folder) && loaded.contains(model->filePath(folder));
+    }
+    // Shows the folder in the list, once every folder on the way there has
+    // been read whole.
+    void showFolder(frmCreateFile &f, const QString &folder)
+    {
+        ASSERT_TRUE(f.Dir1->setPath(folder));
+        const auto read = [&] {
+            for (QModelIndex up = f.Dir1->currentIndex().parent(); up.isValid(); up = up.parent()) {
+                if (!wholeRead(f, up))
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(read(), 20000);
+        pump();
+        ASSERT_TRUE(f.Dir1->viewport()->rect().contains(f.Dir1->visualRect(f.Dir1->currentIndex())));
+    }
+    QSet<QString> loaded;  // the folders the list has read
+    QString folderAt(const frmCreateFile &f, const QPoint &global) const
+    {
+        const auto *model = static_cast<const QFileSystemModel *>(f.Dir1->model());
+        return model->filePath(f.Dir1->indexAt(f.Dir1->viewport()->mapFromGlobal(global)));
+    }
+    void clickAt(frmCreateFile &f, const QPoint &global)
+    {
+        QTest::mouseClick(f.Dir1->viewport(), Qt::LeftButton, {}, f.Dir1->viewport()->mapFromGlobal(global));
+        pump();
     }
     void type(frmCreateFile &f, Qt::Key key)
     {
@@ -215,8 +351,8 @@ TEST_F(CreateFileTest, CreatingAsksFirstAndWritesThePackageIntoTheChosenFolder)
     scripted().clear();
     scripted().answer(mb::Yes);
     click(f.cmdEkspor);
-    EXPECT_EQ(UITest::messageSummary(scripted()).toStdString(),
-              "Apakah Anda Akan Membuat Paket Data SPT ? | Paket data pelaporan SPT berhasil dibuat.");
+    EXPECT_EQ(scripted().texts(), QStringList({QStringLiteral("Apakah Anda Akan Membuat Paket Data SPT ?"),
+                                               QStringLiteral("Paket data pelaporan SPT berhasil dibuat.\n") + file}));
     EXPECT_TRUE(f.isLoaded());
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -226,4 +362,97 @@ TEST_F(CreateFileTest, CreatingAsksFirstAndWritesThePackageIntoTheChosenFolder)
     EXPECT_TRUE(plain.contains(QStringLiteral("\r\n132;01;1;2;3;\r\n"))) << plain.toStdString();
 }
 
+// The clerk chooses a folder with a click and creates the package: the list
+// stays as it was under the pointer, with its folder chosen, also while
+// folders come and go around it on disk (here one made beside the chosen
+// folder while the question is up), and a second click at the same point
+// chooses the same folder. The closing message names the file written.
+TEST_F(CreateFileTest, TheFolderListKeepsItsPlaceAndChoiceWhenAPackageIsWritten)
+{
+    FolderTree tree;
+    sheet(1, 2007, 0);
+    frmCreateFile &f = open();
+    showFolder(f, tree.masa(20));
+    const QPoint point = f.Dir1->viewport()->mapToGlobal(f.Dir1->viewport()->rect().center());
+    clickAt(f, point);
+    const QString chosen = folderAt(f, point);
+    ASSERT_TRUE(chosen.startsWith(tree.pajak() + QStringLiteral("/masa"))) << chosen.toStdString();
+    ASSERT_EQ(f.LblLokasi->text().toStdString(), chosen.toStdString());
+    const ListPlace before = placeOf(*f.Dir1);
+    ASSERT_EQ(before.current.toStdString(), chosen.toStdString());
+    ASSERT_EQ(before.selected.join(QLatin1Char('|')).toStdString(), chosen.toStdString());
+    f.frame()->grab().save(QStringLiteral("/tmp/frmCreateFile-before.png"));
+
+    // Another view of the same folder, which follows the disk, tells when
+    // the new folder has been seen.
+    QFileSystemModel follower;
+    follower.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    follower.setRootPath(tree.pajak());
+    QTRY_COMPARE_WITH_TIMEOUT(follower.rowCount(follower.index(tree.pajak())), 40, 20000);
+    {
+        BoxesOnScreen boxes([&](QMessageBox &box) {
+            if (box.text() == kAsk)
+                ASSERT_TRUE(QDir().mkdir(tree.pajak() + QStringLiteral("/arsip")));
+            else
+                box.grab().save(QStringLiteral("/tmp/frmCreateFile-done.png"));
+        });
+        QTest::mouseClick(f.cmdEkspor, Qt::LeftButton);
+        pump();
+        const QString file = chosen + QStringLiteral("/012345678901234010120070F907105.csv");
+        EXPECT_EQ(boxes.texts.join(QStringLiteral(" | ")).toStdString(),
+                  (kAsk + QStringLiteral(" | ") + kDone + QStringLiteral("\n") + file).toStdString());
+        EXPECT_TRUE(QFile::exists(file));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(follower.rowCount(follower.index(tree.pajak())), 41, 20000);
+    for (int i = 0; i < 20; ++i) {  // what the list's own reading would bring
+        QTest::qWait(10);
+        pump();
+    }
+    f.frame()->grab().save(QStringLiteral("/tmp/frmCreateFile-after.png"));
+    EXPECT_EQ(placeOf(*f.Dir1), before);
+    EXPECT_EQ(f.LblLokasi->text().toStdString(), chosen.toStdString());
+    EXPECT_EQ(folderAt(f, point).toStdString(), chosen.toStdString());
+    clickAt(f, point);
+    EXPECT_EQ(f.LblLokasi->text().toStdString(), chosen.toStdString());
+    EXPECT_EQ(placeOf(*f.Dir1), before);
+}
+
+// The clerk scrolls away from the chosen folder and opens another one: the
+// list stays where the clerk put it once that folder has been read.
+TEST_F(CreateFileTest, OpeningAFolderLeavesTheListWhereTheClerkPutIt)
+{
+    FolderTree tree;
+    frmCreateFile &f = open();
+    showFolder(f, tree.masa(0));
+    const auto *model = static_cast<const QFileSystemModel *>(f.Dir1->model());
+    const QModelIndex last = model->index(tree.masa(39));
+    for (int i = 0; i < 40 && !f.Dir1->viewport()->rect().contains(f.Dir1->visualRect(last)); ++i) {
+        const QPoint at = f.Dir1->viewport()->rect().center();
+        QWheelEvent wheel(at, f.Dir1->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f.Dir1->viewport(), &wheel);
+        pump();
+    }
+    const QRect row = f.Dir1->visualRect(last);
+    ASSERT_TRUE(f.Dir1->viewport()->rect().contains(row));
+    ASSERT_FALSE(f.Dir1->viewport()->rect().intersects(f.Dir1->visualRect(model->index(tree.masa(0)))));
+    const int scrolled = f.Dir1->verticalScrollBar()->value();
+
+    // A click on its arrow opens it without choosing it.
+    QTest::mouseClick(f.Dir1->viewport(), Qt::LeftButton, {},
+                      QPoint(row.left() - f.Dir1->indentation() / 2, row.center().y()));
+    pump();
+    ASSERT_TRUE(f.Dir1->isExpanded(last));
+    QTRY_VERIFY_WITH_TIMEOUT(wholeRead(f, last), 20000);
+    ASSERT_EQ(model->rowCount(last), 3);
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(10);
+        pump();
+    }
+    EXPECT_EQ(f.Dir1->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(f.Dir1->visualRect(last), row);
+    EXPECT_EQ(f.LblLokasi->text().toStdString(), tree.masa(0).toStdString());
+}
+
 }  // namespace
+

@@ -16,7 +16,7 @@ void BuatPaketSPT(qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq, const QString &
     const Platform::Outcome written =
         Core::package::write(gCon, *gLib, gNPWP, {iMsPjk, iThPjk, iCorrSeq}, szFileName, panel.right(8));
     if (written.ok())
-        Core::package::doneBox().show();
+        Core::package::doneBox(szFileName).show();
     else
         written.show();
 }

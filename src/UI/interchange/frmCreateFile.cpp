@@ -11,6 +11,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QTimer>
@@ -25,6 +26,11 @@ using namespace mdlLIRNQEL;
 
 FolderList::FolderList(QWidget *parent) : QTreeView(parent), model_(new QFileSystemModel(this))
 {
+    // Each folder is read once, when it is first shown, and not followed on
+    // disk afterwards: a folder that appears or goes beside the ones shown (made
+    // by another program, or while a package is written) would insert or take
+    // rows above the pointer and move every folder under it.
+    model_->setOption(QFileSystemModel::DontWatchForChanges);
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     model_->setRootPath(QDir::rootPath());
     setModel(model_);
@@ -33,9 +39,11 @@ FolderList::FolderList(QWidget *parent) : QTreeView(parent), model_(new QFileSys
     header()->hide();
     setSelectionMode(QAbstractItemView::SingleSelection);
     // The folders are read in the background: rows that arrive (or are
-    // sorted) in a folder on the way to the chosen one push it out of view,
-    // so it is brought back into view once the view has laid them out. Rows
-    // of other folders (one the user opens) leave the view where it is.
+    // sorted) in a folder on the way to one chosen by setPath push it out of
+    // view, so it is brought back into view once the view has laid them out.
+    // This lasts until the user takes the list in hand: from then on the
+    // list stays where the user puts it (the sort that follows the reading
+    // of a folder the user opens would otherwise pull it back).
     const auto onTheWay = [this](const QModelIndex &folder) {
         for (QModelIndex up = currentIndex(); up.isValid(); up = up.parent()) {
             if (up == folder)
@@ -44,8 +52,10 @@ FolderList::FolderList(QWidget *parent) : QTreeView(parent), model_(new QFileSys
         return !folder.isValid();
     };
     const auto keepInView = [this] {
+        if (!bringingIntoView_)
+            return;
         QTimer::singleShot(0, this, [this] {
-            if (currentIndex().isValid())
+            if (bringingIntoView_ && currentIndex().isValid())
                 scrollTo(currentIndex());
         });
     };
@@ -57,6 +67,8 @@ FolderList::FolderList(QWidget *parent) : QTreeView(parent), model_(new QFileSys
         if (folders.isEmpty() || std::any_of(folders.begin(), folders.end(), onTheWay))
             keepInView();
     });
+    for (QScrollBar *bar : {verticalScrollBar(), horizontalScrollBar()})
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this] { bringingIntoView_ = false; });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
         const QString chosen = model_->filePath(current);
         if (!chosen.isEmpty() && chosen != path_) {
@@ -74,9 +86,28 @@ bool FolderList::setPath(const QString &folder)
     const QModelIndex index = model_->index(info.absoluteFilePath());
     if (!index.isValid())
         return false;
+    bringingIntoView_ = true;
     setCurrentIndex(index);  // changes the path through currentChanged
     scrollTo(index);
     return true;
+}
+
+void FolderList::mousePressEvent(QMouseEvent *event)
+{
+    bringingIntoView_ = false;
+    QTreeView::mousePressEvent(event);
+}
+
+void FolderList::wheelEvent(QWheelEvent *event)
+{
+    bringingIntoView_ = false;
+    QTreeView::wheelEvent(event);
+}
+
+void FolderList::keyPressEvent(QKeyEvent *event)
+{
+    bringingIntoView_ = false;
+    QTreeView::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------- window

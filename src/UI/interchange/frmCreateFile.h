@@ -21,7 +21,9 @@
 class QFileSystemModel;
 
 // The folder list: the folders of the file system as a tree, the chosen one
-// its path. Choosing a folder (click, keys, or code) changes the path.
+// its path. Choosing a folder (click, keys, or code) changes the path. Each
+// folder is read when first shown; the list does not follow later changes on
+// disk, so that nothing moves under the pointer while the user works.
 class FolderList : public QTreeView {
     Q_OBJECT
 public:
@@ -34,9 +36,17 @@ public:
 signals:
     void pathChanged(const QString &path);
 
+protected:
+    // The user's own press, wheel or key ends bringing a folder set by code
+    // into view (as does a scroll bar action).
+    void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QFileSystemModel *model_;
     QString path_;
+    bool bringingIntoView_ = false;  // the folder of setPath is kept in view while the way there is read
 };
 
 class frmCreateFile : public Forms::Form {

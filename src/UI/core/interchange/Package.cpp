@@ -323,7 +323,11 @@ Platform::Outcome write(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, con
     return Platform::Failure(failure, Platform::mb::OKOnly);
 }
 
-Platform::Failure doneBox() { return {kDone, Platform::mb::Information, kDoneTitle}; }
+Platform::Failure doneBox(const QString &fullName)
+{
+    return {kDone + QLatin1Char('\n') + QDir::toNativeSeparators(QDir::cleanPath(fullName)), Platform::mb::Information,
+            kDoneTitle};
+}
 
 QString replaceFile(const QString &path, const QByteArray &bytes)
 {

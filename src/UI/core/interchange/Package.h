@@ -92,8 +92,9 @@ Plain plainText(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QStri
 // the data library gives it, or kNotMade with the reason in a plain box).
 Platform::Outcome write(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                         const Period &period, const QString &fullName, const QString &buildStamp);
-// What the window tells after a package is written: kDone under kDoneTitle.
-Platform::Failure doneBox();
+// What the window tells after the package fullName is written: kDone under
+// kDoneTitle, and on a second line the full path of the file.
+Platform::Failure doneBox(const QString &fullName);
 
 // Replaces the file by `bytes` (Platform::DurableFile). Empty when done,
 // otherwise the reason; the old file is then untouched.

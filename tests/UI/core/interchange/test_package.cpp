@@ -138,7 +138,7 @@ protected:
     bool write(const QString &path = QString())
     {
         const Platform::Outcome o = package::write(con, lib, kNpwp, kPeriod, path.isEmpty() ? target() : path, kStamp);
-        told.push_back(o.ok() ? package::doneBox() : o.failure());
+        told.push_back(o.ok() ? package::doneBox(path.isEmpty() ? target() : path) : o.failure());
         EXPECT_TRUE((**msgs).messages().empty());
         return o.ok();
     }
@@ -304,7 +304,7 @@ TEST_F(CorePackageTest, ThePackageIsItsEnvelopeAloneAndOpensWithThePasswordOfIts
 {
     ASSERT_TRUE(write());
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].text, QStringLiteral("Paket data pelaporan SPT berhasil dibuat."));
+    EXPECT_EQ(told[0].text, QStringLiteral("Paket data pelaporan SPT berhasil dibuat.\n") + target());
     EXPECT_EQ(told[0].style, Platform::mb::Information);
     EXPECT_EQ(told[0].title, QStringLiteral("Konfirmasi"));
 
@@ -329,6 +329,28 @@ TEST_F(CorePackageTest, ThePackageIsItsEnvelopeAloneAndOpensWithThePasswordOfIts
 
 // Owner-only whatever the umask, also over an older package readable by
 // all; a copy left by a killed write goes at the next write.
+// The closing message names the file written, as the system finds it: the
+// name built on a root folder ("/" and "/") is the file in the root.
+TEST(PackageDoneBox, TheFixedTextThenTheFileWritten)
+{
+    const QString name = package::fileName(QStringLiteral("012345678901234"), 3, 2007, QStringLiteral("0"));
+    const struct {
+        QString folder;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("/home/wp/SPT Maret"), QStringLiteral("/home/wp/SPT Maret/") + name},
+        {QStringLiteral("/"), QStringLiteral("/") + name},
+        {QStringLiteral("/home/wp/"), QStringLiteral("/home/wp/") + name},
+    };
+    for (const auto &c : cases) {
+        const Platform::Failure told = package::doneBox(package::fullFileName(c.folder, name));
+        EXPECT_EQ(told.text, QStringLiteral("Paket data pelaporan SPT berhasil dibuat.\n") + c.shown)
+            << c.folder.toStdString();
+        EXPECT_EQ(told.style, Platform::mb::Information);
+        EXPECT_EQ(told.title, QStringLiteral("Konfirmasi"));
+    }
+}
+
 TEST_F(CorePackageTest, ThePackageIsOwnerOnlyAndLeavesNoCopyBehind)
 {
     const QString leftover = folder.filePath(QStringLiteral(".") + QFileInfo(target()).fileName() +
