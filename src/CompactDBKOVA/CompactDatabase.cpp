@@ -1,6 +1,7 @@
 #include "CompactDBKOVA/CompactDatabase.h"
 
 #include "Platform/ComError.h"
+#include "Platform/DurableFile.h"
 #include "Platform/Installation.h"
 #include "Platform/RawSqlite.h"
 
@@ -80,164 +81,10 @@ void removeFile(const QString &path, const QString &what)
         fail(QStringLiteral("The %1 %2 cannot be deleted: %3").arg(what, path, systemError(errno)));
 }
 
-void syncFile(const QString &path)
-{
-    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        fail(QStringLiteral("The file %1 cannot be opened: %2").arg(path, systemError(errno)));
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        fail(QStringLiteral("The file %1 cannot be written to disk: %2").arg(path, systemError(error)));
-    }
-    ::close(fd);
-}
-
-// Makes a rename in the folder durable. Best effort: the rename itself has
-// been done whatever this says.
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Gives a file the permissions and, where allowed, the owner of the file it
-// replaces, so that the programs that used the database can still open it.
-void takeOverAttributes(int fd, const struct stat &original)
-{
-    if (::fchown(fd, original.st_uid, original.st_gid) != 0) {
-        // Not allowed to give it away: it stays ours.
-    }
-    ::fchmod(fd, original.st_mode & 07777);
-}
-
-void takeOverAttributes(const QString &path, const struct stat &original)
-{
-    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        fail(QStringLiteral("The file %1 cannot be opened: %2").arg(path, systemError(errno)));
-    takeOverAttributes(fd, original);
-    ::close(fd);
-}
-
-// The partial copy that copyOver makes beside the database: ".<name>" +
-// kCopyMark + the six letters or digits mkostemp puts in place of "XXXXXX".
-const QByteArray kCopyMark = ".compact-";
-constexpr int kCopyUniqueLength = 6;
-
-QByteArray copyNamePrefix(const QString &databaseName)
-{
-    return '.' + nativePath(databaseName) + kCopyMark;
-}
-
-bool isCopyName(const QByteArray &name, const QByteArray &prefix)
-{
-    if (name.size() != prefix.size() + kCopyUniqueLength || !name.startsWith(prefix))
-        return false;
-    for (int i = prefix.size(); i < name.size(); ++i) {
-        const char c = name[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return false;
-    }
-    return true;
-}
-
-// Deletes the partial copies that a compaction killed during copyOver left
-// beside `target`: regular files named as copyOver names them for this
-// database, and never the database itself. Called while the database is
-// locked, so no compaction of it is copying now. Best effort: a copy that
-// cannot be deleted stays, as it did before.
-void removeLeftoverCopies(const QString &target, const FileId &targetId)
-{
-    const QFileInfo info(target);
-    const QByteArray folder = nativePath(info.absolutePath());
-    const QByteArray prefix = copyNamePrefix(info.fileName());
-    DIR *dir = ::opendir(folder.constData());
-    if (!dir)
-        return;
-    QList<QByteArray> leftovers;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (isCopyName(name, prefix))
-            leftovers << name;
-    }
-    ::closedir(dir);
-    for (const QByteArray &name : leftovers) {
-        const QByteArray path = folder + '/' + name;
-        struct stat s {};
-        if (::lstat(path.constData(), &s) != 0 || !S_ISREG(s.st_mode))
-            continue;
-        if (s.st_dev == targetId.dev && s.st_ino == targetId.ino)
-            continue;
-        ::unlink(path.constData());
-    }
-}
-
-// Copies `from` into a new file in the folder of `target`, writes it to disk
-// and renames it over `target`. Used when `from` is on another file system.
-// Killed on the way, it leaves the partial copy, which the next compaction
-// of the database deletes (removeLeftoverCopies).
-void copyOver(const QString &from, const QString &target, const struct stat &original)
-{
-    const QFileInfo info(target);
-    QByteArray pattern = nativePath(info.absolutePath()) + '/' + copyNamePrefix(info.fileName())
-                         + QByteArray(kCopyUniqueLength, 'X');
-    const int out = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (out < 0)
-        fail(QStringLiteral("A file cannot be created in %1: %2").arg(info.absolutePath(), systemError(errno)));
-    const QString temporary = QFile::decodeName(pattern);
-
-    auto giveUp = [&](const QString &description) {
-        ::close(out);
-        ::unlink(pattern.constData());
-        fail(description);
-    };
-
-    const int in = ::open(nativePath(from).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        giveUp(QStringLiteral("The file %1 cannot be opened: %2").arg(from, systemError(errno)));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(in);
-            giveUp(QStringLiteral("The file %1 cannot be read: %2").arg(from, systemError(error)));
-        }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                const int error = errno;
-                ::close(in);
-                giveUp(QStringLiteral("The file %1 cannot be written: %2").arg(temporary, systemError(error)));
-            }
-            done += w;
-        }
-    }
-    ::close(in);
-    takeOverAttributes(out, original);
-    if (::fsync(out) != 0)
-        giveUp(QStringLiteral("The file %1 cannot be written to disk: %2").arg(temporary, systemError(errno)));
-    if (::close(out) != 0) {
-        const int error = errno;
-        ::unlink(pattern.constData());
-        fail(QStringLiteral("The file %1 cannot be written: %2").arg(temporary, systemError(error)));
-    }
-    if (::rename(pattern.constData(), nativePath(target).constData()) != 0) {
-        const int error = errno;
-        ::unlink(pattern.constData());
-        fail(QStringLiteral("The compacted database cannot be moved to %1: %2").arg(target, systemError(error)));
-    }
-}
+// The marker of the partial copies that the tool made beside the database,
+// named ".<name>.compact-XXXXXX", before the copy went through
+// Platform::DurableFile; a compaction killed while copying may have left one.
+const QString kFormerCopyMarker = QStringLiteral(".compact-");
 
 // Whether a process other than this one has the file open, as far as /proc
 // lets us see (the processes of the same user, or all of them for root).
@@ -601,8 +448,9 @@ void compactDatabase(const QString &sourcePath, const QString &workingFile, cons
     if (openInAnotherProcess(targetId))
         fail(QStringLiteral("The database %1 is in use by another program.").arg(sourcePath));
 
-    // Partial copies of a compaction killed while copying go.
-    removeLeftoverCopies(target, targetId);
+    // Partial copies of a compaction killed while copying go. No
+    // compaction of the database is copying now: it is locked.
+    Platform::DurableFile::removeLeftovers(target, kFormerCopyMarker);
 
     // A database in write-ahead-log mode: the log goes into the file first.
     // The copy is made in that mode again (checkCopy).
@@ -619,7 +467,6 @@ void compactDatabase(const QString &sourcePath, const QString &workingFile, cons
     try {
         exportInto(source.get(), working, key);
         checkCopy(working, key);
-        syncFile(working);
 
         // 4 and 5. The copy takes the place of the database in one step; the
         // database is never missing from its path.
@@ -629,15 +476,12 @@ void compactDatabase(const QString &sourcePath, const QString &workingFile, cons
         if (openInAnotherProcess(targetId))
             fail(QStringLiteral("The database %1 is in use by another program.").arg(sourcePath));
 
-        takeOverAttributes(working, original);
-        if (::rename(nativePath(working).constData(), nativePath(target).constData()) != 0) {
-            const int error = errno;
-            if (error != EXDEV)
-                fail(QStringLiteral("The compacted database cannot be moved to %1: %2").arg(target, systemError(error)));
-            copyOver(working, target, original);
-            ::unlink(nativePath(working).constData());  // a copy is left over at worst
-        }
-        syncFolder(QFileInfo(target).absolutePath());
+        // The programs that used the database can still open it: it keeps
+        // its mode and, where allowed, its owner.
+        Platform::DurableFile replacement(target, Platform::DurableFile::Mode::KeepTarget);
+        if (!replacement.commitFile(working))
+            fail(QStringLiteral("The compacted database cannot be moved to %1: %2")
+                     .arg(target, replacement.errorString()));
     } catch (...) {
         source.close();
         ::unlink(nativePath(working).constData());

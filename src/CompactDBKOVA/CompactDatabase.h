@@ -30,18 +30,18 @@ constexpr int kLockWaitMs = 200;
 // that a program that holds it open in a transaction, or writes to it,
 // makes the compaction fail, as does another process that has the file open;
 // partial copies that an earlier compaction killed while copying left
-// beside the database (".<name>.compact-XXXXXX", regular files only) are
-// deleted; a database in write-ahead-log mode gets its log written into the
+// beside the database are deleted (the leftovers of Platform::DurableFile,
+// and ".<name>.compact-XXXXXX" of the tool's older copies); a database in write-ahead-log mode gets its log written into the
 // file, and the log ("-wal") and its index ("-shm") go, so that no log of
 // the old file is left beside the copy that replaces it; the database is
 // exported into the working file; the copy is opened with the key, put in
 // the journal mode of the programs' connections (write-ahead log) and
 // checked (integrity check "ok", the same schema, the same number of rows in
-// every table); it is written to disk and renamed over the source (through a
-// temporary file in the source's folder when the working file is on another
-// file system). The replacement keeps the permissions of the original; a
-// symbolic link is followed, so that the file it names is replaced and the
-// link kept.
+// every table); it is written to disk and renamed over the source by
+// Platform::DurableFile::commitFile (copied into a temporary file in the
+// source's folder when the working file is on another file system). The
+// replacement keeps the permissions of the original; a symbolic link is
+// followed, so that the file it names is replaced and the link kept.
 //
 // Refuses a source that is the working file itself and an empty key (the
 // copy would not be encrypted).

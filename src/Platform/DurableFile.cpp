@@ -52,6 +52,42 @@ bool isSuffixChar(QChar c)
            (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
 }
 
+int syncDescriptor(int fd)
+{
+    int rc = 0;
+    do
+        rc = ::fsync(fd);
+    while (rc != 0 && errno == EINTR);
+    return rc == 0 ? 0 : errno;
+}
+
+// Makes a rename in `folder` durable. Some file systems cannot sync a folder
+// (EINVAL); the rename is then as durable as they make it.
+int syncFolder(const QString &folder)
+{
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = syncDescriptor(fd);
+    ::close(fd);
+    return error == EINVAL ? 0 : error;
+}
+
+// Whether `fileName` is ".<targetName><marker>" and six letters or digits.
+bool isTemporaryName(const QString &targetName, const QString &fileName, const QString &marker)
+{
+    const qsizetype head = 1 + targetName.size() + marker.size();
+    if (targetName.isEmpty() || marker.isEmpty() || fileName.size() != head + kSuffixLength ||
+        !fileName.startsWith(QLatin1Char('.')) || fileName.mid(1, targetName.size()) != targetName ||
+        fileName.mid(1 + targetName.size(), marker.size()) != marker)
+        return false;
+    for (qsizetype i = head; i < fileName.size(); ++i) {
+        if (!isSuffixChar(fileName.at(i)))
+            return false;
+    }
+    return true;
+}
+
 // Writes all of `bytes` to `fd`; false with errno set when it cannot.
 bool writeAll(int fd, const char *data, qsizetype size)
 {
@@ -72,8 +108,10 @@ bool writeAll(int fd, const char *data, qsizetype size)
     return true;
 }
 
-// Removes one leftover when it is ours: a regular file of this user that no
-// running writer holds locked, still the file that was checked.
+// Removes one leftover when it is ours: a regular file of this user with no
+// second name (a temporary file has one; a hard link of the target or of any
+// other file is not a leftover), that no running writer holds locked, still
+// the file that was checked.
 bool removeIfOurs(const QString &path)
 {
     const QByteArray name = native(path);
@@ -83,7 +121,7 @@ bool removeIfOurs(const QString &path)
     bool removed = false;
     struct stat opened {};
     struct stat named {};
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_nlink == 1 && opened.st_uid == ::geteuid() &&
         ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.constData(), &named) == 0 &&
         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
         removed = ::unlink(name.constData()) == 0;
@@ -93,24 +131,16 @@ bool removeIfOurs(const QString &path)
 
 }  // namespace
 
-DurableFile::DurableFile(const QString &path) : target_(resolve(path)) {}
+DurableFile::DurableFile(const QString &path, Mode mode) : target_(resolve(path)), mode_(mode) {}
 
 DurableFile::~DurableFile() { cancel(); }
 
 bool DurableFile::isTemporaryOf(const QString &targetName, const QString &fileName)
 {
-    const qsizetype head = 1 + targetName.size() + kMarker.size();
-    if (targetName.isEmpty() || fileName.size() != head + kSuffixLength || !fileName.startsWith(QLatin1Char('.')) ||
-        fileName.mid(1, targetName.size()) != targetName || fileName.mid(1 + targetName.size(), kMarker.size()) != kMarker)
-        return false;
-    for (qsizetype i = head; i < fileName.size(); ++i) {
-        if (!isSuffixChar(fileName.at(i)))
-            return false;
-    }
-    return true;
+    return isTemporaryName(targetName, fileName, kMarker);
 }
 
-int DurableFile::removeLeftovers(const QString &path)
+int DurableFile::removeLeftovers(const QString &path, const QString &formerMarker)
 {
     const QFileInfo target(resolve(path));
     const QString name = target.fileName();
@@ -119,7 +149,9 @@ int DurableFile::removeLeftovers(const QString &path)
     const QStringList entries =
         folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QString &entry : entries) {
-        if (isTemporaryOf(name, entry) && removeIfOurs(folder.filePath(entry)))
+        const bool leftover = isTemporaryOf(name, entry) ||
+                              (!formerMarker.isEmpty() && isTemporaryName(name, entry, formerMarker));
+        if (leftover && removeIfOurs(folder.filePath(entry)))
             ++removed;
     }
     return removed;
@@ -171,16 +203,32 @@ bool DurableFile::write(const QByteArray &bytes)
     return true;
 }
 
+// Gives the file open at `fd` the mode the target is to end with; 0 or the
+// error.
+int DurableFile::takeMode(int fd) const
+{
+    mode_t mode = kOwnerOnly;
+    struct stat replaced {};
+    if (mode_ == Mode::KeepTarget && ::stat(native(target_).constData(), &replaced) == 0) {
+        // Not allowed to give it away: it stays ours. The owner first, as a
+        // change of owner clears the set-id bits.
+        if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {
+        }
+        mode = replaced.st_mode & 07777;
+    }
+    return ::fchmod(fd, mode) == 0 ? 0 : errno;
+}
+
 bool DurableFile::commit()
 {
     if (fd_ < 0)
         return fail(EBADF);
-    int rc = 0;
-    do
-        rc = ::fsync(fd_);
-    while (rc != 0 && errno == EINTR);
-    if (rc != 0)
-        return fail(errno);
+    if (mode_ == Mode::KeepTarget) {
+        if (const int error = takeMode(fd_))
+            return fail(error);
+    }
+    if (const int error = syncDescriptor(fd_))
+        return fail(error);
     // The lock is held until the file has its name, so that no other
     // writer takes it for a leftover.
     if (::rename(native(temporary_).constData(), native(target_).constData()) != 0)
@@ -190,17 +238,64 @@ bool DurableFile::commit()
     fd_ = -1;
     if (closed != 0 && errno != EINTR)
         return fail(errno);
-    const int folder = ::open(native(QFileInfo(target_).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        return fail(errno);
-    const int synced = ::fsync(folder);
-    const int syncError = errno;
-    ::close(folder);
-    // Some file systems cannot sync a folder (EINVAL); the rename is then as
-    // durable as they make it.
-    if (synced != 0 && syncError != EINVAL)
-        return fail(syncError);
+    if (const int error = syncFolder(QFileInfo(target_).absolutePath()))
+        return fail(error);
     return true;
+}
+
+// Appends the whole of the file open at `from`; false (and the write
+// cancelled) when it cannot be read or written.
+bool DurableFile::copyIn(int from)
+{
+    if (fd_ < 0)
+        return fail(EBADF);
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(from, buffer.data(), static_cast<size_t>(buffer.size()));
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno);
+        }
+        if (!writeAll(fd_, buffer.constData(), n))
+            return fail(errno);
+    }
+}
+
+bool DurableFile::commitFile(const QString &finished)
+{
+    cancel();
+    error_.clear();
+    if (QFileInfo(target_).fileName().isEmpty() || QFileInfo(target_).isDir())
+        return fail(EISDIR);
+    const QByteArray name = native(finished);
+    const int in = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return fail(errno);
+    int error = takeMode(in);
+    if (error == 0)
+        error = syncDescriptor(in);
+    if (error == 0) {
+        if (::rename(name.constData(), native(target_).constData()) == 0) {
+            ::close(in);
+            if (const int folderError = syncFolder(QFileInfo(target_).absolutePath()))
+                return fail(folderError);
+            return true;
+        }
+        error = errno;
+    }
+    if (error != EXDEV) {
+        ::close(in);
+        return fail(error);
+    }
+    // On another file system: a copy beside the target goes into place.
+    const bool copied = open() && copyIn(in) && commit();
+    ::close(in);
+    if (copied)
+        ::unlink(name.constData());  // the copy is in place; at worst `finished` stays
+    return copied;
 }
 
 void DurableFile::cancel()

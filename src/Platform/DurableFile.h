@@ -10,10 +10,15 @@
 // holds either its old or its new content, never a part. A failed or
 // cancelled write removes its temporary file; one left by a killed writer is
 // removed by the next write of the same target. Only files that are ours are
-// ever removed: regular files of exactly that name pattern, owned by this
-// user and not locked by a writer that is still running.
+// ever removed: regular files of exactly that name pattern with no second
+// name, owned by this user and not locked by a writer that is still running.
 //
-// The target ends with mode 0600 too, whatever mode an older file had.
+// A file that another writer made whole (a database the engine wrote) is put
+// into place by commitFile() the same way: synced and renamed over the
+// target, or, from another file system, copied into the temporary file.
+//
+// The target ends with mode 0600 too, whatever mode an older file had;
+// Mode::KeepTarget keeps the mode of the file it replaces instead.
 
 #include <QByteArray>
 #include <QString>
@@ -22,7 +27,14 @@ namespace Platform {
 
 class DurableFile {
 public:
-    explicit DurableFile(const QString &path);
+    // The mode the target ends with.
+    enum class Mode {
+        OwnerOnly,   // 0600
+        KeepTarget,  // that of the file replaced, and its owner where this
+                     // user may give it away; 0600 when there was none
+    };
+
+    explicit DurableFile(const QString &path, Mode mode = Mode::OwnerOnly);
     ~DurableFile();  // an uncommitted write is cancelled
     DurableFile(const DurableFile &) = delete;
     DurableFile &operator=(const DurableFile &) = delete;
@@ -39,6 +51,15 @@ public:
     // Removes the temporary file; the target stays as it was.
     void cancel();
 
+    // Puts the finished file `finished` in place of the target, instead of
+    // open + write + commit: it gets the target's mode, is synced and
+    // renamed over the target, and the folder is synced. When it lies on
+    // another file system it is copied into a temporary file, which is
+    // committed, and then removed. False when a step fails: the target as
+    // it was and `finished` where it was, unless only the folder's sync
+    // after the rename failed.
+    bool commitFile(const QString &finished);
+
     // The reason of the last failure: the system's description.
     QString errorString() const { return error_; }
     // The file that is written: the target, a link resolved.
@@ -54,14 +75,19 @@ public:
     static bool isTemporaryOf(const QString &targetName, const QString &fileName);
 
     // Removes the leftover temporary files of the target; gives how many.
-    static int removeLeftovers(const QString &path);
+    // `formerMarker`, when given, stands for ".tmp-" in the names of an
+    // older writer of the target, whose leftovers then go too.
+    static int removeLeftovers(const QString &path, const QString &formerMarker = QString());
 
 private:
     bool fail(int error);
+    int takeMode(int fd) const;
+    bool copyIn(int from);
 
     QString target_;
     QString temporary_;
     QString error_;
+    Mode mode_;
     int fd_ = -1;
 };
 

@@ -3,6 +3,7 @@
 
 #include "CompactDBKOVA/CompactDatabase.h"
 #include "CompactTestSupport.h"
+#include "Platform/DurableFile.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -13,9 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using CompactDBKOVA::compactDatabase;
@@ -319,6 +323,10 @@ TEST_F(Compaction, PartialCopiesOfAKilledCompactionAreDeletedAndNothingElse)
         {".ZembraKOVAQEL.db.compact-Folder", Case::Folder, false},
         {".ZembraKOVAQEL.db.compact-Link01", Case::Link, false},
         {".ZembraKOVAQEL.db.compact-Data01", Case::DatabaseLink, false},
+        // The names of the copies the tool makes now (Platform::DurableFile).
+        {".ZembraKOVAQEL.db.tmp-Ab12Yz", Case::File, true},
+        {".ZembraKOVAQEL.db.tmp-Ab12Y", Case::File, false},
+        {".ZembraKOVAQEL.db.tmp-Data02", Case::DatabaseLink, false},
     };
     QTemporaryDir elsewhere;
     const QString linked = elsewhere.filePath(QStringLiteral("linked"));
@@ -360,6 +368,36 @@ TEST_F(Compaction, PartialCopiesOfAKilledCompactionAreDeletedAndNothingElse)
     EXPECT_EQ(fileBytes(linked), partial);
     EXPECT_EQ(contentsOfFile(db.databasePath(), db.key()), before);
     EXPECT_EQ(contentsOfFile(folder + QStringLiteral("/.ZembraKOVAQEL.db.compact-Data01"), db.key()), before);
+}
+
+TEST_F(Compaction, TheCopyOfACompactionKilledWhileCopyingGoesAtTheNextOne)
+{
+    // A compaction whose working file is on another file system copies the
+    // result beside the database; this one is killed half way through.
+    const QByteArray whole = fileBytes(db.databasePath());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Platform::DurableFile copy(db.databasePath(), Platform::DurableFile::Mode::KeepTarget);
+        if (copy.open() && copy.write(whole.left(whole.size() / 2)))
+            ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QDir folder(QFileInfo(db.databasePath()).absolutePath());
+    const auto besideTheDatabase = [&] {
+        return folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name).join(QLatin1Char(' ')).toStdString();
+    };
+    ASSERT_NE(besideTheDatabase(), "ZembraKOVAQEL.db") << "the killed copy left nothing";
+    EXPECT_EQ(fileBytes(db.databasePath()), whole);  // the database is whole
+
+    const QStringList before = contentsOfFile(db.databasePath(), db.key());
+    compactDatabase(db.databasePath(), working, db.key());
+
+    EXPECT_EQ(besideTheDatabase(), "ZembraKOVAQEL.db");
+    EXPECT_EQ(contentsOfFile(db.databasePath(), db.key()), before);
 }
 
 TEST_F(Compaction, WorkingFileItselfIsRefusedAndKept)
@@ -408,12 +446,16 @@ TEST_F(Compaction, WorkingFileOnAnotherFileSystem)
         auto con = db.open();
         addAndThinInvoices(con, 1000, 4);
     }
+    ASSERT_EQ(::chmod(QFile::encodeName(db.databasePath()).constData(), 0640), 0);
     const QStringList before = contentsOfFile(db.databasePath(), db.key());
     const qint64 sizeBefore = fileSize(db.databasePath());
 
     compactDatabase(db.databasePath(), working, db.key());
 
     EXPECT_LT(fileSize(db.databasePath()), sizeBefore);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(db.databasePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);  // the copy keeps the mode too
     EXPECT_EQ(contentsOfFile(db.databasePath(), db.key()), before);
     EXPECT_FALSE(QFileInfo::exists(working));
     // No temporary copy stays beside the database.

@@ -144,6 +144,9 @@ TEST(DurableFile, ACopyLeftByAKilledWriteGoesAtTheNextWriteAndNothingElseDoes)
         put(dir.filePath(name), "bukan milik kita");
     const QString link = dir.filePath(QStringLiteral(".paket.csv.tmp-LINK00"));
     ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+    // A second name of the target itself.
+    const QString hardLink = dir.filePath(QStringLiteral(".paket.csv.tmp-HARD00"));
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(hardLink).constData()), 0);
     DurableFile running(target);
     ASSERT_TRUE(running.open());
     const QString live = QFileInfo(running.temporaryPath()).fileName();
@@ -151,10 +154,83 @@ TEST(DurableFile, ACopyLeftByAKilledWriteGoesAtTheNextWriteAndNothingElseDoes)
     EXPECT_EQ(DurableFile::replace(target, "baru\r\n"), QString());
     EXPECT_EQ(bytesOf(target), QByteArray("baru\r\n"));
     QStringList expected = others;
-    expected << QStringLiteral("paket.csv") << QFileInfo(link).fileName() << live;
+    expected << QStringLiteral("paket.csv") << QFileInfo(link).fileName() << QFileInfo(hardLink).fileName() << live;
     expected.sort();
     EXPECT_EQ(filesIn(dir.path()), expected);
     running.cancel();
+}
+
+TEST(DurableFile, ALeftoverOfAFormerWriterGoesWhenItsMarkerIsGiven)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("data.db"));
+    put(target, "isi", 0600);
+    for (const char *name : {".data.db.old-Ab12Yz", ".data.db.tmp-Ab12Yz", ".data.db.old-Ab12Y", ".lain.db.old-Ab12Yz"})
+        put(dir.filePath(QLatin1String(name)), "sisa", 0600);
+    EXPECT_EQ(DurableFile::removeLeftovers(target), 1);
+    EXPECT_EQ(DurableFile::removeLeftovers(target, QStringLiteral(".old-")), 1);
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral(".data.db.old-Ab12Y"), QStringLiteral(".lain.db.old-Ab12Yz"),
+                                                QStringLiteral("data.db")}));
+}
+
+// A file another writer made whole, put into place from the same folder, from
+// another folder, and from another file system.
+TEST(DurableFile, AFinishedFileIsMovedIntoPlaceWithTheModeAskedFor)
+{
+    QTemporaryDir dir;
+    QTemporaryDir other;
+    QTemporaryDir memory(QStringLiteral("/dev/shm/durable-test-XXXXXX"));
+    struct stat a {}, b {};
+    const bool twoFileSystems = memory.isValid() && ::stat(QFile::encodeName(memory.path()).constData(), &a) == 0 &&
+                                ::stat(QFile::encodeName(dir.path()).constData(), &b) == 0 && a.st_dev != b.st_dev;
+    const QString target = dir.filePath(QStringLiteral("data.db"));
+    struct Case {
+        const char *where;
+        QString folder;
+        DurableFile::Mode mode;
+        mode_t before;  // 0: no file yet
+        mode_t after;
+    };
+    const Case cases[] = {
+        {"same folder", dir.path(), DurableFile::Mode::KeepTarget, 0640, 0640},
+        {"same folder", dir.path(), DurableFile::Mode::OwnerOnly, 0640, 0600},
+        {"same folder", dir.path(), DurableFile::Mode::KeepTarget, 0, 0600},
+        {"other folder", other.path(), DurableFile::Mode::KeepTarget, 0604, 0604},
+        {"other file system", memory.path(), DurableFile::Mode::KeepTarget, 0640, 0640},
+        {"other file system", memory.path(), DurableFile::Mode::OwnerOnly, 0644, 0600},
+        {"other file system", memory.path(), DurableFile::Mode::KeepTarget, 0, 0600},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.where << ", mode before " << std::oct << c.before);
+        if (QString::fromLatin1(c.where) == QLatin1String("other file system") && !twoFileSystems)
+            continue;  // no second file system here
+        QFile::remove(target);
+        if (c.before != 0)
+            put(target, "lama", c.before);
+        const QString finished = c.folder + QStringLiteral("/selesai.db");
+        put(finished, "baru dan utuh", 0600);
+        DurableFile file(target, c.mode);
+        ASSERT_TRUE(file.commitFile(finished)) << file.errorString().toStdString();
+        EXPECT_EQ(bytesOf(target), QByteArray("baru dan utuh"));
+        EXPECT_EQ(modeOf(target), c.after);
+        EXPECT_FALSE(QFileInfo::exists(finished));
+        EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("data.db")});
+    }
+
+    // A finished file that cannot be read or moved: the target stays.
+    put(target, "lama", 0640);
+    DurableFile file(target, DurableFile::Mode::KeepTarget);
+    EXPECT_FALSE(file.commitFile(other.filePath(QStringLiteral("tidak ada.db"))));
+    EXPECT_FALSE(file.errorString().isEmpty());
+    const QString folderInTheWay = dir.filePath(QStringLiteral("folder.db"));
+    ASSERT_TRUE(QDir().mkdir(folderInTheWay));
+    const QString finished = other.filePath(QStringLiteral("selesai.db"));
+    put(finished, "baru", 0600);
+    DurableFile intoAFolder(folderInTheWay);
+    EXPECT_FALSE(intoAFolder.commitFile(finished));
+    EXPECT_EQ(bytesOf(finished), QByteArray("baru"));
+    EXPECT_EQ(bytesOf(target), QByteArray("lama"));
+    EXPECT_EQ(modeOf(target), 0640u);
 }
 
 TEST(DurableFile, ALinkIsFollowedAndStays)
