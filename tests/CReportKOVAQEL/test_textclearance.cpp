@@ -14,8 +14,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
-#include <cmath>
-#include <functional>
+#include <algorithm>
 
 using namespace ReportTest;
 using namespace Platform::report;
@@ -141,6 +140,8 @@ protected:
     }
 };
 
+// Each amount of the three sheets, the totals as the list rows, against the
+// nearest rule on its right: the totals' boxes run from rule to rule.
 TEST_F(TextClearance, AmountsEndTheInnerGapBeforeTheRuleOnTheirRight)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -204,6 +205,9 @@ TEST_F(TextClearance, AmountsEndTheInnerGapBeforeTheRuleOnTheirRight)
     }
 }
 
+// Every word of the four forms, the lists running over page breaks, against
+// every rule of its page but the border of its own box (a mark in its check
+// box, a digit in its box).
 TEST_F(TextClearance, NoTextTouchesOrCrossesARuleAndNoneIsClipped)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
