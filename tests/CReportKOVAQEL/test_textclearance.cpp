@@ -88,7 +88,7 @@ QRectF core(const QRectF &box) { return box.adjusted(0, box.height() / 4, 0, -bo
 
 bool spans(double from, double to, double a, double b) { return std::max(from, a) < std::min(to, b); }
 
-class TextClearance : public ReportTest::ReportTest {
+class TextClearance : public ::ReportTest::ReportTest {
 protected:
     // A return whose amounts are as wide as a month's totals get: nine and
     // ten digits, negatives in parentheses; two notes, so that the notes
