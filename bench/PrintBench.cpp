@@ -165,7 +165,7 @@ PlainPages plainPages(const Document &doc)
                 found = fontIndex.emplace(key, int(out.fonts.size())).first;
                 out.fonts.push_back(font);
             }
-            plain.texts.push_back({item.rect, found->second,
+            plain.texts.push_back({item.textRect(), found->second,
                                    int(item.alignment) | (item.wordWrap ? int(Qt::TextWordWrap) : 0), item.text});
         }
     }

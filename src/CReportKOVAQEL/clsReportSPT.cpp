@@ -67,12 +67,14 @@ void fillSheet(Report &r, const SheetData &d, CetakContext &ctx, qint16 iMsPjk, 
     }
     const QString month = monthText(iMsPjk);
     for (const auto &[box, digit] : {std::pair{"Y1", 0}, {"Y3", 0}, {"Y2", 1}, {"Y4", 1}})
-        step([&] { r.setText(s(box), month.mid(digit, 1)); });
+        step([&, box = box, digit = digit] { r.setText(s(box), month.mid(digit, 1)); });
     const QString year = QString::number(iThPjk);
     for (int i = 0; i < 4; ++i)
         step([&] { r.setText(QStringLiteral("Y%1").arg(5 + i), year.mid(i, 1)); });
     for (const auto &[control, field] : kAmounts)
-        step([&] { r.setText(s(control), amountText(valueOf(d.form, s(field)))); });
+        step([&, control = control, field = field] {
+            r.setText(s(control), amountText(valueOf(d.form, s(field))));
+        });
 
     auto mark = [&](const char *control, const char *field) {
         step([&] { r.setText(s(control), isOne(valueOrNull(d.form, s(field))) ? QStringLiteral("X") : QString()); });

@@ -40,7 +40,7 @@ void fillHead(Report &r, const SheetData &d, qint16 iMsPjk, qint16 iThPjk, qint1
     });
     const QString month = monthText(iMsPjk);
     for (const auto &[box, digit] : {std::pair{"Y1", 0}, {"Y3", 0}, {"Y2", 1}, {"Y4", 1}})
-        step([&] { r.setText(QLatin1String(box), month.mid(digit, 1)); });
+        step([&, box = box, digit = digit] { r.setText(QLatin1String(box), month.mid(digit, 1)); });
     const QString year = QString::number(iThPjk);
     for (int i = 0; i < 4; ++i)
         step([&] { r.setText(QStringLiteral("Y%1").arg(5 + i), year.mid(i, 1)); });
@@ -51,7 +51,9 @@ void fillHead(Report &r, const SheetData &d, qint16 iMsPjk, qint16 iThPjk, qint1
 void fillTotals(Report &r, const SheetData &d, const Totals &totals)
 {
     for (const auto &[control, field] : totals)
-        step([&] { r.setText(QLatin1String(control), amountText(valueOf(d.form, QLatin1String(field)))); });
+        step([&, control = control, field = field] {
+            r.setText(QLatin1String(control), amountText(valueOf(d.form, QLatin1String(field))));
+        });
 }
 
 void printAttachment(const std::shared_ptr<ClsKOVAQEL> &lib, const Platform::ConnectionPtr &cCon,

@@ -20,7 +20,7 @@ namespace {
 
 const QStringList kTotals{"1500000", "150000", "0", "2000000", "-200000", "0", "3500000", "-50000", "0"};
 
-class Lamp1Print : public ReportTest::ReportTest {
+class Lamp1Print : public ::ReportTest::ReportTest {
 protected:
     std::shared_ptr<const Document> print(int month = 3, int corr = 0)
     {

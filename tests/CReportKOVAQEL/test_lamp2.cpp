@@ -13,7 +13,7 @@ using namespace Platform::report;
 
 namespace {
 
-class Lamp2Print : public ReportTest::ReportTest {
+class Lamp2Print : public ::ReportTest::ReportTest {
 protected:
     std::shared_ptr<const Document> print(int month = 5, int corr = 0)
     {

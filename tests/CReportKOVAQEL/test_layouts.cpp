@@ -119,7 +119,7 @@ TEST(ReportLayouts, FixedTextsInsideTheirBoxesAndApart)
     }
 }
 
-class ReportPageSetup : public ReportTest::ReportTest {};
+class ReportPageSetup : public ::ReportTest::ReportTest {};
 
 // The page setup of the layouts: folio 8.5 x 13 in, portrait, left margin
 // 1200 (sheet) and 800 (list), bottom 850, top and right 0, maximized; as

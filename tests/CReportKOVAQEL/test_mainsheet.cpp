@@ -19,7 +19,7 @@ const Values kSheet{{"JmlA11", "1500000"}, {"JmlA12", "0"},       {"JmlA13", "-1
                     {"chkLamp2RpPPn", "250000"}, {"chkLamp2LmbrPPnBM", "2"}, {"chkLamp2RpPPnBM", "0"},
                     {"OptKuasa", "1"},     {"OptPengurus", "0"},  {"TglSPT", "20/03/2008"}};
 
-class MainSheetPrint : public ReportTest::ReportTest {};
+class MainSheetPrint : public ::ReportTest::ReportTest {};
 
 TEST_F(MainSheetPrint, FillsTheFormFromProfileSheetAndArguments)
 {

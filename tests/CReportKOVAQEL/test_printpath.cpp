@@ -29,7 +29,7 @@ struct Form {
     bool landscape;
 };
 
-class PrintPath : public ReportTest::ReportTest {
+class PrintPath : public ::ReportTest::ReportTest {
 protected:
     // The notes list, the main sheet and both attachments of the sample
     // return, its lists `rows` invoices long.

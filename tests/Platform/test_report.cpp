@@ -350,6 +350,14 @@ TEST_F(ReportEngine, FaultyLayoutsAndNamesAreReported)
     EXPECT_THROW(Report::create(write(QStringLiteral("bad2.xml"), QStringLiteral(
                      R"(<report><section name="D" kind="detail" height="10"><label x="0" y="0" w="1"/></section></report>)"))),
                  Platform::ComError);
+    for (const char *inset : {"-1", "500", "x"}) {  // an inset that leaves no room for the text
+        const QString path = write(QStringLiteral("bad3.xml"),
+                                   QStringLiteral("<report><section name=\"D\" kind=\"detail\" height=\"10\">"
+                                                  "<label x=\"0\" y=\"0\" w=\"1000\" h=\"10\" inset=\"%1\"/>"
+                                                  "</section></report>")
+                                       .arg(QLatin1String(inset)));
+        EXPECT_THROW(Report::create(path), Platform::ComError) << inset;
+    }
     auto r = list(500);
     EXPECT_THROW(r->control(QStringLiteral("lblNone")), Platform::ComError);
     EXPECT_THROW(r->control(QStringLiteral("lblTitle")).setReport(nullptr), Platform::ComError);
@@ -378,10 +386,10 @@ QImage paintedWithClips(const PrintedPage &page, const QSize &size, double scale
             continue;
         }
         p.save();
-        p.setClipRect(item.rect);
+        p.setClipRect(item.textRect());
         p.setPen(Qt::black);
         p.setFont(detail::fontOf(item.font));
-        p.drawText(QRectF(item.rect), detail::textFlags(item), item.text);
+        p.drawText(QRectF(item.textRect()), detail::textFlags(item), item.text);
         p.restore();
         if (item.border) {
             p.setPen(pen);
@@ -469,6 +477,57 @@ TEST(ReportPainting, TextsThatFitAreNotClippedAndTextsThatOverflowStayInTheirBox
         EXPECT_FALSE(inked(painted, QRect(box.right() + 1, box.top(), size.width(), box.height())))
             << item.text.toStdString();
         EXPECT_FALSE(inked(painted, QRect(box.left(), box.bottom() + 1, box.width(), 30))) << item.text.toStdString();
+    }
+}
+
+// A text's inset: the text is laid out, aligned and clipped in its box less
+// the inset on its left and its right, so that none of it reaches the strips
+// along the box's edges, where the rules beside it stand; a text that fits
+// the box but not the box less its inset does not fit, and a text that grows
+// wraps at the narrower width.
+TEST_F(ReportEngine, TextInsetKeepsTheTextOffTheEdgesOfItsBox)
+{
+    const QString grown = QStringLiteral("Catatan lampiran yang panjang sekali sehingga dipatahkan menjadi beberapa baris");
+    auto r = Report::create(write(QStringLiteral("inset.xml"), QStringLiteral(R"xml(
+<report name="RptInset" font="DejaVu Sans Condensed" size="10">
+  <section name="Detail" kind="detail" height="2200">
+    <label name="lblRight" x="0" y="100" w="2000" h="300" align="right" inset="45" text="38.500.000"/>
+    <label name="lblLeft" x="0" y="500" w="2000" h="300" inset="45" text="(38.500.000)"/>
+    <label name="lblCenter" x="0" y="900" w="2000" h="300" align="center" inset="45" wrap="0" text="M"/>
+    <field name="txtGrow" x="0" y="1300" w="2000" h="250" inset="300" canGrow="1" text="%1"/>
+  </section>
+</report>)xml").arg(grown)));
+    // A one-line text as wide as the box less half the inset: it fits the box, not the room the inset leaves.
+    QString wide = QStringLiteral("M");
+    const FontDef font{QStringLiteral("DejaVu Sans Condensed"), 10};
+    for (const QChar c : {QLatin1Char('M'), QLatin1Char('i')}) {
+        while (detail::textWidth(wide + c, font) <= 2000 - 45)
+            wide += c;
+    }
+    r->setText(QStringLiteral("lblCenter"), wide);
+    r->run();
+    const Document &doc = *r->document();
+    const PrintedItem *right = doc.items(0, QStringLiteral("lblRight")).front();
+    EXPECT_EQ(right->inset, 45);
+    EXPECT_EQ(right->textRect(), QRect(45, 100, 1910, 300));
+    EXPECT_TRUE(textFits(*right));
+    const PrintedItem *center = doc.items(0, QStringLiteral("lblCenter")).front();
+    ASSERT_GT(detail::textWidth(wide, font), 2000 - 2 * 45);
+    EXPECT_FALSE(textFits(*center));
+    PrintedItem noInset = *center;
+    noInset.inset = 0;
+    EXPECT_TRUE(textFits(noInset));
+    const PrintedItem *grow = doc.items(0, QStringLiteral("txtGrow")).front();
+    EXPECT_EQ(grow->rect.height(), detail::textHeight(grown, font, 2000 - 600, true));
+    EXPECT_GT(grow->rect.height(), detail::textHeight(grown, font, 2000, true));
+
+    const double scale = 0.1;  // a pixel is 10 twips
+    const QImage painted = paintedByDocument(doc, QSize(200, 230), scale);
+    for (const PrintedItem *item : {right, doc.items(0, QStringLiteral("lblLeft")).front(), center}) {
+        const int top = int(item->rect.top() * scale), height = int(item->rect.height() * scale);
+        EXPECT_TRUE(inked(painted, QRect(5, top, 190, height))) << item->name.toStdString();
+        EXPECT_FALSE(inked(painted, QRect(0, top, 4, height))) << item->name.toStdString();     // 0 to 40 twips
+        EXPECT_FALSE(inked(painted, QRect(196, top, 4, height))) << item->name.toStdString();  // 1960 to 2000
     }
 }
 

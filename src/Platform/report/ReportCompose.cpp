@@ -44,6 +44,7 @@ PrintedItem snapshot(const Control &c, const QString &prefix)
     item.alignment = d.alignment;
     item.wordWrap = d.wordWrap;
     item.border = d.border;
+    item.inset = d.inset;
     item.lineWidth = d.lineWidth;
     return item;
 }
@@ -126,7 +127,7 @@ void layoutSection(Report &report, Section &section, const QString &prefix, int 
         if (!c.visible())
             continue;
         if (isText(d.kind) && d.canGrow) {
-            const int need = textHeight(c.text(), d.font, d.rect.width(), d.wordWrap);
+            const int need = textHeight(c.text(), d.font, d.rect.width() - 2 * d.inset, d.wordWrap);
             if (need > d.rect.height())
                 growers.push_back({d.rect.top(), d.rect.top() + d.rect.height(), need - d.rect.height()});
         } else if (d.kind == ControlKind::SubReport && c.report()) {
@@ -163,7 +164,7 @@ void layoutSection(Report &report, Section &section, const QString &prefix, int 
             const int bottom = d.rect.top() + d.rect.height();
             int h = bottom + shift.at(bottom) - top;
             if (isText(d.kind) && d.canGrow)
-                h = std::max(h, textHeight(c.text(), d.font, d.rect.width(), d.wordWrap));
+                h = std::max(h, textHeight(c.text(), d.font, d.rect.width() - 2 * d.inset, d.wordWrap));
             item.rect = QRect(d.rect.left(), top, d.rect.width(), h);
         }
         items.push_back(std::move(item));

@@ -119,10 +119,10 @@ public:
     }
 
     // Whether the text, painted in the current font at its item's alignment,
-    // keeps its ink inside the item's box by a margin: on one line narrower
-    // than the box, the line no taller than the box, and the ink inside the
-    // line's own advance, ascent and descent. Anything else (several lines,
-    // decorations, a tight fit) is clipped.
+    // keeps its ink inside the item's text rectangle by a margin: on one line
+    // narrower than the rectangle, the line no taller than it, and the ink
+    // inside the line's own advance, ascent and descent. Anything else
+    // (several lines, decorations, a tight fit) is clipped.
     bool staysInside(const PrintedItem &item) const
     {
         constexpr double kMargin = 2;  // twips: the rounding of the line's place
@@ -145,7 +145,7 @@ public:
             return false;
         }
         const qreal advance = f.metrics.horizontalAdvance(text);
-        if (advance + kMargin > item.rect.width())
+        if (advance + kMargin > item.textRect().width())
             return false;
         if (!ascii) {
             const QRectF ink = f.metrics.boundingRect(text);
@@ -186,12 +186,13 @@ void paintItem(QPainter &p, const PrintedItem &item, PageState &state)
     if (!item.text.isEmpty()) {
         state.textPen();
         state.font(item.font);
+        const QRect box = item.textRect();
         if (state.staysInside(item)) {
-            p.drawText(QRectF(item.rect), detail::textFlags(item), item.text);
+            p.drawText(QRectF(box), detail::textFlags(item), item.text);
         } else {
             p.save();
-            p.setClipRect(item.rect);
-            p.drawText(QRectF(item.rect), detail::textFlags(item), item.text);
+            p.setClipRect(box);
+            p.drawText(QRectF(box), detail::textFlags(item), item.text);
             p.restore();
         }
     }
@@ -239,10 +240,11 @@ bool textFits(const PrintedItem &item)
     if (item.text.isEmpty() || item.kind == ControlKind::Line || item.kind == ControlKind::Picture ||
         item.kind == ControlKind::SubReport)
         return true;
+    const int room = item.textRect().width();
     const int width = detail::textWidth(item.text, item.font);
-    if (width <= item.rect.width() && !item.text.contains(QLatin1Char('\n')))
+    if (width <= room && !item.text.contains(QLatin1Char('\n')))
         return detail::inkHeight(item.text, item.font) <= item.rect.height();  // one line: its ink in the box
-    return item.wordWrap && detail::textHeight(item.text, item.font, item.rect.width(), true) <= item.rect.height();
+    return item.wordWrap && detail::textHeight(item.text, item.font, room, true) <= item.rect.height();
 }
 
 QPageSize folioPageSize()

@@ -31,7 +31,11 @@ struct PrintedItem {
     Qt::Alignment alignment;
     bool wordWrap = true;
     bool border = false;
+    int inset = 0;  // texts: twips kept clear inside the box on its left and its right
     int lineWidth = 15;
+
+    // Where a text is laid out, aligned and clipped: the box less its inset.
+    QRect textRect() const { return rect.adjusted(inset, 0, -inset, 0); }
 };
 
 struct PrintedPage {
@@ -89,9 +93,10 @@ private:
     bool maximized_;
 };
 
-// Whether a printed text fits its box: laid out at the box's width (on one
-// line when it does not wrap) it needs no more than the box's height, nor,
-// on one line, more than its width. Other items always fit.
+// Whether a printed text fits its box: laid out at the width of its text
+// rectangle (the box less its inset; on one line when it does not wrap) it
+// needs no more than the box's height, nor, on one line, more than that
+// width. Other items always fit.
 bool textFits(const PrintedItem &item);
 
 // The least distance, in twips (0.25 in), of anything printed from an edge of

@@ -153,6 +153,9 @@ public:
                                                     : alignment(Qt::AlignTop);
         c.wordWrap = flag("wrap", true);
         c.canGrow = flag("canGrow", false);
+        c.inset = number("inset", 0);
+        if (c.inset < 0 || 2 * c.inset >= c.rect.width())
+            fail(QStringLiteral("inset must leave room for the text"));
         return c;
     }
 

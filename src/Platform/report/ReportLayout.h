@@ -15,7 +15,10 @@
 //
 // Attributes of a text control: font, size (points), bold, italic,
 // underline, align (left, center, right), valign (top, middle, bottom),
-// wrap (default 1), border, canGrow, visible, text. Lines and rectangle
+// wrap (default 1), border, canGrow, visible, text, inset (twips kept
+// clear inside the box on its left and its right: the text is laid out,
+// aligned and clipped in the box less the inset, so that it keeps a gap to
+// a rule on the box's edge; default 0). Lines and rectangle
 // borders take width (twips, default 15). Section kinds: reportHeader,
 // pageHeader, groupHeader, detail, groupFooter, pageFooter, reportFooter; a
 // group header with repeat="1" is printed again at the top of every page
@@ -51,6 +54,7 @@ struct ControlDef {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
     bool border = false;
+    int inset = 0;           // text controls: twips kept clear inside the box left and right of the text
     bool canGrow = false;    // text controls: grow to their text; sub-report frames always grow
     bool canShrink = false;  // sub-report frames: as high as their content, also below their layout height
     bool visible = true;
