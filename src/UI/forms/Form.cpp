@@ -23,6 +23,19 @@ using detail::invalidProperty;
 using detail::px;
 using detail::selectWholeText;
 
+namespace {
+
+// A sizable window is resized; any other keeps the new size fixed.
+void setFrameSize(QWidget &frame, bool sizable, const QSize &size)
+{
+    if (sizable)
+        frame.resize(size);
+    else
+        frame.setFixedSize(size);
+}
+
+}  // namespace
+
 // ------------------------------------------------------------------ windows
 
 FormWindow::FormWindow(Form *form) : form_(form) {}
@@ -163,10 +176,7 @@ void Form::Load()
         frame_ = frame;
     }
     frame_->setWindowTitle(design_.caption);
-    if (design_.border == Border::Sizable)
-        frame_->resize(px(design_.width), px(design_.height));
-    else
-        frame_->setFixedSize(px(design_.width), px(design_.height));
+    setFrameSize(*frame_, design_.border == Border::Sizable, QSize(px(design_.width), px(design_.height)));
     frame_->move(px(design_.left), px(design_.top));
     if (!design_.enabled)
         frame_->setEnabled(false);
@@ -341,6 +351,17 @@ QRect outerRect(const QWidget &frame, bool sub)
     return sub ? QRect(frame.x(), frame.y(), frame.width(), frame.height()) : frame.frameGeometry();
 }
 
+// The size in pixels of one side of a form's window whose outer size there
+// is `twips`: a window of its own without its frame, never below 0.
+int frameSide(const QWidget &frame, bool sub, double twips, Qt::Orientation side)
+{
+    int pixels = px(twips);
+    if (!sub)
+        pixels -= side == Qt::Horizontal ? frame.frameGeometry().width() - frame.width()
+                                         : frame.frameGeometry().height() - frame.height();
+    return std::max(pixels, 0);
+}
+
 }  // namespace
 
 double Form::Left() const
@@ -379,32 +400,18 @@ void Form::setWidth(double twips)
 {
     if (twips < 0)
         invalidProperty();
-    if (!frame_)
-        return;
-    int w = px(twips);
-    if (!sub_)
-        w -= frame_->frameGeometry().width() - frame_->width();
-    w = std::max(w, 0);
-    if (design_.border == Border::Sizable)
-        frame_->resize(w, frame_->height());
-    else
-        frame_->setFixedSize(w, frame_->height());
+    if (frame_)
+        setFrameSize(*frame_, design_.border == Border::Sizable, QSize(frameSide(*frame_, sub_, twips, Qt::Horizontal),
+                                                                       frame_->height()));
 }
 
 void Form::setHeight(double twips)
 {
     if (twips < 0)
         invalidProperty();
-    if (!frame_)
-        return;
-    int h = px(twips);
-    if (!sub_)
-        h -= frame_->frameGeometry().height() - frame_->height();
-    h = std::max(h, 0);
-    if (design_.border == Border::Sizable)
-        frame_->resize(frame_->width(), h);
-    else
-        frame_->setFixedSize(frame_->width(), h);
+    if (frame_)
+        setFrameSize(*frame_, design_.border == Border::Sizable,
+                     QSize(frame_->width(), frameSide(*frame_, sub_, twips, Qt::Vertical)));
 }
 
 double Form::ScaleWidth() const { return me_ ? twipsOf(me_->width()) : design_.width; }
