@@ -6,6 +6,7 @@
 // the two counts as shown, and the periods chosen in turn with the counts and
 // the offer each shows.
 
+#include "SheetRow.h"
 #include "UITestSupport.h"
 
 #include "UI/forms/PeriodInputsUi.h"
@@ -23,10 +24,7 @@ protected:
     // The main sheet of the taxpayer's return of a month of 2024.
     void mainSheet(int month, int corr)
     {
-        con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
-                                    "KD_PEMBETULAN_KE, KD_JENIS_PAJAK, DAT_FORM) VALUES (?, 'KOVAQEL', '01', ?, 2024, "
-                                    "?, '132', '')"),
-                     {kNpwp, month, corr});
+        TestSupport::SheetRow().NPWP(kNpwp).period(month, 2024, corr).insert(con);
     }
     // A key typed into the correction box, as a user types it.
     static void type(PeriodInputsUi::CountForm &f, Qt::Key key)

@@ -25,6 +25,20 @@ using detail::selectWholeText;
 
 namespace {
 
+// The title bar of a window with a border: its close box and its buttons as
+// designed.
+Qt::WindowFlags titleBarFlags(bool controlBox, bool minButton, bool maxButton)
+{
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (controlBox)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (minButton)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (maxButton)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
 // A sizable window is resized; any other keeps the new size fixed.
 void setFrameSize(QWidget &frame, bool sizable, const QSize &size)
 {
@@ -132,17 +146,10 @@ void Form::Load()
     const bool mdi = design_.mdiChild && !wantModal_ && mdiArea();
     if (mdi) {
         Qt::WindowFlags flags = Qt::SubWindow;
-        if (design_.border == Border::None) {
+        if (design_.border == Border::None)
             flags |= Qt::FramelessWindowHint;
-        } else {
-            flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-            if (design_.controlBox)
-                flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-            if (design_.minButton)
-                flags |= Qt::WindowMinimizeButtonHint;
-            if (design_.maxButton)
-                flags |= Qt::WindowMaximizeButtonHint;
-        }
+        else
+            flags |= titleBarFlags(design_.controlBox, design_.minButton, design_.maxButton);
         sub_ = new QMdiSubWindow(nullptr, flags);
         sub_->setAttribute(Qt::WA_DeleteOnClose, false);
         sub_->setObjectName(objectName() + QStringLiteral("Frame"));
@@ -157,17 +164,10 @@ void Form::Load()
         });
     } else {
         Qt::WindowFlags flags = Qt::Dialog;
-        if (design_.border == Border::None) {
+        if (design_.border == Border::None)
             flags = Qt::Window | Qt::FramelessWindowHint;
-        } else {
-            flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-            if (design_.controlBox)
-                flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-            if (design_.minButton)
-                flags |= Qt::WindowMinimizeButtonHint;
-            if (design_.maxButton)
-                flags |= Qt::WindowMaximizeButtonHint;
-        }
+        else
+            flags |= titleBarFlags(design_.controlBox, design_.minButton, design_.maxButton);
         auto *frame = new FormFrame(this, mdiHostWindow(), flags);
         frame->setObjectName(objectName() + QStringLiteral("Frame"));
         auto *layout = new QVBoxLayout(frame);

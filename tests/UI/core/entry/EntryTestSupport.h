@@ -4,6 +4,7 @@
 // change case by case (TestSupport::validEntry), and the rows of invoices and
 // returns on file.
 
+#include "SheetRow.h"
 #include "TestSupport.h"
 #include "ValidEntry.h"
 
@@ -88,10 +89,7 @@ protected:
     // The main sheet of a return on file.
     void addReturn(int month, int year, int corr)
     {
-        con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
-                                    "KD_PEMBETULAN_KE, KD_JENIS_PAJAK) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {kOwn, QStringLiteral("KOVAQEL"), QStringLiteral("01"), month, year, corr,
-                      QStringLiteral("132")});
+        TestSupport::SheetRow().NPWP(kOwn).period(month, year, corr).DAT_FORM(QVariant()).insert(con);
     }
     Platform::ScriptedMessages &messages() { return **msgs; }
 };
