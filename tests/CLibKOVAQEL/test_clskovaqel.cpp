@@ -1,6 +1,7 @@
 // The statement runner and the sheet values of the data library, on a real
 // database.
 
+#include "SheetRow.h"
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 
 #include "Platform/ComError.h"
@@ -42,9 +43,10 @@ protected:
 
     void addSheet(const QString &kind, const QString &key, int corr, const Value &datForm)
     {
-        con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
-                     {kNpwp, key, kind, 3, 2007, corr, QStringLiteral("132"), datForm, QStringLiteral("25/03/2007"),
-                      QString(), QString()});
+        TestSupport::SheetRow()
+            .NPWP(kNpwp).KD_FORM(key).JENIS_DOKUMEN(kind).period(3, 2007, corr).DAT_FORM(datForm)
+            .TGL_REKAM(QStringLiteral("25/03/2007")).TGL_UBAH(QString()).NIP(QString())
+            .insert(con);
     }
 
     RecordsetPtr sheetRows(const QString &kind)

@@ -2,6 +2,7 @@
 // every message its box-showing form shows, in the same order, with the
 // same text, icon and title, and the same result.
 
+#include "SheetRow.h"
 #include "FakturFixture.h"
 #include "CLibKOVAQEL/LibSupport.h"
 
@@ -54,10 +55,11 @@ protected:
     // A return of March 2007, correction 0: its main sheet and a note.
     void addReturn()
     {
-        con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
-                     {kNpwp, QStringLiteral("KOVAQEL"), QStringLiteral("01"), 3, 2007, 0, kTaxKind,
-                      kNpwp + QStringLiteral(";3;2007;0;1000;100"), QStringLiteral("25/03/2007"), QString(),
-                      QString()});
+        TestSupport::SheetRow()
+            .NPWP(kNpwp).period(3, 2007, 0).KD_JENIS_PAJAK(kTaxKind)
+            .DAT_FORM(kNpwp + QStringLiteral(";3;2007;0;1000;100"))
+            .TGL_REKAM(QStringLiteral("25/03/2007")).TGL_UBAH(QString()).NIP(QString())
+            .insert(con);
         con->Execute(QStringLiteral("INSERT INTO Detail_Lampiran VALUES (?,?,?,?,?,?)"),
                      {kNpwp, 3, 2007, 0, 4, QStringLiteral("Surat Kuasa")});
     }

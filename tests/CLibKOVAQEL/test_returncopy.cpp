@@ -1,6 +1,7 @@
 // Correction numbers of a period and the copy of a return into its next
 // correction, on a real database.
 
+#include "SheetRow.h"
 #include "FakturFixture.h"
 #include "CLibKOVAQEL/LibSupport.h"
 #include "Platform/Regional.h"
@@ -33,9 +34,10 @@ protected:
 
     void addSheet(const QString &kind, const QString &key, int month, int corr, const Value &datForm)
     {
-        con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
-                     {kNpwp, key, kind, month, 2007, corr, kTaxKind, datForm, QStringLiteral("25/03/2007"),
-                      QString(), QString()});
+        TestSupport::SheetRow()
+            .NPWP(kNpwp).KD_FORM(key).JENIS_DOKUMEN(kind).period(month, 2007, corr).KD_JENIS_PAJAK(kTaxKind)
+            .DAT_FORM(datForm).TGL_REKAM(QStringLiteral("25/03/2007")).TGL_UBAH(QString()).NIP(QString())
+            .insert(con);
     }
     void addReturn(int month, int corr)
     {

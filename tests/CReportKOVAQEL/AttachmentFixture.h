@@ -4,6 +4,7 @@
 // ReportTest::kNpwp unless a row says otherwise), for the attachment print
 // tests, the print benchmark and the sample-page tool.
 
+#include "SheetRow.h"
 #include "ReportFixture.h"
 
 #include <QDate>
@@ -72,10 +73,11 @@ inline void attachmentSheet(const Platform::ConnectionPtr &con, const QString &k
 {
     const QStringList values =
         QStringList{kNpwp, QString::number(month), QStringLiteral("2008"), QString::number(corr)} + totals;
-    con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK VALUES (?, ?, ?, ?, 2008, ?, '132', ?, '01/04/2008', '', "
-                                "'')"),
-                 {kNpwp, kind == QLatin1String("02") ? QStringLiteral("KOVALamp1") : QStringLiteral("KOVALamp2"),
-                  kind, month, corr, values.join(QLatin1Char(';'))});
+    TestSupport::SheetRow()
+        .NPWP(kNpwp).KD_FORM(kind == QLatin1String("02") ? QStringLiteral("KOVALamp1") : QStringLiteral("KOVALamp2"))
+        .JENIS_DOKUMEN(kind).period(month, 2008, corr).DAT_FORM(values.join(QLatin1Char(';')))
+        .TGL_REKAM(QStringLiteral("01/04/2008")).TGL_UBAH(QString()).NIP(QString())
+        .insert(con);
 }
 
 // A whole return of March 2008, correction 0, to look at: the profile, the
@@ -98,9 +100,10 @@ inline void sampleReturn(const Platform::ConnectionPtr &con, int perList)
         const bool amount = name.startsWith(QLatin1String("Jml")) || name.startsWith(QLatin1String("chkLamp2"));
         texts << (main.count(name) ? main[name] : amount ? QStringLiteral("0") : QString());
     }
-    con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK VALUES (?, 'KOVAQEL', '01', 3, 2008, 0, '132', ?, "
-                                "'01/04/2008', '', '')"),
-                 {kNpwp, texts.join(QLatin1Char(';'))});
+    TestSupport::SheetRow()
+        .NPWP(kNpwp).period(3, 2008, 0).DAT_FORM(texts.join(QLatin1Char(';')))
+        .TGL_REKAM(QStringLiteral("01/04/2008")).TGL_UBAH(QString()).NIP(QString())
+        .insert(con);
     for (int kode : {2, 5, 9})
         con->Execute(QStringLiteral("INSERT INTO Detail_Lampiran VALUES (?, 3, 2008, 0, ?, ?)"),
                      {kNpwp, kode, QStringLiteral("Catatan lampiran nomor %1").arg(kode)});

@@ -4,6 +4,7 @@
 // the sheets with their stored values and the attachment notes; prints are
 // captured instead of shown.
 
+#include "SheetRow.h"
 #include "CReportKOVAQEL/clsReportSPT.h"
 #include "Platform/DataAccess.h"
 #include "Platform/Regional.h"
@@ -102,9 +103,10 @@ protected:
         QStringList texts;
         for (const QString &name : mainSheetFields())
             texts << v[name];
-        con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK VALUES (?, 'KOVAQEL', '01', ?, 2008, ?, '132', ?, "
-                                    "'01/04/2008', '', '')"),
-                     {kNpwp, month, corr, texts.join(QLatin1Char(';'))});
+        TestSupport::SheetRow()
+            .NPWP(kNpwp).period(month, 2008, corr).DAT_FORM(texts.join(QLatin1Char(';')))
+            .TGL_REKAM(QStringLiteral("01/04/2008")).TGL_UBAH(QString()).NIP(QString())
+            .insert(con);
     }
 
     void note(int kode, const QVariant &text, int month = 3, int corr = 0)

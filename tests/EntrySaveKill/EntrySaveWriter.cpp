@@ -19,6 +19,7 @@
 #include "Platform/Transaction.h"
 #include "UI/core/entry/EntryStore.h"
 #include "UI/core/lists/InvoiceNumber.h"
+#include "ValidEntry.h"
 
 #include <QString>
 
@@ -53,30 +54,12 @@ QString saveEntry(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, int corr,
 {
     const std::unique_ptr<Platform::Transaction> work = beginWork(con);
     const Opened opened = openNew(con, lib, kTaxpayer, 1, 2024, corr);
-    EntryValues v;
-    v.month = 1;
-    v.year = 2024;
-    v.corr = corr;
-    v.npwp = kTaxpayer;
-    v.attachment = QStringLiteral("2");
-    v.kind = QStringLiteral("1");
-    v.partnerName = QStringLiteral("PT Uji Penyimpanan Faktur");
-    v.yearDigits = QStringLiteral("24");
-    v.serial = Core::invoiceNumber::next(con, lib).valueOr(QString());
-    v.dpp = QStringLiteral("1.000.000");
-    v.ppn = QStringLiteral("100.000");
-    v.ppnbm = QStringLiteral("0");
-    v.invoiceCode = QStringLiteral("01");
-    v.branch = QStringLiteral("000");
-    v.partnerDigits = kPartner;
-    v.invoiceDate = QDate(2024, 1, 15);
-    v.ppnDateEnabled = true;
-    v.ppnDate = QDate(2024, 2, 7);
+    EntryValues v = TestSupport::validEntry({kTaxpayer, 1, 2024, corr, QStringLiteral("PT Uji Penyimpanan Faktur"),
+                                             kPartner, Core::invoiceNumber::next(con, lib).valueOr(QString()),
+                                             QDate(2024, 1, 15), QDate(2024, 2, 7)});
     v.rowId = opened.valueOr(FakturRow()).rowId;
     if (!replaced.isEmpty()) {
-        v.kind = QStringLiteral("5");
-        v.replacedIndex = ReplacedStandard;
-        v.replacedClip = QStringLiteral("010000") + v.yearDigits + replaced;
+        v = TestSupport::asReplacement(v, QStringLiteral("010000") + v.yearDigits + replaced);
         v.invoiceDate = QDate(2024, 2, 5);
     }
     const Platform::Result<Invoice> invoice = invoiceOf(v);

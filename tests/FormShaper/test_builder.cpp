@@ -1,6 +1,7 @@
 // The form-data builder on a real database: sheet values read into the field
 // record of the sheet's schema and written back.
 
+#include "SheetRow.h"
 #include "FormShaper/ClsBuilder.h"
 
 #include "Platform/ComError.h"
@@ -32,9 +33,10 @@ protected:
     // A DS_FORM_INDUK row of sheet `key` for correction `corr` holding `datForm`.
     void addSheet(const QString &key, const Value &datForm, int corr = 0)
     {
-        con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
-                     {QStringLiteral("010000000000000"), key, QStringLiteral("01"), 3, 2007, corr,
-                      QStringLiteral("132"), datForm, QStringLiteral("25/03/2007"), QString(), QString()});
+        TestSupport::SheetRow()
+            .NPWP(QStringLiteral("010000000000000")).KD_FORM(key).period(3, 2007, corr).DAT_FORM(datForm)
+            .TGL_REKAM(QStringLiteral("25/03/2007")).TGL_UBAH(QString()).NIP(QString())
+            .insert(con);
     }
 
     RecordsetPtr header(const QString &key)

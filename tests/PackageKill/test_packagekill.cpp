@@ -5,6 +5,7 @@
 // opens the package with the password of its name and finds one of the two
 // plain texts, and looks into every file of the folder for plain text.
 
+#include "SheetRow.h"
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/TextFile.h"
 #include "Platform/crypto/EncryptedData.h"
@@ -45,10 +46,9 @@ void fill(const Platform::ConnectionPtr &con)
 {
     con->Execute(QStringLiteral("DELETE FROM PROFILE"));
     con->Execute(QStringLiteral("INSERT INTO PROFILE (NPWP, NAMA_WP_PROFILE) VALUES (?, 'PT Uji Paket')"), {kNpwp});
-    con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
-                                "KD_PEMBETULAN_KE, KD_JENIS_PAJAK, DAT_FORM) VALUES (?, 'KOVAQEL', '01', 3, 2007, 0, "
-                                "'132', '12345678901234;3;2007;0;1;2')"),
-                 {kNpwp});
+    TestSupport::SheetRow()
+        .NPWP(kNpwp).period(3, 2007, 0).DAT_FORM(QStringLiteral("12345678901234;3;2007;0;1;2"))
+        .insert(con);
     con->BeginTrans();
     for (int i = 1; i <= 20000; ++i)
         TestSupport::InvoiceRow()

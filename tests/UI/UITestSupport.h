@@ -80,6 +80,16 @@ protected:
 
     // The messages shown so far, and the answers to come.
     Platform::ScriptedMessages &scripted() { return **msgs; }
+    // Exactly one message shown so far, with this text, style and title.
+    void expectOnly(const QString &text, int style, const QString &title)
+    {
+        ASSERT_EQ(scripted().messages().size(), 1u) << messageSummary(scripted()).toStdString();
+        EXPECT_EQ(scripted().messages()[0].text, text);
+        EXPECT_EQ(scripted().messages()[0].style, style);
+        EXPECT_EQ(scripted().messages()[0].title, title);
+    }
+    // The background a box shows while it is disabled.
+    static QColor background(QWidget *w) { return w->palette().color(QPalette::Disabled, QPalette::Base); }
 
     // Starts the program as main does and lets its first activation happen.
     void startProgram()

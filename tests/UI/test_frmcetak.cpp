@@ -3,6 +3,7 @@
 // the ticked rows in list order through the report server into PDF, with
 // the commands disabled while it prints.
 
+#include "SheetRow.h"
 #include "UITestSupport.h"
 
 #include "Platform/report/ReportPreview.h"
@@ -38,10 +39,10 @@ protected:
     }
     void sheet(const QString &npwp, const char *kind, int month, int corr, const char *taxKind = "132")
     {
-        con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
-                                    "KD_PEMBETULAN_KE, KD_JENIS_PAJAK, DAT_FORM) VALUES (?, 'KOVAQEL', ?, ?, 2008, "
-                                    "?, ?, '')"),
-                     {npwp, QString::fromLatin1(kind), month, corr, QString::fromLatin1(taxKind)});
+        TestSupport::SheetRow()
+            .NPWP(npwp).JENIS_DOKUMEN(QString::fromLatin1(kind)).period(month, 2008, corr)
+            .KD_JENIS_PAJAK(QString::fromLatin1(taxKind))
+            .insert(con);
     }
     frmCetak &open()
     {

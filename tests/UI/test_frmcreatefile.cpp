@@ -3,6 +3,7 @@
 // location label, and the create command with its question and the package
 // it writes.
 
+#include "SheetRow.h"
 #include "UITestSupport.h"
 
 #include "Platform/GuiMessageService.h"
@@ -143,10 +144,10 @@ protected:
     }
     void sheet(int month, int year, int corr, const QString &kind = QStringLiteral("01"))
     {
-        con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
-                                    "KD_PEMBETULAN_KE, KD_JENIS_PAJAK, DAT_FORM) VALUES (?, 'K', ?, ?, ?, ?, '132', "
-                                    "'1;2;3')"),
-                     {kNpwp, kind, month, year, corr});
+        TestSupport::SheetRow()
+            .NPWP(kNpwp).KD_FORM(QStringLiteral("K")).JENIS_DOKUMEN(kind).period(month, year, corr)
+            .DAT_FORM(QStringLiteral("1;2;3"))
+            .insert(con);
     }
     // Whether the folder has been read whole (in the background).
     bool wholeRead(const frmCreateFile &f, const QModelIndex &folder) const

@@ -4,7 +4,7 @@
 // (no success message, the progress bar hidden again), and the save dialog
 // as the user sees it, in the program's language.
 
-#include "UITestSupport.h"
+#include "CountFormTestSupport.h"
 
 #include "Platform/DialogTexts.h"
 #include "Platform/TextFile.h"
@@ -25,10 +25,10 @@ namespace mb = Platform::mb;
 
 namespace {
 
-const QString kNpwp = QStringLiteral("012345678901234");
+using CountFormTest::kNpwp;
 const QString kOther = QStringLiteral("098765432109876");
 
-class ExportWindowTest : public UITest::ShellTest {
+class ExportWindowTest : public CountFormTest::Fixture {
 protected:
     frmEksporFile &open()
     {
@@ -54,24 +54,6 @@ protected:
                 .JnsDokumen(kind).period(month, 2024, corr).JmlDPP(1000).JmlPPN(100).JmlPPnBM(0)
                 .insert(con);
         con->CommitTrans();
-    }
-    void mainSheet(int month, int corr)
-    {
-        con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
-                                    "KD_PEMBETULAN_KE, KD_JENIS_PAJAK, DAT_FORM) VALUES (?, 'KOVAQEL', '01', ?, 2024, "
-                                    "?, '132', '')"),
-                     {kNpwp, month, corr});
-    }
-    void type(frmEksporFile &f, Qt::Key key)
-    {
-        f.SetFocus(f.txtCorrSeq);
-        pump();
-        QTest::keyClick(f.txtCorrSeq, key);
-        pump();
-    }
-    static std::string shown(const frmEksporFile &f)
-    {
-        return (f.lblPK->text() + QStringLiteral(" / ") + f.lblPM->text()).toStdString();
     }
     static QByteArray readAll(const QString &path)
     {
@@ -163,13 +145,7 @@ TEST_F(ExportWindowTest, TheCountsAreTheTaxpayersAndTheExportIsOfferedUpToTheLat
     invoices(1, 2, 5, 0);
     frmEksporFile &f = open();
 
-    struct Case {
-        int month;
-        Qt::Key corr;
-        const char *counts;
-        bool enabled;
-    };
-    const Case cases[] = {
+    expectOffers(f, {
         {3, Qt::Key_0, ":   1.234 / :   2", true},
         {3, Qt::Key_1, ":   1.234 / :   2", true},
         {3, Qt::Key_2, ":   1.234 / :   3", true},
@@ -177,23 +153,8 @@ TEST_F(ExportWindowTest, TheCountsAreTheTaxpayersAndTheExportIsOfferedUpToTheLat
         {5, Qt::Key_0, ":   0 / :   1", true},
         {5, Qt::Key_1, ":   0 / :   0", false},
         {6, Qt::Key_0, ":   0 / :   0", false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.counts);
-        f.cboMsPjk->setCurrentIndex(c.month - 1);
-        type(f, c.corr);
-        EXPECT_EQ(shown(f), c.counts);
-        EXPECT_EQ(f.cmdEkspor->isEnabled(), c.enabled);
-    }
-    // The year recounts as well.
-    f.cboMsPjk->setCurrentIndex(2);
-    type(f, Qt::Key_0);
-    ASSERT_TRUE(f.cmdEkspor->isEnabled());
-    f.dtThPjk->setDate(QDate(2023, 1, 1));
-    pump();
-    EXPECT_EQ(shown(f), ":   0 / :   0");
-    EXPECT_FALSE(f.cmdEkspor->isEnabled());
-    EXPECT_TRUE(scripted().messages().empty());
+    });
+    expectTheYearRecounts(f, Qt::Key_0);
 }
 
 TEST_F(ExportWindowTest, TheCorrectionBoxTakesOneDigitAtATime)

@@ -4,6 +4,7 @@
 // of an earlier one and of another taxpayer's return, a failing statement,
 // and the list of all returns after every deletion.
 
+#include "SheetRow.h"
 #include "UITestSupport.h"
 
 #include "Platform/HelpWindow.h"
@@ -72,11 +73,10 @@ protected:
     void addReturn(const QString &npwp, int month, int corr)
     {
         for (const char *sheet : {"01", "02", "03"})
-            con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
-                                        "KD_PEMBETULAN_KE, KD_JENIS_PAJAK, DAT_FORM) VALUES (?, ?, ?, ?, 2007, ?, "
-                                        "'132', '')"),
-                         {npwp, QString::fromLatin1(std::string(sheet) == "01" ? "KOVAQEL" : "KOVALamp"),
-                          QString::fromLatin1(sheet), month, corr});
+            TestSupport::SheetRow()
+                .NPWP(npwp).KD_FORM(QString::fromLatin1(std::string(sheet) == "01" ? "KOVAQEL" : "KOVALamp"))
+                .JENIS_DOKUMEN(QString::fromLatin1(sheet)).period(month, 2007, corr)
+                .insert(con);
         con->Execute(QStringLiteral("INSERT INTO DATSSP (NPWP, MSPJK, THPJK, KDPMBTLN) VALUES (?, ?, 2007, ?)"),
                      {npwp, month, corr});
         TestSupport::InvoiceRow().NPWP(npwp).JnsLamp(1).JnsDokumen(1).period(month, 2007, corr).insert(con);

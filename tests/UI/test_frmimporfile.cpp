@@ -5,6 +5,7 @@
 // typed into the year picker.
 
 #include "DatePickerTyping.h"
+#include "SheetRow.h"
 #include "ImportWindowTestSupport.h"
 
 #include "Platform/TextFile.h"
@@ -226,10 +227,7 @@ TEST_F(ImporFileTest, ACorrectionNeedsItsReturn)
     EXPECT_EQ(scripted().messages()[0].style, mb::Critical);
     EXPECT_EQ(invoices(), 0);
 
-    con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
-                                "KD_PEMBETULAN_KE, KD_JENIS_PAJAK, DAT_FORM) VALUES (?, 'KOVAQEL', '01', 3, 2005, 1, "
-                                "'132', '')"),
-                 {kNpwp});
+    TestSupport::SheetRow().NPWP(kNpwp).period(3, 2005, 1).insert(con);
     scripted().clear();
     click(f.cmdImpor);
     EXPECT_EQ(UITest::messageSummary(scripted()),

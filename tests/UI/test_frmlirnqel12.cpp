@@ -2,6 +2,7 @@
 // return, the header and totals, the lists with their page buttons and
 // page-size boxes (the page label and the rows agree), and a name with ";".
 
+#include "SheetRow.h"
 #include "UITestSupport.h"
 
 #include "Platform/HelpWindow.h"
@@ -60,9 +61,11 @@ protected:
     }
     void sheet(const QString &kind, const QString &values)
     {
-        con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK VALUES (?, ?, ?, 3, 2007, 1, '132', ?, '', '', '')"),
-                     {kNpwp, kind == "02" ? QStringLiteral("KOVALamp1") : QStringLiteral("KOVALamp2"), kind,
-                      kNpwp + QStringLiteral(";3;2007;1;") + values});
+        TestSupport::SheetRow()
+            .NPWP(kNpwp).KD_FORM(kind == "02" ? QStringLiteral("KOVALamp1") : QStringLiteral("KOVALamp2"))
+            .JENIS_DOKUMEN(kind).period(3, 2007, 1).DAT_FORM(kNpwp + QStringLiteral(";3;2007;1;") + values)
+            .TGL_REKAM(QString()).TGL_UBAH(QString()).NIP(QString())
+            .insert(con);
     }
     static QStringList column(QTreeWidget *list, int c)
     {

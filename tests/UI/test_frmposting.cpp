@@ -3,7 +3,7 @@
 // and pasting, the invoice list's hand-over, and the posting with its
 // progress and its message (none after a failed run).
 
-#include "UITestSupport.h"
+#include "CountFormTestSupport.h"
 
 #include "UI/returns/frmPosting.h"
 #include "UI/shell/frmMain.h"
@@ -18,9 +18,9 @@ namespace mb = Platform::mb;
 
 namespace {
 
-const QString kNpwp = QStringLiteral("012345678901234");
+using CountFormTest::kNpwp;
 
-class PostingDialogTest : public UITest::ShellTest {
+class PostingDialogTest : public CountFormTest::Fixture {
 protected:
     frmPosting &open()
     {
@@ -44,13 +44,6 @@ protected:
                 .insert(con);
         con->CommitTrans();
     }
-    void mainSheet(int month, int corr)
-    {
-        con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
-                                    "KD_PEMBETULAN_KE, KD_JENIS_PAJAK, DAT_FORM) VALUES (?, 'KOVAQEL', '01', ?, 2024, "
-                                    "?, '132', '')"),
-                     {kNpwp, month, corr});
-    }
     std::string sheetValues(int month, int corr, const QString &sheet)
     {
         Platform::RecordsetPtr rs = Platform::Recordset::create();
@@ -58,18 +51,6 @@ protected:
                                 "AND JENIS_DOKUMEN = ?"),
                  con, {month, corr, sheet});
         return rs->EOF_() ? std::string("<none>") : rs->Fields(0).toString().toStdString();
-    }
-    // A digit typed into the correction box, as a user types it.
-    void type(frmPosting &f, Qt::Key key)
-    {
-        f.SetFocus(f.txtCorrSeq);
-        pump();
-        QTest::keyClick(f.txtCorrSeq, key);
-        pump();
-    }
-    static std::string shown(const frmPosting &f)
-    {
-        return (f.lblPK->text() + QStringLiteral(" / ") + f.lblPM->text()).toStdString();
     }
 };
 
@@ -121,35 +102,15 @@ TEST_F(PostingDialogTest, PostingIsOfferedForTheLatestCorrectionWhileThereAreInv
     invoices(1, 2, 5, 0);
     frmPosting &f = open();
 
-    struct Case {
-        int month;
-        Qt::Key corr;
-        const char *counts;
-        bool enabled;
-    };
-    const Case cases[] = {
+    expectOffers(f, {
         {3, Qt::Key_2, ":   1.234 / :   3", true},
         {3, Qt::Key_1, ":   1.234 / :   2", false},
         {3, Qt::Key_3, ":   0 / :   0", false},
         {5, Qt::Key_0, ":   0 / :   1", true},
         {5, Qt::Key_1, ":   0 / :   0", false},
         {6, Qt::Key_0, ":   0 / :   0", false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.counts);
-        f.cboMsPjk->setCurrentIndex(c.month - 1);
-        type(f, c.corr);
-        EXPECT_EQ(shown(f), c.counts);
-        EXPECT_EQ(f.cmdEkspor->isEnabled(), c.enabled);
-    }
-    // The year recounts as well.
-    f.cboMsPjk->setCurrentIndex(2);
-    type(f, Qt::Key_2);
-    f.dtThPjk->setDate(QDate(2023, 1, 1));
-    pump();
-    EXPECT_EQ(shown(f), ":   0 / :   0");
-    EXPECT_FALSE(f.cmdEkspor->isEnabled());
-    EXPECT_TRUE(scripted().messages().empty());
+    });
+    expectTheYearRecounts(f, Qt::Key_2);
 }
 
 TEST_F(PostingDialogTest, TheCorrectionBoxTakesOneDigitAtATimeAndNothingElse)

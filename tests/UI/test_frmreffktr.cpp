@@ -42,14 +42,6 @@ protected:
     {
         con->Execute(QStringLiteral("UPDATE SETTING_FAKTUR SET NoFktr = ?"), {value});
     }
-    void expectOnly(const QString &text, int style, const QString &title)
-    {
-        ASSERT_EQ(scripted().messages().size(), 1u) << UITest::messageSummary(scripted()).toStdString();
-        EXPECT_EQ(scripted().messages()[0].text, text);
-        EXPECT_EQ(scripted().messages()[0].style, style);
-        EXPECT_EQ(scripted().messages()[0].title, title);
-    }
-    static QColor background(QWidget *w) { return w->palette().color(QPalette::Disabled, QPalette::Base); }
     // Into editing, the box emptied and `digits` typed.
     void edit(frmRefFktr &f, const QString &digits)
     {

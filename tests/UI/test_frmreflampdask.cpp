@@ -2,6 +2,7 @@
 // number, at most one ticked item, adding and changing a text with their
 // checks, and commands that store nothing keeping their state.
 
+#include "AttachmentTextRows.h"
 #include "UITestSupport.h"
 
 #include "UI/core/lists/AttachmentTexts.h"
@@ -24,7 +25,7 @@ namespace {
 
 const QString kRefused = QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !");
 
-class RefLampTest : public UITest::ShellTest {
+class RefLampTest : public TestSupport::AttachmentTextRows<UITest::ShellTest> {
 protected:
     enum State { Start, Adding, Changing, AfterAdd, AfterChange };
 
@@ -36,24 +37,6 @@ protected:
         EXPECT_TRUE(f.isLoaded());
         pump();
         return f;
-    }
-    void insert(int kode, const QString &text)
-    {
-        con->Execute(QStringLiteral("INSERT INTO REF_LAMPKOVAQEL (kode, keterangan) VALUES (?, ?)"), {kode, text});
-    }
-    std::optional<QString> stored(int kode)
-    {
-        Platform::RecordsetPtr rs = Platform::Recordset::create();
-        rs->Open(QStringLiteral("SELECT keterangan FROM REF_LAMPKOVAQEL WHERE kode = ?"), con, {kode});
-        if (rs->RecordCount() == 0)
-            return std::nullopt;
-        return rs->Fields(0).toString();
-    }
-    long count()
-    {
-        Platform::RecordsetPtr rs = Platform::Recordset::create();
-        rs->Open(QStringLiteral("SELECT count(*) FROM REF_LAMPKOVAQEL"), con);
-        return static_cast<long>(rs->Fields(0).toLongLong());
     }
     // The list as "kode|keterangan", top to bottom.
     QStringList listed(frmRefLampDASK &f)
@@ -114,14 +97,6 @@ protected:
         EXPECT_EQ(f.lvLamp->isEnabled(), r.listOn);
         EXPECT_FALSE(f.txtNo->isEnabled());
     }
-    void expectOnly(const QString &text, int style, const QString &title)
-    {
-        ASSERT_EQ(scripted().messages().size(), 1u) << UITest::messageSummary(scripted()).toStdString();
-        EXPECT_EQ(scripted().messages()[0].text, text);
-        EXPECT_EQ(scripted().messages()[0].style, style);
-        EXPECT_EQ(scripted().messages()[0].title, title);
-    }
-    static QColor background(QWidget *w) { return w->palette().color(QPalette::Disabled, QPalette::Base); }
 };
 
 TEST_F(RefLampTest, TheWindowAsDesignedListsTheTextsByNumber)

@@ -91,13 +91,6 @@ protected:
         w.txtRef[0]->setText(name);
         pump();
     }
-    void expectOnly(const QString &text, int style, const QString &title)
-    {
-        ASSERT_EQ(scripted().messages().size(), 1u) << UITest::messageSummary(scripted()).toStdString();
-        EXPECT_EQ(scripted().messages()[0].text, text);
-        EXPECT_EQ(scripted().messages()[0].style, style);
-        EXPECT_EQ(scripted().messages()[0].title, title);
-    }
     void expectIdle(frmRefLawan &w)
     {
         EXPECT_EQ(w.mode(), frmRefLawan::Mode::Idle);

@@ -93,13 +93,7 @@ protected:
         gCorrSeq = 0;
         gSPTEditable = true;
     }
-    void expectOnlyMessage(const QString &text, const QString &title)
-    {
-        ASSERT_EQ(scripted().messages().size(), 1u) << UITest::messageSummary(scripted()).toStdString();
-        EXPECT_EQ(scripted().messages()[0].text, text);
-        EXPECT_EQ(scripted().messages()[0].style, mb::Information);
-        EXPECT_EQ(scripted().messages()[0].title, title);
-    }
+    void expectOnlyMessage(const QString &text, const QString &title) { expectOnly(text, mb::Information, title); }
     static bool returnButtonEnabled() { return frmMain::instance().imgSPT->isEnabled(); }
 };
 

@@ -35,13 +35,6 @@ protected:
         d.txtFld[0]->setText(oldValue);
         d.txtFld[1]->setText(newValue);
     }
-    void expectOnly(const QString &text, int style, const QString &title)
-    {
-        ASSERT_EQ(scripted().messages().size(), 1u) << UITest::messageSummary(scripted()).toStdString();
-        EXPECT_EQ(scripted().messages()[0].text, text);
-        EXPECT_EQ(scripted().messages()[0].style, style);
-        EXPECT_EQ(scripted().messages()[0].title, title);
-    }
     void expectChoiceState(frmUbahPWD &d)
     {
         EXPECT_FALSE(d.fraUser->isVisible());

@@ -23,6 +23,33 @@ using detail::invalidProperty;
 using detail::px;
 using detail::selectWholeText;
 
+namespace {
+
+// The title bar of a window with a border: its close box and its buttons as
+// designed.
+Qt::WindowFlags titleBarFlags(bool controlBox, bool minButton, bool maxButton)
+{
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (controlBox)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (minButton)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (maxButton)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+// A sizable window is resized; any other keeps the new size fixed.
+void setFrameSize(QWidget &frame, bool sizable, const QSize &size)
+{
+    if (sizable)
+        frame.resize(size);
+    else
+        frame.setFixedSize(size);
+}
+
+}  // namespace
+
 // ------------------------------------------------------------------ windows
 
 FormWindow::FormWindow(Form *form) : form_(form) {}
@@ -119,17 +146,10 @@ void Form::Load()
     const bool mdi = design_.mdiChild && !wantModal_ && mdiArea();
     if (mdi) {
         Qt::WindowFlags flags = Qt::SubWindow;
-        if (design_.border == Border::None) {
+        if (design_.border == Border::None)
             flags |= Qt::FramelessWindowHint;
-        } else {
-            flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-            if (design_.controlBox)
-                flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-            if (design_.minButton)
-                flags |= Qt::WindowMinimizeButtonHint;
-            if (design_.maxButton)
-                flags |= Qt::WindowMaximizeButtonHint;
-        }
+        else
+            flags |= titleBarFlags(design_.controlBox, design_.minButton, design_.maxButton);
         sub_ = new QMdiSubWindow(nullptr, flags);
         sub_->setAttribute(Qt::WA_DeleteOnClose, false);
         sub_->setObjectName(objectName() + QStringLiteral("Frame"));
@@ -144,17 +164,10 @@ void Form::Load()
         });
     } else {
         Qt::WindowFlags flags = Qt::Dialog;
-        if (design_.border == Border::None) {
+        if (design_.border == Border::None)
             flags = Qt::Window | Qt::FramelessWindowHint;
-        } else {
-            flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-            if (design_.controlBox)
-                flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-            if (design_.minButton)
-                flags |= Qt::WindowMinimizeButtonHint;
-            if (design_.maxButton)
-                flags |= Qt::WindowMaximizeButtonHint;
-        }
+        else
+            flags |= titleBarFlags(design_.controlBox, design_.minButton, design_.maxButton);
         auto *frame = new FormFrame(this, mdiHostWindow(), flags);
         frame->setObjectName(objectName() + QStringLiteral("Frame"));
         auto *layout = new QVBoxLayout(frame);
@@ -163,10 +176,7 @@ void Form::Load()
         frame_ = frame;
     }
     frame_->setWindowTitle(design_.caption);
-    if (design_.border == Border::Sizable)
-        frame_->resize(px(design_.width), px(design_.height));
-    else
-        frame_->setFixedSize(px(design_.width), px(design_.height));
+    setFrameSize(*frame_, design_.border == Border::Sizable, QSize(px(design_.width), px(design_.height)));
     frame_->move(px(design_.left), px(design_.top));
     if (!design_.enabled)
         frame_->setEnabled(false);
@@ -341,6 +351,17 @@ QRect outerRect(const QWidget &frame, bool sub)
     return sub ? QRect(frame.x(), frame.y(), frame.width(), frame.height()) : frame.frameGeometry();
 }
 
+// The size in pixels of one side of a form's window whose outer size there
+// is `twips`: a window of its own without its frame, never below 0.
+int frameSide(const QWidget &frame, bool sub, double twips, Qt::Orientation side)
+{
+    int pixels = px(twips);
+    if (!sub)
+        pixels -= side == Qt::Horizontal ? frame.frameGeometry().width() - frame.width()
+                                         : frame.frameGeometry().height() - frame.height();
+    return std::max(pixels, 0);
+}
+
 }  // namespace
 
 double Form::Left() const
@@ -379,32 +400,18 @@ void Form::setWidth(double twips)
 {
     if (twips < 0)
         invalidProperty();
-    if (!frame_)
-        return;
-    int w = px(twips);
-    if (!sub_)
-        w -= frame_->frameGeometry().width() - frame_->width();
-    w = std::max(w, 0);
-    if (design_.border == Border::Sizable)
-        frame_->resize(w, frame_->height());
-    else
-        frame_->setFixedSize(w, frame_->height());
+    if (frame_)
+        setFrameSize(*frame_, design_.border == Border::Sizable, QSize(frameSide(*frame_, sub_, twips, Qt::Horizontal),
+                                                                       frame_->height()));
 }
 
 void Form::setHeight(double twips)
 {
     if (twips < 0)
         invalidProperty();
-    if (!frame_)
-        return;
-    int h = px(twips);
-    if (!sub_)
-        h -= frame_->frameGeometry().height() - frame_->height();
-    h = std::max(h, 0);
-    if (design_.border == Border::Sizable)
-        frame_->resize(frame_->width(), h);
-    else
-        frame_->setFixedSize(frame_->width(), h);
+    if (frame_)
+        setFrameSize(*frame_, design_.border == Border::Sizable,
+                     QSize(frame_->width(), frameSide(*frame_, sub_, twips, Qt::Vertical)));
 }
 
 double Form::ScaleWidth() const { return me_ ? twipsOf(me_->width()) : design_.width; }

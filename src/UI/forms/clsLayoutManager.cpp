@@ -85,8 +85,26 @@ void clsLayoutManager::formActivated()
 {
     if (!form_)
         return;
-    Forms::Form *form = form_;
     // A size changed here raises a resize, which lays the controls out.
+    clampSize();
+}
+
+void clsLayoutManager::formResized()
+{
+    if (!form_ || adjusting_)
+        return;
+    // The size is corrected first (its own resizes are not followed again),
+    // then the controls are laid out once for the final size.
+    adjusting_ = true;
+    clampSize();
+    adjusting_ = false;
+    UpdateUIComponent();
+}
+
+void clsLayoutManager::clampSize()
+{
+    Forms::Form *form = form_;
+    // Each limit is a step of its own; a minimum of -1 is never above a size.
     step([&] {
         if (resizable() && form->Width() < minWidth_)
             form->setWidth(minWidth_);
@@ -103,32 +121,4 @@ void clsLayoutManager::formActivated()
         if (resizable() && maxHeight_ != -1 && form->Height() > maxHeight_)
             form->setHeight(maxHeight_);
     });
-}
-
-void clsLayoutManager::formResized()
-{
-    if (!form_ || adjusting_)
-        return;
-    Forms::Form *form = form_;
-    // The size is corrected first (its own resizes are not followed again),
-    // then the controls are laid out once for the final size.
-    adjusting_ = true;
-    step([&] {
-        if (resizable() && minWidth_ != -1 && form->Width() < minWidth_)
-            form->setWidth(minWidth_);
-    });
-    step([&] {
-        if (resizable() && minHeight_ != -1 && form->Height() < minHeight_)
-            form->setHeight(minHeight_);
-    });
-    step([&] {
-        if (resizable() && maxWidth_ != -1 && form->Width() > maxWidth_)
-            form->setWidth(maxWidth_);
-    });
-    step([&] {
-        if (resizable() && maxHeight_ != -1 && form->Height() > maxHeight_)
-            form->setHeight(maxHeight_);
-    });
-    adjusting_ = false;
-    UpdateUIComponent();
 }

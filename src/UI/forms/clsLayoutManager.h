@@ -55,6 +55,8 @@ private:
     void formResized();
     // Whether the window's size can be set now (not minimised or maximised).
     bool resizable() const;
+    // Brings the window within the limits set, each side on its own.
+    void clampSize();
 
     QPointer<Forms::Form> form_;
     QMetaObject::Connection activated_;

@@ -2,8 +2,9 @@
 
 // What the two attachment views (frmLIRNQEL1, frmLIRNQEL2) are made of: the
 // row of totals, the paged invoice list with its page buttons and page-size
-// box, and the window both are, with the header of the open return and the
-// command buttons. The rules, statements and row texts are
+// box, the window both are, with the header of the open return and the
+// command buttons, and the paged view both are declared as (PagedView: its
+// lists, page buttons and total boxes). The rules, statements and row texts are
 // Core::attachmentViews' (UI/core/returns/AttachmentViews.h).
 
 #include "UI/core/returns/AttachmentViews.h"
@@ -17,6 +18,8 @@
 #include <QTreeWidget>
 
 #include <array>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace AttachmentViewUi {
@@ -48,6 +51,8 @@ public:
     void build(QWidget *parent, double width, double top, const std::array<QString, 4> &buttonNames);
     // The page buttons, left to right: first, previous, next, last.
     const std::array<QPointer<QToolButton>, 4> &buttons() const { return buttons_; }
+    // The page button that takes the step `s`.
+    QToolButton *button(Core::PageStep s) const { return buttons_[static_cast<std::size_t>(s)]; }
 
     // Runs the list's query for the return and shows page 1 (bare labels and
     // the box back to "25" without rows).
@@ -121,6 +126,106 @@ protected:
 
     QString npwp_;
     Core::Period period_;
+};
+
+// A view of `Lists` paged lists (on tabs or in a frame) and `Boxes` total
+// boxes of the return's sheet. Its page buttons are numbered as the window
+// names them (cmdFirstLast: the first and last pages; cmdNextPrevPg: the
+// previous and next ones), each a button of one list; Enter in a list's
+// page-size box opens that list again with the size entered.
+template <std::size_t Lists, std::size_t Boxes>
+class PagedView : public View {
+public:
+    std::array<QPointer<QToolButton>, 2 * Lists> cmdFirstLast;
+    std::array<QPointer<QToolButton>, 2 * Lists> cmdNextPrevPg;
+
+    // The totals of the return's sheet in the boxes; without a sheet the
+    // boxes keep their text.
+    void LoadTotals() { showTotals({totals_.begin(), totals_.end()}, sheet_); }
+    // The help context number on the window, the lists, the page-size boxes,
+    // the total boxes, the page buttons and the command buttons.
+    void SetHelpContext()
+    {
+        std::vector<QWidget *> controls;
+        for (const ListPart &p : parts_)
+            controls.push_back(p.list);
+        for (const ListPart &p : parts_)
+            controls.push_back(p.size);
+        controls.insert(controls.end(), totals_.begin(), totals_.end());
+        controls.insert(controls.end(), cmdFirstLast.begin(), cmdFirstLast.end());
+        controls.insert(controls.end(), cmdNextPrevPg.begin(), cmdNextPrevPg.end());
+        setHelpContext(controls, helpContext_);
+    }
+    void cmdFirstLast_Click(int index) { step(firstLast_, index); }
+    void cmdNextPrevPg_Click(int index) { step(nextPrev_, index); }
+
+protected:
+    // A page button: the list it belongs to and the step it takes.
+    using PageButton = std::pair<std::size_t, Core::PageStep>;
+    using PageButtons = std::array<PageButton, 2 * Lists>;
+
+    // `firstLast` and `nextPrev`: what each of cmdFirstLast and cmdNextPrevPg
+    // is, by its index.
+    PagedView(const QString &name, const QString &caption, double height,
+              const std::array<Core::attachmentViews::Listing, Lists> &lists, const PageButtons &firstLast,
+              const PageButtons &nextPrev, Core::attachmentViews::Sheet sheet, long helpContext)
+        : View(name, caption, height), parts_(makeParts(lists, std::make_index_sequence<Lists>())),
+          firstLast_(firstLast), nextPrev_(nextPrev), sheet_(sheet), helpContext_(helpContext)
+    {
+    }
+
+    // After the lists are built: takes their page buttons into cmdFirstLast
+    // and cmdNextPrevPg and wires them and the page-size boxes.
+    void wirePaging()
+    {
+        for (std::size_t i = 0; i < 2 * Lists; ++i) {
+            cmdFirstLast[i] = parts_[firstLast_[i].first].button(firstLast_[i].second);
+            cmdNextPrevPg[i] = parts_[nextPrev_[i].first].button(nextPrev_[i].second);
+        }
+        for (std::size_t i = 0; i < 2 * Lists; ++i) {
+            const int index = static_cast<int>(i);
+            onClick(cmdFirstLast[i], [this, index] { cmdFirstLast_Click(index); });
+            onClick(cmdNextPrevPg[i], [this, index] { cmdNextPrevPg_Click(index); });
+        }
+        for (std::size_t i = 0; i < Lists; ++i)
+            onKeyPress(parts_[i].size, [this, i](int &key) { pageSizeKeyPress(i, key); });
+    }
+    // A key in the page-size box of list `list`: Enter opens it again.
+    void pageSizeKeyPress(std::size_t list, int &keyAscii)
+    {
+        if (keyAscii != 13)
+            return;
+        keyAscii = 0;
+        parts_[list].pageSizeEntered(*this);
+    }
+    void Form_Unload(bool &) override
+    {
+        for (ListPart &p : parts_)
+            p.close();
+    }
+
+    std::array<ListPart, Lists> parts_;
+    // The total boxes, by the FormRecord field each shows
+    // (Core::attachmentViews::totalFields).
+    std::array<QPointer<QLineEdit>, Boxes> totals_;
+
+private:
+    template <std::size_t... I>
+    static std::array<ListPart, Lists> makeParts(const std::array<Core::attachmentViews::Listing, Lists> &lists,
+                                                 std::index_sequence<I...>)
+    {
+        return {ListPart(lists[I])...};
+    }
+    void step(const PageButtons &buttons, int index)
+    {
+        if (index >= 0 && index < static_cast<int>(buttons.size()))
+            parts_[buttons[static_cast<std::size_t>(index)].first].step(buttons[static_cast<std::size_t>(index)].second);
+    }
+
+    PageButtons firstLast_;
+    PageButtons nextPrev_;
+    Core::attachmentViews::Sheet sheet_;
+    long helpContext_;
 };
 
 }  // namespace AttachmentViewUi

@@ -15,9 +15,15 @@ constexpr long kHelpContext = 1100;
 
 // ------------------------------------------------------------------ the window
 
-frmLIRNQEL1::frmLIRNQEL1() : View(QStringLiteral("frmLIRNQEL1"), av::kCaption1, 8940)
+using Core::PageStep;
+
+frmLIRNQEL1::frmLIRNQEL1()
+    : PagedView(QStringLiteral("frmLIRNQEL1"), av::kCaption1, 8940, {av::Listing::Lamp1A, av::Listing::Lamp1B},
+                {{{0, PageStep::First}, {0, PageStep::Last}, {1, PageStep::Last}, {1, PageStep::First}}},
+                {{{0, PageStep::Previous}, {0, PageStep::Next}, {1, PageStep::Next}, {1, PageStep::Previous}}},
+                av::Sheet::Lamp1, kHelpContext)
 {
-    partB_.dateCentred = false;
+    parts_[1].dateCentred = false;
 }
 
 void frmLIRNQEL1::build(Forms::FormWindow *me)
@@ -37,10 +43,8 @@ void frmLIRNQEL1::build(Forms::FormWindow *me)
 
     // Each tab's paging row, left to right: first, previous, the label, next, last.
     const double page = AttachmentViewUi::kBodyWidth - 120;
-    partA_.build(tabA, page, 120, {"cmdFirstLast0", "cmdNextPrevPg0", "cmdNextPrevPg1", "cmdFirstLast1"});
-    partB_.build(tabB, page, 120, {"cmdFirstLast3", "cmdNextPrevPg3", "cmdNextPrevPg2", "cmdFirstLast2"});
-    cmdFirstLast = {partA_.buttons()[0], partA_.buttons()[3], partB_.buttons()[3], partB_.buttons()[0]};
-    cmdNextPrevPg = {partA_.buttons()[1], partA_.buttons()[2], partB_.buttons()[2], partB_.buttons()[1]};
+    parts_[0].build(tabA, page, 120, {"cmdFirstLast0", "cmdNextPrevPg0", "cmdNextPrevPg1", "cmdFirstLast1"});
+    parts_[1].build(tabB, page, 120, {"cmdFirstLast3", "cmdNextPrevPg3", "cmdNextPrevPg2", "cmdFirstLast2"});
     lvLIRN1a->setObjectName(QStringLiteral("lvLIRN1a"));
     lvLIRN1b->setObjectName(QStringLiteral("lvLIRN1b"));
     txtJmlDataa->setObjectName(QStringLiteral("txtJmlDataa"));
@@ -59,13 +63,7 @@ void frmLIRNQEL1::build(Forms::FormWindow *me)
         txtKOVALamp1[i]->setObjectName(QStringLiteral("txtKOVALamp1_%1").arg(i));
 
     buildCommands(me, 7980);
-
-    for (int i = 0; i < 4; ++i) {
-        onClick(cmdFirstLast[static_cast<std::size_t>(i)], [this, i] { cmdFirstLast_Click(i); });
-        onClick(cmdNextPrevPg[static_cast<std::size_t>(i)], [this, i] { cmdNextPrevPg_Click(i); });
-    }
-    onKeyPress(txtJmlDataa, [this](int &key) { txtJmlDataa_KeyPress(key); });
-    onKeyPress(txtJmlDatab, [this](int &key) { txtJmlDatab_KeyPress(key); });
+    wirePaging();
 }
 
 void frmLIRNQEL1::Form_Load()
@@ -77,66 +75,6 @@ void frmLIRNQEL1::Form_Load()
     OpenFakturB();
     LoadTotals();
     SetHelpContext();
-}
-
-void frmLIRNQEL1::Form_Unload(bool &)
-{
-    partA_.close();
-    partB_.close();
-}
-
-void frmLIRNQEL1::LoadTotals()
-{
-    showTotals({txtKOVALamp1.begin(), txtKOVALamp1.end()}, av::Sheet::Lamp1);
-}
-
-void frmLIRNQEL1::SetHelpContext()
-{
-    std::vector<QWidget *> controls = {lvLIRN1a, lvLIRN1b, txtJmlDataa, txtJmlDatab};
-    controls.insert(controls.end(), txtKOVALamp1.begin(), txtKOVALamp1.end());
-    controls.insert(controls.end(), cmdFirstLast.begin(), cmdFirstLast.end());
-    controls.insert(controls.end(), cmdNextPrevPg.begin(), cmdNextPrevPg.end());
-    setHelpContext(controls, kHelpContext);
-}
-
-void frmLIRNQEL1::cmdFirstLast_Click(int index)
-{
-    using Core::PageStep;
-    switch (index) {
-    case 0: partA_.step(PageStep::First); break;
-    case 1: partA_.step(PageStep::Last); break;
-    case 2: partB_.step(PageStep::Last); break;
-    case 3: partB_.step(PageStep::First); break;
-    default: break;
-    }
-}
-
-void frmLIRNQEL1::cmdNextPrevPg_Click(int index)
-{
-    using Core::PageStep;
-    switch (index) {
-    case 0: partA_.step(PageStep::Previous); break;
-    case 1: partA_.step(PageStep::Next); break;
-    case 2: partB_.step(PageStep::Next); break;
-    case 3: partB_.step(PageStep::Previous); break;
-    default: break;
-    }
-}
-
-void frmLIRNQEL1::txtJmlDataa_KeyPress(int &keyAscii)
-{
-    if (keyAscii != 13)
-        return;
-    keyAscii = 0;
-    partA_.pageSizeEntered(*this);
-}
-
-void frmLIRNQEL1::txtJmlDatab_KeyPress(int &keyAscii)
-{
-    if (keyAscii != 13)
-        return;
-    keyAscii = 0;
-    partB_.pageSizeEntered(*this);
 }
 
 // The printed attachment of the return the window shows: the report reads

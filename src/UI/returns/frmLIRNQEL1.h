@@ -17,51 +17,41 @@
 
 #include <QTabWidget>
 
-class frmLIRNQEL1 : public AttachmentViewUi::View {
+class frmLIRNQEL1 : public AttachmentViewUi::PagedView<2, 9> {
     Q_OBJECT
-
-    AttachmentViewUi::ListPart partA_{Core::attachmentViews::Listing::Lamp1A};
-    AttachmentViewUi::ListPart partB_{Core::attachmentViews::Listing::Lamp1B};
 
 public:
     frmLIRNQEL1();
     static frmLIRNQEL1 &instance() { return Forms::instance<frmLIRNQEL1>(); }
 
     QPointer<QTabWidget> SSTabLIRN1;
-    QPointer<QTreeWidget> &lvLIRN1a = partA_.list;
-    QPointer<QTreeWidget> &lvLIRN1b = partB_.list;
-    QPointer<QLabel> &lblJmlReca = partA_.records;
-    QPointer<QLabel> &lblJmlRecb = partB_.records;
-    QPointer<QLineEdit> &txtJmlDataa = partA_.size;
-    QPointer<QLineEdit> &txtJmlDatab = partB_.size;
-    QPointer<QLabel> &lblPga = partA_.page;
-    QPointer<QLabel> &lblPgb = partB_.page;
-    // Tab A: 0 first, 1 last; tab B: 2 last, 3 first.
-    std::array<QPointer<QToolButton>, 4> cmdFirstLast;
-    // Tab A: 0 previous, 1 next; tab B: 2 next, 3 previous.
-    std::array<QPointer<QToolButton>, 4> cmdNextPrevPg;
+    QPointer<QTreeWidget> &lvLIRN1a = parts_[0].list;
+    QPointer<QTreeWidget> &lvLIRN1b = parts_[1].list;
+    QPointer<QLabel> &lblJmlReca = parts_[0].records;
+    QPointer<QLabel> &lblJmlRecb = parts_[1].records;
+    QPointer<QLineEdit> &txtJmlDataa = parts_[0].size;
+    QPointer<QLineEdit> &txtJmlDatab = parts_[1].size;
+    QPointer<QLabel> &lblPga = parts_[0].page;
+    QPointer<QLabel> &lblPgb = parts_[1].page;
+    // cmdFirstLast: tab A 0 first, 1 last; tab B 2 last, 3 first.
+    // cmdNextPrevPg: tab A 0 previous, 1 next; tab B 2 next, 3 previous.
     // The nine totals, by the FormRecord field each shows
     // (Core::attachmentViews::totalFields).
-    std::array<QPointer<QLineEdit>, 9> txtKOVALamp1;
-    const AttachmentViewUi::ListPart &partA() const { return partA_; }
-    const AttachmentViewUi::ListPart &partB() const { return partB_; }
+    std::array<QPointer<QLineEdit>, 9> &txtKOVALamp1 = totals_;
+    const AttachmentViewUi::ListPart &partA() const { return parts_[0]; }
+    const AttachmentViewUi::ListPart &partB() const { return parts_[1]; }
 
-    void LoadTotals();
-    void OpenFakturA() { partA_.open(npwp_, period_); }
-    void OpenFakturB() { partB_.open(npwp_, period_); }
-    void ShowPageA() { partA_.showPage(); }
-    void ShowPageB() { partB_.showPage(); }
-    void SetHelpContext();
+    void OpenFakturA() { parts_[0].open(npwp_, period_); }
+    void OpenFakturB() { parts_[1].open(npwp_, period_); }
+    void ShowPageA() { parts_[0].showPage(); }
+    void ShowPageB() { parts_[1].showPage(); }
 
-    void cmdFirstLast_Click(int index);
-    void cmdNextPrevPg_Click(int index);
-    void txtJmlDataa_KeyPress(int &keyAscii);
-    void txtJmlDatab_KeyPress(int &keyAscii);
+    void txtJmlDataa_KeyPress(int &keyAscii) { pageSizeKeyPress(0, keyAscii); }
+    void txtJmlDatab_KeyPress(int &keyAscii) { pageSizeKeyPress(1, keyAscii); }
     void cmdCetak_Click() override;
     void cmdHelp_Click() override;
 
 protected:
     void build(Forms::FormWindow *me) override;
     void Form_Load() override;
-    void Form_Unload(bool &cancel) override;
 };

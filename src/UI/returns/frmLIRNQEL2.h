@@ -4,47 +4,38 @@
 // for work: one paged list of the attachment 2 invoices of the open
 // correction, whatever their transaction kind, and the three totals of the
 // sheet as the last posting stored them. It works as one part of the
-// attachment 1 view (frmLIRNQEL1.h), its page buttons included. The window
-// only reads.
+// attachment 1 view (frmLIRNQEL1.h), its page buttons included: both are an
+// AttachmentViewUi::PagedView. The window only reads.
 
 #include "UI/returns/AttachmentViewUi.h"
 
 #include <QGroupBox>
 
-class frmLIRNQEL2 : public AttachmentViewUi::View {
+class frmLIRNQEL2 : public AttachmentViewUi::PagedView<1, 3> {
     Q_OBJECT
-
-    AttachmentViewUi::ListPart part_{Core::attachmentViews::Listing::Lamp2};
 
 public:
     frmLIRNQEL2();
     static frmLIRNQEL2 &instance() { return Forms::instance<frmLIRNQEL2>(); }
 
     QPointer<QGroupBox> Frame1;
-    QPointer<QTreeWidget> &lvLIRN2 = part_.list;
-    QPointer<QLabel> &lblJmlRec = part_.records;
-    QPointer<QLineEdit> &txtJmlData = part_.size;
-    QPointer<QLabel> &lblPg = part_.page;
-    // 0 first, 1 last; 0 previous, 1 next.
-    std::array<QPointer<QToolButton>, 2> cmdFirstLast;
-    std::array<QPointer<QToolButton>, 2> cmdNextPrevPg;
+    QPointer<QTreeWidget> &lvLIRN2 = parts_[0].list;
+    QPointer<QLabel> &lblJmlRec = parts_[0].records;
+    QPointer<QLineEdit> &txtJmlData = parts_[0].size;
+    QPointer<QLabel> &lblPg = parts_[0].page;
+    // cmdFirstLast: 0 first, 1 last; cmdNextPrevPg: 0 previous, 1 next.
     // 0 PPn BM, 1 PPN, 2 DPP (Core::attachmentViews::totalFields).
-    std::array<QPointer<QLineEdit>, 3> txtKOVALamp2;
-    const AttachmentViewUi::ListPart &part() const { return part_; }
+    std::array<QPointer<QLineEdit>, 3> &txtKOVALamp2 = totals_;
+    const AttachmentViewUi::ListPart &part() const { return parts_[0]; }
 
-    void LoadTotals();
-    void OpenFaktur() { part_.open(npwp_, period_); }
-    void ShowPage() { part_.showPage(); }
-    void SetHelpContext();
+    void OpenFaktur() { parts_[0].open(npwp_, period_); }
+    void ShowPage() { parts_[0].showPage(); }
 
-    void cmdFirstLast_Click(int index);
-    void cmdNextPrevPg_Click(int index);
-    void txtJmlData_KeyPress(int &keyAscii);
+    void txtJmlData_KeyPress(int &keyAscii) { pageSizeKeyPress(0, keyAscii); }
     void cmdCetak_Click() override;
     void cmdHelp_Click() override;
 
 protected:
     void build(Forms::FormWindow *me) override;
     void Form_Load() override;
-    void Form_Unload(bool &cancel) override;
 };

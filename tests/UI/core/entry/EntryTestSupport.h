@@ -1,9 +1,12 @@
 #pragma once
 
 // What the tests of the entry dialog's checks share: a valid invoice to
-// change case by case, and the rows of invoices and returns on file.
+// change case by case (TestSupport::validEntry), and the rows of invoices and
+// returns on file.
 
+#include "SheetRow.h"
 #include "TestSupport.h"
+#include "ValidEntry.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/DataAccess.h"
@@ -41,38 +44,11 @@ inline QStringList texts(const std::vector<Platform::Failure> &told)
 // 100.000 paid on 15/04/2007.
 inline Core::entry::EntryValues invoice()
 {
-    Core::entry::EntryValues v;
-    v.month = 3;
-    v.year = 2007;
-    v.npwp = kOwn;
-    v.attachment = QStringLiteral("2");
-    v.kind = QStringLiteral("1");
-    v.partnerName = QStringLiteral("PT Mitra");
-    v.yearDigits = QStringLiteral("07");
-    v.serial = QStringLiteral("00000005");
-    v.dpp = QStringLiteral("1.000.000");
-    v.ppn = QStringLiteral("100.000");
-    v.ppnbm = QStringLiteral("0");
-    v.invoiceCode = QStringLiteral("01");
-    v.branch = QStringLiteral("000");
-    v.partnerDigits = kPartner;
-    v.invoiceDate = QDate(2007, 3, 10);
-    v.ppnDateEnabled = true;
-    v.ppnDate = QDate(2007, 4, 15);
-    v.billingEnabled = false;
-    return v;
+    return TestSupport::validEntry({kOwn, 3, 2007, 0, QStringLiteral("PT Mitra"), kPartner, QStringLiteral("00000005"),
+                                    QDate(2007, 3, 10), QDate(2007, 4, 15)});
 }
 
-// `v` as a replacement (kind 5) of the document whose number `clip` holds, a
-// standard invoice unless `of` says otherwise.
-inline Core::entry::EntryValues asReplacement(Core::entry::EntryValues v, const QString &clip,
-                                              Core::entry::ReplacedIndex of = Core::entry::ReplacedStandard)
-{
-    v.kind = QStringLiteral("5");
-    v.replacedIndex = of;
-    v.replacedClip = clip;
-    return v;
-}
+using TestSupport::asReplacement;
 
 // The invoice as a replacement of the standard invoice 010.000-07.00000001.
 inline Core::entry::EntryValues replacement(int month, int year, int corr, const QDate &date)
@@ -113,10 +89,7 @@ protected:
     // The main sheet of a return on file.
     void addReturn(int month, int year, int corr)
     {
-        con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
-                                    "KD_PEMBETULAN_KE, KD_JENIS_PAJAK) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {kOwn, QStringLiteral("KOVAQEL"), QStringLiteral("01"), month, year, corr,
-                      QStringLiteral("132")});
+        TestSupport::SheetRow().NPWP(kOwn).period(month, year, corr).DAT_FORM(QVariant()).insert(con);
     }
     Platform::ScriptedMessages &messages() { return **msgs; }
 };

@@ -4,6 +4,7 @@
 // or store counted as refused, exact counts, the refusal while a transaction
 // is open, the return check, and a file in the export's format read back.
 
+#include "SheetRow.h"
 #include "TestSupport.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
@@ -275,10 +276,9 @@ TEST_F(ImportRunsTest, NoImportWhileATransactionIsOpen)
 TEST_F(ImportRunsTest, TheReturnOfACorrection)
 {
     EXPECT_EQ(ir::returnExists(con, lib, kNpwp, 3, 2007, 1).valueOr(true), false);
-    con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
-                                "KD_PEMBETULAN_KE, KD_JENIS_PAJAK, DAT_FORM) VALUES (?, 'KOVALamp2', '03', 3, 2007, 1, "
-                                "'132', '')"),
-                 {kNpwp});
+    TestSupport::SheetRow()
+        .NPWP(kNpwp).KD_FORM(QStringLiteral("KOVALamp2")).JENIS_DOKUMEN(QStringLiteral("03")).period(3, 2007, 1)
+        .insert(con);
     EXPECT_EQ(ir::returnExists(con, lib, kNpwp, 3, 2007, 1).valueOr(false), true);
     EXPECT_EQ(ir::returnExists(con, lib, kNpwp, 4, 2007, 1).valueOr(true), false);
     EXPECT_EQ(ir::returnExists(con, lib, QStringLiteral("098765432109876"), 3, 2007, 1).valueOr(true), false);

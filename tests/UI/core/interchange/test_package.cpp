@@ -3,6 +3,7 @@
 // envelope written and read back, and every refusal, each leaving an older
 // package byte-identical.
 
+#include "SheetRow.h"
 #include "TestSupport.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
@@ -101,10 +102,9 @@ protected:
 
     void sheet(const QString &kind, const QString &values, int corr = kPeriod.corr)
     {
-        con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
-                                    "KD_PEMBETULAN_KE, KD_JENIS_PAJAK, DAT_FORM) VALUES (?, 'K', ?, 3, 2007, ?, "
-                                    "'132', ?)"),
-                     {kNpwp, kind, corr, values});
+        TestSupport::SheetRow()
+            .NPWP(kNpwp).KD_FORM(QStringLiteral("K")).JENIS_DOKUMEN(kind).period(3, 2007, corr).DAT_FORM(values)
+            .insert(con);
     }
     void note(int kode, const QVariant &text, int corr = kPeriod.corr)
     {

@@ -19,6 +19,7 @@
 // invoice (4), and has no Null: an absent date is an empty field, stored as
 // an empty text, which the comparison takes as equal to Null.
 
+#include "SheetRow.h"
 #include "TestSupport.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
@@ -205,10 +206,7 @@ protected:
 TEST_F(RoundTripTest, EachCorrectionComesBackAsItsRowsWhereTheChecksAllowIt)
 {
     // Correction 1 needs its return's main sheet, as the import window asks.
-    targetCon->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
-                                      "KD_PEMBETULAN_KE, KD_JENIS_PAJAK, DAT_FORM) VALUES (?, 'KOVAQEL', '01', 3, "
-                                      "2024, 1, '132', '')"),
-                       {kNpwp});
+    TestSupport::SheetRow().NPWP(kNpwp).period(3, 2024, 1).insert(targetCon);
     struct Case {
         int corr;
         qint64 lines;

@@ -5,6 +5,7 @@
 // across the corrections, plus rows the list never shows (another taxpayer's,
 // an invoice code without a reference row).
 
+#include "SheetRow.h"
 #include "InvoiceRow.h"
 #include "Platform/DataAccess.h"
 
@@ -56,8 +57,7 @@ inline qlonglong insert(const Platform::ConnectionPtr &con, const Invoice &i)
 // The main sheet of a return (what the latest correction is read from).
 inline void mainSheet(const Platform::ConnectionPtr &con, int corr, const QString &npwp = kOwn, int month = 3)
 {
-    con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK VALUES (?, 'KOVAQEL', '01', ?, 2007, ?, '132', '', '', '', '')"),
-                 {npwp, month, corr});
+    TestSupport::SheetRow().NPWP(npwp).period(month, 2007, corr).TGL_REKAM(QString()).TGL_UBAH(QString()).NIP(QString()).insert(con);
 }
 
 // The marks of a row; nothing once it is gone.

@@ -1,6 +1,7 @@
 // The numbered attachment texts: the list by number, the number of a new
 // text, and the checks and statements of adding and changing a text.
 
+#include "AttachmentTextRows.h"
 #include "TestSupport.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
@@ -32,28 +33,9 @@ TEST(CoreAttachmentTextRules, ANewNumberAbove32767IsRefused)
     }
 }
 
-class CoreAttachmentTextsTest : public TestSupport::DatabaseTest {
+class CoreAttachmentTextsTest : public TestSupport::AttachmentTextRows<TestSupport::DatabaseTest> {
 protected:
     ClsKOVAQEL lib;
-    void insert(int kode, const QString &text)
-    {
-        con->Execute(QStringLiteral("INSERT INTO REF_LAMPKOVAQEL (kode, keterangan) VALUES (?, ?)"), {kode, text});
-    }
-    // The stored text of a number; nothing when there is no such row.
-    std::optional<QString> stored(int kode)
-    {
-        Platform::RecordsetPtr rs = Platform::Recordset::create();
-        rs->Open(QStringLiteral("SELECT keterangan FROM REF_LAMPKOVAQEL WHERE kode = ?"), con, {kode});
-        if (rs->RecordCount() == 0)
-            return std::nullopt;
-        return rs->Fields(0).toString();
-    }
-    long count()
-    {
-        Platform::RecordsetPtr rs = Platform::Recordset::create();
-        rs->Open(QStringLiteral("SELECT count(*) FROM REF_LAMPKOVAQEL"), con);
-        return static_cast<long>(rs->Fields(0).toLongLong());
-    }
     QStringList shown() { return (*msgs)->texts(); }
 };
 

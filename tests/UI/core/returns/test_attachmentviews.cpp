@@ -2,6 +2,7 @@
 // a row (read by field: a ";" in a value shifts nothing), the pages and their
 // page sizes, the page-size box's Enter, and the totals of the sheets.
 
+#include "SheetRow.h"
 #include "TestSupport.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
@@ -57,9 +58,11 @@ protected:
     }
     void sheet(const QString &kind, int corr, const QString &datForm, const QString &npwp = kNpwp)
     {
-        con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK VALUES (?, ?, ?, 3, 2007, ?, '132', ?, '', '', '')"),
-                     {npwp, kind == "02" ? QStringLiteral("KOVALamp1") : QStringLiteral("KOVALamp2"), kind, corr,
-                      datForm});
+        TestSupport::SheetRow()
+            .NPWP(npwp).KD_FORM(kind == "02" ? QStringLiteral("KOVALamp1") : QStringLiteral("KOVALamp2"))
+            .JENIS_DOKUMEN(kind).period(3, 2007, corr).DAT_FORM(datForm)
+            .TGL_REKAM(QString()).TGL_UBAH(QString()).NIP(QString())
+            .insert(con);
     }
     Platform::Result<Platform::RecordsetPtr> query(Listing which, int corr = 1)
     {

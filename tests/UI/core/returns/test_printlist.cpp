@@ -2,6 +2,7 @@
 // return first, narrowed to main sheets and to one month, read with bound
 // parameters; a failed read is told apart from an empty list.
 
+#include "SheetRow.h"
 #include "TestSupport.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
@@ -37,9 +38,10 @@ protected:
     {
         for (const auto &[form, sheet] : {std::pair{"KOVALamp2", "03"}, std::pair{"KOVAQEL", "01"},
                                           std::pair{"KOVALamp1", "02"}})
-            con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
-                                        "KD_PEMBETULAN_KE, KD_JENIS_PAJAK, DAT_FORM) VALUES (?, ?, ?, ?, ?, ?, ?, '')"),
-                         {npwp, QString::fromLatin1(form), QString::fromLatin1(sheet), month, year, corr, taxKind});
+            TestSupport::SheetRow()
+                .NPWP(npwp).KD_FORM(QString::fromLatin1(form)).JENIS_DOKUMEN(QString::fromLatin1(sheet))
+                .period(month, year, corr).KD_JENIS_PAJAK(taxKind)
+                .insert(con);
     }
 
     // The rows as "name|period|correction|key"; nothing when the read failed

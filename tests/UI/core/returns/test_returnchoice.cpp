@@ -3,6 +3,7 @@
 // correction made as one unit (its sheets, notes, report date, posting and
 // progress; a failure at each of its steps undoes it and is shown once).
 
+#include "SheetRow.h"
 #include "TestSupport.h"
 
 #include "../../ReturnChoiceTestSupport.h"
@@ -130,14 +131,8 @@ TEST_F(CoreReturnChoiceTest, TheChooserFindsAReturnByItsMainSheet)
     makeReturn(con, false);
     // Correction 1 of another taxpayer, and correction 2 of the taxpayer
     // with its main sheet only.
-    con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
-                                "KD_PEMBETULAN_KE, KD_JENIS_PAJAK, DAT_FORM) VALUES (?, 'KOVAQEL', '01', ?, ?, ?, "
-                                "'132', '')"),
-                 {kOther, kMonth, kYear, 1});
-    con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
-                                "KD_PEMBETULAN_KE, KD_JENIS_PAJAK, DAT_FORM) VALUES (?, 'KOVAQEL', '01', ?, ?, ?, "
-                                "'132', '')"),
-                 {kNpwp, kMonth, kYear, 2});
+    TestSupport::SheetRow().NPWP(kOther).period(kMonth, kYear, 1).insert(con);
+    TestSupport::SheetRow().NPWP(kNpwp).period(kMonth, kYear, 2).insert(con);
     struct Case {
         int month, year;
         const char *corr;

@@ -3,6 +3,7 @@
 // taxpayer only, all or nothing), the refusals and failures, and the final
 // message.
 
+#include "SheetRow.h"
 #include "TestSupport.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
@@ -39,10 +40,10 @@ protected:
     {
         for (const auto &[form, sheet] : {std::pair{"KOVAQEL", "01"}, std::pair{"KOVALamp1", "02"},
                                           std::pair{"KOVALamp2", "03"}})
-            con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, "
-                                        "KD_PEMBETULAN_KE, KD_JENIS_PAJAK, DAT_FORM) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, '132', '')"),
-                         {npwp, QString::fromLatin1(form), QString::fromLatin1(sheet), month, year, corr});
+            TestSupport::SheetRow()
+                .NPWP(npwp).KD_FORM(QString::fromLatin1(form)).JENIS_DOKUMEN(QString::fromLatin1(sheet))
+                .period(month, year, corr)
+                .insert(con);
         for (const char *ntpn : {"A", "B"})
             con->Execute(QStringLiteral("INSERT INTO DATSSP (NPWP, MSPJK, THPJK, KDPMBTLN, NTPN) "
                                         "VALUES (?, ?, ?, ?, ?)"),
