@@ -33,6 +33,8 @@ void RealMessageBoxes::closeActiveBox()
     texts_ << box->text();
     if (QApplication::activePopupWidget())
         popupWithBox_ = true;
+    if (look_)
+        look_();
     if (QPushButton *ok = box->defaultButton())
         ok->click();
     else

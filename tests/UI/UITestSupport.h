@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace UITest {
@@ -73,6 +74,8 @@ public:
     const QStringList &texts() const { return texts_; }
     // Whether a pop-up (a menu, a list's drop-down) was open while a box was.
     bool popupOpenWithBox() const { return popupWithBox_; }
+    // Runs while each box is shown, before it is closed.
+    void whileShown(std::function<void()> look) { look_ = std::move(look); }
     void clear()
     {
         texts_.clear();
@@ -85,6 +88,7 @@ private:
     QTimer timer_;  // finds the active modal box and presses its default button, as a user presses OK
     QStringList texts_;
     bool popupWithBox_ = false;
+    std::function<void()> look_;
 };
 
 // A test with a fresh database registered as "DBKOVAQEL", its own registry

@@ -296,10 +296,15 @@ TEST_F(MenuStripTest, AnEntryWhoseWindowShowsAMessageLeavesTheNextMenuUsable)
         boxes.clear();
         QPointer<QMenu> menu = openMenu(c.picture);
         ASSERT_TRUE(menu);
+        // The menu goes only after its entry's action: it is still there
+        // while the action's box is shown.
+        bool menuWithBox = false;
+        boxes.whileShown([&] { menuWithBox = !menu.isNull() && !menu->isVisible(); });
         ASSERT_TRUE(choose(menu, c.entry));
         pump();
         if (c.showsMessage) {
             EXPECT_EQ(boxes.texts(), QStringList{kNoTaxpayerText});
+            EXPECT_TRUE(menuWithBox);
         } else {
             EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(" | ").toStdString();
         }
