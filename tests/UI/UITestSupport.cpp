@@ -1,11 +1,45 @@
 #include "UITestSupport.h"
 
+#include "Platform/GuiMessageService.h"
 #include "UI/forms/PopupMenu.h"
 #include "UI/shell/frmLogin.h"
 #include "UI/shell/frmMain.h"
 #include "UI/shell/frmODBCLogon.h"
 
+#include <QMessageBox>
+#include <QPushButton>
+
 namespace UITest {
+
+RealMessageBoxes::RealMessageBoxes()
+    : previous_(Platform::setMessageService(std::make_shared<Platform::GuiMessageService>()))
+{
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { closeActiveBox(); });
+    timer_.start();
+}
+
+RealMessageBoxes::~RealMessageBoxes()
+{
+    timer_.stop();
+    Platform::setMessageService(previous_);
+}
+
+void RealMessageBoxes::closeActiveBox()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    texts_ << box->text();
+    if (QApplication::activePopupWidget())
+        popupWithBox_ = true;
+    if (look_)
+        look_();
+    if (QPushButton *ok = box->defaultButton())
+        ok->click();
+    else
+        box->accept();
+}
 
 bool ShellTest::logIn(const QString &user, const QString &password)
 {

@@ -20,8 +20,10 @@
 #include <QMenu>
 #include <QMainWindow>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace UITest {
@@ -56,6 +58,38 @@ inline QString messageSummary(const Platform::ScriptedMessages &m)
 {
     return m.texts().join(QStringLiteral(" | "));
 }
+
+// The program's own message boxes (QMessageBox, each in an event loop of its
+// own) in place of the scripted messages, for the life of the object. A
+// message shown inside a menu's or a list's own event handling nests that
+// loop there; the scripted service answers without one and cannot show it.
+class RealMessageBoxes {
+public:
+    RealMessageBoxes();
+    ~RealMessageBoxes();
+    RealMessageBoxes(const RealMessageBoxes &) = delete;
+    RealMessageBoxes &operator=(const RealMessageBoxes &) = delete;
+
+    // The texts of the boxes closed so far, in order.
+    const QStringList &texts() const { return texts_; }
+    // Whether a pop-up (a menu, a list's drop-down) was open while a box was.
+    bool popupOpenWithBox() const { return popupWithBox_; }
+    // Runs while each box is shown, before it is closed.
+    void whileShown(std::function<void()> look) { look_ = std::move(look); }
+    void clear()
+    {
+        texts_.clear();
+        popupWithBox_ = false;
+    }
+
+private:
+    void closeActiveBox();
+    std::shared_ptr<Platform::MessageService> previous_;
+    QTimer timer_;  // finds the active modal box and presses its default button, as a user presses OK
+    QStringList texts_;
+    bool popupWithBox_ = false;
+    std::function<void()> look_;
+};
 
 // A test with a fresh database registered as "DBKOVAQEL", its own registry
 // store and settings, the scripted messages, and the program's windows and

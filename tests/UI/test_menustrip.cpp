@@ -14,7 +14,9 @@
 #include "UI/shell/frmProfile.h"
 #include "UI/shell/frmUbahPWD.h"
 
+#include <QDir>
 #include <QMdiArea>
+#include <QPainter>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTreeWidget>
@@ -241,6 +243,81 @@ TEST_F(MenuStripTest, TheUtilityAndHelpEntriesOpenTheirWindowsOnce)
     EXPECT_EQ(Platform::HelpWindow::currentContext(), 1084);
     ASSERT_TRUE(choose(openMenu(strip().imgHelp), {"Search For Help On ..."}));
     EXPECT_EQ(Platform::HelpWindow::currentContext(), 1000);
+    EXPECT_TRUE(scripted().messages().empty()) << UITest::messageSummary(scripted()).toStdString();
+}
+
+// An entry whose window refuses to open without a taxpayer on file shows its
+// message in a real box, with its own event loop, after the menu has closed;
+// the next menu then opens as usual. Help has no entry that shows a box (its
+// entries do only when the help file is missing): its About entry is chosen
+// so that every menu of the strip is clicked through once.
+TEST_F(MenuStripTest, AnEntryWhoseWindowShowsAMessageLeavesTheNextMenuUsable)
+{
+    ASSERT_TRUE(logIn());  // the fresh database has no taxpayer profile
+    ASSERT_TRUE(gNPWP.isEmpty());
+    strip().imgSPT->setEnabled(true);  // as the return chooser does
+    struct Case {
+        QToolButton *picture;
+        QStringList entry;  // through its sub-menu header
+        bool showsMessage;
+    };
+    const std::vector<Case> cases = {
+        {strip().imgPrg, {"Setting SPT"}, true},
+        {strip().imgSPT, {"SPT Induk KOVA QEL"}, true},
+        {strip().imgData, {"Daftar Faktur KOVA QEL"}, true},
+        {strip().imgSPT_Tools, {"Lapor Data SPT Ke KPP"}, true},
+        {strip().imgUtility, {"Impor Data", "Data Faktur"}, true},
+        {strip().imgUtility, {"Referensi", "Lawan Transaksi"}, true},
+        {strip().imgData, {"Posting Data"}, true},
+        {strip().imgHelp, {"About My App"}, false},
+    };
+    // With ZEMBRA_GRAB_DIR set, the strip is written there with the utility
+    // menu and its import sub-menu open.
+    if (const QString folder = qEnvironmentVariable("ZEMBRA_GRAB_DIR"); !folder.isEmpty()) {
+        QMenu *menu = openMenu(strip().imgUtility);
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(choose(menu, {"Impor Data"}));
+        QWidget *main = frmMenuDASK::instance().window();
+        QImage shot = main->grab().toImage();
+        QPainter painter(&shot);
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMenu *>(w) && w->isVisible())
+                painter.drawPixmap(main->mapFromGlobal(w->pos()), w->grab());
+        }
+        painter.end();
+        shot.save(QDir(folder).filePath(QStringLiteral("menustrip-utility.png")));
+        strip().mnuPopup()->closeMenu();
+        pump();
+    }
+    UITest::RealMessageBoxes boxes;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.entry.join(" > ").toStdString());
+        boxes.clear();
+        QPointer<QMenu> menu = openMenu(c.picture);
+        ASSERT_TRUE(menu);
+        // The menu goes only after its entry's action: it is still there
+        // while the action's box is shown.
+        bool menuWithBox = false;
+        boxes.whileShown([&] { menuWithBox = !menu.isNull() && !menu->isVisible(); });
+        ASSERT_TRUE(choose(menu, c.entry));
+        pump();
+        if (c.showsMessage) {
+            EXPECT_EQ(boxes.texts(), QStringList{kNoTaxpayerText});
+            EXPECT_TRUE(menuWithBox);
+        } else {
+            EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(" | ").toStdString();
+        }
+        EXPECT_FALSE(boxes.popupOpenWithBox());
+        EXPECT_FALSE(menu);  // gone once its entry's action has run
+        // The next menu opens over the strip and closes again.
+        QToolButton *next = cases[(i + 1) % cases.size()].picture;
+        QMenu *following = openMenu(next);
+        ASSERT_TRUE(following) << next->text().toStdString();
+        QTest::keyClick(following, Qt::Key_Escape);
+        pump();
+        EXPECT_FALSE(strip().mnuPopup()->shownMenu());
+    }
     EXPECT_TRUE(scripted().messages().empty()) << UITest::messageSummary(scripted()).toStdString();
 }
 

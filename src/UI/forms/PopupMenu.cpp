@@ -1,14 +1,26 @@
 #include "UI/forms/PopupMenu.h"
 
 #include "Platform/Twips.h"
+#include "UI/forms/Pick.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
 
+#include <algorithm>
+#include <utility>
+
 PopupMenu::PopupMenu(QObject *parent) : QObject(parent) {}
 
-PopupMenu::~PopupMenu() { closeMenu(); }
+PopupMenu::~PopupMenu()
+{
+    closeMenu();
+    // Their queued step goes with this object: the menus go without it.
+    for (const QPointer<QMenu> &menu : closing_) {
+        if (menu)
+            menu->deleteLater();
+    }
+}
 
 void PopupMenu::setOwner(QWidget *owner) { owner_ = owner; }
 
@@ -94,7 +106,7 @@ void PopupMenu::styleMenu(QMenu *menu) const
                             .arg(text.name(), highlight.name()));
 }
 
-QMenu *PopupMenu::makeMenu(QWidget *parent, int parentIndex, const std::function<void(int)> &chosen)
+QMenu *PopupMenu::makeMenu(QWidget *parent, int parentIndex, const std::shared_ptr<int> &picked)
 {
     auto *menu = new QMenu(parent);
     styleMenu(menu);
@@ -107,7 +119,7 @@ QMenu *PopupMenu::makeMenu(QWidget *parent, int parentIndex, const std::function
             continue;
         }
         if (isHeader(i)) {
-            QMenu *sub = makeMenu(menu, i, chosen);
+            QMenu *sub = makeMenu(menu, i, picked);
             sub->setTitle(e.caption);
             sub->setObjectName(e.caption);
             menu->addMenu(sub);
@@ -117,10 +129,9 @@ QMenu *PopupMenu::makeMenu(QWidget *parent, int parentIndex, const std::function
         a->setData(i);
         a->setEnabled(e.enabled);
         const int index = i;
-        connect(a, &QAction::triggered, this, [chosen, index] {
-            if (chosen)
-                chosen(index);
-        });
+        // Only noted here, inside the menu's own handling of the click or
+        // key: the action runs once the menu has closed (closed()).
+        connect(a, &QAction::triggered, this, [picked, index] { *picked = index; });
     }
     return menu;
 }
@@ -130,11 +141,33 @@ void PopupMenu::ShowPopupMenu(double left, double top, std::function<void(int)> 
     closeMenu();
     if (!owner_)
         return;
-    QMenu *menu = makeMenu(owner_, 0, chosen);
-    // Gone once closed; a chosen entry's action runs before the deletion.
-    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    const auto picked = std::make_shared<int>(0);
+    QMenu *menu = makeMenu(owner_, 0, picked);
+    const QPointer<QMenu> guard(menu);
+    // The menu hides before the chosen entry triggers, both inside the
+    // menu's handling of the click: the step after it is queued, and so
+    // sees the choice.
+    connect(menu, &QMenu::aboutToHide, this, [this, guard, picked, chosen] {
+        if (shown_ == guard)
+            shown_ = nullptr;
+        closing_.push_back(guard);
+        Forms::afterPick(this, [this, guard, picked, chosen] { closed(guard, picked, chosen); });
+    });
     shown_ = menu;
     menu->popup(owner_->mapToGlobal(QPoint(Platform::twipsToPixels(left), Platform::twipsToPixels(top))));
+}
+
+void PopupMenu::closed(const QPointer<QMenu> &menu, const std::shared_ptr<int> &picked,
+                       const std::function<void(int)> &chosen)
+{
+    const int index = std::exchange(*picked, 0);
+    closing_.erase(std::remove_if(closing_.begin(), closing_.end(),
+                                  [&menu](const QPointer<QMenu> &m) { return !m || m == menu; }),
+                   closing_.end());
+    if (index > 0 && chosen)
+        chosen(index);
+    if (menu)
+        menu->deleteLater();
 }
 
 void PopupMenu::closeMenu()

@@ -11,7 +11,10 @@
 //
 // Showing a list returns at once (the menu stays open while the user
 // chooses); the choice is handed to the caller's function with the chosen
-// entry's index. A menu closed without a choice hands over nothing.
+// entry's index once the menu has closed and its own event handling has
+// returned (Forms::afterPick), so that what the entry opens may run an event
+// loop of its own (a message box, a modal window). The menu is deleted after
+// that. A menu closed without a choice hands over nothing.
 
 #include <QColor>
 #include <QFont>
@@ -22,6 +25,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -59,7 +63,8 @@ public:
 
     // Shows the current list as a pop-up menu with its top-left corner at
     // (left, top), twips of the owner window. `chosen` runs with the index
-    // of the entry the user chooses. A menu still open closes first.
+    // of the entry the user chooses, from the event loop after the menu has
+    // closed. A menu still open closes first.
     void ShowPopupMenu(double left, double top, std::function<void(int)> chosen);
     // The menu open now, or null.
     QMenu *shownMenu() const { return shown_; }
@@ -72,7 +77,12 @@ private:
         QString key;
         bool enabled = true;
     };
-    QMenu *makeMenu(QWidget *parent, int parentIndex, const std::function<void(int)> &chosen);
+    // `picked` is where the menu's entries note the index chosen.
+    QMenu *makeMenu(QWidget *parent, int parentIndex, const std::shared_ptr<int> &picked);
+    // The step after a menu has closed: the chosen entry's action, then the
+    // menu's deletion.
+    void closed(const QPointer<QMenu> &menu, const std::shared_ptr<int> &picked,
+                const std::function<void(int)> &chosen);
     void styleMenu(QMenu *menu) const;
 
     QPointer<QWidget> owner_;
@@ -83,4 +93,5 @@ private:
     std::vector<Entry> entries_;
     std::map<QString, std::vector<Entry>> stored_;
     QPointer<QMenu> shown_;
+    std::vector<QPointer<QMenu>> closing_;  // closed, their step still to come
 };
