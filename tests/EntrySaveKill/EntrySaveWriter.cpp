@@ -72,7 +72,7 @@ QString saveEntry(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, int corr,
     v.invoiceDate = QDate(2024, 1, 15);
     v.ppnDateEnabled = true;
     v.ppnDate = QDate(2024, 2, 7);
-    v.rowId = opened.valueOr(FakturRow()).rowId;
+    v.rowId = opened.row.value_or(FakturRow()).rowId;
     if (!replaced.isEmpty()) {
         v.kind = QStringLiteral("5");
         v.replacedIndex = ReplacedStandard;
@@ -82,8 +82,9 @@ QString saveEntry(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, int corr,
     const Platform::Result<Invoice> invoice = invoiceOf(v);
     const Saved saved =
         opened.ok() && !v.serial.isEmpty() && invoice.ok() ? save(con, lib, *invoice, work.get()) : Saved{};
-    if (saved.outcome != Saved::Done) {
-        std::fprintf(stderr, "EntrySaveWriter: not saved: %s %s\n", opened.failure().text.toLocal8Bit().constData(),
+    if (saved.state != Saved::Done) {
+        const QString notOpened = opened.ok() ? QString() : opened.told.front().text;
+        std::fprintf(stderr, "EntrySaveWriter: not saved: %s %s\n", notOpened.toLocal8Bit().constData(),
                      saved.failure.text.toLocal8Bit().constData());
         return QString();
     }

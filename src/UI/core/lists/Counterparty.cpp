@@ -268,7 +268,7 @@ Verdict validate(const Draft &d)
     return {};
 }
 
-std::vector<Platform::Failure> checkDuplicate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+Platform::Messages checkDuplicate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
                                               const QString &number, const std::optional<QString> &editedNumber)
 {
     const Statements db(con, lib);
