@@ -269,7 +269,7 @@ Verdict validate(const Draft &d)
 }
 
 Platform::Messages checkDuplicate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                              const QString &number, const std::optional<QString> &editedNumber)
+                                  const QString &number, const std::optional<QString> &editedNumber)
 {
     const Statements db(con, lib);
     const Platform::Result<std::optional<Row>> other =

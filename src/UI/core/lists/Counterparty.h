@@ -214,7 +214,7 @@ Verdict validate(const Draft &d);
 // refusal (kDuplicate, the focus on the number); or, when the rows cannot
 // be read, Core::toldOfRead of the query's failure.
 Platform::Messages checkDuplicate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                              const QString &number, const std::optional<QString> &editedNumber);
+                                  const QString &number, const std::optional<QString> &editedNumber);
 
 // The stored invoice code: the letters, "-" and the office code when there
 // are exactly five letters, else empty.

@@ -186,7 +186,7 @@ Platform::Result<bool> holdsRowsOfCorrection(const Platform::ConnectionPtr &con,
 }
 
 Platform::Messages post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                       const Period &period, bool withInvoices, const Progress &progress)
+                        const Period &period, bool withInvoices, const Progress &progress)
 {
     const auto report = [&progress](int value) {
         if (progress)

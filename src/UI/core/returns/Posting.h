@@ -93,6 +93,6 @@ using Progress = std::function<void(int value)>;
 // the query did not read, which fails; building a sheet's field record that
 // fails adds its description in between).
 Platform::Messages post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                       const Period &period, bool withInvoices, const Progress &progress);
+                        const Period &period, bool withInvoices, const Progress &progress);
 
 }  // namespace Core::posting
