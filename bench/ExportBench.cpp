@@ -294,7 +294,7 @@ void Export(benchmark::State &state)
 
         const auto project = [&] {
             const Start t0;
-            const ex::Outcome o = exportOnce();
+            const ex::Exported o = exportOnce();
             const double seconds = since(t0.wall);
             if (!o.written || shownDone != shownTotal)
                 throw std::runtime_error("the export failed");

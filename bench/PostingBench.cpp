@@ -136,7 +136,7 @@ void Posting(benchmark::State &state)
         Platform::ConnectionPtr con = openLayer(file().path(), file().key);
         Platform::ScopedScriptedMessages msgs;
         ClsKOVAQEL lib;
-        if (!posting::post(con, lib, kNpwp, kPeriod, true, {}).ok()) {  // makes the sheets
+        if (!posting::post(con, lib, kNpwp, kPeriod, true, {}).empty()) {  // makes the sheets
             state.SkipWithError("the first posting failed");
             return;
         }
@@ -174,7 +174,7 @@ void Posting(benchmark::State &state)
         const auto project = [&] {
             int last = 0;
             const Start t0;
-            const bool posted = posting::post(con, lib, kNpwp, kPeriod, true, [&last](int v) { last = v; }).ok();
+            const bool posted = posting::post(con, lib, kNpwp, kPeriod, true, [&last](int v) { last = v; }).empty();
             const double seconds = since(t0.wall);
             if (!posted || last != 100)
                 throw std::runtime_error("the posting did not finish");

@@ -121,30 +121,30 @@ Platform::Outcome ClsKOVAQEL::storeForm(const RecordsetPtr &rsHdr, const Records
 }
 
 RecordsetPtr ClsKOVAQEL::openTelling(const Platform::ConnectionPtr &cCon, const QString &sQry,
-                                     const Platform::Params &params, std::vector<Platform::Failure> &told)
+                                     const Platform::Params &params, Platform::Messages &told)
 {
     Platform::Result<RecordsetPtr> rs = openQuery(cCon, sQry, params);
     if (rs.ok())
         return std::move(rs).value();
-    told.push_back(rs.failure());
+    told.add(rs.failure());
     // A fresh object that stays unopened: every use of it fails in the caller.
     return Platform::Recordset::create();
 }
 
 bool ClsKOVAQEL::executeTelling(const Platform::ConnectionPtr &cCon, const QString &sQry,
-                                const Platform::Params &params, std::vector<Platform::Failure> &told)
+                                const Platform::Params &params, Platform::Messages &told)
 {
     const Platform::Result<long long> n = execute(cCon, sQry, params);
     // Only a refused change is told; other failures are dropped.
     if (!n.ok() && n.failure().number == hr::E_FAIL_)
-        told.push_back(n.failure());
+        told.add(n.failure());
     return n.ok();
 }
 
 RecordsetPtr ClsKOVAQEL::getRecordset(const Platform::ConnectionPtr &cCon, const QString &sQry,
                                       const Platform::Params &params)
 {
-    std::vector<Platform::Failure> told;
+    Platform::Messages told;
     RecordsetPtr rs = openTelling(cCon, sQry, params, told);
     Platform::showInTurn(told);
     return rs;
@@ -152,7 +152,7 @@ RecordsetPtr ClsKOVAQEL::getRecordset(const Platform::ConnectionPtr &cCon, const
 
 bool ClsKOVAQEL::exeQuery(const Platform::ConnectionPtr &cCon, const QString &sQry, const Platform::Params &params)
 {
-    std::vector<Platform::Failure> told;
+    Platform::Messages told;
     const bool ran = executeTelling(cCon, sQry, params, told);
     Platform::showInTurn(told);
     return ran;

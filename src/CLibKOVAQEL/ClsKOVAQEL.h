@@ -14,6 +14,7 @@
 // that shows nothing and hands what it would show back to its caller.
 
 #include "Platform/DataAccess.h"
+#include "Platform/Messages.h"
 #include "Platform/Outcome.h"
 
 #include <QString>
@@ -68,34 +69,15 @@ public:
     Platform::Result<short> maxCorr(const Platform::ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak,
                                     short iThPajak, const QString &sJnsPajak, bool bPosting = false);
 
-    // What an operation that may tell several things came to: its value, and
-    // every message its box-showing form shows while it runs, first to last,
-    // for the caller to show in turn. It may tell something and still succeed.
-    template <class T>
-    struct Told {
-        T value{};
-        std::vector<Platform::Failure> told;
-
-        // Adds the head of a failed outcome to what is told; whether it succeeded.
-        bool add(const Platform::Outcome &o)
-        {
-            if (!o.ok())
-                told.push_back(o.failure());
-            return o.ok();
-        }
-        // The box-showing form: shows what is told, in turn, and gives the value.
-        T show() const
-        {
-            Platform::showInTurn(told);
-            return value;
-        }
-    };
+    // The operations that may tell several things give their value and
+    // those messages in turn (Platform::Told); each box-showing form is
+    // show() of it.
 
     // CopySPTForCorr's work: true when the copy is complete. What it tells
     // (only when the copy fails): a query's failure as getRecordset tells it,
     // then the failure that undid the copy.
-    Told<bool> copyReturn(const Platform::ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak, short iThPajak,
-                          short iPmbtln, const QString &sJnsPajak);
+    Platform::Told<bool> copyReturn(const Platform::ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak,
+                                    short iThPajak, short iPmbtln, const QString &sJnsPajak);
     // CopyFakturForCor's work: true when the versions are as asked; false,
     // with nothing to tell, when rsScr holds nothing to work on; a change
     // that failed (and was undone) fails with what the user is told of it
@@ -106,21 +88,22 @@ public:
     // ImporDataFaktur's work: true when the line is stored. It tells what
     // the counterparty's check and insert tell (the line is stored all the
     // same), then the failure that kept the line from being stored.
-    Told<bool> importFaktur(const Platform::ConnectionPtr &cCon, const QString &sNPWP, const QStringList &stemp);
+    Platform::Told<bool> importFaktur(const Platform::ConnectionPtr &cCon, const QString &sNPWP,
+                                      const QStringList &stemp);
     // ImporDataPartner's work: true when the row is stored; a refused insert
     // or a short line is told.
-    Told<bool> importPartner(const Platform::ConnectionPtr &cCon, const QStringList &stemp);
+    Platform::Told<bool> importPartner(const Platform::ConnectionPtr &cCon, const QStringList &stemp);
     // pCekFaktur's work: the reason, empty when the number may be stored.
     // When the test cannot be made it tells the query's failure as
     // getRecordset tells it and the error that stopped the test (a plain
     // box), and the reason is "Data tidak dapat diperiksa : " and that error.
-    Told<QString> checkFaktur(const Platform::ConnectionPtr &cCon, const QString &sNPWP, const QString &sNoSeri,
-                              short iMsPajak, short iThPajak, short iPembetulan, QString &sKodeCabang,
-                              short iDokumen, const QString &sNPWPLT);
+    Platform::Told<QString> checkFaktur(const Platform::ConnectionPtr &cCon, const QString &sNPWP,
+                                        const QString &sNoSeri, short iMsPajak, short iThPajak, short iPembetulan,
+                                        QString &sKodeCabang, short iDokumen, const QString &sNPWPLT);
     // pCekPartner's work: true when no PARTNER_INFO row has the number;
     // false when one has, and when the look-up fails (telling the query's
     // failure as getRecordset tells it, then the error of reading it).
-    Told<bool> checkPartner(const Platform::ConnectionPtr &cCon, const QString &sNPWP);
+    Platform::Told<bool> checkPartner(const Platform::ConnectionPtr &cCon, const QString &sNPWP);
 
     // ------------------------------------------------ box-showing operations
 
@@ -231,11 +214,11 @@ private:
     // getRecordset without its box: the record set, or after a failure (its
     // head added to `told`) an unopened one, whose every use fails.
     Platform::RecordsetPtr openTelling(const Platform::ConnectionPtr &cCon, const QString &sQry,
-                                       const Platform::Params &params, std::vector<Platform::Failure> &told);
+                                       const Platform::Params &params, Platform::Messages &told);
     // exeQuery without its box: true when the change ran; of a failure only
     // a refused change is added to `told`.
     bool executeTelling(const Platform::ConnectionPtr &cCon, const QString &sQry, const Platform::Params &params,
-                        std::vector<Platform::Failure> &told);
+                        Platform::Messages &told);
 
     // The one form-data builder of this object, made on first use.
     ClsBuilder &builder();

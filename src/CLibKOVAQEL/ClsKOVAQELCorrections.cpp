@@ -197,11 +197,11 @@ bool ClsKOVAQEL::CopySPTForCorr(const ConnectionPtr &cCon, const QString &sNPWP,
     return copyReturn(cCon, sNPWP, iMsPajak, iThPajak, iPmbtln, sJnsPajak).show();
 }
 
-ClsKOVAQEL::Told<bool> ClsKOVAQEL::copyReturn(const ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak,
-                                              short iThPajak, short iPmbtln, const QString &sJnsPajak)
+Platform::Told<bool> ClsKOVAQEL::copyReturn(const ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak,
+                                            short iThPajak, short iPmbtln, const QString &sJnsPajak)
 {
-    Told<bool> out;
-    out.value = out.add(inUnit(cCon, QStringLiteral("CopySPTForCorr"), [&] {
+    Platform::Told<bool> out;
+    out.value = out.told.addFailure(inUnit(cCon, QStringLiteral("CopySPTForCorr"), [&] {
         RecordsetPtr sheets = openTelling(cCon,
                                           QStringLiteral("SELECT * FROM DS_FORM_INDUK WHERE NPWP = ? AND MS_PAJAK = ? "
                                                          "AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ? "

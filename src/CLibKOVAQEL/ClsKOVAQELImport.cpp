@@ -51,11 +51,11 @@ bool ClsKOVAQEL::ImporDataFaktur(const ConnectionPtr &cCon, const QString &sNPWP
     return importFaktur(cCon, sNPWP, stemp).show();
 }
 
-ClsKOVAQEL::Told<bool> ClsKOVAQEL::importFaktur(const ConnectionPtr &cCon, const QString &sNPWP,
-                                                const QStringList &stemp)
+Platform::Told<bool> ClsKOVAQEL::importFaktur(const ConnectionPtr &cCon, const QString &sNPWP,
+                                              const QStringList &stemp)
 {
-    Told<bool> out;
-    out.value = out.add(inUnit(cCon, QStringLiteral("ImporDataFaktur"), [&] {
+    Platform::Told<bool> out;
+    out.value = out.told.addFailure(inUnit(cCon, QStringLiteral("ImporDataFaktur"), [&] {
         if (stemp.size() < FakturFields::kFieldCount)
             raise(err::SubscriptOutOfRange);
         using namespace FakturFields;
@@ -95,8 +95,8 @@ ClsKOVAQEL::Told<bool> ClsKOVAQEL::importFaktur(const ConnectionPtr &cCon, const
 
         // A counterparty that is not recorded yet; a refused insert is
         // told as exeQuery tells it and does not stop the line.
-        const Told<bool> unknown = checkPartner(cCon, e[NpwpLawan]);
-        out.told.insert(out.told.end(), unknown.told.begin(), unknown.told.end());
+        const Platform::Told<bool> unknown = checkPartner(cCon, e[NpwpLawan]);
+        out.told.add(unknown.told);
         if (unknown.value)
             executeTelling(cCon,
                            QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER) "
@@ -111,9 +111,9 @@ bool ClsKOVAQEL::ImporDataPartner(const ConnectionPtr &cCon, const QStringList &
     return importPartner(cCon, stemp).show();
 }
 
-ClsKOVAQEL::Told<bool> ClsKOVAQEL::importPartner(const ConnectionPtr &cCon, const QStringList &stemp)
+Platform::Told<bool> ClsKOVAQEL::importPartner(const ConnectionPtr &cCon, const QStringList &stemp)
 {
-    Told<bool> out;
+    Platform::Told<bool> out;
     try {
         if (stemp.size() < PartnerFields::kFieldCount)
             raise(err::SubscriptOutOfRange);
@@ -123,7 +123,7 @@ ClsKOVAQEL::Told<bool> ClsKOVAQEL::importPartner(const ConnectionPtr &cCon, cons
                                    {e[Npwp], e[Nama], e[KodeFaktur], 1, e[Alamat], e[KodePos], e[Telepon], QString()},
                                    out.told);
     } catch (const std::exception &ex) {
-        out.told.push_back(Platform::Failure::of(ex));
+        out.told.add(Platform::Failure::of(ex));
     }
     return out;
 }
@@ -135,12 +135,12 @@ QString ClsKOVAQEL::pCekFaktur(const ConnectionPtr &cCon, const QString &sNPWP, 
     return checkFaktur(cCon, sNPWP, sNoSeri, iMsPajak, iThPajak, iPembetulan, sKodeCabang, iDokumen, sNPWPLT).show();
 }
 
-ClsKOVAQEL::Told<QString> ClsKOVAQEL::checkFaktur(const ConnectionPtr &cCon, const QString &sNPWP,
-                                                  const QString &sNoSeri, short iMsPajak, short iThPajak,
-                                                  short iPembetulan, QString &sKodeCabang, short iDokumen,
-                                                  const QString &sNPWPLT)
+Platform::Told<QString> ClsKOVAQEL::checkFaktur(const ConnectionPtr &cCon, const QString &sNPWP,
+                                                const QString &sNoSeri, short iMsPajak, short iThPajak,
+                                                short iPembetulan, QString &sKodeCabang, short iDokumen,
+                                                const QString &sNPWPLT)
 {
-    Told<QString> out;
+    Platform::Told<QString> out;
     try {
         if (trimBlanks(sKodeCabang).isEmpty())
             sKodeCabang = QStringLiteral("000");
@@ -178,7 +178,7 @@ ClsKOVAQEL::Told<QString> ClsKOVAQEL::checkFaktur(const ConnectionPtr &cCon, con
             out.value = kAlreadyStored + Platform::Regional::monthName(found->first) + QLatin1Char(' ') +
                         QString::number(year) + QStringLiteral(" Pembetulan Ke-") + QString::number(found->second);
     } catch (const std::exception &ex) {
-        out.told.push_back(Platform::Failure::of(ex));
+        out.told.add(Platform::Failure::of(ex));
         out.value = kCannotCheck + Platform::errorDescription(ex);
     }
     return out;
@@ -189,16 +189,16 @@ bool ClsKOVAQEL::pCekPartner(const ConnectionPtr &cCon, const QString &sNPWP)
     return checkPartner(cCon, sNPWP).show();
 }
 
-ClsKOVAQEL::Told<bool> ClsKOVAQEL::checkPartner(const ConnectionPtr &cCon, const QString &sNPWP)
+Platform::Told<bool> ClsKOVAQEL::checkPartner(const ConnectionPtr &cCon, const QString &sNPWP)
 {
-    Told<bool> out;
+    Platform::Told<bool> out;
     try {
         RecordsetPtr rs = openTelling(cCon,
                                       QStringLiteral("SELECT NPWP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"),
                                       {sNPWP}, out.told);
         out.value = rs->RecordCount() == 0;
     } catch (const std::exception &ex) {
-        out.told.push_back(Platform::Failure::of(ex));
+        out.told.add(Platform::Failure::of(ex));
     }
     return out;
 }

@@ -17,6 +17,12 @@ const Failure &Outcome::failure() const
     return ok() ? none : failures_.front();
 }
 
+const Failure &Outcome::origin() const
+{
+    static const Failure none;
+    return ok() ? none : failures_.back();
+}
+
 Outcome &Outcome::because(Failure head)
 {
     failures_.insert(failures_.begin(), std::move(head));

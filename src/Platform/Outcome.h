@@ -7,7 +7,9 @@
 // carries a value when it succeeded.
 //
 // The layers that decide and store return these; only a window (or a thin
-// wrapper whose behaviour is to show a box) shows them, through show().
+// wrapper whose behaviour is to show a box) shows them, through show(). The
+// chain is one message and its causes; a run that tells several messages in
+// turn hands them back as Platform::Messages (Platform/Messages.h).
 //
 //     Platform::Result<long long> n = statements.execute(sql, params);
 //     if (!n.ok()) {
@@ -59,14 +61,6 @@ struct Failure {
     }
 };
 
-// Shows each of the messages an operation told, first to last (a run that
-// tells several, or an outcome whose every link is one: see the operation).
-inline void showInTurn(const std::vector<Failure> &told)
-{
-    for (const Failure &f : told)
-        f.show();
-}
-
 class Outcome {
 public:
     Outcome() = default;  // success
@@ -84,6 +78,9 @@ public:
     const std::vector<Failure> &failures() const { return failures_; }
     // The head of the chain; an empty failure on success.
     const Failure &failure() const;
+    // The failure the chain started from (its last link), as the failing
+    // layer gave it; an empty failure on success.
+    const Failure &origin() const;
     int focus() const { return ok() ? -1 : failures_.front().focus; }
 
     // Puts `head` in front of the chain: what the user is told now, with the

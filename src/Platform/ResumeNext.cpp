@@ -37,9 +37,9 @@ bool resumeNext(const std::function<void()> &step, const StepErrorHandler &onErr
 
 void showStepError(const std::exception &e) { MsgBox(errorDescription(e), mb::OKOnly); }
 
-StepErrorHandler keepStepError(std::vector<Failure> &told)
+StepErrorHandler keepStepError(Messages &told)
 {
-    return [&told](const std::exception &e) { told.push_back(Failure::of(e)); };
+    return [&told](const std::exception &e) { told.add(Failure::of(e)); };
 }
 
 }  // namespace Platform

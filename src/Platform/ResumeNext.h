@@ -5,7 +5,7 @@
 // handed to the caller's handler (which may show it, or decide by its number
 // whether to show it) and then dropped.
 
-#include "Platform/Outcome.h"
+#include "Platform/Messages.h"
 
 #include <exception>
 #include <functional>
@@ -27,6 +27,6 @@ void showStepError(const std::exception &e);
 
 // A handler that keeps the failure at the end of `told`, as showStepError
 // would show it, for the window to show in its turn.
-StepErrorHandler keepStepError(std::vector<Failure> &told);
+StepErrorHandler keepStepError(Messages &told);
 
 }  // namespace Platform

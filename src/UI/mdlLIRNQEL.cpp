@@ -158,13 +158,13 @@ bool PostingSPT(qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq, Forms::Form &frmC
         bar->setMaximum(100);
         bar->setMinimum(0);
     }
-    const Platform::Outcome posted =
+    const Platform::Messages told =
         Core::posting::post(gCon, *gLib, gNPWP, {iMsPjk, iThPjk, iCorrSeq}, iTransaksi != 0, [bar](int value) {
             if (bar)
                 bar->setValue(value);
         });
-    Platform::showInTurn(posted.failures());
-    return posted.ok();
+    Platform::showInTurn(told);
+    return told.empty();
 }
 
 }  // namespace mdlLIRNQEL

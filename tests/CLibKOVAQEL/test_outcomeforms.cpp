@@ -20,7 +20,7 @@ QString seen(const QString &text, int style, const QString &title)
     return text + QLatin1Char('|') + QString::number(style) + QLatin1Char('|') + title;
 }
 
-QStringList seen(const std::vector<Platform::Failure> &told)
+QStringList seen(const Platform::Messages &told)
 {
     QStringList out;
     for (const Platform::Failure &f : told)
@@ -31,11 +31,11 @@ QStringList seen(const std::vector<Platform::Failure> &told)
 // What an outcome form gives: its result as text and what it tells.
 struct Given {
     QString result;
-    std::vector<Platform::Failure> told;
+    Platform::Messages told;
 };
 
 template <class T>
-Given given(const ClsKOVAQEL::Told<T> &t)
+Given given(const Platform::Told<T> &t)
 {
     return {QVariant::fromValue(t.value).toString(), t.told};
 }
@@ -44,7 +44,7 @@ Given given(const Platform::Result<bool> &r)
 {
     Given g{QVariant(r.valueOr(false)).toString(), {}};
     if (!r.ok())
-        g.told.push_back(r.failure());
+        g.told.add(r.failure());
     return g;
 }
 

@@ -57,7 +57,7 @@ QString saveEntry(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, int corr,
     EntryValues v = TestSupport::validEntry({kTaxpayer, 1, 2024, corr, QStringLiteral("PT Uji Penyimpanan Faktur"),
                                              kPartner, Core::invoiceNumber::next(con, lib).valueOr(QString()),
                                              QDate(2024, 1, 15), QDate(2024, 2, 7)});
-    v.rowId = opened.valueOr(FakturRow()).rowId;
+    v.rowId = opened.row.value_or(FakturRow()).rowId;
     if (!replaced.isEmpty()) {
         v = TestSupport::asReplacement(v, QStringLiteral("010000") + v.yearDigits + replaced);
         v.invoiceDate = QDate(2024, 2, 5);
@@ -65,8 +65,9 @@ QString saveEntry(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, int corr,
     const Platform::Result<Invoice> invoice = invoiceOf(v);
     const Saved saved =
         opened.ok() && !v.serial.isEmpty() && invoice.ok() ? save(con, lib, *invoice, work.get()) : Saved{};
-    if (saved.outcome != Saved::Done) {
-        std::fprintf(stderr, "EntrySaveWriter: not saved: %s %s\n", opened.failure().text.toLocal8Bit().constData(),
+    if (saved.state != Saved::Done) {
+        const QString notOpened = opened.ok() ? QString() : opened.told.front().text;
+        std::fprintf(stderr, "EntrySaveWriter: not saved: %s %s\n", notOpened.toLocal8Bit().constData(),
                      saved.failure.text.toLocal8Bit().constData());
         return QString();
     }

@@ -172,7 +172,7 @@ TEST(ResumeNext, AKeptFailureIsTheBoxThePlainHandlerShows)
         [] { throw std::runtime_error("plain"); },
         [] { throw 42; },
     };
-    std::vector<Platform::Failure> kept;
+    Platform::Messages kept;
     Platform::ScopedScriptedMessages shown;
     for (const auto &step : steps) {
         EXPECT_FALSE(Platform::resumeNext(step, Platform::keepStepError(kept)));

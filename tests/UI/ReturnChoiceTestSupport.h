@@ -78,7 +78,7 @@ inline void makeReturn(const Platform::ConnectionPtr &con, bool editedInNext)
     if (editedInNext)
         insertInvoice(con, QStringLiteral("2400000002"), 1, 1, 2500, 250, 25);
     ClsKOVAQEL lib;
-    ASSERT_TRUE(Core::posting::post(con, lib, kNpwp, {kMonth, kYear, 0}, true, {}).ok());
+    ASSERT_TRUE(Core::posting::post(con, lib, kNpwp, {kMonth, kYear, 0}, true, {}).empty());
 
     QStringList main = sheetValues(con, 0, QStringLiteral("01"));
     main[TglSPT] = kEarlierDate;

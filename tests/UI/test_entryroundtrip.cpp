@@ -96,7 +96,7 @@ TEST_F(EntryRoundTrip, EveryKindSavedThroughTheDialogComesBackFromItsExport)
 
     scripted().clear();
     const QString path = db->path(QStringLiteral("faktur.csv"));
-    const ex::Outcome out = ex::exportInvoices(con, *gLib, kOwn, {3, 2007, 0}, path, {});
+    const ex::Exported out = ex::exportInvoices(con, *gLib, kOwn, {3, 2007, 0}, path, {});
     ASSERT_TRUE(out.written);
     EXPECT_EQ(out.lines, 5);
     ClsLoadText text;

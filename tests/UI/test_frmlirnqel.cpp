@@ -43,7 +43,7 @@ protected:
     // with its main sheet's fields changed as given.
     void makeReturn(int month, int corr, const Values &fields = {})
     {
-        ASSERT_TRUE(Core::posting::post(con, lib, kNpwp, {month, 2007, corr}, true, {}).ok());
+        ASSERT_TRUE(Core::posting::post(con, lib, kNpwp, {month, 2007, corr}, true, {}).empty());
         const Platform::RecordsetPtr header = sheetRow(month, corr);
         const Platform::RecordsetPtr form = lib.getDataForm(con, QStringLiteral("KOVAQEL"), header);
         ASSERT_TRUE(form);

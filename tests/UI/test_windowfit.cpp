@@ -331,7 +331,7 @@ protected:
                 .SPTFlag(0).FlagSN(0).FlagMod(0)
                 .insert(con);
         }
-        ASSERT_TRUE(Core::posting::post(con, *gLib, InputDaskaTest::kOwn, {3, 2007, 0}, true, {}).ok());
+        ASSERT_TRUE(Core::posting::post(con, *gLib, InputDaskaTest::kOwn, {3, 2007, 0}, true, {}).empty());
         gMsPjk = 3;
         gThPjk = 2007;
         gCorrSeq = 0;

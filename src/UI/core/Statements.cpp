@@ -98,7 +98,7 @@ Outcome toldOfChange(const Outcome &failed)
     return Outcome::success();
 }
 
-std::vector<Platform::Failure> toldOfRead(const Outcome &failed)
+Platform::Messages toldOfRead(const Outcome &failed)
 {
     return {failed.failure(),
             Platform::Failure::error(QStringLiteral("Operation is not allowed when the object is closed."),

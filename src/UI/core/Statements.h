@@ -15,6 +15,7 @@
 // gives for them.
 
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Messages.h"
 #include "Platform/Outcome.h"
 
 #include <QString>
@@ -70,6 +71,6 @@ Platform::Outcome toldOfChange(const Platform::Outcome &failed);
 // read the record set, in order: the query's failure as the library's
 // box-showing getRecordset tells it, then the error of reading the record
 // set left unopened (a plain box).
-std::vector<Platform::Failure> toldOfRead(const Platform::Outcome &failed);
+Platform::Messages toldOfRead(const Platform::Outcome &failed);
 
 }  // namespace Core

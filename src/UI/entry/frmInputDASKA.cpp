@@ -158,7 +158,7 @@ bool frmInputDASKA::SiapkanData()
                            : openEdit(gCon, *gLib, gNPWP, iMasaPjk, iTahunPjk, iCorr, splitKey(sKeyInput));
     if (!o.ok()) {
         // The dialog never works without a row: the save would have none.
-        Platform::showInTurn(o.failures());
+        Platform::showInTurn(o.told);
         work_.reset();
         Unload();
         return false;
@@ -327,8 +327,7 @@ void frmInputDASKA::cmdSave_Click()
         EntryValues v = values();
         const Validation checked =
             validate(gCon, *gLib, v, [](const Platform::Failure &question) { return question.show(); });
-        for (const Platform::Failure &told : checked.told)
-            told.show();
+        Platform::showInTurn(checked.told);
         if (!isLoaded())
             return;
         if (checked.amountsRewritten) {
@@ -347,7 +346,7 @@ void frmInputDASKA::cmdSave_Click()
         // The invoice of the values as the checks left them, which the boxes
         // now show (the rewritten amounts have closed the payment dates).
         const Saved saved = save(gCon, *gLib, *checked.invoice, work_.get());
-        switch (saved.outcome) {
+        switch (saved.state) {
         case Saved::Done:
             work_.reset();
             if (sKeyInput != kNewEntryKey) {

@@ -164,8 +164,7 @@ void frmFind::start()
         rs_ = rows.valueOr(nullptr);
         ticked_ = 0;
         if (!rows.ok()) {
-            for (const Platform::Failure &f : Core::toldOfRead(rows))
-                f.show();
+            Platform::showInTurn(Core::toldOfRead(rows));
             return;
         }
         if (rs_->RecordCount() <= 0) {

@@ -176,8 +176,7 @@ void frmInputLawan::cmdSave_Click()
         }
         const Platform::Result<bool> duplicate = cp::quickDuplicate(gCon, *gLib, d);
         if (!duplicate.ok()) {
-            for (const Platform::Failure &f : Core::toldOfRead(duplicate))
-                f.show();
+            Platform::showInTurn(Core::toldOfRead(duplicate));
             return;
         }
         if (*duplicate) {

@@ -64,7 +64,7 @@ void frmListLIRNQEL::cmdDel_Click()
                             return;
                         fraDel->show();
                     }
-                    const il::Deletion d = il::deleteRow(gCon, *gLib, gNPWP, *corr, rows[i]);
+                    const il::Erasure d = il::deleteRow(gCon, *gLib, gNPWP, *corr, rows[i]);
                     d.told.show();
                     if (d.done)
                         ++deleted;

@@ -440,7 +440,7 @@ void frmRefLawan::cmdSave_Click()
         }
         const bool editing = mode_ == Mode::Editing;
         const std::optional<QString> edited = editing ? std::optional<QString>(editedNumber_) : std::nullopt;
-        if (const std::vector<Platform::Failure> told = cp::checkDuplicate(gCon, *gLib, d.number, edited);
+        if (const Platform::Messages told = cp::checkDuplicate(gCon, *gLib, d.number, edited);
             !told.empty()) {
             for (const Platform::Failure &f : told)
                 refuse(f);

@@ -141,20 +141,20 @@ void frmHapusSPT::cmdDelete_Click()
         return;
     if (Platform::MsgBox(del::kAskDelete, mb::YesNo + mb::Question, del::kAskTitle) != mb::Yes || !isLoaded())
         return;
-    std::vector<del::Result> results;
+    std::vector<del::RowFate> results;
     for (int i = 0; i < lvBEXOS->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = lvBEXOS->topLevelItem(i);
         if (item->checkState(0) != Qt::Checked)
             continue;
         const Core::ListRow row = rowOf(item);
-        const del::Deletion deletion = del::deleteReturn(gCon, *gLib, gNPWP, row);
-        deletion.failure.show();
+        const del::ReturnRemoval removal = del::deleteReturn(gCon, *gLib, gNPWP, row);
+        removal.failure.show();
         if (!isLoaded())
             return;
-        const del::Outcome outcome = deletion.outcome;
-        if (outcome == del::Outcome::NotLatest)
+        const del::Fate fate = removal.fate;
+        if (fate == del::Fate::NotLatest)
             item->setCheckState(0, Qt::Unchecked);
-        results.push_back({row, outcome});
+        results.push_back({row, fate});
     }
     const Core::Refusal message = del::finalMessage(results);
     Platform::MsgBox(message.text, message.style, message.title);

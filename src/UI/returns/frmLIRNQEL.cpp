@@ -221,7 +221,7 @@ bool frmLIRNQEL::ValidasiSPT()
 
 void frmLIRNQEL::SimpanSPT()
 {
-    const std::vector<Platform::Failure> failed = ms::save(gCon, *gLib, return_, entries());
+    const Platform::Messages failed = ms::save(gCon, *gLib, return_, entries());
     Platform::showInTurn(failed);
     if (!failed.empty())
         return;

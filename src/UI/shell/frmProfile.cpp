@@ -294,8 +294,7 @@ void frmProfile::Form_Load()
             setEditMode(!hasRow_);
         }
         if (!loaded.told.empty()) {
-            for (const Platform::Failure &f : loaded.told)
-                f.show();
+            Platform::showInTurn(loaded.told);
             return;  // the window stays with what it shows
         }
         const profile::Stored &stored = loaded.stored;
@@ -445,9 +444,8 @@ bool frmProfile::ValidateInput()
 
 bool frmProfile::SaveProfile()
 {
-    if (const std::vector<Platform::Failure> told = profile::save(con_, *gLib, draft()); !told.empty()) {
-        for (const Platform::Failure &f : told)
-            f.show();
+    if (const Platform::Messages told = profile::save(con_, *gLib, draft()); !told.empty()) {
+        Platform::showInTurn(told);
         return false;
     }
     hasRow_ = true;

@@ -23,15 +23,14 @@ namespace checks {
 
 bool refuse(Validation &out, const QString &text, int control)
 {
-    out.told.emplace_back(text, mb::Critical, kKonfirmasi, control);
+    out.told.add(Platform::Failure(text, mb::Critical, kKonfirmasi, control));
     out.focus = control;
     return false;
 }
 
 void lookUpFailed(Validation &out, const Platform::Outcome &failed)
 {
-    for (Platform::Failure &f : toldOfRead(failed))
-        out.told.push_back(std::move(f));
+    out.told.add(toldOfRead(failed));
 }
 
 }  // namespace checks
@@ -201,7 +200,7 @@ bool refusedBy(const Rule (&rules)[N], const EntryValues &v, Validation &out)
             refuses = r.refuses(v);
         } catch (const std::exception &e) {
             // The test could not be made: its first branch, the refusal, runs.
-            out.told.push_back(Platform::Failure(Platform::errorDescription(e)));
+            out.told.add(Platform::Failure(Platform::errorDescription(e)));
         }
         if (refuses) {
             checks::refuse(out, r.message, r.focus);
@@ -272,18 +271,18 @@ Validation validate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, EntryVa
     if (refusedBy(kReplacedNumberRules, v, out))
         return out;
     if (const Verdict date = dateAgainstPeriod(v); !date.ok()) {
-        out.told.push_back(date.failure());
+        out.told.add(date.failure());
         out.focus = InvoiceDate;
         return out;
     }
     if (const Verdict unique = noDuplicateNumber(con, lib, v); !unique.ok()) {
-        out.told.push_back(unique.failure());
+        out.told.add(unique.failure());
         out.focus = BoxSerial;
         return out;
     }
     Platform::Result<Invoice> invoice = invoiceOf(v);
     if (!invoice.ok()) {
-        out.told.push_back(invoice.failure());
+        out.told.add(invoice.failure());
         return out;
     }
     out.invoice = std::move(invoice).value();

@@ -19,6 +19,7 @@
 // told (every message told ends the pass).
 
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Messages.h"
 #include "UI/core/Refusal.h"
 #include "UI/core/entry/Entry.h"
 #include "UI/core/entry/Invoice.h"
@@ -43,7 +44,7 @@ struct Validation {
     int focus = -1;
     // The messages to show, in order: a failed look-up's, an error's, the
     // refusal.
-    std::vector<Platform::Failure> told;
+    Platform::Messages told;
     // Passed: the invoice the save stores, made from the values as the pass
     // left them (a credit note's amounts rewritten, its payment dates
     // closed), which are the values the window's boxes then hold.

@@ -88,10 +88,10 @@ Opened opening(const ConnectionPtr &con, const std::function<std::optional<Row>(
         requireConnection(con);
         const std::optional<Row> row = find();
         if (!row)
-            return Platform::Failure::error(kRowNotFound, hr::E_FAIL_, kSource);
-        return rowOf(*row);
+            return {std::nullopt, {Platform::Failure::error(kRowNotFound, hr::E_FAIL_, kSource)}};
+        return {rowOf(*row), {}};
     } catch (const std::exception &e) {
-        return Platform::Outcome::of(e);
+        return {std::nullopt, {Platform::Failure::of(e)}};
     }
 }
 
@@ -241,7 +241,7 @@ QString replacedVersions(const Invoice &i, const QString &partner, bool standard
 // superseded (replaced there) gets its own version in this correction, so
 // that every earlier correction still lists it as it did.
 void giveBack(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, const QString &partner, bool standard,
-              std::vector<Platform::Failure> &told)
+              Platform::Messages &told)
 {
     Params back = {0, i.npwp, partner};
     const QString where = replacedDocument(standard, i.loadedReplaced, back);
@@ -262,7 +262,7 @@ void giveBack(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, const QSt
     const Platform::Result<bool> copied = lib.copyVersions(
         db.connection(), must(db.open(QStringLiteral("SELECT *") + versions, p)), static_cast<short>(i.corr), false);
     if (!copied.ok())
-        told.push_back(copied.failure());
+        told.add(copied.failure());
     if (!copied.valueOr(false))
         throw ComError(hr::E_FAIL_, QStringLiteral("The replaced document could not be given its version."), kSource);
 }
@@ -274,7 +274,7 @@ void giveBack(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, const QSt
 // are superseded: one an earlier correction superseded keeps its mark, so
 // that every correction before this one lists what it listed before.
 void keepVersionMarks(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, const QString &loadedPartner,
-                      std::vector<Platform::Failure> &told)
+                      Platform::Messages &told)
 {
     const bool standard = i.kind == kReplacedStandardKind;
 
@@ -365,8 +365,11 @@ Opened openEdit(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, 
         return current();
     });
     // A copy that failed was undone, so nothing opened: its message comes first.
-    if (copyFailed && !opened.ok())
-        opened.because(*copyFailed);
+    if (copyFailed && !opened.ok()) {
+        Platform::Messages told{*copyFailed};
+        told.add(opened.told);
+        opened.told = told;
+    }
     return opened;
 }
 
@@ -374,7 +377,7 @@ Saved save(const ConnectionPtr &con, ClsKOVAQEL &lib, const Invoice &invoice, Pl
 {
     Saved out;
     if (work && work->isLost()) {
-        out.outcome = Saved::WorkLost;
+        out.state = Saved::WorkLost;
         out.failure = Platform::Failure(kWorkLost);
         return out;
     }
@@ -398,13 +401,13 @@ Saved save(const ConnectionPtr &con, ClsKOVAQEL &lib, const Invoice &invoice, Pl
             unit->commitWithin(*work);
         else
             unit->commit();
-        out.outcome = Saved::Done;
+        out.state = Saved::Done;
     } catch (const std::exception &e) {
         out.failure = Platform::Failure::of(e);
         const bool lost = unit && unit->isLost() && unit->isNested();
         if (unit)
             unit->rollback();
-        out.outcome = lost ? Saved::WorkLost : Saved::Failed;
+        out.state = lost ? Saved::WorkLost : Saved::Failed;
     }
     return out;
 }

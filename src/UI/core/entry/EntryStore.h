@@ -13,6 +13,7 @@
 // behind. Every value reaches SQL bound.
 
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Messages.h"
 #include "Platform/Outcome.h"
 #include "UI/core/entry/Entry.h"
 #include "UI/core/entry/Invoice.h"
@@ -47,9 +48,16 @@ struct FakturRow {
         NoSeriFaktur, NoFPDiganti, NPWP_PARTNER, TglFaktur, TglTagih, TglSetorPPN, TglSetorPPNBM;
 };
 
-// The row opened, or why there is none: every link of the failure is a
-// message the dialog shows, in turn (the dialog then rolls back and closes).
-using Opened = Platform::Result<FakturRow>;
+// The row opened, or why there is none: what the dialog shows in turn (the
+// dialog then rolls back and closes).
+struct Opened {
+    std::optional<FakturRow> row;
+    Platform::Messages told;  // none when the row opened
+
+    bool ok() const { return row.has_value(); }
+    const FakturRow &operator*() const { return *row; }
+    const FakturRow *operator->() const { return &*row; }
+};
 
 // A new entry: inserts the placeholder row (the taxpayer, counterparty and
 // number "-", branch "000", the period and correction; every other column
@@ -70,15 +78,15 @@ Opened openEdit(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QStri
 
 // What a save came to.
 struct Saved {
-    enum Outcome {
+    enum State {
         Done,      // stored and committed
         Failed,    // nothing stored: the unit of work stands as before the save, the dialog stays open
         WorkLost,  // nothing stored, and the engine ended the unit of work itself: the row must be opened
                    // again, in a new unit begun after the old one is destroyed
     };
-    Outcome outcome = Failed;
+    State state = Failed;
     Platform::Failure failure;            // what the dialog shows, in a plain box, when not Done
-    std::vector<Platform::Failure> told;  // what the library told on the way, shown in turn before `failure`
+    Platform::Messages told;  // what the library told on the way, shown in turn before `failure`
 };
 
 // The save of the invoice into its open row (rowId): the row update, the running number of

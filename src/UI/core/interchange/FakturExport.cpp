@@ -234,10 +234,10 @@ QString doneMessage(qint64 leftOut)
 
 Platform::Failure doneBox(qint64 leftOut) { return {doneMessage(leftOut), mb::Information, kDoneTitle}; }
 
-Outcome exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                       const Period &period, const QString &path, const Progress &progress)
+Exported exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                        const Period &period, const QString &path, const Progress &progress)
 {
-    Outcome outcome;
+    Exported done;
     const Core::Statements db(con, lib);
     const Query query = rowsQuery(npwp, period);
 
@@ -250,15 +250,15 @@ Outcome exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, cons
             if (con && con->isOpen())
                 snapshot.emplace(con, QStringLiteral("ExportRows"));
         } catch (const std::exception &e) {
-            outcome.failed = Platform::Outcome::of(e);
-            return outcome;
+            done.failed = Platform::Outcome::of(e);
+            return done;
         }
         const FakturRules::SqlFilter rows = exportedRows(npwp, period);
         const Platform::Result<Value> n =
             db.scalar(QStringLiteral("SELECT COUNT(*) FROM DAT_FAKTUR WHERE ") + rows.sql, rows.params);
         if (!n.ok()) {
-            outcome.failed = n.outcome();
-            return outcome;
+            done.failed = n.outcome();
+            return done;
         }
         total = n->toLongLong();
         if (total > 0)
@@ -291,9 +291,9 @@ Outcome exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, cons
         if (progress)
             progress(++i, total);
         if (appendRowLine(buffer, row, period.corr))
-            ++outcome.lines;
+            ++done.lines;
         else
-            ++outcome.leftOut;
+            ++done.leftOut;
         if (buffer.size() >= kChunk) {
             if (!file.write(buffer))
                 return fileFailed();
@@ -304,8 +304,8 @@ Outcome exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, cons
     // Fails the export; the target stays as it was and no copy is left.
     const auto failed = [&](const Platform::Outcome &why) {
         file.cancel();
-        outcome.failed = why;
-        return outcome;
+        done.failed = why;
+        return done;
     };
     if (!read.ok())
         return failed(read);
@@ -316,8 +316,8 @@ Outcome exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, cons
             fileFailed();
         return failed(fileFailure);
     }
-    outcome.written = true;
-    return outcome;
+    done.written = true;
+    return done;
 }
 
 // ---------------------------------------------------------------- the window

@@ -66,7 +66,7 @@ Query rowsQuery(const QString &npwp, const Period &period);
 bool appendRowLine(QByteArray &out, const Core::Row &row, int corr);
 
 // What an export did.
-struct Outcome {
+struct Exported {
     bool written = false;  // the file holds the header and every line that could be made
     qint64 lines = 0;      // data lines written
     qint64 leftOut = 0;    // rows that could not be written
@@ -83,8 +83,8 @@ using Progress = std::function<void(qint64 done, qint64 total)>;
 // reading the rows one by one and writing each one's line as it is read.
 // Shows nothing: the window shows the closing message (doneBox) when the
 // file is written, else the failure.
-Outcome exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                       const Period &period, const QString &path, const Progress &progress);
+Exported exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                        const Period &period, const QString &path, const Progress &progress);
 
 // "Data berhasil dieksport.", and how many rows were left out when any were.
 QString doneMessage(qint64 leftOut);

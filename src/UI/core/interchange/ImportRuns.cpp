@@ -111,7 +111,7 @@ QString counterpartyReason(const QStringList &fields, const Tell &tell)
 Range allDataLines(const ClsLoadText &text) { return {1, lastDataLine(text)}; }
 
 // Hands what the data library told to the window, in turn.
-void tellInTurn(const std::vector<Failure> &told, const Tell &tell)
+void tellInTurn(const Platform::Messages &told, const Tell &tell)
 {
     for (const Failure &f : told)
         tell(f);
@@ -205,7 +205,7 @@ RunResult importInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, co
             const int kind = f[KodeDokumen].toInt();
             const QString number = FakturRules::importStoresSerialOnly(kind) ? f[NoSeri] : f[DigitTahun] + f[NoSeri];
             QString branch = f[KodeCabang];
-            const ClsKOVAQEL::Told<QString> check =
+            const Platform::Told<QString> check =
                 lib.checkFaktur(con, npwp, number, static_cast<short>(context.month), static_cast<short>(context.year),
                                 static_cast<short>(f[Pembetulan].toInt()), branch, static_cast<short>(kind),
                                 f[NpwpLawan]);
@@ -214,7 +214,7 @@ RunResult importInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, co
                 refuse(result, line, check.value);
                 return;
             }
-            const ClsKOVAQEL::Told<bool> stored = lib.importFaktur(con, npwp, f);
+            const Platform::Told<bool> stored = lib.importFaktur(con, npwp, f);
             tellInTurn(stored.told, tell);
             if (stored.value)
                 ++result.imported;
@@ -271,7 +271,7 @@ RunResult importCounterparties(const Platform::ConnectionPtr &con, ClsKOVAQEL &l
                 refuse(result, line, kAlreadyRecorded);
                 return;
             }
-            const ClsKOVAQEL::Told<bool> stored = lib.importPartner(con, six);
+            const Platform::Told<bool> stored = lib.importPartner(con, six);
             tellInTurn(stored.told, tell);
             if (stored.value)
                 ++result.imported;

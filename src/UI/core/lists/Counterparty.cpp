@@ -268,8 +268,8 @@ Verdict validate(const Draft &d)
     return {};
 }
 
-std::vector<Platform::Failure> checkDuplicate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                              const QString &number, const std::optional<QString> &editedNumber)
+Platform::Messages checkDuplicate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                  const QString &number, const std::optional<QString> &editedNumber)
 {
     const Statements db(con, lib);
     const Platform::Result<std::optional<Row>> other =

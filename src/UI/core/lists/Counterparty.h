@@ -15,6 +15,7 @@
 // their own, so they take part in whatever transaction the connection holds.
 
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Messages.h"
 #include "Platform/Outcome.h"
 #include "UI/core/Paging.h"
 #include "UI/core/Refusal.h"
@@ -212,8 +213,8 @@ Verdict validate(const Draft &d);
 // What the user is told, in order: nothing when the number is free; the
 // refusal (kDuplicate, the focus on the number); or, when the rows cannot
 // be read, Core::toldOfRead of the query's failure.
-std::vector<Platform::Failure> checkDuplicate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                              const QString &number, const std::optional<QString> &editedNumber);
+Platform::Messages checkDuplicate(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                  const QString &number, const std::optional<QString> &editedNumber);
 
 // The stored invoice code: the letters, "-" and the office code when there
 // are exactly five letters, else empty.

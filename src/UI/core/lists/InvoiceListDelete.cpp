@@ -33,11 +33,11 @@ SqlFilter shownDocument(const QString &npwp, const InvoiceRow &r) { return docum
 
 // Runs `steps` all or nothing: undone when a step was not done or the work
 // could not be begun or committed (then untold).
-Deletion allOrNothing(const Platform::ConnectionPtr &con, const QString &name, const std::function<Deletion()> &steps)
+Erasure allOrNothing(const Platform::ConnectionPtr &con, const QString &name, const std::function<Erasure()> &steps)
 {
     try {
         Platform::Transaction unit(con, name);
-        Deletion d = steps();
+        Erasure d = steps();
         if (!d.done)
             return d;  // rolled back by the guard
         unit.commit();
@@ -48,7 +48,7 @@ Deletion allOrNothing(const Platform::ConnectionPtr &con, const QString &name, c
 }
 
 // One change; of its failure only a refused change is told.
-Deletion run(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &sql, const Platform::Params &params)
+Erasure run(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &sql, const Platform::Params &params)
 {
     const Platform::Result<long long> changed = Statements(con, lib).execute(sql, params);
     if (!changed.ok())
@@ -57,7 +57,7 @@ Deletion run(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString 
 }
 
 // Correction 0: the document's version 0 goes.
-Deletion deleteOutright(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const InvoiceRow &r)
+Erasure deleteOutright(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const InvoiceRow &r)
 {
     SqlFilter doc = shownDocument(npwp, r);
     doc.params << r.shownCorr;
@@ -68,8 +68,8 @@ Deletion deleteOutright(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, con
 
 // A later correction: the library removes version `corr`, or marks a credit
 // note of an earlier correction deleted in it.
-Deletion removeVersion(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
-                       const InvoiceRow &r)
+Erasure removeVersion(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
+                      const InvoiceRow &r)
 {
     const SqlFilter doc = document(npwp, r, KindUse::ListDelete);
     const Platform::Result<Platform::RecordsetPtr> versions = Statements(con, lib).open(
@@ -84,15 +84,15 @@ Deletion removeVersion(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, cons
 // Undoes the deletion marker of correction `corr`: the marker goes and the
 // version it superseded is active again. The document that the undone one
 // replaces was left as it was by the deletion and stays so.
-Deletion undoMarker(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
-                    const InvoiceRow &r)
+Erasure undoMarker(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
+                   const InvoiceRow &r)
 {
     SqlFilter marker = shownDocument(npwp, r);
     marker.params << corr;
-    if (Deletion removed = run(con, lib,
-                               QStringLiteral("DELETE FROM DAT_FAKTUR WHERE ") + marker.sql
-                                   + QStringLiteral(" AND KdPmbtln = ?"),
-                               marker.params);
+    if (Erasure removed = run(con, lib,
+                              QStringLiteral("DELETE FROM DAT_FAKTUR WHERE ") + marker.sql
+                                  + QStringLiteral(" AND KdPmbtln = ?"),
+                              marker.params);
         !removed.done)
         return removed;
     SqlFilter superseded = shownDocument(npwp, r);
@@ -119,8 +119,8 @@ bool deletionRefused(const InvoiceRow &r, std::optional<int> corr)
     return r.ownCorr != *corr && r.kind != FakturRules::Kind::CreditNote;
 }
 
-Deletion deleteRow(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
-                   const InvoiceRow &r)
+Erasure deleteRow(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
+                  const InvoiceRow &r)
 {
     if (corr == 0)
         return deleteOutright(con, lib, npwp, r);
@@ -129,8 +129,8 @@ Deletion deleteRow(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QS
     return allOrNothing(con, QStringLiteral("InvoiceListUndo"), [&] { return undoMarker(con, lib, npwp, corr, r); });
 }
 
-Deletion removeReturnWithoutInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                     int month, int year, int corr)
+Erasure removeReturnWithoutInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                    int month, int year, int corr)
 {
     const Platform::Result<Platform::Value> left = Statements(con, lib).scalar(
         QStringLiteral("SELECT COUNT(*) AS n FROM DAT_FAKTUR WHERE NPWP = ? AND MsPjk = ? AND ThPjk = ? "
@@ -143,14 +143,14 @@ Deletion removeReturnWithoutInvoices(const Platform::ConnectionPtr &con, ClsKOVA
     return HapusSPTMasa(con, lib, npwp, month, year, corr);
 }
 
-Deletion HapusSPTMasa(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
-                      int corr)
+Erasure HapusSPTMasa(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
+                     int corr)
 {
     return allOrNothing(con, QStringLiteral("HapusSPTMasa"), [&] {
-        if (Deletion sheets = run(con, lib,
-                                  QStringLiteral("DELETE FROM DS_FORM_INDUK WHERE NPWP = ? AND KD_JENIS_PAJAK = ? "
-                                                 "AND MS_PAJAK = ? AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ?"),
-                                  {npwp, kTaxKind, month, year, corr});
+        if (Erasure sheets = run(con, lib,
+                                 QStringLiteral("DELETE FROM DS_FORM_INDUK WHERE NPWP = ? AND KD_JENIS_PAJAK = ? "
+                                                "AND MS_PAJAK = ? AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ?"),
+                                 {npwp, kTaxKind, month, year, corr});
             !sheets.done)
             return sheets;
         return run(con, lib,

@@ -47,7 +47,7 @@ bool deletionRefused(const InvoiceRow &r, std::optional<int> corr);
 // What became of a deletion: whether it was done, and what the window tells
 // the user of its failure (success: nothing, as for a failure that goes
 // untold).
-struct Deletion {
+struct Erasure {
     bool done = false;
     Platform::Outcome told;
 };
@@ -56,20 +56,20 @@ struct Deletion {
 // signed-in taxpayer `npwp`. Done when every statement of it ran (and the
 // library's version removal, ClsKOVAQEL::copyVersions, reported success; its
 // failure is told as it gives it).
-Deletion deleteRow(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
-                   const InvoiceRow &r);
+Erasure deleteRow(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
+                  const InvoiceRow &r);
 
 // After a run in correction `corr` 0: when the taxpayer has no invoice row
 // of that correction in the period any more, the return of it goes
 // (HapusSPTMasa). Done when the return was removed; not when rows are left,
 // when they could not be counted or when the removal failed.
-Deletion removeReturnWithoutInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                     int month, int year, int corr);
+Erasure removeReturnWithoutInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                    int month, int year, int corr);
 
 // Deletes the taxpayer's return of the period and correction: its three
 // sheets in DS_FORM_INDUK (tax kind "132") and its DATSSP rows, all or
 // nothing. Done when both statements ran.
-Deletion HapusSPTMasa(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
-                      int corr);
+Erasure HapusSPTMasa(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
+                     int corr);
 
 }  // namespace Core::invoiceList

@@ -100,7 +100,7 @@ QString invoiceNumberText(int kind, const QString &code, const QString &branch, 
     return invoiceList::numberText(r);
 }
 
-ListRow invoiceRow(Platform::Recordset &rs, long position, std::vector<Platform::Failure> &told)
+ListRow invoiceRow(Platform::Recordset &rs, long position, Platform::Messages &told)
 {
     ListRow row;
     QStringList &t = row.texts;
@@ -140,7 +140,7 @@ InvoicePages::Opened InvoicePages::open(const Platform::Result<Platform::Records
     // A query that failed is told, and the list goes on with an unopened
     // record set, whose every use fails as the platform fails on a closed one.
     if (!rs.ok())
-        o.told.push_back(rs.failure());
+        o.told.add(rs.failure());
     rs_ = rs.ok() ? *rs : Platform::Recordset::create();
     const Platform::StepErrorHandler tell = Platform::keepStepError(o.told);
     // A record set that cannot say how many rows it has counts as empty.
@@ -233,13 +233,13 @@ Totals totals(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, Sheet sheet, 
                        "AND MS_PAJAK = ? AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ?"),
         {QStringLiteral("132"), npwp, one ? QStringLiteral("02") : QStringLiteral("03"), p.month, p.year, p.corr});
     if (!rsHdr.ok()) {
-        out.told.push_back(rsHdr.failure());
+        out.told.add(rsHdr.failure());
         return out;
     }
     const Platform::Result<Platform::RecordsetPtr> built =
         lib.dataForm(con, one ? QStringLiteral("KOVALamp1") : QStringLiteral("KOVALamp2"), *rsHdr);
     if (!built.ok()) {
-        out.told.push_back(built.failure());
+        out.told.add(built.failure());
         return out;
     }
     const Platform::RecordsetPtr &form = *built;

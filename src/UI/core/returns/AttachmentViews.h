@@ -17,6 +17,7 @@
 
 #include "CLibKOVAQEL/FakturRules.h"
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Messages.h"
 #include "UI/core/Paging.h"
 #include "UI/core/Period.h"
 #include "UI/core/Refusal.h"
@@ -72,7 +73,7 @@ QString invoiceNumberText(int kind, const QString &code, const QString &branch, 
 // in the whole result. A document kind that is empty or not a number is
 // told as a type mismatch (at the end of `told`) and leaves the number
 // column empty.
-ListRow invoiceRow(Platform::Recordset &rs, long position, std::vector<Platform::Failure> &told);
+ListRow invoiceRow(Platform::Recordset &rs, long position, Platform::Messages &told);
 
 // ------------------------------------------------------------------ page size
 
@@ -92,7 +93,7 @@ public:
     struct Opened {
         bool hasRows = false;
         bool resetBox = false;
-        std::vector<Platform::Failure> told;  // in order
+        Platform::Messages told;  // in order
     };
     Opened open(const Platform::Result<Platform::RecordsetPtr> &rs, const QString &boxText);
 
@@ -104,7 +105,7 @@ public:
         std::vector<ListRow> rows;
         QString recordLabel;  // "Total Record : 1.234"
         QString pageLabel;    // "Halaman :      2  dari  5"
-        std::vector<Platform::Failure> told;  // what failed on the way, in order
+        Platform::Messages told;  // what failed on the way, in order
     };
     // Reads the list's query again and makes the rows of the current page;
     // a page that the rows no longer reach becomes the last page. Lets
@@ -143,7 +144,7 @@ const std::vector<QString> &totalFields(Sheet sheet);
 // query or FormRecord failed (told).
 struct Totals {
     std::optional<std::vector<std::optional<QString>>> texts;
-    std::vector<Platform::Failure> told;  // in order
+    Platform::Messages told;  // in order
 };
 Totals totals(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, Sheet sheet, const QString &npwp,
               const Period &p);

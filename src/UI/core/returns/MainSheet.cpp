@@ -65,7 +65,7 @@ QString numberText(const Platform::Field &f)
 
 // Runs one step of the load: its failure is told and leaves `out` empty.
 template <class T, class Read>
-void readStep(std::optional<T> &out, Read read, std::vector<Platform::Failure> &told)
+void readStep(std::optional<T> &out, Read read, Platform::Messages &told)
 {
     Platform::resumeNext([&] { out = read(); }, Platform::keepStepError(told));
 }
@@ -73,11 +73,11 @@ void readStep(std::optional<T> &out, Read read, std::vector<Platform::Failure> &
 // A record set the load reads from. A query that fails tells the library's
 // message, and the load goes on with an unopened record set, whose every
 // step fails as the platform fails on a closed one.
-RecordsetPtr opened(Platform::Result<RecordsetPtr> rs, std::vector<Platform::Failure> &told)
+RecordsetPtr opened(Platform::Result<RecordsetPtr> rs, Platform::Messages &told)
 {
     if (rs.ok())
         return std::move(rs).value();
-    told.push_back(rs.failure());
+    told.add(rs.failure());
     return Platform::Recordset::create();
 }
 
@@ -140,7 +140,7 @@ bool tickedAtLoad(const std::vector<QString> &slotTexts, const QString &noteText
 Sheet load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r)
 {
     Sheet s;
-    std::vector<Platform::Failure> &told = s.told;
+    Platform::Messages &told = s.told;
     const Statements db(con, lib);
     const RecordsetPtr profile = opened(db.open(QStringLiteral("SELECT * FROM PROFILE WHERE NPWP = ?"), {r.npwp}), told);
     for (std::size_t i = 0; i < s.profile.size(); ++i)
@@ -150,7 +150,7 @@ Sheet load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r)
     const RecordsetPtr header = opened(db.open(support::kSheetQuery, support::sheetParams(r)), told);
     Platform::Result<RecordsetPtr> built = lib.dataForm(con, support::kSchemaKey, header);
     if (!built.ok())
-        told.push_back(built.failure());
+        told.add(built.failure());
     const RecordsetPtr form = built.ok() ? std::move(built).value() : nullptr;
     const auto field = [&form](const QString &name) { return fieldOf(form, name); };
 

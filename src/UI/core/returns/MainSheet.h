@@ -19,6 +19,7 @@
 // undoes the whole save and is shown. Every value reaches SQL bound.
 
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Messages.h"
 #include "UI/core/Refusal.h"
 
 #include <QDate>
@@ -123,7 +124,7 @@ struct Sheet {
     // query that failed gives the library's message (and its steps then fail
     // on what it did not read), building the field record that failed its
     // description, each failed step its description.
-    std::vector<Platform::Failure> told;
+    Platform::Messages told;
 };
 
 // Reads the taxpayer's profile and the return's main sheet.
@@ -175,7 +176,6 @@ Verdict check(const Entries &e, const Return &r);
 // database as it was, what the user is told, in its order: a failed read of
 // the sheet gives its own failure and then that of building its field record
 // from what it did not read.
-std::vector<Platform::Failure> save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r,
-                                    const Entries &e);
+Platform::Messages save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r, const Entries &e);
 
 }  // namespace Core::mainSheet

@@ -5,6 +5,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
+#include "Platform/Messages.h"
 #include "Platform/Outcome.h"
 #include "Platform/Regional.h"
 #include "Platform/Transaction.h"
@@ -22,16 +23,13 @@ using Platform::RecordsetPtr;
 
 namespace {
 
-// An SSP box whose text holds no number.
-struct Unreadable {
-    int box;
-};
-
-double slip(const Entries &e, int box)
+// The number of an SSP box; a text that holds none refuses with the
+// conversion error in a plain box, the focus in that box.
+Platform::Result<double> slip(const Entries &e, int box)
 {
     const std::optional<double> n = Platform::Regional::parseNumber(e.ssp[static_cast<std::size_t>(box - kFirstSspBox)]);
     if (!n)
-        throw Unreadable{box};
+        return Refusal{QStringLiteral("Type mismatch"), mb::OKOnly, QString(), box};
     return *n;
 }
 
@@ -40,26 +38,41 @@ Refusal refusal(const QString &text, int focus) { return Refusal{text, mb::Criti
 // One check: the refusal, none when it passes or does not apply.
 using Check = Verdict (*)(const Entries &e, const Return &r);
 
+// The checks of a kind of payment slip (PPN, PPnBM): the number of sheets
+// may not be 0, and the amount may not be 0 when there are sheets. The boxes
+// are read in that order, each only when its check is reached.
+Verdict noSheets(const Entries &e, int sheetsBox, const QString &message)
+{
+    const Platform::Result<double> sheets = slip(e, sheetsBox);
+    if (!sheets.ok())
+        return sheets.outcome();
+    return *sheets == 0 ? Verdict(refusal(message, sheetsBox)) : Verdict();
+}
+Verdict noRupiah(const Entries &e, int rupiahBox, int sheetsBox, const QString &message)
+{
+    const Platform::Result<double> rupiah = slip(e, rupiahBox);
+    if (!rupiah.ok())
+        return rupiah.outcome();
+    if (*rupiah != 0)
+        return {};
+    const Platform::Result<double> sheets = slip(e, sheetsBox);
+    if (!sheets.ok())
+        return sheets.outcome();
+    return *sheets > 0 ? Verdict(refusal(message, rupiahBox)) : Verdict();
+}
+
 const Check kChecks[] = {
     [](const Entries &e, const Return &) -> Verdict {
-        if (e.lamp2 && slip(e, PpnSheets) == 0)
-            return refusal(kNoPpnSheets, PpnSheets);
-        return {};
+        return e.lamp2 ? noSheets(e, PpnSheets, kNoPpnSheets) : Verdict();
     },
     [](const Entries &e, const Return &) -> Verdict {
-        if (e.lamp2 && e.ppnbmOpen && slip(e, PpnbmSheets) == 0)
-            return refusal(kNoPpnbmSheets, PpnbmSheets);
-        return {};
+        return e.lamp2 && e.ppnbmOpen ? noSheets(e, PpnbmSheets, kNoPpnbmSheets) : Verdict();
     },
     [](const Entries &e, const Return &) -> Verdict {
-        if (e.lamp2 && slip(e, PpnRupiah) == 0 && slip(e, PpnSheets) > 0)
-            return refusal(kNoPpnRupiah, PpnRupiah);
-        return {};
+        return e.lamp2 ? noRupiah(e, PpnRupiah, PpnSheets, kNoPpnRupiah) : Verdict();
     },
     [](const Entries &e, const Return &) -> Verdict {
-        if (e.lamp2 && e.ppnbmOpen && slip(e, PpnbmRupiah) == 0 && slip(e, PpnbmSheets) > 0)
-            return refusal(kNoPpnbmRupiah, PpnbmRupiah);
-        return {};
+        return e.lamp2 && e.ppnbmOpen ? noRupiah(e, PpnbmRupiah, PpnbmSheets, kNoPpnbmRupiah) : Verdict();
     },
     // The report date lies in a later calendar month than the tax period.
     [](const Entries &e, const Return &r) -> Verdict {
@@ -73,13 +86,9 @@ const Check kChecks[] = {
 
 Verdict check(const Entries &e, const Return &r)
 {
-    try {
-        for (const Check c : kChecks) {
-            if (Verdict v = c(e, r); !v.ok())
-                return v;
-        }
-    } catch (const Unreadable &u) {
-        return Refusal{QStringLiteral("Type mismatch"), mb::OKOnly, QString(), u.box};
+    for (const Check c : kChecks) {
+        if (Verdict v = c(e, r); !v.ok())
+            return v;
     }
     return {};
 }
@@ -87,9 +96,6 @@ Verdict check(const Entries &e, const Return &r)
 // ------------------------------------------------------------------ save
 
 namespace {
-
-// A step that failed, with what the user is told of it.
-struct Stopped {};
 
 // The user's part of the sheet, written into its FormRecord.
 void writeEntries(const RecordsetPtr &form, const Entries &e)
@@ -118,37 +124,46 @@ void writeEntries(const RecordsetPtr &form, const Entries &e)
 
 }  // namespace
 
-std::vector<Platform::Failure> save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r,
-                                    const Entries &e)
+Platform::Messages save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r, const Entries &e)
 {
-    // Told once the save has been undone.
-    std::vector<Platform::Failure> told;
+    // Told once the save has been undone: each failed step returns at once,
+    // and the unit is undone as it goes.
+    Platform::Messages told;
     try {
         Platform::Transaction unit(con, QStringLiteral("SimpanSPT"));
-        con->Execute(QStringLiteral("DELETE FROM Detail_Lampiran WHERE NPWP = ? AND ms_pajak = ? AND th_pajak = ? "
-                                    "AND pembetulan = ?"),
-                     support::returnParams(r));
+        const Statements db(con, lib);
+        // A statement's failure is told as the engine gave it.
+        const auto ran = [&told](const Platform::Result<long long> &n) {
+            if (!n.ok())
+                told.add(n.origin());
+            return n.ok();
+        };
+        if (!ran(db.execute(QStringLiteral("DELETE FROM Detail_Lampiran WHERE NPWP = ? AND ms_pajak = ? "
+                                           "AND th_pajak = ? AND pembetulan = ?"),
+                            support::returnParams(r))))
+            return told;
         for (const Entries::Entry &entry : e.notes) {
             if (!entry.ticked)
                 continue;
             Platform::Params row = support::returnParams(r);
             row << entry.note.kode << entry.note.text;
-            con->Execute(QStringLiteral("INSERT INTO Detail_Lampiran (NPWP, ms_pajak, th_pajak, pembetulan, kode, "
-                                        "Keterangan) VALUES (?, ?, ?, ?, ?, ?)"),
-                         row);
+            if (!ran(db.execute(QStringLiteral("INSERT INTO Detail_Lampiran (NPWP, ms_pajak, th_pajak, pembetulan, "
+                                               "kode, Keterangan) VALUES (?, ?, ?, ?, ?, ?)"),
+                                row)))
+                return told;
         }
 
         // The sheet as it is stored now, so that what a posting wrote stays.
-        Platform::Result<RecordsetPtr> read = Statements(con, lib).open(support::kSheetQuery, support::sheetParams(r));
+        Platform::Result<RecordsetPtr> read = db.open(support::kSheetQuery, support::sheetParams(r));
         if (!read.ok())
-            told.push_back(read.failure());
+            told.add(read.failure());
         // A sheet that could not be read is built from an unopened record set, which fails as well.
         const RecordsetPtr header = read.ok() ? *read : Platform::Recordset::create();
         const Platform::Result<RecordsetPtr> built = lib.dataForm(con, support::kSchemaKey, header);
         if (!built.ok())
-            told.push_back(built.failure());
+            told.add(built.failure());
         if (!told.empty())
-            throw Stopped{};
+            return told;
         const RecordsetPtr form = *built;
         if (!form || !form->isOpen() || form->BOF() || form->EOF_())
             throw Platform::ComError(Platform::hr::ADO_BOF_EOF,
@@ -156,14 +171,13 @@ std::vector<Platform::Failure> save(const Platform::ConnectionPtr &con, ClsKOVAQ
                                                     "deleted. Requested operation requires a current record."));
         writeEntries(form, e);
         if (const Platform::Outcome stored = lib.storeForm(header, form); !stored.ok()) {
-            told.push_back(stored.failure());
-            throw Stopped{};
+            told.add(stored.failure());
+            return told;
         }
         unit.commit();
         return told;
-    } catch (const Stopped &) {
     } catch (const std::exception &ex) {
-        told.push_back(Platform::Failure::of(ex));
+        told.add(Platform::Failure::of(ex));
     }
     // The transaction is undone by now: the user is told why.
     return told;

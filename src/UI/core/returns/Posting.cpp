@@ -5,6 +5,7 @@
 #include "CLibKOVAQEL/SheetKey.h"
 #include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
+#include "Platform/Messages.h"
 #include "Platform/Outcome.h"
 #include "Platform/Regional.h"
 #include "Platform/Text.h"
@@ -22,13 +23,6 @@ namespace {
 constexpr uint32_t kOverflow = 0x800A0006;
 constexpr uint32_t kObjectNotSet = 0x800A005B;
 
-// What the user is told of a run, in order.
-using Told = std::vector<Platform::Failure>;
-
-// A failure that ends the run; what the user is told of it is in the run's
-// Told.
-struct Stopped {};
-
 const QString kSheetQuery = QStringLiteral("SELECT * FROM DS_FORM_INDUK WHERE KD_JENIS_PAJAK = ? AND NPWP = ? "
                                            "AND JENIS_DOKUMEN = ? AND MS_PAJAK = ? AND TH_PAJAK = ? "
                                            "AND KD_PEMBETULAN_KE = ?");
@@ -38,32 +32,36 @@ const QString kGateQuery =
 // A query of the run. One that fails tells the library's message, and the
 // run goes on with an unopened record set, whose first use fails as the
 // platform fails on a closed one.
-RecordsetPtr opened(Platform::Result<RecordsetPtr> rs, Told &told)
+RecordsetPtr opened(Platform::Result<RecordsetPtr> rs, Platform::Messages &told)
 {
     if (rs.ok())
         return std::move(rs).value();
-    told.push_back(rs.failure());
+    told.add(rs.failure());
     return Platform::Recordset::create();
 }
 
 // The sheet's rows of the return.
 RecordsetPtr lookUp(const Statements &db, const QString &npwp, const Period &period, const SheetKind &sheet,
-                    Told &told)
+                    Platform::Messages &told)
 {
     return opened(db.open(kSheetQuery, {kTaxKind, npwp, sheet.jenisDokumen, period.month, period.year, period.corr}),
                   told);
 }
 
-void insertSheet(const Platform::ConnectionPtr &con, SheetIndex index, const QString &npwp, const Period &period,
-                 const QDate &today)
+// Inserts the sheet with its initial values; a failure as the engine gave it.
+Platform::Outcome insertSheet(const Statements &db, SheetIndex index, const QString &npwp, const Period &period,
+                              const QDate &today)
 {
     const SheetKind &sheet = sheets()[index];
-    con->Execute(QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, KD_JENIS_PAJAK, JENIS_DOKUMEN, MS_PAJAK, "
-                                "TH_PAJAK, KD_PEMBETULAN_KE, DAT_FORM, TGL_REKAM, TGL_UBAH, NIP) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {npwp, sheet.kdForm, kTaxKind, sheet.jenisDokumen, period.month, period.year, period.corr,
-                  initialValues(index, npwp, period, today), Platform::Regional::formatDate(today), QString(),
-                  QString()});
+    const Platform::Result<long long> n = db.execute(
+        QStringLiteral("INSERT INTO DS_FORM_INDUK (NPWP, KD_FORM, KD_JENIS_PAJAK, JENIS_DOKUMEN, MS_PAJAK, "
+                       "TH_PAJAK, KD_PEMBETULAN_KE, DAT_FORM, TGL_REKAM, TGL_UBAH, NIP) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {npwp, sheet.kdForm, kTaxKind, sheet.jenisDokumen, period.month, period.year, period.corr,
+         initialValues(index, npwp, period, today), Platform::Regional::formatDate(today), QString(), QString()});
+    if (!n.ok())
+        return n.origin();
+    return {};
 }
 
 // A sum rounded down to a whole number; Null (a group without rows) is 0.
@@ -101,13 +99,13 @@ struct OpenSheet {
 };
 
 OpenSheet openSheet(const Statements &db, ClsKOVAQEL &lib, const QString &npwp, const Period &period,
-                    const SheetKind &sheet, Told &told)
+                    const SheetKind &sheet, Platform::Messages &told)
 {
     OpenSheet s;
     s.row = lookUp(db, npwp, period, sheet, told);
     Platform::Result<RecordsetPtr> form = lib.dataForm(db.connection(), sheet.kdForm, s.row);
     if (!form.ok())
-        told.push_back(form.failure());
+        told.add(form.failure());
     s.form = form.ok() ? std::move(form).value() : nullptr;
     if (!s.form)
         throw Platform::ComError(kObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
@@ -117,7 +115,7 @@ OpenSheet openSheet(const Statements &db, ClsKOVAQEL &lib, const QString &npwp, 
 // The sums of the taxpayer's invoices of the period that belong to the
 // correction (visible in it and no deletion marker), every document kind
 // alike, in one grouped query.
-Sums sumInvoices(const Statements &db, const QString &npwp, const Period &period, Told &told)
+Sums sumInvoices(const Statements &db, const QString &npwp, const Period &period, Platform::Messages &told)
 {
     enum Group { PartA = 1, PartB = 2, Lamp2 = 3 };
     const FakturRules::SqlFilter visible = FakturRules::CorrVisibilityFilter(period.corr);
@@ -187,14 +185,14 @@ Platform::Result<bool> holdsRowsOfCorrection(const Platform::ConnectionPtr &con,
     return row->has_value();
 }
 
-Platform::Outcome post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                       const Period &period, bool withInvoices, const Progress &progress)
+Platform::Messages post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                        const Period &period, bool withInvoices, const Progress &progress)
 {
     const auto report = [&progress](int value) {
         if (progress)
             progress(value);
     };
-    Told told;
+    Platform::Messages told;
     const Statements db(con, lib);
     try {
         report(1);
@@ -202,8 +200,14 @@ Platform::Outcome post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, cons
         const QDate today = Platform::Regional::today();
         static const int kChecked[2][3] = {{33, 66, 99}, {10, 20, 30}};
         for (int i = 0; i < 3; ++i) {
-            if (lookUp(db, npwp, period, sheets()[i], told)->EOF_())
-                insertSheet(con, static_cast<SheetIndex>(i), npwp, period, today);
+            if (lookUp(db, npwp, period, sheets()[i], told)->EOF_()) {
+                if (const Platform::Outcome inserted =
+                        insertSheet(db, static_cast<SheetIndex>(i), npwp, period, today);
+                    !inserted.ok()) {
+                    told.add(inserted.failure());
+                    return told;  // the unit is undone as it goes
+                }
+            }
             report(kChecked[withInvoices ? 1 : 0][i]);
         }
 
@@ -233,22 +237,18 @@ Platform::Outcome post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, cons
             report(90);
             for (const OpenSheet *sheet : {&main, &lamp1, &lamp2}) {
                 if (const Platform::Outcome stored = lib.storeForm(sheet->row, sheet->form); !stored.ok()) {
-                    told.push_back(stored.failure());
-                    throw Stopped{};
+                    told.add(stored.failure());
+                    return told;  // the unit is undone as it goes
                 }
             }
             report(95);
         }
         unit.commit();
         report(100);
-    } catch (const Stopped &) {
     } catch (const std::exception &e) {
-        told.push_back(Platform::Failure::of(e));
+        told.add(Platform::Failure::of(e));
     }
-    Platform::Outcome out;
-    for (const Platform::Failure &f : told)
-        out.causedBy(f);
-    return out;
+    return told;
 }
 
 }  // namespace Core::posting

@@ -18,6 +18,7 @@
 // a failure leaves every sheet as it was.
 
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Messages.h"
 #include "Platform/Outcome.h"
 #include "UI/core/Period.h"
 
@@ -85,13 +86,13 @@ using Progress = std::function<void(int value)>;
 // 100 at the end. The sums are made of one grouped query of the invoices
 // that belong to the correction (visible in it and no deletion marker).
 //
-// A failure undoes the whole run and the progress keeps its last value. Every
-// link of the failed outcome is a message the user is told, in the chain's
-// order: the failure's description in a plain box, and before it, when a
-// query of the run failed, the library's message of that query (the run
-// goes on with what the query did not read, which fails; building a sheet's
-// field record that fails adds its description in between).
-Platform::Outcome post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                       const Period &period, bool withInvoices, const Progress &progress);
+// Nothing told when the run posted. A failure undoes the whole run and the
+// progress keeps its last value; what the user is told of it, in turn: the
+// failure's description in a plain box, and before it, when a query of the
+// run failed, the library's message of that query (the run goes on with what
+// the query did not read, which fails; building a sheet's field record that
+// fails adds its description in between).
+Platform::Messages post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                        const Period &period, bool withInvoices, const Progress &progress);
 
 }  // namespace Core::posting

@@ -3,6 +3,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
+#include "Platform/Messages.h"
 #include "Platform/Outcome.h"
 #include "UI/core/Statements.h"
 #include "Platform/Regional.h"
@@ -30,20 +31,6 @@ QString mainSheetQuery(const QString &columns)
 Platform::Params mainSheetParams(const QString &npwp, int month, int year, int corr)
 {
     return {npwp, month, year, corr, posting::kTaxKind, posting::sheets()[posting::MainSheet].jenisDokumen};
-}
-
-// A failure that ends the unit, with what the user is told of it, in order.
-struct Stopped {
-    std::vector<Platform::Failure> told;
-};
-
-// The value of a step; its failure ends the unit.
-template <class T>
-T need(Platform::Result<T> r)
-{
-    if (!r.ok())
-        throw Stopped{{r.failure()}};
-    return std::move(r).value();
 }
 
 }  // namespace
@@ -128,32 +115,39 @@ Refusal createdNotice(const Core::Period &made)
 NextCorrection makeNextCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                                   const Core::Period &from, const posting::Progress &progress)
 {
+    // Each failed step returns at once: the unit is undone as it goes, and
+    // what the step told is the whole message.
+    const auto stopped = [](const Platform::Outcome &failed) { return NextCorrection{false, {failed.failure()}}; };
     try {
         Platform::Transaction unit(con, QStringLiteral("NextCorrection"));
         // The copy tells something only when it fails.
-        if (const ClsKOVAQEL::Told<bool> copied =
+        if (const Platform::Told<bool> copied =
                 lib.copyReturn(con, npwp, static_cast<short>(from.month), static_cast<short>(from.year),
                                static_cast<short>(from.corr), posting::kTaxKind);
             !copied.value)
-            throw Stopped{copied.told};
+            return {false, copied.told};
         const Core::Period next{from.month, from.year, from.corr + 1};
 
         // The report date of the new main sheet is the day it was made.
-        const RecordsetPtr row = need(Statements(con, lib).open(
-            mainSheetQuery(QStringLiteral("*")), mainSheetParams(npwp, next.month, next.year, next.corr)));
-        const RecordsetPtr form = need(lib.dataForm(con, posting::sheets()[posting::MainSheet].kdForm, row));
-        if (!form)
+        const Platform::Result<RecordsetPtr> row = Statements(con, lib).open(
+            mainSheetQuery(QStringLiteral("*")), mainSheetParams(npwp, next.month, next.year, next.corr));
+        if (!row.ok())
+            return stopped(row);
+        const Platform::Result<RecordsetPtr> form =
+            lib.dataForm(con, posting::sheets()[posting::MainSheet].kdForm, *row);
+        if (!form.ok())
+            return stopped(form);
+        if (!*form)
             throw Platform::ComError(kObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-        form->Fields(QStringLiteral("TglSPT")).setValue(Platform::Regional::formatDate(Platform::Regional::today()));
-        if (const Platform::Outcome stored = lib.storeForm(row, form); !stored.ok())
-            throw Stopped{{stored.failure()}};
+        (*form)->Fields(QStringLiteral("TglSPT"))
+            .setValue(Platform::Regional::formatDate(Platform::Regional::today()));
+        if (const Platform::Outcome stored = lib.storeForm(*row, *form); !stored.ok())
+            return stopped(stored);
 
-        if (const Platform::Outcome posted = posting::post(con, lib, npwp, next, true, progress); !posted.ok())
-            throw Stopped{posted.failures()};
+        if (Platform::Messages posted = posting::post(con, lib, npwp, next, true, progress); !posted.empty())
+            return {false, std::move(posted)};
         unit.commit();
         return {true, {}};
-    } catch (const Stopped &s) {
-        return {false, s.told};
     } catch (const std::exception &e) {
         return {false, {Platform::Failure::of(e)}};
     }

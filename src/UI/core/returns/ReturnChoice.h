@@ -11,6 +11,7 @@
 // carries the text as typed.
 
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Messages.h"
 #include "UI/core/Refusal.h"
 #include "UI/core/returns/Posting.h"
 
@@ -87,7 +88,7 @@ Refusal createdNotice(const Core::Period &made);
 // ClsKOVAQEL::copyReturn gives them, the posting run's as post gives them).
 struct NextCorrection {
     bool made = false;
-    std::vector<Platform::Failure> told;
+    Platform::Messages told;
 };
 NextCorrection makeNextCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                                   const Core::Period &from, const posting::Progress &progress);

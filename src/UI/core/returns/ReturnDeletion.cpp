@@ -36,14 +36,14 @@ Platform::Result<std::vector<ListRow>> listed(const Platform::ConnectionPtr &con
     return out;
 }
 
-QString reason(Outcome outcome)
+QString reason(Fate fate)
 {
-    switch (outcome) {
-    case Outcome::NotLatest: return QStringLiteral("Bukan Pembetulan Terakhir");
-    case Outcome::OtherTaxpayer: return QStringLiteral("Bukan SPT Wajib Pajak Yang Aktif");
-    case Outcome::Failed: return QStringLiteral("Terjadi Kesalahan Pada Database");
-    case Outcome::NotFound: return QStringLiteral("Data SPT Tidak Ditemukan");
-    case Outcome::Deleted: break;
+    switch (fate) {
+    case Fate::NotLatest: return QStringLiteral("Bukan Pembetulan Terakhir");
+    case Fate::OtherTaxpayer: return QStringLiteral("Bukan SPT Wajib Pajak Yang Aktif");
+    case Fate::Failed: return QStringLiteral("Terjadi Kesalahan Pada Database");
+    case Fate::NotFound: return QStringLiteral("Data SPT Tidak Ditemukan");
+    case Fate::Deleted: break;
     }
     return {};
 }
@@ -103,50 +103,51 @@ Platform::Result<int> latestCorrection(const Platform::ConnectionPtr &con, ClsKO
     return Platform::isNull(*latest) ? 0 : latest->toInt();
 }
 
-Deletion deleteReturn(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const ListRow &row)
+ReturnRemoval deleteReturn(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                           const ListRow &row)
 {
     if (row.texts.size() <= ColCorr)
-        return {Outcome::Failed, {}};
+        return {Fate::Failed, {}};
     const std::optional<ReturnKey> key = returnOf(row.key, row.texts[ColPeriod], row.texts[ColCorr]);
     if (!key)
-        return {Outcome::Failed, {}};
+        return {Fate::Failed, {}};
     const ReturnKey &ret = *key;
     if (ret.npwp != npwp)
-        return {Outcome::OtherTaxpayer, {}};
+        return {Fate::OtherTaxpayer, {}};
     const Platform::Result<int> latest = latestCorrection(con, lib, npwp, ret.month, ret.year);
     if (!latest.ok())
-        return {Outcome::Failed, latest.outcome()};
+        return {Fate::Failed, latest.outcome()};
     if (ret.corr < *latest)
-        return {Outcome::NotLatest, {}};
+        return {Fate::NotLatest, {}};
     // Only a return whose main sheet is there is counted as deleted.
     const Platform::Result<bool> there = mainSheetExists(con, lib, ret);
     if (!there.ok())
-        return {Outcome::Failed, there.outcome()};
+        return {Fate::Failed, there.outcome()};
     if (!*there)
-        return {Outcome::NotFound, {}};
-    const invoiceList::Deletion removed = invoiceList::HapusSPTMasa(con, lib, npwp, ret.month, ret.year, ret.corr);
-    return {removed.done ? Outcome::Deleted : Outcome::Failed, removed.told};
+        return {Fate::NotFound, {}};
+    const invoiceList::Erasure removed = invoiceList::HapusSPTMasa(con, lib, npwp, ret.month, ret.year, ret.corr);
+    return {removed.done ? Fate::Deleted : Fate::Failed, removed.told};
 }
 
-Refusal finalMessage(const std::vector<Result> &results)
+Refusal finalMessage(const std::vector<RowFate> &results)
 {
     int deleted = 0;
     bool notLatest = false, otherwise = false;
-    for (const Result &r : results) {
-        deleted += r.outcome == Outcome::Deleted ? 1 : 0;
-        notLatest = notLatest || r.outcome == Outcome::NotLatest;
-        otherwise = otherwise || r.outcome == Outcome::OtherTaxpayer || r.outcome == Outcome::Failed
-                    || r.outcome == Outcome::NotFound;
+    for (const RowFate &r : results) {
+        deleted += r.fate == Fate::Deleted ? 1 : 0;
+        notLatest = notLatest || r.fate == Fate::NotLatest;
+        otherwise = otherwise || r.fate == Fate::OtherTaxpayer || r.fate == Fate::Failed
+                    || r.fate == Fate::NotFound;
     }
     if (!otherwise)
         return {notLatest ? kNotLatest : kDeleted, mb::Information, kInfoTitle};
 
     QStringList lines = {QStringLiteral("Data Berhasil Dihapus : %1 Data.").arg(deleted),
                          QStringLiteral("Data Gagal Dihapus : %1 Data.").arg(results.size() - deleted)};
-    for (const Result &r : results) {
-        if (r.outcome != Outcome::Deleted)
+    for (const RowFate &r : results) {
+        if (r.fate != Fate::Deleted)
             lines << QStringLiteral("Masa Pajak %1 Pembetulan %2 : %3")
-                         .arg(r.row.texts.value(ColPeriod), r.row.texts.value(ColCorr), reason(r.outcome));
+                         .arg(r.row.texts.value(ColPeriod), r.row.texts.value(ColCorr), reason(r.fate));
     }
     return {lines.join(QStringLiteral("\r\n")), mb::Critical, kInfoTitle};
 }

@@ -66,7 +66,8 @@ std::optional<ReturnKey> returnOf(const QString &npwp, const QString &periodText
 Platform::Result<int> latestCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                                        int month, int year);
 
-enum class Outcome {
+// What became of a return a row names.
+enum class Fate {
     Deleted,
     NotLatest,      // an earlier correction of its period: refused
     OtherTaxpayer,  // a return of another taxpayer number: refused
@@ -79,16 +80,17 @@ enum class Outcome {
 // up afresh, so that returns deleted just before count. A row whose texts
 // name no return fails. A look-up or removal that fails gives Failed and what
 // it tells, which the window shows before it goes on with the next row.
-struct Deletion {
-    Outcome outcome;
+struct ReturnRemoval {
+    Fate fate;
     Platform::Outcome failure;
 };
-Deletion deleteReturn(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const ListRow &row);
+ReturnRemoval deleteReturn(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                           const ListRow &row);
 
 // What a run of the delete command did, row by row.
-struct Result {
+struct RowFate {
     ListRow row;
-    Outcome outcome;
+    Fate fate;
 };
 
 // The command's final message: "Data Berhasil Dihapus" when every row was
@@ -97,6 +99,6 @@ struct Result {
 // another taxpayer) the counts of deleted and not deleted rows with one line
 // per row not deleted and its reason, under the critical icon (also when a
 // row's return was no longer stored).
-Refusal finalMessage(const std::vector<Result> &results);
+Refusal finalMessage(const std::vector<RowFate> &results);
 
 }  // namespace Core::returnDeletion

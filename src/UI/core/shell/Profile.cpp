@@ -57,7 +57,7 @@ Loaded load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
         }
         rs.Close();
     } catch (const std::exception &e) {
-        out.told.push_back(Platform::Failure::of(e));
+        out.told.add(Platform::Failure::of(e));
     }
     return out;
 }
@@ -108,11 +108,11 @@ Verdict validatePengukuhan(const QString &shown)
     return Refusal{kWrongDate, mb::Critical, QStringLiteral("Profil Perusahaan"), Pengukuhan};
 }
 
-std::vector<Platform::Failure> save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Draft &d)
+Platform::Messages save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Draft &d)
 {
     const QString npwp = withoutPunctuation(d.boxes[Npwp]);
     const QString nppkp = withoutPunctuation(d.boxes[Nppkp]);
-    std::vector<Platform::Failure> told;
+    Platform::Messages told;
     QString detail;
     try {
         if (!con)
@@ -130,7 +130,7 @@ std::vector<Platform::Failure> save(const Platform::ConnectionPtr &con, ClsKOVAQ
                 db.execute(QStringLiteral("INSERT INTO PROFILE (NPWP, NPPKP) VALUES (?, ?)"), {npwp, npwp});
             if (!inserted.ok()) {
                 if (const Platform::Outcome refused = toldOfChange(inserted); !refused.ok())
-                    told.push_back(refused.failure());
+                    told.add(refused.failure());
                 throw toldAbove();
             }
             rows = db.open(kSelect);
@@ -138,7 +138,7 @@ std::vector<Platform::Failure> save(const Platform::ConnectionPtr &con, ClsKOVAQ
                 throw toldAbove();
         }
         if (!rows.ok()) {
-            told.push_back(rows.failure());
+            told.add(rows.failure());
             throw toldAbove();
         }
         Platform::Recordset &rs = **rows;
@@ -167,8 +167,8 @@ std::vector<Platform::Failure> save(const Platform::ConnectionPtr &con, ClsKOVAQ
     } catch (const std::exception &e) {
         detail = Platform::errorDescription(e);
     }
-    told.emplace_back(detail.isEmpty() ? kNotSaved : kNotSaved + QStringLiteral("\n\n") + detail, mb::Critical,
-                      kConfirm, -1);
+    told.add(Platform::Failure(detail.isEmpty() ? kNotSaved : kNotSaved + QStringLiteral("\n\n") + detail,
+                               mb::Critical, kConfirm, -1));
     return told;
 }
 

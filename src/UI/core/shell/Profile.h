@@ -9,6 +9,7 @@
 // when another window holds one), creating the row when the table has none.
 
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Messages.h"
 #include "UI/core/Refusal.h"
 
 #include <QString>
@@ -60,7 +61,7 @@ struct Loaded {
     // What the user is told when the row could not be read, in order: a
     // query that failed tells Core::toldOfRead of its failure, a value that
     // cannot be read its error in a plain box.
-    std::vector<Platform::Failure> told;
+    Platform::Messages told;
 };
 Loaded load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
 
@@ -88,6 +89,6 @@ Verdict validatePengukuhan(const QString &shown);
 // library's message for it (Core::toldOfChange), and last "Data Gagal
 // Disimpan" (critical, "Konfirmasi") with the error's description when one
 // broke the save off.
-std::vector<Platform::Failure> save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Draft &draft);
+Platform::Messages save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Draft &draft);
 
 }  // namespace Core::profile

@@ -31,7 +31,7 @@ inline const QString kConnectionFailed =
 inline int asked(const Platform::Failure &question) { return question.show(); }
 
 // The texts of what a check told, in order.
-inline QStringList texts(const std::vector<Platform::Failure> &told)
+inline QStringList texts(const Platform::Messages &told)
 {
     QStringList out;
     for (const Platform::Failure &f : told)

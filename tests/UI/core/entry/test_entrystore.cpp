@@ -17,6 +17,9 @@
 namespace {
 
 using namespace Core::entry;
+
+// What a row that did not open told, for a failing assertion.
+std::string why(const Opened &o) { return EntryTest::texts(o.told).join(QStringLiteral(" | ")).toStdString(); }
 using Platform::Params;
 
 const QString &kTaxpayer = EntryTest::kOwn;
@@ -134,8 +137,8 @@ protected:
         const QString key = QStringLiteral("0000700000005;51;") + kPartner;
         auto work = beginWork(con);
         const Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, corr, splitKey(key));
-        EXPECT_TRUE(o.ok()) << o.failure().text.toStdString();
-        const FakturRow row = o.valueOr(FakturRow());
+        EXPECT_TRUE(o.ok()) << why(o);
+        const FakturRow row = o.row.value_or(FakturRow());
         EntryValues v = replacement(row.rowId, corr, replaced);
         v.keyInput = key;
         v.openRowReplaced = v.loadedReplaced = row.NoFPDiganti.toString();
@@ -165,8 +168,8 @@ protected:
     {
         auto work = beginWork(con);
         const Opened o = openNew(con, lib, kTaxpayer, 3, 2007, corr);
-        EXPECT_TRUE(o.ok()) << o.failure().text.toStdString();
-        opened = o.valueOr(FakturRow()).rowId;
+        EXPECT_TRUE(o.ok()) << why(o);
+        opened = o.row.value_or(FakturRow()).rowId;
         EntryValues v = invoice(opened, corr);
         fill(v);
         return save(con, lib, v, work.get());
@@ -188,7 +191,7 @@ TEST_F(CoreEntryStoreTest, ANewEntryOpensItsOwnPlaceholderWhichTheRollbackTakesA
         ASSERT_TRUE(work);
         EXPECT_EQ(work->isNested(), inOpenTransaction);
         const Opened o = openNew(con, lib, kTaxpayer, 3, 2007, 0);
-        ASSERT_TRUE(o.ok()) << o.failure().text.toStdString();
+        ASSERT_TRUE(o.ok()) << why(o);
         EXPECT_NE(o->rowId, old);
         EXPECT_EQ(o->NoSeriFaktur.toString(), kNewEntryKey);
         EXPECT_EQ(o->NPWP_PARTNER.toString(), kNewEntryKey);
@@ -217,14 +220,16 @@ TEST_F(CoreEntryStoreTest, APlaceholderThatCannotBeStoredOrReadBackOpensNothing)
                                 "BEGIN SELECT RAISE(ABORT, 'insert refused'); END"));
     Opened o = openNew(con, lib, kTaxpayer, 3, 2007, 0);
     EXPECT_FALSE(o.ok());
-    EXPECT_TRUE(o.failure().text.contains(QStringLiteral("insert refused"))) << o.failure().text.toStdString();
+    ASSERT_EQ(o.told.size(), 1u);
+    EXPECT_TRUE(o.told[0].text.contains(QStringLiteral("insert refused"))) << why(o);
     con->Execute(QStringLiteral("DROP TRIGGER refuse"));
     // Stored and at once taken away again: the older placeholder is not a stand-in.
     con->Execute(QStringLiteral("CREATE TEMP TRIGGER vanish AFTER INSERT ON DAT_FAKTUR "
                                 "BEGIN DELETE FROM DAT_FAKTUR WHERE rowid = NEW.rowid; END"));
     o = openNew(con, lib, kTaxpayer, 3, 2007, 0);
     EXPECT_FALSE(o.ok());
-    EXPECT_EQ(o.failure().text, kRowNotFound);
+    ASSERT_EQ(o.told.size(), 1u);
+    EXPECT_EQ(o.told[0].text, kRowNotFound);
     EXPECT_TRUE((*msgs)->messages().empty());
 }
 
@@ -237,7 +242,7 @@ TEST_F(CoreEntryStoreTest, AnEditOpensTheVersionOfItsCorrectionTheFirstByRowid)
     const QString before = everything();
 
     Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, 0, splitKey(QStringLiteral("0120700000123;1;") + kPartner));
-    ASSERT_TRUE(o.ok()) << o.failure().text.toStdString();
+    ASSERT_TRUE(o.ok()) << why(o);
     EXPECT_EQ(o->rowId, first);
     EXPECT_EQ(o->KodeCabang.toString(), QStringLiteral("012"));
     EXPECT_EQ(o->NoSeriFaktur.toString(), QStringLiteral("0700000123"));
@@ -256,7 +261,8 @@ TEST_F(CoreEntryStoreTest, AnEditOpensTheVersionOfItsCorrectionTheFirstByRowid)
     for (const char *key : {"0120700000999;1;", "RET-01;52;", "RET-01;x;"}) {
         o = openEdit(con, lib, kTaxpayer, 3, 2007, 2, splitKey(QString::fromLatin1(key) + kPartner));
         EXPECT_FALSE(o.ok()) << key;
-        EXPECT_EQ(o.failure().text, kRowNotFound) << key;
+        ASSERT_EQ(o.told.size(), 1u) << key;
+        EXPECT_EQ(o.told[0].text, kRowNotFound) << key;
     }
     EXPECT_EQ(everything(), before);
 }
@@ -266,7 +272,7 @@ TEST_F(CoreEntryStoreTest, AnEditInALaterCorrectionOpensACopyThatTheRollbackTake
     const long long original = addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 1, 0);
     auto work = beginWork(con);
     const Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, 2, splitKey(QStringLiteral("0120700000123;1;") + kPartner));
-    ASSERT_TRUE(o.ok()) << o.failure().text.toStdString();
+    ASSERT_TRUE(o.ok()) << why(o);
     EXPECT_NE(o->rowId, original);
     EXPECT_EQ(rowAt(o->rowId).value("KdPmbtln").toInt(), 2);
     EXPECT_EQ(rowAt(original).value("FlagSN").toInt(), 2);
@@ -285,12 +291,12 @@ TEST_F(CoreEntryStoreTest, AVersionThatCannotBeCopiedIsToldBeforeTheMissingRow)
                                 "BEGIN SELECT RAISE(ABORT, 'copy refused'); END"));
     const Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, 2, splitKey(QStringLiteral("0120700000123;1;") + kPartner));
     ASSERT_FALSE(o.ok());
-    ASSERT_EQ(o.failures().size(), 2u);
-    EXPECT_EQ(o.failures()[0].text, LibSupport::kChangeRefused);
-    EXPECT_EQ(o.failures()[0].style, Platform::mb::Critical);
-    EXPECT_EQ(o.failures()[0].title, LibSupport::kChangeRefusedTitle);
-    EXPECT_EQ(o.failures()[1].text, kRowNotFound);
-    EXPECT_EQ(o.failures()[1].style, Platform::mb::OKOnly);
+    ASSERT_EQ(o.told.size(), 2u);
+    EXPECT_EQ(o.told[0].text, LibSupport::kChangeRefused);
+    EXPECT_EQ(o.told[0].style, Platform::mb::Critical);
+    EXPECT_EQ(o.told[0].title, LibSupport::kChangeRefusedTitle);
+    EXPECT_EQ(o.told[1].text, kRowNotFound);
+    EXPECT_EQ(o.told[1].style, Platform::mb::OKOnly);
     EXPECT_EQ(everything(), before);
     EXPECT_TRUE((*msgs)->messages().empty());
 }
@@ -362,7 +368,7 @@ TEST_F(CoreEntryStoreTest, EachKindIsStoredWithItsColumnsAndOnlyTheOwnSerialsMov
         const QString others = everything();
 
         const Saved s = saveNew(c.fill);
-        ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
+        ASSERT_EQ(s.state, Saved::Done) << s.failure.text.toStdString();
         EXPECT_FALSE(con->inTransaction());
         EXPECT_EQ(count(), 3);  // no own-period row in correction 0
         const QVariantMap r = rowAt(opened);
@@ -397,7 +403,7 @@ TEST_F(CoreEntryStoreTest, AnAmountWithAFractionIsStoredInWholeRupiahAsTheBoxSho
         v.ppn = QStringLiteral("150.000,4");
         v.ppnbm = QStringLiteral("-0,5");
     });
-    ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
+    ASSERT_EQ(s.state, Saved::Done) << s.failure.text.toStdString();
     const QVariantMap r = rowAt(opened);
     for (const char *column : {"JmlDPP", "JmlPPN", "JmlPPnBM"})
         EXPECT_EQ(r.value(column).typeId(), QMetaType::LongLong) << column;
@@ -412,7 +418,7 @@ TEST_F(CoreEntryStoreTest, ManualNumberingAndEditsLeaveTheRunningNumber)
         v.autoNumbering = false;
         v.serial = QStringLiteral("00000777");
     });
-    ASSERT_EQ(s.outcome, Saved::Done);
+    ASSERT_EQ(s.state, Saved::Done);
     EXPECT_EQ(counter(), QStringLiteral("00000004"));
 
     // An edit of a cancellation keeps the replaced number the row has, and
@@ -428,7 +434,7 @@ TEST_F(CoreEntryStoreTest, ManualNumberingAndEditsLeaveTheRunningNumber)
     v.serial = QStringLiteral("00000123");
     v.partnerName = QStringLiteral("PT Diubah");
     s = save(con, lib, v, nullptr);
-    ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
+    ASSERT_EQ(s.state, Saved::Done) << s.failure.text.toStdString();
     EXPECT_FALSE(con->inTransaction());
     EXPECT_EQ(counter(), QStringLiteral("00000004"));
     EXPECT_EQ(rowAt(edited).value("Nama_Partner").toString(), QStringLiteral("PT Diubah"));
@@ -445,7 +451,7 @@ TEST_F(CoreEntryStoreTest, AReplacementInACorrectionSupersedesAndWritesItsOwnPer
     addRow(QStringLiteral("012"), QStringLiteral("0700000200"), 1, 0);
 
     Saved s = saveNew([](EntryValues &v) { v = replacement(v.rowId, 2, kReplaced); }, 2);
-    ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
+    ASSERT_EQ(s.state, Saved::Done) << s.failure.text.toStdString();
     // Version 0, superseded in 1 already, keeps its mark: correction 1 lists version 1 alone.
     EXPECT_EQ(marksOf(QStringLiteral("0700000123")), QStringLiteral("12"));
     EXPECT_EQ(rowAt(namesake).value("FlagSN").toInt(), 0);
@@ -482,7 +488,7 @@ TEST_F(CoreEntryStoreTest, AReplacementInACorrectionSupersedesAndWritesItsOwnPer
     v.loadedSerial = QStringLiteral("0700000005");
     v.loadedDate = QStringLiteral("10/04/2007");
     s = save(con, lib, v, work.get());
-    ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
+    ASSERT_EQ(s.state, Saved::Done) << s.failure.text.toStdString();
     EXPECT_EQ(marksOf(QStringLiteral("0700000200")), QStringLiteral("2"));
     EXPECT_EQ(marksOf(QStringLiteral("0700000123")), QStringLiteral("10"));
     EXPECT_EQ(counter(), QStringLiteral("00000005"));
@@ -511,7 +517,7 @@ TEST_F(CoreEntryStoreTest, AReplacementFirstSavedInCorrectionZeroGetsItsOwnPerio
     v.loadedDate = QStringLiteral("10/03/2007");
     v.invoiceDate = QDate(2007, 3, 10);
     const Saved s = save(con, lib, v, nullptr);
-    ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
+    ASSERT_EQ(s.state, Saved::Done) << s.failure.text.toStdString();
     EXPECT_EQ(rowAt(first).value("FlagMod").toInt(), 1);
     EXPECT_EQ(rowAt(first).value("JmlDPP").toLongLong(), 100);
     EXPECT_EQ(rowAt(version).value("JnsDokumen").toInt(), 51);
@@ -524,7 +530,7 @@ TEST_F(CoreEntryStoreTest, AReplacementOfATreatedDocumentSupersedesOnlyThatKind)
     addRow(QStringLiteral("000"), QStringLiteral("DOK-9"), 2, 0);
     const Saved s =
         saveNew([](EntryValues &v) { v = replacement(v.rowId, 2, QStringLiteral("DOK-9"), true); }, 2);
-    ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
+    ASSERT_EQ(s.state, Saved::Done) << s.failure.text.toStdString();
     EXPECT_EQ(marksOf(QStringLiteral("DOK-9"), 3), QStringLiteral("2"));
     EXPECT_EQ(marksOf(QStringLiteral("DOK-9"), 2), QStringLiteral("0"));
     EXPECT_EQ(counter(), QStringLiteral("00000004"));
@@ -546,7 +552,7 @@ TEST_F(CoreEntryStoreTest, EveryEarlierCorrectionListsWhatItListedBeforeAReplace
     };
     const auto replacedIn = [this](int corr) {
         const Saved s = saveNew([corr](EntryValues &v) { v = replacement(v.rowId, corr, kReplaced); }, corr);
-        ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
+        ASSERT_EQ(s.state, Saved::Done) << s.failure.text.toStdString();
     };
     struct Case {
         const char *what;
@@ -562,7 +568,7 @@ TEST_F(CoreEntryStoreTest, EveryEarlierCorrectionListsWhatItListedBeforeAReplace
          [&] { invoices(); replacedIn(1); }, 3, [&] { return editReplacement(3, kOtherReplaced); },
          "000-0700000005@3 012-0700000123@3"},
         {"X replaced in 1, edited to replace Y in 1 and again to replace X in 3",
-         [&] { invoices(); replacedIn(1); ASSERT_EQ(editReplacement(1, kOtherReplaced).outcome, Saved::Done); }, 3,
+         [&] { invoices(); replacedIn(1); ASSERT_EQ(editReplacement(1, kOtherReplaced).state, Saved::Done); }, 3,
          [&] { return editReplacement(3, kReplaced); }, "000-0700000005@3 012-0700000200@3"},
         {"X replaced in 1, made to replace Y in 3, then its version of 3 removed: 3 lists as before",
          [&] { invoices(); replacedIn(1); }, 3,
@@ -601,7 +607,7 @@ TEST_F(CoreEntryStoreTest, EveryEarlierCorrectionListsWhatItListedBeforeAReplace
         for (int k = 0; k < c.c; ++k)
             before.push_back(listedIn(k));
         const Saved s = c.inC();
-        ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
+        ASSERT_EQ(s.state, Saved::Done) << s.failure.text.toStdString();
         for (int k = 0; k < c.c; ++k)
             EXPECT_EQ(listedIn(k).toStdString(), before[k].toStdString()) << "correction " << k;
         EXPECT_EQ(listedIn(c.c).toStdString(), c.listedInC);
@@ -617,12 +623,12 @@ TEST_F(CoreEntryStoreTest, AGivenBackDocumentThatCannotBeCopiedUndoesTheSave)
     addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 1, 0);
     addRow(QStringLiteral("012"), QStringLiteral("0700000200"), 1, 0);
     const Saved first = saveNew([](EntryValues &v) { v = replacement(v.rowId, 1, kReplaced); }, 1);
-    ASSERT_EQ(first.outcome, Saved::Done) << first.failure.text.toStdString();
+    ASSERT_EQ(first.state, Saved::Done) << first.failure.text.toStdString();
     const QString before = everything();
     con->Execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON DAT_FAKTUR "
                                 "WHEN NEW.NoSeriFaktur = '0700000123' BEGIN SELECT RAISE(ABORT, 'copy refused'); END"));
     const Saved s = editReplacement(3, kOtherReplaced);
-    EXPECT_EQ(s.outcome, Saved::Failed);
+    EXPECT_EQ(s.state, Saved::Failed);
     ASSERT_EQ(s.told.size(), 1u);
     EXPECT_EQ(s.told[0].text, LibSupport::kChangeRefused);
     EXPECT_EQ(s.told[0].style, Platform::mb::Critical);
@@ -660,10 +666,10 @@ TEST_F(CoreEntryStoreTest, AReplacementTouchesOnlyTheDocumentsOfItsTaxpayerAndCo
         {"Y of another taxpayer, superseded in 2", add(y, 0, 2, otherTaxpayer, kPartner), 2},
     };
     Saved s = saveNew([&](EntryValues &v) { v = replacement(v.rowId, 2, kOtherReplaced); }, 2);
-    ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
+    ASSERT_EQ(s.state, Saved::Done) << s.failure.text.toStdString();
     EXPECT_EQ(rowAt(y0).value("FlagSN").toInt(), 2);
     s = editReplacement(2, kReplaced);
-    ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
+    ASSERT_EQ(s.state, Saved::Done) << s.failure.text.toStdString();
     EXPECT_EQ(rowAt(x0).value("FlagSN").toInt(), 2);
     EXPECT_EQ(rowAt(y0).value("FlagSN").toInt(), 0);
     for (const Namesake &n : namesakes)
@@ -709,7 +715,7 @@ TEST_F(CoreEntryStoreTest, AFailingStepUndoesTheWholeSaveAndLeavesTheWorkOpenFor
         c.breakValues(broken);
 
         Saved s = save(con, lib, broken, work.get());
-        EXPECT_EQ(s.outcome, Saved::Failed);
+        EXPECT_EQ(s.state, Saved::Failed);
         EXPECT_TRUE(s.failure.text.contains(QString::fromLatin1(c.error))) << s.failure.text.toStdString();
         EXPECT_TRUE(work->isOpen());
         EXPECT_TRUE(con->inTransaction());
@@ -718,7 +724,7 @@ TEST_F(CoreEntryStoreTest, AFailingStepUndoesTheWholeSaveAndLeavesTheWorkOpenFor
         if (c.trigger)
             con->Execute(QStringLiteral("DROP TRIGGER fail_step"));
         s = save(con, lib, v, work.get());
-        ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
+        ASSERT_EQ(s.state, Saved::Done) << s.failure.text.toStdString();
         EXPECT_NE(everything(), before);
         EXPECT_EQ(count(QStringLiteral("FlagMod = 2")), 1);
         EXPECT_EQ(count(QStringLiteral("NoSeriFaktur = '-' OR NPWP_PARTNER = '-'")), 0);
@@ -742,7 +748,7 @@ TEST_F(CoreEntryStoreTest, ARefusedCommitUndoesTheSaveAloneAndTheWorkCanCommitLa
     ASSERT_TRUE(o.ok());
     const QString opened = everything();
     Saved s = save(con, lib, invoice(o->rowId), work.get());
-    EXPECT_EQ(s.outcome, Saved::Failed);
+    EXPECT_EQ(s.state, Saved::Failed);
     EXPECT_TRUE(s.failure.text.contains(QStringLiteral("FOREIGN KEY"))) << s.failure.text.toStdString();
     EXPECT_TRUE(work->isOpen());
     EXPECT_EQ(everything(), opened);
@@ -750,7 +756,7 @@ TEST_F(CoreEntryStoreTest, ARefusedCommitUndoesTheSaveAloneAndTheWorkCanCommitLa
 
     con->Execute(QStringLiteral("DROP TRIGGER dangling"));
     s = save(con, lib, invoice(o->rowId), work.get());
-    ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
+    ASSERT_EQ(s.state, Saved::Done) << s.failure.text.toStdString();
     EXPECT_FALSE(con->inTransaction());
     EXPECT_EQ(count(QStringLiteral("NoSeriFaktur = '0700000005'")), 1);
 }
@@ -763,12 +769,12 @@ TEST_F(CoreEntryStoreTest, AWorkThatTheEngineEndedIsReportedLostAndNothingIsStor
     const Opened o = openNew(con, lib, kTaxpayer, 3, 2007, 0);
     ASSERT_TRUE(o.ok());
     Saved s = save(con, lib, invoice(o->rowId), work.get());
-    EXPECT_EQ(s.outcome, Saved::WorkLost);
+    EXPECT_EQ(s.state, Saved::WorkLost);
     EXPECT_TRUE(s.failure.text.contains(QStringLiteral("given up"))) << s.failure.text.toStdString();
     EXPECT_TRUE(work->isLost());
     EXPECT_EQ(count(), 0);
     // A second try on the lost work stores nothing either.
-    EXPECT_EQ(save(con, lib, invoice(o->rowId), work.get()).outcome, Saved::WorkLost);
+    EXPECT_EQ(save(con, lib, invoice(o->rowId), work.get()).state, Saved::WorkLost);
     EXPECT_EQ(counter(), QStringLiteral("00000004"));
 
     // Opened again in a new unit, it saves.
@@ -778,7 +784,7 @@ TEST_F(CoreEntryStoreTest, AWorkThatTheEngineEndedIsReportedLostAndNothingIsStor
     const Opened again = openNew(con, lib, kTaxpayer, 3, 2007, 0);
     ASSERT_TRUE(again.ok());
     s = save(con, lib, invoice(again->rowId), work.get());
-    ASSERT_EQ(s.outcome, Saved::Done) << s.failure.text.toStdString();
+    ASSERT_EQ(s.state, Saved::Done) << s.failure.text.toStdString();
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(counter(), QStringLiteral("00000005"));
 }

@@ -72,7 +72,7 @@ protected:
             insert({1, 1, 1, 0, "001", QStringLiteral("24%1").arg(i, 8, 10, QLatin1Char('0')), "PT Mitra"});
     }
     QString path(const QString &name) const { return db->path(name); }
-    ex::Outcome run(int corr, const QString &target, std::vector<std::pair<qint64, qint64>> *steps = nullptr)
+    ex::Exported run(int corr, const QString &target, std::vector<std::pair<qint64, qint64>> *steps = nullptr)
     {
         return ex::exportInvoices(con, lib, kNpwp, {3, 2024, corr}, target,
                                   [steps](qint64 done, qint64 total) {
@@ -160,7 +160,7 @@ TEST_F(CoreExportTest, EachCorrectionIsWrittenByteForByte)
             }
         }
         (*msgs)->clear();
-        const ex::Outcome o = run(corr, target);  // the same name each time: the last export replaces it
+        const ex::Exported o = run(corr, target);  // the same name each time: the last export replaces it
         EXPECT_TRUE(o.written);
         EXPECT_EQ(o.lines, lines);
         EXPECT_EQ(o.leftOut, 2);
@@ -183,7 +183,7 @@ TEST_F(CoreExportTest, NoRowGivesTheHeaderAloneAndProgressFollowsTheRows)
     insert({1, 1, 1, 0, "001", "2400000001", "PT Other", "010", "2024-03-05", {}, {}, {}, 1, 1, 0, 0, 0, kOther});
     std::vector<std::pair<qint64, qint64>> steps;
     const QString target = path(QStringLiteral("empty.csv"));
-    ex::Outcome o = run(0, target, &steps);
+    ex::Exported o = run(0, target, &steps);
     EXPECT_TRUE(o.written);
     EXPECT_EQ(readAll(target), Platform::Cp1252::encode(Core::fakturFile::headerLine()) + "\r\n");
     EXPECT_TRUE(steps.empty());
@@ -202,7 +202,7 @@ TEST_F(CoreExportTest, UnreadableRowsWriteNothing)
     const QString target = path(QStringLiteral("old.csv"));
     writeFile(target, "older\r\n");
     con->Execute(QStringLiteral("ALTER TABLE DAT_FAKTUR RENAME TO DAT_FAKTUR_GONE"));
-    const ex::Outcome o = run(0, target);
+    const ex::Exported o = run(0, target);
     EXPECT_FALSE(o.written);
     EXPECT_EQ(readAll(target), QByteArray("older\r\n"));
     // The library's own message heads the failure.
@@ -215,7 +215,7 @@ TEST_F(CoreExportTest, AFileThatCannotBeMadeIsReportedWithoutSuccess)
 {
     plain(2);
     const QString target = path(QStringLiteral("no such folder/faktur.csv"));
-    const ex::Outcome o = run(0, target);
+    const ex::Exported o = run(0, target);
     EXPECT_FALSE(o.written);
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_TRUE((*msgs)->messages().empty());
@@ -233,7 +233,7 @@ TEST_F(CoreExportTest, AWriteThatFailsStopsAndKeepsTheOlderFile)
     const QString target = path(QStringLiteral("faktur.csv"));
     const QByteArray older = "Kode Lampiran;older export\r\n1;1;1;1\r\n";
     writeFile(target, older);
-    ex::Outcome o;
+    ex::Exported o;
     {
         const TestSupport::FileSizeLimit limit(64 * 1024);
         o = run(0, target);
@@ -266,7 +266,7 @@ TEST_F(CoreExportTest, TheFileIsOwnerOnlyWhateverTheUmaskAndLeavesNoCopy)
         writeFile(target, "older\r\n");
         ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
         const mode_t old = ::umask(mask);
-        const ex::Outcome o = run(0, target);
+        const ex::Exported o = run(0, target);
         ::umask(old);
         EXPECT_TRUE(o.written);
         struct stat st {};

@@ -389,8 +389,8 @@ namespace {
 // window's `tell`, in order, with its icon and title.
 TEST_F(ImportRunsTest, TheRunsHandTheirMessagesToTheWindow)
 {
-    std::vector<Platform::Failure> told;
-    const ir::Tell keep = [&told](const Platform::Failure &m) { told.push_back(m); };
+    Platform::Messages told;
+    const ir::Tell keep = [&told](const Platform::Failure &m) { told.add(m); };
     // An empty line lacks four of the checked fields: one box each.
     ClsLoadText &text =
         loadLines({QString(), QStringLiteral("123456782000000;PT Satu;Jl. A;ABCDE-123;021;10110")});

@@ -29,7 +29,7 @@ const QString kNpwp = QStringLiteral("012345678901234");
 const QString kStamp = QStringLiteral("08032007");
 const package::Period kPeriod{3, 2007, 1};
 
-std::string summary(const std::vector<Platform::Failure> &told)
+std::string summary(const Platform::Messages &told)
 {
     std::string out;
     for (const auto &m : told)
@@ -138,11 +138,11 @@ protected:
     bool write(const QString &path = QString())
     {
         const Platform::Outcome o = package::write(con, lib, kNpwp, kPeriod, path.isEmpty() ? target() : path, kStamp);
-        told.push_back(o.ok() ? package::doneBox(path.isEmpty() ? target() : path) : o.failure());
+        told.add(o.ok() ? package::doneBox(path.isEmpty() ? target() : path) : o.failure());
         EXPECT_TRUE((**msgs).messages().empty());
         return o.ok();
     }
-    std::vector<Platform::Failure> told;
+    Platform::Messages told;
 };
 
 TEST_F(CorePackageTest, ThePlainPackageOfAReturnLineByLine)
@@ -439,7 +439,7 @@ TEST_F(CorePackageTest, AnyFailureWritesNothingAndSaysWhy)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.breakIt();
-        told.clear();
+        told = {};
         EXPECT_FALSE(write());
         const auto &shown = told;
         ASSERT_EQ(shown.size(), 1u) << summary(shown);
@@ -458,7 +458,7 @@ TEST_F(CorePackageTest, AnyFailureWritesNothingAndSaysWhy)
         c.repair();
     }
     // The file itself cannot be written: a missing folder, a folder in its place.
-    told.clear();
+    told = {};
     const QString missing = package::fullFileName(folder.path() + QStringLiteral("/none"), QStringLiteral("p.csv"));
     EXPECT_FALSE(write(missing));
     ASSERT_TRUE(QDir().mkdir(oldDir));

@@ -216,7 +216,7 @@ TEST_F(RoundTripTest, EachCorrectionComesBackAsItsRowsWhereTheChecksAllowIt)
         SCOPED_TRACE(c.corr);
         const QString path = db->path(QStringLiteral("faktur%1.csv").arg(c.corr));
         (*msgs)->clear();
-        const ex::Outcome out = ex::exportInvoices(con, lib, kNpwp, {3, 2024, c.corr}, path, {});
+        const ex::Exported out = ex::exportInvoices(con, lib, kNpwp, {3, 2024, c.corr}, path, {});
         ASSERT_TRUE(out.written);
         EXPECT_EQ(out.lines, c.lines);
         EXPECT_EQ(out.leftOut, 0);

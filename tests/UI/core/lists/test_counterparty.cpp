@@ -389,7 +389,7 @@ TEST_F(CounterpartyTest, TheDuplicateChecksOfTheEntryAndOfTheQuickEntry)
         {QStringLiteral("240012341035000"), std::nullopt, false},
     };
     for (const Case &c : cases) {
-        const std::vector<Platform::Failure> told = cp::checkDuplicate(con, lib, c.number, c.edited);
+        const Platform::Messages told = cp::checkDuplicate(con, lib, c.number, c.edited);
         EXPECT_EQ(!told.empty(), c.duplicate) << c.number.toStdString();
         if (!told.empty()) {
             ASSERT_EQ(told.size(), 1u);
@@ -410,7 +410,7 @@ TEST_F(CounterpartyTest, TheDuplicateChecksOfTheEntryAndOfTheQuickEntry)
     // connection message first, then that of reading the rows it left
     // unopened; the quick entry's guard hands the query's failure back.
     con->Execute(QStringLiteral("DROP TABLE PARTNER_INFO"));
-    const std::vector<Platform::Failure> told = cp::checkDuplicate(con, lib, kValid, std::nullopt);
+    const Platform::Messages told = cp::checkDuplicate(con, lib, kValid, std::nullopt);
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[0].title, QStringLiteral("CONNECTION ERRROR"));
     EXPECT_EQ(told[0].style, mb::Critical);

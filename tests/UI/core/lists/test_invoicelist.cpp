@@ -522,7 +522,7 @@ TEST_F(InvoiceListTest, ARowWhoseStatementsFailIsNotDeletedAndLeftAsItWas)
         con->Execute(QStringLiteral("CREATE TRIGGER refused BEFORE %1 ON DAT_FAKTUR BEGIN SELECT RAISE(ABORT, 'no'); END")
                          .arg(QLatin1String(c.refused)));
         shown().clear();
-        const Deletion d = deleteRow(con, lib, kOwn, c.corr, row);
+        const Erasure d = deleteRow(con, lib, kOwn, c.corr, row);
         EXPECT_FALSE(d.done);
         EXPECT_EQ(count(con, QStringLiteral("SELECT COUNT(*) FROM DAT_FAKTUR")), before);
         // The user is told of the refused change once, by the deletion's
@@ -545,11 +545,11 @@ TEST_F(InvoiceListTest, AFailedQueryIsToldAndAFailedChangeOnlyWhenRefused)
     con->Execute(QStringLiteral("ALTER TABLE DAT_FAKTUR RENAME TO DAT_FAKTUR_OLD"));
     shown().clear();
     // A change that fails otherwise than refused goes untold.
-    const Deletion untold = deleteRow(con, lib, kOwn, 0, outright);
+    const Erasure untold = deleteRow(con, lib, kOwn, 0, outright);
     EXPECT_FALSE(untold.done);
     EXPECT_TRUE(untold.told.ok());
     // Rows that cannot be read are told as the library tells them.
-    for (const Deletion &d :
+    for (const Erasure &d :
          {deleteRow(con, lib, kOwn, 2, version), removeReturnWithoutInvoices(con, lib, kOwn, 3, 2007, 0)}) {
         EXPECT_FALSE(d.done);
         ASSERT_FALSE(d.told.ok());

@@ -167,7 +167,7 @@ TEST_F(AttachmentViewsTest, RowsShowEveryValueInItsOwnColumn)
         insert(c.invoice);
         Platform::RecordsetPtr rs = query(Listing::Lamp1A).value();
         ASSERT_EQ(rs->RecordCount(), 1);
-        std::vector<Platform::Failure> told;
+        Platform::Messages told;
         EXPECT_EQ(invoiceRow(*rs, 1234, told).texts, c.texts);
         EXPECT_TRUE(told.empty());
     }
@@ -180,7 +180,7 @@ TEST_F(AttachmentViewsTest, AKindThatIsNoNumberIsATypeMismatchAndLeavesOnlyTheNu
     i.kind = QVariant();
     insert(i);
     Platform::RecordsetPtr rs = query(Listing::Lamp1A).value();
-    std::vector<Platform::Failure> told;
+    Platform::Messages told;
     const QStringList texts = invoiceRow(*rs, 1, told).texts;
     ASSERT_EQ(texts.size(), 11);
     EXPECT_EQ(texts[3], QString());

@@ -58,7 +58,7 @@ protected:
     // The return's three sheets, made as posting makes them.
     void makeReturn(const ms::Return &r)
     {
-        ASSERT_TRUE(Core::posting::post(con, lib, kNpwp, {r.month, r.year, r.corr}, true, {}).ok());
+        ASSERT_TRUE(Core::posting::post(con, lib, kNpwp, {r.month, r.year, r.corr}, true, {}).empty());
     }
     void invoice(const ms::Return &r, double ppn, double ppnbm)
     {
@@ -347,19 +347,52 @@ TEST(CoreMainSheetRules, TheChecksInTheirOrder)
     }
 }
 
+// A slip box is read when its check is reached: the first box read that
+// holds no number refuses with the conversion error, focused on it; a check
+// that refuses first, or a box no check reads, leaves it unread.
 TEST(CoreMainSheetRules, AnEmptiedSlipBoxIsAConversionError)
 {
-    ms::Entries e;
-    e.lamp2 = true;
-    e.ppnbmOpen = true;
-    e.reportDate = QDate(2007, 6, 20);
-    e.ssp = {"1", "", "1", "1"};
-    const Core::Verdict v = ms::check(e, {kNpwp, 5, 2007, 0, true});
-    ASSERT_FALSE(v.ok());
-    EXPECT_EQ(v.failure().text, QStringLiteral("Type mismatch"));
-    EXPECT_EQ(v.failure().style, mb::OKOnly);
-    EXPECT_TRUE(v.failure().title.isEmpty());
-    EXPECT_EQ(v.failure().focus, ms::PpnRupiah);
+    struct Case {
+        const char *name;
+        bool lamp2, ppnbmOpen;
+        std::array<QString, 4> ssp;
+        int focus;        // of the conversion error; -1: none
+        QString refusal;  // without a conversion error: the check's message, empty when it passes
+    };
+    const Case cases[] = {
+        {"the PPN rupiah emptied", true, true, {"1", "", "1", "1"}, ms::PpnRupiah, ""},
+        {"every box empty: the PPN sheets first", true, true, {"", "", "", ""}, ms::PpnSheets, ""},
+        {"the PPnBM sheets before the PPN rupiah", true, true, {"1", "", "", "1"}, ms::PpnbmSheets, ""},
+        {"the PPnBM rupiah last", true, true, {"1", "1", "1", "x"}, ms::PpnbmRupiah, ""},
+        {"closed PPnBM boxes are not read", true, false, {"1", "x", "y", "z"}, ms::PpnRupiah, ""},
+        {"no slips attached: no box is read", false, true, {"x", "", "", ""}, -1, ""},
+        {"PPN sheets 0 refuse before an empty box is read", true, true, {"0", "", "", ""}, -1,
+         ms::kNoPpnSheets},
+        {"PPnBM sheets 0 refuse before the PPN rupiah is read", true, true, {"1", "", "0", ""}, -1,
+         ms::kNoPpnbmSheets},
+        {"a PPN rupiah above 0 passes", true, false, {"1", "5", "", ""}, -1, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ms::Entries e;
+        e.lamp2 = c.lamp2;
+        e.ppnbmOpen = c.ppnbmOpen;
+        e.reportDate = QDate(2007, 6, 20);
+        e.ssp = c.ssp;
+        const Core::Verdict v = ms::check(e, {kNpwp, 5, 2007, 0, true});
+        if (c.focus >= 0) {
+            ASSERT_FALSE(v.ok());
+            EXPECT_EQ(v.failure().text, QStringLiteral("Type mismatch"));
+            EXPECT_EQ(v.failure().style, mb::OKOnly);
+            EXPECT_TRUE(v.failure().title.isEmpty());
+            EXPECT_EQ(v.failure().focus, c.focus);
+        } else if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(v.ok()) << v.failure().text.toStdString();
+        } else {
+            ASSERT_FALSE(v.ok());
+            EXPECT_EQ(v.failure().text, c.refusal);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- saving
@@ -516,7 +549,7 @@ TEST_F(CoreMainSheetTest, AFailingStepUndoesTheWholeSave)
         SCOPED_TRACE(c.name);
         con->Execute(c.trigger);
         shown().clear();
-        const std::vector<Platform::Failure> told = ms::save(con, lib, r, second);
+        const Platform::Messages told = ms::save(con, lib, r, second);
         EXPECT_TRUE(shown().messages().empty()) << shown().texts().join(" | ").toStdString();
         ASSERT_EQ(told.size(), 1u);
         EXPECT_TRUE(told[0].text.contains(QStringLiteral("refused"))) << told[0].text.toStdString();
@@ -532,7 +565,7 @@ TEST_F(CoreMainSheetTest, AFailingStepUndoesTheWholeSave)
 
 TEST_F(CoreMainSheetTest, AReturnWithoutItsMainSheetIsNotSaved)
 {
-    const std::vector<Platform::Failure> told = ms::save(con, lib, ret(), plainEntries());
+    const Platform::Messages told = ms::save(con, lib, ret(), plainEntries());
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].text, kNoCurrentRecord);
     EXPECT_TRUE(shown().messages().empty());

@@ -123,7 +123,8 @@ protected:
             insert(r);
     }
 
-    Platform::Outcome post(int corr, bool withInvoices = true)
+    // What the run told; none when it posted.
+    Platform::Messages post(int corr, bool withInvoices = true)
     {
         progress.clear();
         return posting::post(con, lib, kNpwp, {kMonth, kYear, corr}, withInvoices,
@@ -185,7 +186,7 @@ TEST_F(CorePostingTest, EachCorrectionGetsItsSheetsAndTheSumsOfItsVisibleInvoice
     };
     for (const Expected &e : cases) {
         SCOPED_TRACE(e.corr);
-        ASSERT_TRUE(post(e.corr).ok());
+        ASSERT_TRUE(post(e.corr).empty());
         EXPECT_EQ(progress, kFullProgress);
         const QString key = QStringLiteral("012345678901234;3;2024;%1;").arg(e.corr);
 
@@ -237,7 +238,7 @@ TEST_F(CorePostingTest, EachCorrectionGetsItsSheetsAndTheSumsOfItsVisibleInvoice
 TEST_F(CorePostingTest, PostingAgainRewritesOnlyTheSumsAndGivesTheSameText)
 {
     insertFixture();
-    ASSERT_TRUE(post(0).ok());
+    ASSERT_TRUE(post(0).empty());
     // What other windows keep on the main sheet: SSP amounts, notes, signer,
     // report date.
     QStringList main = values(0, QStringLiteral("01"));
@@ -251,7 +252,7 @@ TEST_F(CorePostingTest, PostingAgainRewritesOnlyTheSumsAndGivesTheSameText)
     setValues(0, QStringLiteral("01"), main);
     const QStringList lamp1 = values(0, QStringLiteral("02"));
 
-    ASSERT_TRUE(post(0).ok());
+    ASSERT_TRUE(post(0).empty());
     QStringList after = values(0, QStringLiteral("01"));
     EXPECT_EQ(after[4], QStringLiteral("300"));
     main[4] = after[4];
@@ -259,7 +260,7 @@ TEST_F(CorePostingTest, PostingAgainRewritesOnlyTheSumsAndGivesTheSameText)
     EXPECT_EQ(text(values(0, QStringLiteral("02"))), text(lamp1));
 
     const auto once = sheetRows(0);
-    ASSERT_TRUE(post(0).ok());
+    ASSERT_TRUE(post(0).empty());
     EXPECT_EQ(sheetRows(0), once);
     EXPECT_TRUE((*msgs)->messages().empty());
 }
@@ -267,7 +268,7 @@ TEST_F(CorePostingTest, PostingAgainRewritesOnlyTheSumsAndGivesTheSameText)
 TEST_F(CorePostingTest, AClosedGateLeavesTheSheetsAsTheyAre)
 {
     insertFixture();
-    ASSERT_TRUE(post(2).ok());
+    ASSERT_TRUE(post(2).empty());
     // Correction 3 copied from 2 holds no invoice row of its own yet: the
     // copied values stay, whatever they hold.
     ASSERT_TRUE(lib.CopySPTForCorr(con, kNpwp, kMonth, kYear, 2, QStringLiteral("132")));
@@ -278,14 +279,14 @@ TEST_F(CorePostingTest, AClosedGateLeavesTheSheetsAsTheyAre)
     const auto copied = sheetRows(3);
     ASSERT_EQ(copied.size(), 3u);
 
-    ASSERT_TRUE(post(3).ok());
+    ASSERT_TRUE(post(3).empty());
     EXPECT_EQ(progress, (std::vector<int>{1, 10, 20, 30, 100}));
     EXPECT_EQ(sheetRows(3), copied);
 
     // Any row of exactly that correction opens it, another taxpayer's too:
     // the sums are made afresh from what correction 3 shows.
     insert({1, 1, 1, 3, 1e6, 1e5, 1e4, 0, 0, 0, kOther});
-    ASSERT_TRUE(post(3).ok());
+    ASSERT_TRUE(post(3).empty());
     EXPECT_EQ(progress, kFullProgress);
     EXPECT_EQ(values(3, QStringLiteral("01"))[4], QStringLiteral("350"));
     EXPECT_EQ(text(values(3, QStringLiteral("01")).mid(4)), text(values(2, QStringLiteral("01")).mid(4)));
@@ -295,7 +296,7 @@ TEST_F(CorePostingTest, AClosedGateLeavesTheSheetsAsTheyAre)
 TEST_F(CorePostingTest, AReturnWithoutTransactionsGetsItsDefaultsOnce)
 {
     insert({1, 1, 1, 1, 1000, 100, 10});  // correction 1 only: correction 0 is empty
-    ASSERT_TRUE(post(0, false).ok());
+    ASSERT_TRUE(post(0, false).empty());
     EXPECT_EQ(progress, (std::vector<int>{1, 33, 66, 99, 100}));
     EXPECT_EQ(text(values(0, QStringLiteral("01"))),
               (QStringLiteral("012345678901234;3;2024;0;") + kMainDefaults).toStdString());
@@ -305,7 +306,7 @@ TEST_F(CorePostingTest, AReturnWithoutTransactionsGetsItsDefaultsOnce)
     // A later day finds them: nothing is inserted again or reset.
     const auto first = sheetRows(0);
     Platform::Regional::setClock(QDateTime(QDate(2024, 5, 2), QTime(8, 0)));
-    ASSERT_TRUE(post(0, false).ok());
+    ASSERT_TRUE(post(0, false).empty());
     EXPECT_EQ(sheetRows(0), first);
 }
 
@@ -313,7 +314,7 @@ TEST_F(CorePostingTest, AnOpenGateWithoutRowsOfTheTaxpayerGivesZeroSums)
 {
     insert({1, 1, 1, 0, 1e6, 1e5, 1e4, 0, 0, 0, kOther});
     insert({1, 0, 1, 0, 500, 50, 5});  // no group
-    ASSERT_TRUE(post(0).ok());
+    ASSERT_TRUE(post(0).empty());
     EXPECT_EQ(progress, kFullProgress);
     EXPECT_EQ(text(values(0, QStringLiteral("01"))),
               (QStringLiteral("012345678901234;3;2024;0;") + kMainDefaults).toStdString());
@@ -330,20 +331,20 @@ TEST_F(CorePostingTest, AFailingWriteLeavesEverySheetAsItWas)
 
     // The first posting: the inserted sheets go as well. The failure comes
     // back for the window to show; nothing is shown here.
-    const Platform::Outcome failed = post(0);
-    ASSERT_FALSE(failed.ok());
+    const Platform::Messages failed = post(0);
+    ASSERT_FALSE(failed.empty());
     EXPECT_EQ(progress, (std::vector<int>{1, 10, 20, 30, 35, 40, 45, 55, 60, 70, 75, 85, 90}));
     EXPECT_TRUE(sheetRows(0).empty());
     EXPECT_TRUE((*msgs)->messages().empty());
-    EXPECT_TRUE(failed.failure().text.contains(QStringLiteral("sheet 03 refused")));
-    EXPECT_EQ(failed.failure().style, mb::OKOnly);
-    EXPECT_EQ(failed.failure().title, QString());
-    EXPECT_EQ(failed.failures().size(), 1u);  // the one message the user is told
+    EXPECT_TRUE(failed.front().text.contains(QStringLiteral("sheet 03 refused")));
+    EXPECT_EQ(failed.front().style, mb::OKOnly);
+    EXPECT_EQ(failed.front().title, QString());
+    EXPECT_EQ(failed.size(), 1u);  // the one message the user is told
 
     // Existing sheets with stale sums, inside a transaction of the caller:
     // its own work stays, the sheets keep their values.
     con->Execute(QStringLiteral("DROP TRIGGER refuse03"));
-    ASSERT_TRUE(post(0).ok());
+    ASSERT_TRUE(post(0).empty());
     QStringList stale = values(0, QStringLiteral("01"));
     stale[4] = QStringLiteral("1");
     setValues(0, QStringLiteral("01"), stale);
@@ -352,7 +353,7 @@ TEST_F(CorePostingTest, AFailingWriteLeavesEverySheetAsItWas)
                                 "WHEN NEW.JENIS_DOKUMEN = '03' BEGIN SELECT RAISE(ABORT, 'sheet 03 refused'); END"));
     con->BeginTrans();
     insert({2, 2, 1, 0, 10, 1, 1});
-    EXPECT_FALSE(post(0).ok());
+    EXPECT_FALSE(post(0).empty());
     EXPECT_TRUE(con->inTransaction());
     EXPECT_EQ(sheetRows(0), before);
     con->CommitTrans();
@@ -366,12 +367,16 @@ TEST_F(CorePostingTest, AFailingInsertCreatesNoSheet)
 {
     con->Execute(QStringLiteral("CREATE TEMP TRIGGER refuse02 BEFORE INSERT ON DS_FORM_INDUK "
                                 "WHEN NEW.JENIS_DOKUMEN = '02' BEGIN SELECT RAISE(ABORT, 'sheet 02 refused'); END"));
-    const Platform::Outcome failed = post(0, false);
-    ASSERT_FALSE(failed.ok());
+    const Platform::Messages failed = post(0, false);
+    ASSERT_FALSE(failed.empty());
     EXPECT_EQ(progress, (std::vector<int>{1, 33}));
     EXPECT_TRUE(sheetRows(0).empty());
     EXPECT_TRUE((*msgs)->messages().empty());
-    EXPECT_TRUE(failed.failure().text.contains(QStringLiteral("sheet 02 refused")));
+    // The engine's failure in a plain box, the one message the user is told.
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_TRUE(failed.front().text.contains(QStringLiteral("sheet 02 refused")));
+    EXPECT_EQ(failed.front().style, mb::OKOnly);
+    EXPECT_EQ(failed.front().title, QString());
 }
 
 // A query of the run that fails: the library's message of it, then the
@@ -391,7 +396,7 @@ TEST_F(CorePostingTest, AFailingQueryTellsTheLibrarysMessageAndThenTheClosedReco
         SCOPED_TRACE(c.table);
         const QString table = QString::fromLatin1(c.table);
         con->Execute(QStringLiteral("ALTER TABLE %1 RENAME TO GONE").arg(table));
-        const std::vector<Platform::Failure> told = post(0).failures();
+        const Platform::Messages told = post(0);
         con->Execute(QStringLiteral("ALTER TABLE GONE RENAME TO %1").arg(table));
         ASSERT_EQ(told.size(), 2u);
         EXPECT_EQ(told[0].title, QStringLiteral("CONNECTION ERRROR"));
@@ -466,7 +471,7 @@ TEST_F(CorePostingTest, TheCountsAndTheEmptinessTestLookAtEveryTaxpayerAndMark)
     // Posting is offered on correction 0 while the period has no return,
     // then for the latest correction of the return only.
     EXPECT_TRUE(dialogs::postingOffer(con, lib, kNpwp, {kMonth, kYear, 0})->canPost);
-    ASSERT_TRUE(post(0).ok());
+    ASSERT_TRUE(post(0).empty());
     ASSERT_TRUE(lib.CopySPTForCorr(con, kNpwp, kMonth, kYear, 0, QStringLiteral("132")));
     EXPECT_FALSE(dialogs::postingOffer(con, lib, kNpwp, {kMonth, kYear, 0})->canPost);
     EXPECT_TRUE(dialogs::postingOffer(con, lib, kNpwp, {kMonth, kYear, 1})->canPost);

@@ -16,7 +16,7 @@ namespace {
 
 namespace del = Core::returnDeletion;
 namespace mb = Platform::mb;
-using del::Outcome;
+using del::Fate;
 
 const QString kNpwp = QStringLiteral("012345678901234");
 const QString kOther = QStringLiteral("098765432109876");
@@ -93,10 +93,10 @@ protected:
     {
         return {{QStringLiteral("1"), del::kSptText, del::kMainForm, period, corr}, npwp};
     }
-    Outcome remove(const QString &npwp, const QString &period, const QString &corr)
+    Fate remove(const QString &npwp, const QString &period, const QString &corr)
     {
         last = del::deleteReturn(con, lib, kNpwp, row(npwp, period, corr));
-        return last.outcome;
+        return last.fate;
     }
     // The returned failure of a call to the core; the windows show it.
     static void expectConnectionFailure(const Platform::Outcome &failed)
@@ -109,7 +109,7 @@ protected:
     Platform::ScriptedMessages &shown() { return **msgs; }
 
     ClsKOVAQEL lib;
-    del::Deletion last;
+    del::ReturnRemoval last;
 };
 
 TEST_F(CoreReturnDeletionTest, TheListOfAllReturnsShowsEveryMainSheetNewestFirst)
@@ -192,13 +192,13 @@ TEST_F(CoreReturnDeletionTest, TheLatestCorrectionGoesWithItsSheetsAndPaymentsOn
 {
     const QStringList allSheets = sheets(), allPayments = payments(), keptRows = kept();
 
-    EXPECT_EQ(remove(kNpwp, "3 - 2007", "1"), Outcome::Deleted);
+    EXPECT_EQ(remove(kNpwp, "3 - 2007", "1"), Fate::Deleted);
     EXPECT_EQ(sheets(), without(allSheets, of(kNpwp, "3/2007 1", 3)));
     EXPECT_EQ(payments(), without(allPayments, of(kNpwp, "3/2007 1", 2)));
     EXPECT_EQ(kept(), keptRows);
 
     // Correction 0 is now the latest.
-    EXPECT_EQ(remove(kNpwp, "3 - 2007", "0"), Outcome::Deleted);
+    EXPECT_EQ(remove(kNpwp, "3 - 2007", "0"), Fate::Deleted);
     EXPECT_EQ(sheets(), without(allSheets, of(kNpwp, "3/2007 1", 3) + of(kNpwp, "3/2007 0", 3)));
     EXPECT_EQ(payments(), without(allPayments, of(kNpwp, "3/2007 1", 2) + of(kNpwp, "3/2007 0", 2)));
     EXPECT_EQ(kept(), keptRows);
@@ -214,20 +214,20 @@ TEST_F(CoreReturnDeletionTest, RefusedAndFailedRowsDeleteNothing)
         EXPECT_EQ(kept(), keptRows);
     };
 
-    EXPECT_EQ(remove(kNpwp, "3 - 2007", "0"), Outcome::NotLatest);
+    EXPECT_EQ(remove(kNpwp, "3 - 2007", "0"), Fate::NotLatest);
     unchanged();
     // Another taxpayer's return, although its period and correction match the
     // taxpayer's own.
-    EXPECT_EQ(remove(kOther, "3 - 2007", "1"), Outcome::OtherTaxpayer);
-    EXPECT_EQ(remove(QString(), "3 - 2007", "1"), Outcome::OtherTaxpayer);
+    EXPECT_EQ(remove(kOther, "3 - 2007", "1"), Fate::OtherTaxpayer);
+    EXPECT_EQ(remove(QString(), "3 - 2007", "1"), Fate::OtherTaxpayer);
     unchanged();
-    EXPECT_EQ(remove(kNpwp, " - 2007", "1"), Outcome::Failed);
+    EXPECT_EQ(remove(kNpwp, " - 2007", "1"), Fate::Failed);
     unchanged();
     // No main sheet of the return is stored, or only one of another tax
     // kind: nothing is removed, and nothing is counted as deleted.
-    EXPECT_EQ(remove(kNpwp, "5 - 2007", "0"), Outcome::NotFound);
+    EXPECT_EQ(remove(kNpwp, "5 - 2007", "0"), Fate::NotFound);
     con->Execute(QStringLiteral("UPDATE DS_FORM_INDUK SET KD_JENIS_PAJAK = '999' WHERE MS_PAJAK = 4"));
-    EXPECT_EQ(remove(kNpwp, "4 - 2007", "0"), Outcome::NotFound);
+    EXPECT_EQ(remove(kNpwp, "4 - 2007", "0"), Fate::NotFound);
     unchanged();
     EXPECT_TRUE(shown().messages().empty());
 
@@ -235,7 +235,7 @@ TEST_F(CoreReturnDeletionTest, RefusedAndFailedRowsDeleteNothing)
     // payments (the library says that the change was refused).
     con->Execute(
         QStringLiteral("CREATE TRIGGER keep_ssp BEFORE DELETE ON DATSSP BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    EXPECT_EQ(remove(kNpwp, "3 - 2007", "1"), Outcome::Failed);
+    EXPECT_EQ(remove(kNpwp, "3 - 2007", "1"), Fate::Failed);
     unchanged();
     EXPECT_EQ(last.failure.failure().text,
               QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
@@ -245,7 +245,7 @@ TEST_F(CoreReturnDeletionTest, RefusedAndFailedRowsDeleteNothing)
     // The look-up fails: the deletion does not go on (the payments stay).
     shown().clear();
     con->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK RENAME TO DS_FORM_INDUK_X"));
-    EXPECT_EQ(remove(kNpwp, "3 - 2007", "1"), Outcome::Failed);
+    EXPECT_EQ(remove(kNpwp, "3 - 2007", "1"), Fate::Failed);
     EXPECT_EQ(payments(), allPayments);
     expectConnectionFailure(last.failure);
     EXPECT_TRUE(shown().messages().empty());
@@ -257,23 +257,23 @@ TEST(CoreReturnDeletionMessage, TheFinalMessageSaysWhatBecameOfTheRows)
     const Core::ListRow march0{{"2", del::kSptText, del::kMainForm, "3 - 2007", "0"}, kNpwp};
     const Core::ListRow april0{{"3", del::kSptText, del::kMainForm, "4 - 2007", "0"}, kOther};
     struct Case {
-        std::vector<del::Result> results;
+        std::vector<del::RowFate> results;
         QString text;
         int style;
     };
     const Case cases[] = {
-        {{{march1, Outcome::Deleted}, {march0, Outcome::Deleted}}, "Data Berhasil Dihapus", mb::Information},
-        {{{march1, Outcome::NotLatest}}, "Data Gagal Dihapus, Karena Bukan Pembetulan Terakhir", mb::Information},
-        {{{march0, Outcome::NotLatest}, {march1, Outcome::Deleted}},
+        {{{march1, Fate::Deleted}, {march0, Fate::Deleted}}, "Data Berhasil Dihapus", mb::Information},
+        {{{march1, Fate::NotLatest}}, "Data Gagal Dihapus, Karena Bukan Pembetulan Terakhir", mb::Information},
+        {{{march0, Fate::NotLatest}, {march1, Fate::Deleted}},
          "Data Gagal Dihapus, Karena Bukan Pembetulan Terakhir", mb::Information},
-        {{{march1, Outcome::Failed}, {march0, Outcome::NotLatest}, {april0, Outcome::OtherTaxpayer},
-          {april0, Outcome::Deleted}},
+        {{{march1, Fate::Failed}, {march0, Fate::NotLatest}, {april0, Fate::OtherTaxpayer},
+          {april0, Fate::Deleted}},
          "Data Berhasil Dihapus : 1 Data.\r\nData Gagal Dihapus : 3 Data.\r\n"
          "Masa Pajak 3 - 2007 Pembetulan 1 : Terjadi Kesalahan Pada Database\r\n"
          "Masa Pajak 3 - 2007 Pembetulan 0 : Bukan Pembetulan Terakhir\r\n"
          "Masa Pajak 4 - 2007 Pembetulan 0 : Bukan SPT Wajib Pajak Yang Aktif",
          mb::Critical},
-        {{{march1, Outcome::Deleted}, {march0, Outcome::NotFound}},
+        {{{march1, Fate::Deleted}, {march0, Fate::NotFound}},
          "Data Berhasil Dihapus : 1 Data.\r\nData Gagal Dihapus : 1 Data.\r\n"
          "Masa Pajak 3 - 2007 Pembetulan 0 : Data SPT Tidak Ditemukan",
          mb::Critical},

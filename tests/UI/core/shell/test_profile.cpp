@@ -181,7 +181,7 @@ TEST_F(CoreProfileTest, ARefusedWriteLeavesNothingBehindAndSaysWhy)
     con->Execute(QStringLiteral("DELETE FROM PROFILE"));
     con->Execute(QStringLiteral(
         "CREATE TRIGGER refuse_profile BEFORE UPDATE ON PROFILE BEGIN SELECT RAISE(ABORT, 'profile is locked'); END"));
-    const std::vector<Platform::Failure> told = profile::save(con, lib, goodDraft());
+    const Platform::Messages told = profile::save(con, lib, goodDraft());
     ASSERT_EQ(told.size(), 1u);
     const Platform::Failure &v = told.front();
     EXPECT_TRUE(v.text.startsWith(QStringLiteral("Data Gagal Disimpan\n\n"))) << v.text.toStdString();
@@ -231,7 +231,7 @@ TEST_F(CoreProfileTest, AFailingStatementIsToldInItsOrder)
          {"Data Gagal Disimpan"}},
         {"no table", "DROP TABLE PROFILE", {"*", closed}, {"*", "Data Gagal Disimpan"}},
     };
-    const auto texts = [](const std::vector<Platform::Failure> &told) {
+    const auto texts = [](const Platform::Messages &told) {
         QStringList out;
         for (const Platform::Failure &f : told)
             out << (f.title == QStringLiteral("CONNECTION ERRROR") ? QStringLiteral("*") : f.text);
@@ -244,7 +244,7 @@ TEST_F(CoreProfileTest, AFailingStatementIsToldInItsOrder)
         const profile::Loaded loaded = profile::load(con, lib);
         EXPECT_EQ(texts(loaded.told), c.load);
         EXPECT_EQ(loaded.counted, c.load.isEmpty());
-        const std::vector<Platform::Failure> told = profile::save(con, lib, goodDraft());
+        const Platform::Messages told = profile::save(con, lib, goodDraft());
         EXPECT_EQ(texts(told), c.save);
         for (const Platform::Failure &f : told)
             EXPECT_EQ(f.style & 0xF0, mb::Critical) << f.text.toStdString();
@@ -265,7 +265,7 @@ TEST_F(CoreProfileTest, AFailingStatementIsToldInItsOrder)
 
 TEST_F(CoreProfileTest, WithoutAConnectionNothingIsSaved)
 {
-    const std::vector<Platform::Failure> told = profile::save(nullptr, lib, goodDraft());
+    const Platform::Messages told = profile::save(nullptr, lib, goodDraft());
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told.front().text.startsWith(QStringLiteral("Data Gagal Disimpan")));
 }
