@@ -212,8 +212,9 @@ inline QStringList readList(const QString &path, QString *error)
 // Every difference between a list and its layout as one message each,
 // naming the layout and the control: a line of the list that the layout has
 // otherwise (changed), that it lacks (missing) or that it has beyond the
-// list (not in the list). Lines are matched in order (longest common run),
-// and a line left over on both sides with the same name is one change.
+// list (not in the list). Lines are matched in order (longest common run);
+// a line left over on both sides that names the same control, or an unnamed
+// control of the same kind in the same section, is one change.
 inline std::vector<std::string> differences(const QString &layoutName, const QStringList &listed,
                                             const std::vector<Line> &actual)
 {
@@ -235,42 +236,63 @@ inline std::vector<std::string> differences(const QString &layoutName, const QSt
             onlyListed.push_back(i++);
         }
     }
-    // The name a list line gives: the name token of a control or section
-    // line, matched against the names of the layout's lines left over.
-    auto nameOf = [](const QString &line) {
-        const QStringList t = line.split(QLatin1Char(' '));
-        return t.size() > 1 ? t[0] + QLatin1Char(' ') + t[1] : line;
+    // What names each line of the list, as linesOf names the layout's.
+    std::vector<QString> listedWhat;
+    {
+        QString section;
+        std::map<QString, int> unnamedSeen;
+        for (const QString &line : listed) {
+            const QStringList t = line.split(QLatin1Char(' '));
+            if (t[0] == QLatin1String("report")) {
+                listedWhat.push_back(QStringLiteral("the report"));
+            } else if (t[0] == QLatin1String("section")) {
+                section = t.value(1);
+                unnamedSeen.clear();
+                listedWhat.push_back(QStringLiteral("section ") + section);
+            } else if (t.value(1) != QLatin1String("-")) {
+                listedWhat.push_back(section + QLatin1String(", ") + t.value(1));
+            } else {
+                QString what = t[0];
+                const int text = line.indexOf(QLatin1String(" text=\""));
+                if (text >= 0)
+                    what += QLatin1Char(' ') + line.mid(text + 6);
+                const int place = ++unnamedSeen[what];
+                listedWhat.push_back(QStringLiteral("%1, %2 (unnamed, no. %3)").arg(section, what).arg(place));
+            }
+        }
+    }
+    // A line left over on both sides is one change when both name the same
+    // control; else an unnamed control left over on both sides with the same
+    // kind in the same section.
+    auto kindAndSection = [](const QString &line, const QString &what) {
+        return what.section(QLatin1Char(','), 0, 0) + QLatin1Char(' ') + line.section(QLatin1Char(' '), 0, 1);
     };
     std::vector<std::string> messages;
     std::vector<bool> paired(onlyActual.size(), false);
     for (size_t li : onlyListed) {
-        const QString name = nameOf(listed[int(li)]);
-        bool found = false;
-        for (size_t k = 0; k < onlyActual.size() && !found; ++k) {
+        const QString &line = listed[int(li)];
+        const QString &what = listedWhat[li];
+        size_t match = onlyActual.size();
+        for (size_t k = 0; k < onlyActual.size() && match == onlyActual.size(); ++k) {
+            if (!paired[k] && actual[onlyActual[k]].what == what)
+                match = k;
+        }
+        for (size_t k = 0; k < onlyActual.size() && match == onlyActual.size(); ++k) {
             const Line &a = actual[onlyActual[k]];
-            if (paired[k] || nameOf(a.text) != name || name.endsWith(QLatin1String(" -")))
-                continue;
-            paired[k] = found = true;
-            messages.push_back(QStringLiteral("%1, %2 changed:\n  list:   %3\n  layout: %4")
-                                   .arg(layoutName, a.what, listed[int(li)], a.text)
-                                   .toStdString());
+            if (!paired[k] && line.section(QLatin1Char(' '), 1, 1) == QLatin1String("-") &&
+                kindAndSection(a.text, a.what) == kindAndSection(line, what))
+                match = k;
         }
-        if (!found) {
-            // An unnamed control: paired with a left-over layout line of the
-            // same kind in the same run of differences, if there is one.
-            for (size_t k = 0; k < onlyActual.size() && !found; ++k) {
-                const Line &a = actual[onlyActual[k]];
-                if (paired[k] || nameOf(a.text) != name)
-                    continue;
-                paired[k] = found = true;
-                messages.push_back(QStringLiteral("%1, %2 changed:\n  list:   %3\n  layout: %4")
-                                       .arg(layoutName, a.what, listed[int(li)], a.text)
-                                       .toStdString());
-            }
-        }
-        if (!found)
+        if (match == onlyActual.size()) {
             messages.push_back(
-                QStringLiteral("%1: missing from the layout:\n  list:   %2").arg(layoutName, listed[int(li)]).toStdString());
+                QStringLiteral("%1, %2 missing from the layout:\n  list:   %3").arg(layoutName, what, line).toStdString());
+            continue;
+        }
+        paired[match] = true;
+        const Line &a = actual[onlyActual[match]];
+        messages.push_back(QStringLiteral("%1, %2 changed:\n  list:   %3\n  layout: %4")
+                               .arg(layoutName, a.what, line, a.text)
+                               .toStdString());
     }
     for (size_t k = 0; k < onlyActual.size(); ++k) {
         if (!paired[k])
