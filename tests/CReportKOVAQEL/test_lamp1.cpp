@@ -1,7 +1,7 @@
 // The attachment 1 print: the head and totals by control name, the lists of
 // parts A and B (their rows, order, numbering, invoice numbers and empty
-// cells), page breaks with the rules that close the columns, the page, the
-// PDF, and the layouts' geometry.
+// cells), page breaks with the rules that close the columns, the page and the
+// PDF. The layouts' geometry is checked whole in test_layouts.cpp.
 
 #include "AttachmentFixture.h"
 

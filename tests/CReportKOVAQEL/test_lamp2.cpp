@@ -1,7 +1,7 @@
 // The attachment 2 print (head, totals, its list and page breaks), the
-// printed invoice numbers of both attachments, and the attachment layouts'
-// geometry against the forms: section heights, a sample of control
-// rectangles and type, every fixed text inside its box and apart.
+// printed invoice numbers of both attachments, and every printed text of
+// both attachments inside its box and apart. The layouts' geometry is
+// checked whole in test_layouts.cpp.
 
 #include "AttachmentFixture.h"
 
@@ -121,121 +121,6 @@ TEST(AttachmentNumbers, InvoiceAndReplacedNumbersAsPrinted)
     };
     for (const auto &[number, expected] : replaced)
         EXPECT_EQ(ReportServer::replacedNumberText(number), expected) << expected;
-}
-
-const ControlDef *find(const LayoutDef &layout, const QString &section, const QString &name)
-{
-    for (const SectionDef &s : layout.sections) {
-        for (const ControlDef &c : s.controls) {
-            if (s.name == section && c.name == name)
-                return &c;
-        }
-    }
-    return nullptr;
-}
-
-std::shared_ptr<const LayoutDef> layoutOf(const char *name)
-{
-    return loadLayout(QStringLiteral(":/layouts/%1.xml").arg(QLatin1String(name)));
-}
-
-TEST(AttachmentLayouts, SectionHeightsAsTheFormsGiveThem)
-{
-    const struct {
-        const char *layout;
-        std::vector<std::pair<QString, int>> sections;
-    } cases[] = {
-        {"RptLIRNQELL1",
-         {{"PageHeader", 15}, {"GroupHeader1", 4545}, {"GroupHeader2", 1290}, {"GroupHeader4", 1305}, {"Detail", 0},
-          {"GroupFooter4", 0}, {"GroupFooter2", 0}, {"GroupFooter1", 0}, {"PageFooter", 285}}},
-        {"RptLIRNQELL1A", {{"PageHeader", 0}, {"Detail", 510}, {"PageFooter", 0}}},
-        {"RptLIRNQELL1B", {{"PageHeader", 0}, {"Detail", 510}, {"PageFooter", 0}}},
-        {"RptLIRNQELL2",
-         {{"PageHeader", 0}, {"GroupHeader1", 4125}, {"GroupHeader2", 840}, {"Detail", 0}, {"GroupFooter2", 0},
-          {"GroupFooter1", 0}, {"PageFooter", 300}}},
-        {"RptLIRNQELL2A", {{"PageHeader", 0}, {"Detail", 574}, {"PageFooter", 0}}},
-    };
-    for (const auto &c : cases) {
-        std::vector<std::pair<QString, int>> got;
-        const auto layout = layoutOf(c.layout);
-        for (const SectionDef &s : layout->sections)
-            got.emplace_back(s.name, s.height);
-        EXPECT_EQ(got, c.sections) << c.layout;
-    }
-    EXPECT_EQ(layoutOf("RptLIRNQELL1")->title, QStringLiteral("PPN KOVA QEL Lampiran 1"));
-    EXPECT_EQ(layoutOf("RptLIRNQELL2")->title, QStringLiteral("PPN KOVA QEL Lampiran 2"));
-}
-
-TEST(AttachmentLayouts, ControlRectanglesAndTypeAsTheFormsGiveThem)
-{
-    const Qt::Alignment L = Qt::AlignLeft, C = Qt::AlignHCenter, R = Qt::AlignRight;
-    const struct {
-        const char *layout, *section, *control;
-        int x, y, w, h;
-        double size;
-        bool bold;
-        Qt::Alignment align;
-    } cases[] = {
-        {"RptLIRNQELL1", "GroupHeader1", "Label1", 2268, 142, 11480, 283, 14.5, true, C},
-        {"RptLIRNQELL1", "GroupHeader1", "Label2", 2268, 567, 11480, 425, 13, true, C},
-        {"RptLIRNQELL1", "GroupHeader1", "Label6", 14173, 992, 1843, 1134, 24, true, C},
-        {"RptLIRNQELL1", "GroupHeader1", "Label243", 0, 1701, 2268, 425, 7, false, C},
-        {"RptLIRNQELL1", "GroupHeader1", "Image1", 425, 142, 1418, 1275, 8.5, false, L},
-        {"RptLIRNQELL1", "GroupHeader1", "NAMA_WP_PROFILE", 1843, 2551, 10204, 284, 8.5, false, L},
-        {"RptLIRNQELL1", "GroupHeader1", "NPWP", 1843, 2976, 2692, 284, 8.5, false, L},
-        {"RptLIRNQELL1", "GroupHeader1", "Y1", 6898, 1417, 259, 237, 8.5, false, C},
-        {"RptLIRNQELL1", "GroupHeader1", "Y8", 9213, 1417, 212, 237, 8.5, false, C},
-        {"RptLIRNQELL1", "GroupHeader1", "lblPembetulan", 5953, 1677, 3496, 284, 8.5, false, C},
-        {"RptLIRNQELL1", "GroupHeader1", "Label360", 142, 4205, 6874, 283, 8.5, false, L},
-        {"RptLIRNQELL1", "GroupHeader2", "SRIA", 0, 0, 16605, 420, 8.5, false, L},
-        {"RptLIRNQELL1", "GroupHeader2", "Image2", 3661, 520, 378, 236, 8.5, false, L},
-        {"RptLIRNQELL1", "GroupHeader2", "lblJmlAPPN", 10488, 520, 1418, 283, 8.5, false, R},
-        {"RptLIRNQELL1", "GroupHeader2", "Label392", 142, 969, 6590, 283, 8.5, true, L},
-        {"RptLIRNQELL1", "GroupHeader4", "SRIB", 0, 0, 16606, 423, 8.5, false, L},
-        {"RptLIRNQELL1", "GroupHeader4", "lblJmlBDPP", 9075, 567, -1, 283, 8.5, false, R},
-        {"RptLIRNQELL1", "GroupHeader4", "Label364", 142, 898, 5669, 283, 8.5, true, L},
-        {"RptLIRNQELL1", "PageFooter", "Label390", 0, 0, 1134, 283, 9, false, L},
-        {"RptLIRNQELL1A", "Detail", "No", 30, 0, 660, 510, 7, false, R},
-        {"RptLIRNQELL1A", "Detail", "tanggal", 6675, 0, 792, 510, 7, false, C},
-        {"RptLIRNQELL1A", "Detail", "tglsetorppnbm", 15570, 0, 990, 510, 7, false, R},
-        {"RptLIRNQELL1B", "Detail", "NAMA_PARTNER", 750, 0, 2208, 505, 7, false, L},
-        {"RptLIRNQELL1B", "Detail", "tgltagih", 13335, 0, 1110, 510, 7, false, R},
-        {"RptLIRNQELL2", "GroupHeader1", "Y2", 7190, 1417, 225, 240, 8.5, false, C},
-        {"RptLIRNQELL2", "GroupHeader1", "lblMasa", 7410, 1400, 425, 284, 8.5, false, C},
-        {"RptLIRNQELL2", "GroupHeader1", "Y7", 8970, 1417, 225, 240, 8.5, false, C},
-        {"RptLIRNQELL2", "GroupHeader1", "lblPembetulan", 5953, 1724, 3496, 284, 8.5, false, C},
-        {"RptLIRNQELL2", "GroupHeader2", "SRII", 0, 0, 16654, 402, 8.5, false, L},
-        {"RptLIRNQELL2", "GroupHeader2", "lblPPnBM", 13039, 496, 1418, 284, 8.5, false, R},
-        {"RptLIRNQELL2A", "Detail", "NAMA_PARTNER", 720, 0, 2657, 574, 7, false, L},
-        {"RptLIRNQELL2A", "Detail", "nofpdiganti", 8655, 0, 1519, 570, 7, false, C},
-        {"RptLIRNQELL2A", "Detail", "ppn", 11685, 0, 1335, 570, 7, false, R},
-    };
-    for (const auto &c : cases) {
-        const auto layout = layoutOf(c.layout);
-        const ControlDef *d = find(*layout, QLatin1String(c.section), QLatin1String(c.control));
-        ASSERT_NE(d, nullptr) << c.control;
-        const QRect r = d->rect;
-        EXPECT_EQ((std::vector<int>{r.x(), r.y(), c.w < 0 ? -1 : r.width(), r.height()}),
-                  (std::vector<int>{c.x, c.y, c.w, c.h}))
-            << c.layout << " " << c.control;
-        EXPECT_EQ(d->font.size, c.size) << c.control;
-        EXPECT_EQ(d->font.bold, c.bold) << c.control;
-        EXPECT_EQ(d->alignment & Qt::AlignHorizontal_Mask, c.align) << c.control;
-    }
-    // The column rules of the lists.
-    auto rules = [](const char *layout) {
-        std::vector<int> xs;
-        const auto def = layoutOf(layout);
-        for (const ControlDef &c : def->sections.at(1).controls) {
-            if (c.kind == ControlKind::Line)
-                xs.push_back(c.line.x1());
-        }
-        return xs;
-    };
-    EXPECT_EQ(rules("RptLIRNQELL1A"),
-              (std::vector<int>{0, 705, 2970, 4650, 6645, 7500, 9071, 10488, 11906, 13323, 14445, 15510, 16583}));
-    EXPECT_EQ(rules("RptLIRNQELL2A"),
-              (std::vector<int>{0, 690, 3405, 5385, 7650, 8607, 10200, 11622, 13035, 14457, 15520, 16583}));
 }
 
 // Every printed text of the forms stands inside its box, and no two texts
