@@ -104,7 +104,7 @@ void frmMain::build(Forms::FormWindow *me)
 
     imglogo = new Forms::PictureBox(me);
     Forms::place(imglogo, 45, 45, 8010, 900);
-    imglogo->setPicture(Pictures::banner(QSize(Platform::twipsToPixels(8010), Platform::twipsToPixels(900))));
+    imglogo->setPicture(Pictures::banner(Pictures::bannerSize()));
 
     auto picture = [&](Pictures::Icon icon, const QString &text, double left, double width, double height,
                        bool enabled) {
