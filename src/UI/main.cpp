@@ -14,20 +14,28 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
 // The benchmarks' switch: with ZEMBRA_EXIT_WHEN_PAINTED set in the
 // environment, the program writes "first window painted" on its standard
 // output and ends (exit code 0) once its main window has been painted for
-// the first time. Nothing else changes; without the variable nothing of this
-// is installed.
+// the first time. With ZEMBRA_GRAB_WHEN_PAINTED=<file> as well, it first
+// writes what its main window shows on the screen then (the window's
+// backing store) to that PNG file. Nothing else changes; without the
+// variables nothing of this is installed.
 class ExitWhenPainted : public QObject {
+public:
+    explicit ExitWhenPainted(QString grabFile) : grabFile_(std::move(grabFile)) {}
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -35,7 +43,12 @@ protected:
             && static_cast<QWidget *>(watched)->window() == frmMenuDASK::instance().window()) {
             seen_ = true;
             // Queued: the rest of the window is painted in the same pass.
-            QTimer::singleShot(0, [] {
+            QTimer::singleShot(0, [file = grabFile_] {
+                if (!file.isEmpty()) {
+                    QWidget *w = frmMenuDASK::instance().window();
+                    if (!w->screen()->grabWindow(w->winId()).save(file, "PNG"))
+                        std::fputs("the first window could not be grabbed\n", stderr);
+                }
                 std::fputs("first window painted\n", stdout);
                 std::fflush(nullptr);
                 std::_Exit(0);
@@ -45,6 +58,7 @@ protected:
     }
 
 private:
+    QString grabFile_;
     bool seen_ = false;
 };
 
@@ -80,7 +94,7 @@ int main(int argc, char **argv)
     }
 
     mdlLIRNQEL::InstallFormsHelp();
-    ExitWhenPainted painted;
+    ExitWhenPainted painted(qEnvironmentVariable("ZEMBRA_GRAB_WHEN_PAINTED"));
     if (exitWhenPainted)
         app.installEventFilter(&painted);
     frmMenuDASK::instance().Start();

@@ -1,12 +1,13 @@
 #include "UI/forms/Pictures.h"
 
-#include <QFont>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmapCache>
-#include <QRadialGradient>
+#include "UI/forms/PicturesDrawing.h"
 
+#include <QHash>
+#include <QImage>
+#include <QPixmapCache>
+#include <QResource>
+
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -14,70 +15,74 @@ namespace Pictures {
 
 namespace {
 
-const QColor kBlue(0, 66, 254);
-const QColor kNavy(53, 73, 142);
-const QColor kGold(226, 178, 46);
-
-QPixmap blank(const QSize &size)
-{
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
-    return pm;
-}
-
-// A sheet of paper with lines, the corner folded.
-void drawSheet(QPainter &p, const QRectF &r, const QColor &ink)
-{
-    const qreal fold = r.width() * 0.28;
-    QPainterPath sheet;
-    sheet.moveTo(r.left(), r.top());
-    sheet.lineTo(r.right() - fold, r.top());
-    sheet.lineTo(r.right(), r.top() + fold);
-    sheet.lineTo(r.right(), r.bottom());
-    sheet.lineTo(r.left(), r.bottom());
-    sheet.closeSubpath();
-    p.setPen(QPen(ink, std::max<qreal>(1, r.width() / 24)));
-    p.setBrush(Qt::white);
-    p.drawPath(sheet);
-    p.drawLine(QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold));
-    p.drawLine(QPointF(r.right() - fold, r.top() + fold), QPointF(r.right(), r.top() + fold));
-    const qreal step = r.height() / 7;
-    for (int i = 2; i <= 5; ++i) {
-        const qreal y = r.top() + step * i;
-        p.drawLine(QPointF(r.left() + r.width() * 0.18, y), QPointF(r.right() - r.width() * 0.18, y));
+// The pictures drawn when the program was built (PictureBake: the first
+// window's pictures at the sizes it shows them), read at the first call.
+// Taking them spares the first window the font set-up and drawing of their
+// texts; a picture not among them is drawn here.
+class Baked {
+public:
+    static const Baked &instance()
+    {
+        static const Baked baked;
+        return baked;
     }
-}
 
-QPixmap drawEmblem(const QSize &size)
+    // The picture of that name; a null pixmap when it was not drawn at build time.
+    QPixmap find(const QString &name) const
+    {
+        const auto it = images_.constFind(name);
+        return it == images_.constEnd() ? QPixmap() : QPixmap::fromImage(*it);
+    }
+
+private:
+    Baked()
+    {
+        const QResource resource(QStringLiteral(":/pictures/baked.bin"));
+        if (!resource.isValid())
+            return;
+        const QByteArray all = resource.uncompressedData();
+        const auto *data = reinterpret_cast<const uchar *>(all.constData());
+        const qsizetype size = all.size();
+        qsizetype at = 0;
+        auto number = [&](quint32 &n) {
+            if (size - at < 4)
+                return false;
+            n = quint32(data[at]) | quint32(data[at + 1]) << 8 | quint32(data[at + 2]) << 16
+                | quint32(data[at + 3]) << 24;
+            at += 4;
+            return true;
+        };
+        while (at < size) {
+            quint32 length = 0, width = 0, height = 0;
+            if (!number(length) || size - at < qsizetype(length))
+                return;
+            const QString name = QString::fromUtf8(all.constData() + at, qsizetype(length));
+            at += length;
+            if (!number(width) || !number(height) || width == 0 || height == 0 || width > 4096 || height > 4096)
+                return;
+            const qsizetype row = qsizetype(width) * 4;
+            if (size - at < row * qsizetype(height))
+                return;
+            QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < int(height); ++y)
+                std::memcpy(image.scanLine(y), data + at + row * y, size_t(row));
+            at += row * qsizetype(height);
+            images_.insert(name, image);
+        }
+    }
+
+    QHash<QString, QImage> images_;
+};
+
+QPixmap bakedOr(const QString &name, QPixmap (*draw)())
 {
-    QPixmap pm = blank(size);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal side = std::min(size.width(), size.height());
-    const QRectF disc((size.width() - side) / 2 + side * 0.04, side * 0.04, side * 0.92, side * 0.92);
-
-    QRadialGradient glow(disc.center(), disc.width() / 2, disc.topLeft() + QPointF(disc.width() * 0.3, disc.height() * 0.3));
-    glow.setColorAt(0, QColor(90, 140, 255));
-    glow.setColorAt(1, kBlue);
-    p.setPen(QPen(kGold, side / 40));
-    p.setBrush(glow);
-    p.drawEllipse(disc);
-
-    const QRectF sheet(disc.center().x() - disc.width() * 0.2, disc.top() + disc.height() * 0.14, disc.width() * 0.4,
-                       disc.height() * 0.5);
-    drawSheet(p, sheet, kNavy);
-
-    QFont f(QStringLiteral("Tahoma"));
-    f.setBold(true);
-    f.setPixelSize(static_cast<int>(disc.height() * 0.16));
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(disc.left(), disc.top() + disc.height() * 0.66, disc.width(), disc.height() * 0.2),
-               Qt::AlignCenter, QStringLiteral("PPN"));
-    return pm;
+    QPixmap pm = Baked::instance().find(name);
+    return pm.isNull() ? draw() : pm;
 }
 
 }  // namespace
+
+QPixmap Drawing::baked(const QString &name) { return Baked::instance().find(name); }
 
 QPixmap emblem(const QSize &size)
 {
@@ -90,158 +95,44 @@ QPixmap emblem(const QSize &size)
     }
     if (drawn.size() >= 16)
         drawn.clear();
-    drawn.emplace_back(size, drawEmblem(size));
+    QPixmap pm = Baked::instance().find(Drawing::bakedName("emblem", size));
+    drawn.emplace_back(size, pm.isNull() ? Drawing::emblem(size) : pm);
     return drawn.back().second;
 }
 
 QPixmap banner(const QSize &size)
 {
-    QPixmap pm = blank(size);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const int h = size.height();
-    drawSheet(p, QRectF(h * 0.12, h * 0.1, h * 0.62, h * 0.8), kGold);
-    QFont title(QStringLiteral("Verdana"));
-    title.setBold(true);
-    title.setPixelSize(static_cast<int>(h * 0.42));
-    p.setFont(title);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(h * 0.95, 0, size.width() - h, h * 0.62), Qt::AlignLeft | Qt::AlignBottom,
-               QStringLiteral("Zembra PPN KOVA QEL"));
-    QFont sub(QStringLiteral("Verdana"));
-    sub.setPixelSize(static_cast<int>(h * 0.2));
-    p.setFont(sub);
-    p.setPen(QColor(220, 226, 255));
-    p.drawText(QRectF(h * 0.95, h * 0.64, size.width() - h, h * 0.3), Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("SPT Masa Pajak Pertambahan Nilai"));
-    return pm;
+    QPixmap pm = Baked::instance().find(Drawing::bakedName("banner", size));
+    return pm.isNull() ? Drawing::banner(size) : pm;
 }
 
 QPixmap database(int side)
 {
-    QPixmap pm = blank(QSize(side, side));
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal w = side * 0.7, left = side * 0.15, disc = side * 0.18;
-    p.setPen(QPen(kNavy, std::max(1.0, side / 20.0)));
-    for (int i = 2; i >= 0; --i) {
-        const qreal top = side * 0.12 + i * side * 0.22;
-        p.setBrush(i == 0 ? QColor(120, 160, 255) : QColor(80, 120, 230));
-        p.drawRect(QRectF(left, top + disc / 2, w, side * 0.22));
-        p.drawEllipse(QRectF(left, top + side * 0.22, w, disc));
-        p.drawEllipse(QRectF(left, top, w, disc));
-    }
-    return pm;
+    QPixmap pm = Baked::instance().find(Drawing::bakedName("database", QSize(side, side)));
+    return pm.isNull() ? Drawing::database(side) : pm;
 }
 
-QPixmap padlock(int side)
-{
-    QPixmap pm = blank(QSize(side, side));
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kNavy, side / 10.0));
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(side * 0.28, side * 0.08, side * 0.44, side * 0.5), 0, 180 * 16);
-    p.drawLine(QPointF(side * 0.28, side * 0.33), QPointF(side * 0.28, side * 0.45));
-    p.drawLine(QPointF(side * 0.72, side * 0.33), QPointF(side * 0.72, side * 0.45));
-    p.setPen(QPen(kNavy, side / 20.0));
-    p.setBrush(kGold);
-    p.drawRoundedRect(QRectF(side * 0.16, side * 0.42, side * 0.68, side * 0.5), side * 0.06, side * 0.06);
-    p.setBrush(kNavy);
-    p.drawEllipse(QRectF(side * 0.44, side * 0.56, side * 0.12, side * 0.12));
-    return pm;
-}
+QPixmap padlock(int side) { return Drawing::padlock(side); }
 
-QPixmap texture(const QSize &size)
-{
-    QPixmap pm(size);
-    QPainter p(&pm);
-    QLinearGradient g(0, 0, 0, size.height());
-    g.setColorAt(0, QColor(204, 204, 153));
-    g.setColorAt(1, QColor(51, 51, 51));
-    p.fillRect(pm.rect(), g);
-    return pm;
-}
+QPixmap texture(const QSize &size) { return Drawing::texture(size); }
 
 QCursor pointer()
 {
-    // An arrow with a small gold sheet beside its tip; the hot spot is the tip.
     // Drawn once (every picture and link of the strip carries it) and kept in
     // the application's pixmap cache, which goes with the application.
     static const QString key = QStringLiteral("zembra-strip-pointer");
     QPixmap pm;
     if (QPixmapCache::find(key, &pm))
         return QCursor(pm, 1, 1);
-    const int s = 32;
-    pm = blank(QSize(s, s));
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPolygonF arrow({QPointF(1, 1), QPointF(1, 22), QPointF(6.5, 17), QPointF(10.5, 26), QPointF(14, 24.5),
-                           QPointF(10, 15.5), QPointF(17, 15.5)});
-    p.setPen(QPen(Qt::white, 1.5));
-    p.setBrush(kNavy);
-    p.drawPolygon(arrow);
-    drawSheet(p, QRectF(18, 16, 11, 14), kGold);
-    p.end();
+    pm = bakedOr(QStringLiteral("pointer"), &Drawing::pointer);
     QPixmapCache::insert(key, pm);
     return QCursor(pm, 1, 1);
 }
 
 QIcon icon(Icon which)
 {
-    const int s = 32;
-    QPixmap pm = blank(QSize(s, s));
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPen pen(kNavy, 2);
-    p.setPen(pen);
-    switch (which) {
-    case Icon::Program:
-        p.setBrush(kGold);
-        p.drawRect(QRectF(4, 10, 24, 17));
-        p.drawRect(QRectF(4, 6, 10, 4));
-        break;
-    case Icon::Spt:
-        drawSheet(p, QRectF(7, 3, 18, 26), kNavy);
-        break;
-    case Icon::Input:
-        drawSheet(p, QRectF(4, 3, 16, 24), kNavy);
-        p.setBrush(kGold);
-        p.drawPolygon(QPolygonF({QPointF(27, 8), QPointF(30, 11), QPointF(17, 26), QPointF(13, 28), QPointF(14, 23)}));
-        break;
-    case Icon::Tools:
-        p.setBrush(kGold);
-        p.drawEllipse(QRectF(6, 6, 20, 20));
-        p.setBrush(Qt::white);
-        p.drawEllipse(QRectF(12, 12, 8, 8));
-        break;
-    case Icon::Utility:
-        p.setBrush(QColor(120, 160, 255));
-        p.drawRoundedRect(QRectF(4, 6, 24, 16), 2, 2);
-        p.drawLine(QPointF(16, 22), QPointF(16, 27));
-        p.drawLine(QPointF(10, 27), QPointF(22, 27));
-        break;
-    case Icon::Help: {
-        p.setBrush(kBlue);
-        p.drawEllipse(QRectF(4, 4, 24, 24));
-        QFont f(QStringLiteral("Verdana"));
-        f.setBold(true);
-        f.setPixelSize(18);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(4, 4, 24, 24), Qt::AlignCenter, QStringLiteral("?"));
-        break;
-    }
-    case Icon::Exit:
-        p.setBrush(QColor(200, 40, 40));
-        p.drawEllipse(QRectF(4, 4, 24, 24));
-        p.setPen(QPen(Qt::white, 3));
-        p.drawLine(QPointF(11, 11), QPointF(21, 21));
-        p.drawLine(QPointF(21, 11), QPointF(11, 21));
-        break;
-    }
-    p.end();
-    return QIcon(pm);
+    QPixmap pm = Baked::instance().find(Drawing::bakedName(which));
+    return QIcon(pm.isNull() ? Drawing::icon(which) : pm);
 }
 
 }  // namespace Pictures

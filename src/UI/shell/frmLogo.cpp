@@ -29,7 +29,7 @@ void frmLogo::build(Forms::FormWindow *me)
 
     Image1 = new Forms::PictureBox(me);
     Forms::place(Image1, 2115, 495, 4530, 2790);
-    Image1->setPicture(Pictures::emblem(QSize(Platform::twipsToPixels(4530), Platform::twipsToPixels(2790))));
+    Image1->setPicture(Pictures::emblem(Pictures::logoEmblemSize()));
 
     auto label = [&](const QString &text, const QFont &font, double top, double height) {
         auto *l = new QLabel(text, me);

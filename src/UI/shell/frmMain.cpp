@@ -104,8 +104,10 @@ void frmMain::build(Forms::FormWindow *me)
 
     imglogo = new Forms::PictureBox(me);
     Forms::place(imglogo, 45, 45, 8010, 900);
-    imglogo->setPicture(Pictures::banner(QSize(Platform::twipsToPixels(8010), Platform::twipsToPixels(900))));
+    imglogo->setPicture(Pictures::banner(Pictures::bannerSize()));
 
+    // The strip's pointer, made once for all its pictures and links.
+    const QCursor pointer = Pictures::pointer();
     auto picture = [&](Pictures::Icon icon, const QString &text, double left, double width, double height,
                        bool enabled) {
         auto *b = new QToolButton(me);
@@ -116,7 +118,7 @@ void frmMain::build(Forms::FormWindow *me)
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);  // pictures take no focus
         b->setFont(Forms::font(QStringLiteral("Tahoma"), 8.25, true));
-        b->setCursor(Pictures::pointer());  // shown only while the picture is enabled
+        b->setCursor(pointer);  // shown only while the picture is enabled
         b->setEnabled(enabled);
         Forms::place(b, left, 1080, width, height);
         return b;
@@ -139,7 +141,7 @@ void frmMain::build(Forms::FormWindow *me)
         l->setStyleSheet(QStringLiteral("QLabel { color: rgb(128, 0, 0); } QLabel:disabled { color: rgb(128, 128, 128); }"));
         l->adjustSize();
         Forms::move(l, left, 1800);
-        l->setCursor(Pictures::pointer());
+        l->setCursor(pointer);
         return l;
     };
     auto line = [&](double from, double to) {

@@ -273,7 +273,7 @@ void frmMenuDASK::makeWindow()
     auto *w = new MenuWindow(this);
     w->setObjectName(QStringLiteral("frmMenuDASK"));
     w->setWindowTitle(kCaption);
-    const QIcon icon(Pictures::emblem(QSize(64, 64)));
+    const QIcon icon(Pictures::emblem(Pictures::windowIconSize()));
     w->setWindowIcon(icon);
     QApplication::setWindowIcon(icon);  // also the icon of the child windows
     w->setGeometry(Platform::twipsToPixels(165), Platform::twipsToPixels(450), Platform::twipsToPixels(11400),

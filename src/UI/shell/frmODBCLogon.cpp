@@ -42,7 +42,7 @@ void frmODBCLogon::build(Forms::FormWindow *me)
     Forms::place(band, 0, 0, 4620, 615);
     imgTop = new Forms::PictureBox(me);
     Forms::place(imgTop, 120, 75, 465, 465);
-    imgTop->setPicture(Pictures::database(31));
+    imgTop->setPicture(Pictures::database(Pictures::kDatabaseSide));
     lblHeading = new QLabel(QStringLiteral("CONNECT TO DATABASE"), me);
     lblHeading->setFont(Forms::font(QStringLiteral("Verdana"), 9.75, true));
     Forms::setForeColor(lblHeading, QColor(53, 73, 142));
