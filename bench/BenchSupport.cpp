@@ -237,6 +237,35 @@ void printPairs(const std::string &what, const char *note, const std::string &la
                 shown.c_str(), s.minRatio, s.medianRatio, note, s.projectMedian * 1e3, s.baselineMedian * 1e3, s.pairs);
 }
 
+PairSummary cpuPairSummary(const std::string &project, const std::string &baseline)
+{
+    PairSummary s;
+    const std::vector<double> &p = gCpu[project];
+    const std::vector<double> &b = gCpu[baseline];
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < p.size() && i < b.size(); ++i)
+        if (b[i] > 0)
+            ratios.push_back(p[i] / b[i]);
+    if (ratios.empty())
+        return s;
+    s.pairs = ratios.size();
+    s.minRatio = *std::min_element(ratios.begin(), ratios.end());
+    s.medianRatio = median(ratios);
+    s.projectMedian = median(p);
+    s.baselineMedian = median(b);
+    return s;
+}
+
+void printCpuPairs(const std::string &project, const std::string &baseline)
+{
+    const PairSummary s = cpuPairSummary(project, baseline);
+    if (s.pairs == 0)
+        return;
+    std::printf("    processor: project/baseline min %.2f median %.2f (project median %.2f ms, baseline median %.2f ms, "
+                "%zu pairs)\n",
+                s.minRatio, s.medianRatio, s.projectMedian * 1e3, s.baselineMedian * 1e3, s.pairs);
+}
+
 // ---------------------------------------------------------------- memory
 
 long long statusBytes(const char *key)

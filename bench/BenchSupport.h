@@ -151,6 +151,16 @@ PairSummary pairSummary(const std::string &what);
 // label is `what` unless given.
 void printPairs(const std::string &what, const char *note, const std::string &label = {});
 
+// The pairs of the processor times kept by finishPart under `project` and
+// under `baseline`, the i-th time of each being one pair (as alternate runs
+// them); pairs == 0 when there are none.
+PairSummary cpuPairSummary(const std::string &project, const std::string &baseline);
+
+// Prints "    processor: project/baseline min <r> median <r> (project median
+// .. ms, baseline median .. ms, n pairs)" of cpuPairSummary, the line that goes
+// beside printPairs' wall-clock one; nothing when there are no pairs.
+void printCpuPairs(const std::string &project, const std::string &baseline);
+
 // The median of the values; 0 for none.
 double median(std::vector<double> v);
 

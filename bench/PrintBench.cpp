@@ -23,7 +23,9 @@
 // B. Only the work above is timed (manual timing); making the database is
 // not. Pages per second are reported as a counter; at the end the pair
 // ratios EnginePdf/PlainPdf and Compose/PlainPdf (least and median) are
-// printed.
+// printed, of the wall-clock times and, beside them, of the processor times
+// of the thread (which a busy machine disturbs less: time spent waiting for a
+// processor is not counted).
 
 #include "AttachmentFixture.h"
 #include "BenchSupport.h"
@@ -43,6 +45,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -91,7 +94,7 @@ double composeOnce(int &pages)
 {
     const Start start;
     pages = compose()->pageCount();
-    return since(start.wall);
+    return finishPart("Compose", start);
 }
 
 // One composition written as a PDF.
@@ -103,7 +106,7 @@ double enginePdfOnce(int &pages)
     if (!doc->exportPdf(path))
         throw std::runtime_error("cannot write the PDF");
     pages = doc->pageCount();
-    return since(start.wall);
+    return finishPart("EnginePdf", start);
 }
 
 // The baseline's input: per page, what the engine's pages print, as plain
@@ -172,8 +175,9 @@ PlainPages plainPages(const Document &doc)
     return out;
 }
 
-// The baseline: the same items painted into a PDF with plain QPainter calls.
-double plainPdfOnce(const PlainPages &plain, const QPageLayout &layout)
+// The baseline: the same items painted into a PDF with plain QPainter calls;
+// its processor time kept under `name`.
+double plainPdfOnce(const PlainPages &plain, const QPageLayout &layout, const std::string &name)
 {
     const QString path = fixture().dir.filePath(QStringLiteral("plain.pdf"));
     const Start start;
@@ -215,11 +219,16 @@ double plainPdfOnce(const PlainPages &plain, const QPageLayout &layout)
         painter.restore();
     }
     painter.end();
-    return since(start.wall);
+    return finishPart(name, start);
 }
 
+// The name under which the plain painting paired with `what` keeps its
+// processor times.
+std::string plainName(const std::string &what) { return "PlainPdf/" + what; }
+
 // Pairs of `project` (compose alone, or compose and PDF) and the plain
-// painting of the same items.
+// painting of the same items; the processor times of each side kept under
+// `what` and plainName(what).
 void PairWithPlain(benchmark::State &state, const std::string &what, double (*project)(int &))
 {
     try {
@@ -227,7 +236,8 @@ void PairWithPlain(benchmark::State &state, const std::string &what, double (*pr
         const PlainPages plain = plainPages(*doc);
         const QPageLayout layout = doc->pageLayout();
         int pages = 0;
-        alternate(state, what, [&] { return project(pages); }, [&] { return plainPdfOnce(plain, layout); });
+        alternate(state, what, [&] { return project(pages); },
+                  [&] { return plainPdfOnce(plain, layout, plainName(what)); });
         pagesPerSecond(state, pages);
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
@@ -249,7 +259,9 @@ int main(int argc, char **argv)
             benchmark::RegisterBenchmark("Compose", PairWithPlain, std::string("Compose"), &composeOnce)->Apply(paired);
         },
         [] {
-            printPairs("EnginePdf", "", "engine/plain (compose and PDF against plain painting)");
+            printPairs("EnginePdf", "(goal: within 1.3)", "engine/plain (compose and PDF against plain painting)");
+            printCpuPairs("EnginePdf", plainName("EnginePdf"));
             printPairs("Compose", "", "compose alone/plain painting");
+            printCpuPairs("Compose", plainName("Compose"));
         });
 }

@@ -8,6 +8,7 @@
 #include "Platform/Regional.h"
 
 #include <functional>
+#include <unordered_map>
 
 namespace ReportServer {
 
@@ -16,11 +17,38 @@ namespace {
 using Platform::report::Report;
 
 // The list's state for the life of its report: the print it belongs to and
-// its invoices, the current row being the next to print.
+// its invoices, the current row being the next to print; the columns and the
+// controls of a band, looked up by name once for all its bands (by the
+// address of the name's literal).
 struct ListState {
     InvoiceList which;
     CetakContextPtr ctx;
     Platform::RecordsetPtr rs;
+    std::unordered_map<const char *, int> columns;
+    std::unordered_map<const char *, Platform::report::Control *> controls;
+
+    // The column's value in the current row; throws as Recordset::Fields
+    // for a column the rows lack.
+    QVariant field(const char *name)
+    {
+        auto it = columns.find(name);
+        if (it == columns.end())
+            it = columns.emplace(name, rs->fieldIndex(QLatin1String(name))).first;
+        if (it->second < 0)
+            return rs->Fields(QLatin1String(name)).value();  // throws
+        return rs->Fields(it->second).value();
+    }
+    // The control of the list's layout; throws as Report::control for one
+    // the layout lacks.
+    Platform::report::Control &control(Report &r, const char *name)
+    {
+        auto it = controls.find(name);
+        if (it == controls.end()) {
+            Platform::report::Control &c = r.control(QLatin1String(name));  // throws
+            it = controls.emplace(name, &c).first;
+        }
+        return *it->second;
+    }
 };
 
 QString layoutOf(InvoiceList which)
@@ -88,15 +116,15 @@ void detailFormat(Report &r, ListState &list)
         r.cancelSection();
         return;
     }
-    auto field = [rs](const char *name) { return rs->Fields(QLatin1String(name)).value(); };
-    auto cell = [&r](const char *control, const std::function<QString()> &value) {
+    auto field = [&list](const char *name) { return list.field(name); };
+    auto cell = [&r, &list](const char *control, const std::function<QString()> &value) {
         QString text;
         try {
             text = value();
         } catch (const std::exception &) {
             // an empty cell
         }
-        r.setText(QLatin1String(control), text);
+        list.control(r, control).setText(text);
     };
     try {
         cell("No", [&] { return QString::number(rs->AbsolutePosition()) + QLatin1Char('.'); });
@@ -156,7 +184,7 @@ std::shared_ptr<Report> createInvoiceList(InvoiceList which, const CetakContextP
     std::shared_ptr<Report> report = createReport(layoutOf(which));
     if (!report)
         return report;
-    auto list = std::make_shared<ListState>(ListState{which, ctx, {}});
+    auto list = std::make_shared<ListState>(ListState{which, ctx, {}, {}, {}});
     Report *r = report.get();
     report->onReportStart = [r, list] { reportStart(*r, *list); };
     report->setFormatHandler(QStringLiteral("Detail"), [r, list] { detailFormat(*r, *list); });

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace Platform::report::detail {
@@ -31,12 +32,26 @@ bool isText(ControlKind k)
     return k == ControlKind::Label || k == ControlKind::TextField || k == ControlKind::CheckBox;
 }
 
-PrintedItem snapshot(const Control &c, const QString &prefix)
+// The qualified names of the controls of a sub-report ("Frame.Control"),
+// made once for all its bands: the items share them.
+using QualifiedNames = std::unordered_map<const ControlDef *, QString>;
+
+QString qualifiedName(const ControlDef &d, const QString &prefix, QualifiedNames &names)
+{
+    if (d.name.isEmpty() || prefix.isEmpty())
+        return d.name;
+    auto it = names.find(&d);
+    if (it == names.end())
+        it = names.emplace(&d, prefix + d.name).first;
+    return it->second;
+}
+
+PrintedItem snapshot(const Control &c, const QString &prefix, QualifiedNames &names)
 {
     const ControlDef &d = c.def();
     PrintedItem item;
     item.kind = d.kind;
-    item.name = d.name.isEmpty() ? QString() : prefix + d.name;
+    item.name = qualifiedName(d, prefix, names);
     item.rect = d.rect;
     item.line = d.line;
     item.text = d.kind == ControlKind::Picture ? d.text : c.text();
@@ -114,7 +129,8 @@ std::vector<Band> runSubReport(Report &sub, const QString &prefix, int depth)
 // grow and push down what lies below them; the section breaks between the
 // bands of its sub-reports only. Vertical rules that run past a break are cut
 // into one piece per band, so that they continue on the next page.
-void layoutSection(Report &report, Section &section, const QString &prefix, int depth, std::vector<Band> &out)
+void layoutSection(Report &report, Section &section, const QString &prefix, int depth, std::vector<Band> &out,
+                   QualifiedNames &names)
 {
     struct Frame {
         const Control *control;
@@ -143,18 +159,14 @@ void layoutSection(Report &report, Section &section, const QString &prefix, int 
     const Shift shift(std::move(growers));
     const int height = section.def().height + shift.at(section.def().height);
 
-    size_t itemCount = section.controls().size();
-    for (const Frame &f : frames) {
-        for (const Band &b : f.bands)
-            itemCount += b.items.size();
-    }
+    // The section's own items, moved down by the growth above them.
     std::vector<PrintedItem> items;
-    items.reserve(itemCount);
+    items.reserve(section.controls().size());
     for (const Control &c : section.controls()) {
         const ControlDef &d = c.def();
         if (!c.visible() || d.kind == ControlKind::SubReport)
             continue;
-        PrintedItem item = snapshot(c, prefix);
+        PrintedItem item = snapshot(c, prefix, names);
         if (d.kind == ControlKind::Line) {
             item.line = QLine(d.line.x1(), d.line.y1() + shift.at(d.line.y1()), d.line.x2(),
                               d.line.y2() + shift.at(d.line.y2()));
@@ -169,16 +181,25 @@ void layoutSection(Report &report, Section &section, const QString &prefix, int 
         }
         items.push_back(std::move(item));
     }
+    // Without sub-report frames nothing breaks the section: one band of its
+    // height holds every item where it lies.
+    if (frames.empty()) {
+        out.push_back(Band{std::max(0, height), std::move(items), {}});
+        return;
+    }
+
+    // The items of the frames' bands, placed where their frames lie; the
+    // section breaks between those bands.
+    std::vector<std::vector<PrintedItem> *> sources{&items};
     std::vector<int> breaks{0, height};
     for (Frame &f : frames) {
         const ControlDef &d = f.control->def();
         int y = d.rect.top() + shift.at(d.rect.top());
         breaks.push_back(y);
         for (Band &b : f.bands) {
-            for (PrintedItem &item : b.items) {
+            for (PrintedItem &item : b.items)
                 translate(item, d.rect.left(), y);
-                items.push_back(std::move(item));
-            }
+            sources.push_back(&b.items);
             y += b.height;
             breaks.push_back(y);
         }
@@ -210,33 +231,60 @@ void layoutSection(Report &report, Section &section, const QString &prefix, int 
         }
         return std::pair{k, last};
     };
+    size_t itemCount = 0;
+    for (const auto *source : sources)
+        itemCount += source->size();
     std::vector<std::pair<size_t, size_t>> spans;
-    spans.reserve(items.size());
+    spans.reserve(itemCount);
     std::vector<size_t> counts(out.size() - first, 0);
-    for (const PrintedItem &item : items) {
-        spans.push_back(bandsOf(item));
-        for (size_t k = spans.back().first; k <= spans.back().second; ++k)
-            ++counts[k];
+    for (const auto *source : sources) {
+        for (const PrintedItem &item : *source) {
+            spans.push_back(bandsOf(item));
+            for (size_t k = spans.back().first; k <= spans.back().second; ++k)
+                ++counts[k];
+        }
     }
-    for (size_t k = 0; k < counts.size(); ++k)
-        out[first + k].items.reserve(counts[k]);
-    for (size_t i = 0; i < items.size(); ++i) {
-        PrintedItem &item = items[i];
-        const auto [k0, kn] = spans[i];
-        if (k0 == kn) {
-            translate(item, 0, -breaks[k0]);
-            out[first + k0].items.push_back(std::move(item));
+    // Every band gets its items in the order of the sources (the section's
+    // own, then the frames' bands one after the other). A source whose items
+    // all go to one band that gets nothing else (a frame's band as a rule)
+    // becomes that band's items whole.
+    size_t at = 0;
+    for (auto *source : sources) {
+        const size_t n = source->size();
+        const auto begin = spans.begin() + long(at), end = begin + long(n);
+        at += n;
+        if (n == 0)
+            continue;
+        const size_t only = begin->first;
+        if (counts[only] == n &&
+            std::all_of(begin, end, [only](const auto &s) { return s.first == only && s.second == only; })) {
+            for (PrintedItem &item : *source)
+                translate(item, 0, -breaks[only]);
+            out[first + only].items = std::move(*source);
             continue;
         }
-        const int top = item.rect.top();
-        const int bottom = item.rect.top() + item.rect.height();
-        for (size_t k = k0; k <= kn; ++k) {
-            PrintedItem piece = item;
-            const int from = std::max(top, breaks[k]);
-            const int to = std::min(bottom, k + 1 < breaks.size() ? breaks[k + 1] : bottom);
-            piece.line = QLine(item.line.x1(), from - breaks[k], item.line.x1(), to - breaks[k]);
-            piece.rect = QRect(piece.line.p1(), piece.line.p2()).normalized();
-            out[first + k].items.push_back(std::move(piece));
+        for (size_t i = 0; i < n; ++i) {
+            PrintedItem &item = (*source)[i];
+            const auto [k0, kn] = begin[long(i)];
+            for (size_t k = k0; k <= kn; ++k) {
+                if (out[first + k].items.capacity() == 0)
+                    out[first + k].items.reserve(counts[k]);
+            }
+            if (k0 == kn) {
+                translate(item, 0, -breaks[k0]);
+                out[first + k0].items.push_back(std::move(item));
+                continue;
+            }
+            const int top = item.rect.top();
+            const int bottom = item.rect.top() + item.rect.height();
+            for (size_t k = k0; k <= kn; ++k) {
+                PrintedItem piece = item;
+                const int from = std::max(top, breaks[k]);
+                const int to = std::min(bottom, k + 1 < breaks.size() ? breaks[k + 1] : bottom);
+                piece.line = QLine(item.line.x1(), from - breaks[k], item.line.x1(), to - breaks[k]);
+                piece.rect = QRect(piece.line.p1(), piece.line.p2()).normalized();
+                out[first + k].items.push_back(std::move(piece));
+            }
         }
     }
 }
@@ -249,6 +297,7 @@ std::vector<Band> composeBody(Report &report, const QString &prefix, int depth, 
     };
     std::vector<Group> groups;
     std::vector<Band> out;
+    QualifiedNames names;
     for (Section &s : report.sections()) {
         if (s.kind() == SectionKind::PageHeader || s.kind() == SectionKind::PageFooter)
             continue;
@@ -263,7 +312,7 @@ std::vector<Band> composeBody(Report &report, const QString &prefix, int depth, 
                 throw ComError(kRunaway, QStringLiteral("Section %1 laid out without end").arg(s.name()));
             const Report::FormatPass pass = report.format(s);
             if (!pass.cancel && s.visible())
-                layoutSection(report, s, prefix, depth, out);
+                layoutSection(report, s, prefix, depth, out, names);
             if (!pass.again)
                 break;
         }
@@ -291,6 +340,16 @@ void place(PrintedPage &page, const Band &band, int y)
         translate(item, 0, y);
         page.items.push_back(std::move(item));
     }
+}
+
+// The same for a band that is placed once: its items are moved.
+void placeOnce(PrintedPage &page, Band &band, int y)
+{
+    for (PrintedItem &item : band.items) {
+        translate(item, 0, y);
+        page.items.push_back(std::move(item));
+    }
+    band.items.clear();
 }
 
 // The rules of a band broken from the rest of its list by a page break: the
@@ -337,13 +396,14 @@ int placeSection(Report &report, Section *section, PrintedPage &page, int y, boo
     if (pass.cancel || !section->visible())
         return 0;
     std::vector<Band> bands;
-    layoutSection(report, *section, QString(), 0, bands);
+    QualifiedNames names;
+    layoutSection(report, *section, QString(), 0, bands, names);
     int total = 0;
     for (const Band &b : bands)
         total += b.height;
     int at = atFoot ? std::max(y, pageHeight - total) : y;
-    for (const Band &b : bands) {
-        place(page, b, at);
+    for (Band &b : bands) {
+        placeOnce(page, b, at);
         at += b.height;
     }
     return total;
@@ -364,7 +424,7 @@ std::vector<PrintedPage> composePages(Report &report)
 {
     if (report.onReportStart)
         report.onReportStart();
-    const std::vector<Band> bands = composeBody(report, QString(), 0, true);
+    std::vector<Band> bands = composeBody(report, QString(), 0, true);
     const int pageHeight = qRound(pageLayoutOf(report.pageSettings()).paintRect(QPageLayout::Point).height() * 20);
     Section *header = firstOf(report, SectionKind::PageHeader);
     Section *footer = firstOf(report, SectionKind::PageFooter);
@@ -387,18 +447,24 @@ std::vector<PrintedPage> composePages(Report &report)
         }
         const size_t headEnd = page.items.size();
         const int bodyTop = y;
-        size_t firstEnd = 0, lastBegin = 0;
-        bool placed = false;
-        for (; next < bands.size(); ++next) {
-            const Band &b = bands[next];
-            if (placed && y + b.height > pageHeight - footerReserve)
+        // The bands that fit, the first always: [next, end).
+        size_t end = next, count = 0;
+        for (int bottom = y; end < bands.size(); ++end) {
+            if (end > next && bottom + bands[end].height > pageHeight - footerReserve)
                 break;
+            bottom += bands[end].height;
+            count += bands[end].items.size();
+        }
+        page.items.reserve(page.items.size() + count + (footer ? footer->controls().size() : 0));
+        size_t firstEnd = 0, lastBegin = 0;
+        const bool placed = next < end;
+        for (const size_t begin = next; next < end; ++next) {
+            Band &b = bands[next];
             lastBegin = page.items.size();
-            place(page, b, y);
+            placeOnce(page, b, y);
             y += b.height;
-            if (!placed)
+            if (next == begin)
                 firstEnd = page.items.size();
-            placed = true;
         }
         const size_t bodyEnd = page.items.size();
         const bool continues = next < bands.size();

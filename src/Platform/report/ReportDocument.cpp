@@ -7,6 +7,7 @@
 #include <QCache>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -43,6 +44,9 @@ struct FontFacts {
     qreal lineHeight = 0;  // ascent, descent and the leading above a line
     std::array<qreal, 95> left{}, right{};  // bearings of ' ' .. '~'
     std::array<bool, 95> inLine{};
+    // The advances of the texts measured lately: a list's dates, amounts and
+    // partners come again and again.
+    mutable QHash<QString, qreal> advances;
 
     FontFacts(const FontDef &d, QPaintDevice *device)
         : def(d), dpiX(device->logicalDpiX()), dpiY(device->logicalDpiY()), font(detail::fontOf(d)),
@@ -55,6 +59,15 @@ struct FontFacts {
             const QRectF ink = metrics.tightBoundingRect(QString(QChar(c)));
             inLine[c - 0x20] = -ink.top() <= metrics.ascent() && ink.bottom() <= metrics.descent();
         }
+    }
+    qreal advance(const QString &text) const
+    {
+        const auto it = advances.constFind(text);
+        if (it != advances.constEnd())
+            return *it;
+        if (advances.size() >= 4096)
+            advances.clear();
+        return *advances.insert(text, metrics.horizontalAdvance(text));
     }
     bool of(const FontDef &d, const QPaintDevice *device) const
     {
@@ -144,7 +157,7 @@ public:
         } else if (text.contains(QLatin1Char('\n'))) {
             return false;
         }
-        const qreal advance = f.metrics.horizontalAdvance(text);
+        const qreal advance = f.advance(text);
         if (advance + kMargin > item.textRect().width())
             return false;
         if (!ascii) {
