@@ -125,7 +125,7 @@ ReturnRemoval deleteReturn(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, 
         return {Fate::Failed, there.outcome()};
     if (!*there)
         return {Fate::NotFound, {}};
-    const invoiceList::Erasure removed = invoiceList::HapusSPTMasa(con, lib, npwp, ret.month, ret.year, ret.corr);
+    const invoiceList::Erasure removed = invoiceList::HapusSPTMasa(con, lib, npwp, {ret.month, ret.year, ret.corr});
     return {removed.done ? Fate::Deleted : Fate::Failed, removed.told};
 }
 
