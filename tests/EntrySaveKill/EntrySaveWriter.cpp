@@ -53,7 +53,7 @@ bool acknowledge(const QString &serial)
 QString saveEntry(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, int corr, const QString &replaced)
 {
     const std::unique_ptr<Platform::Transaction> work = beginWork(con);
-    const Opened opened = openNew(con, lib, kTaxpayer, 1, 2024, corr);
+    const Opened opened = openNew(con, lib, kTaxpayer, {1, 2024, corr});
     EntryValues v = TestSupport::validEntry({kTaxpayer, 1, 2024, corr, QStringLiteral("PT Uji Penyimpanan Faktur"),
                                              kPartner, Core::invoiceNumber::next(con, lib).valueOr(QString()),
                                              QDate(2024, 1, 15), QDate(2024, 2, 7)});

@@ -423,7 +423,7 @@ TEST_F(MainSheetWindowTest, TheWindowKeepsItsReturnWhileAnotherIsChosen)
     EXPECT_EQ(noteRows(5, 0), QStringList{"1:Surat Setoran"});
     EXPECT_EQ(stored(6, 1, "TglSPT"), QStringLiteral("05/06/2007"));
     EXPECT_TRUE(noteRows(6, 1).isEmpty());
-    EXPECT_EQ(f.loadedReturn().month, 5);
+    EXPECT_EQ(f.loadedReturn().period.month, 5);
 
     // The print is of May as stored, not of the return chosen meanwhile.
     const Platform::report::ScopedPreviewCapture capture;

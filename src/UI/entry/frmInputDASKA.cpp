@@ -154,8 +154,8 @@ bool frmInputDASKA::SiapkanData()
         chkFormat->setChecked(false);
         MEDiganti->setMask(kMaskNewEntry);
     }
-    const Opened o = isNew ? openNew(gCon, *gLib, gNPWP, iMasaPjk, iTahunPjk, iCorr)
-                           : openEdit(gCon, *gLib, gNPWP, iMasaPjk, iTahunPjk, iCorr, splitKey(sKeyInput));
+    const Opened o = isNew ? openNew(gCon, *gLib, gNPWP, period())
+                           : openEdit(gCon, *gLib, gNPWP, period(), splitKey(sKeyInput));
     if (!o.ok()) {
         // The dialog never works without a row: the save would have none.
         Platform::showInTurn(o.told);
@@ -275,9 +275,7 @@ void frmInputDASKA::fillDates(const FakturRow &r)
 EntryValues frmInputDASKA::values() const
 {
     EntryValues v;
-    v.month = iMasaPjk;
-    v.year = iTahunPjk;
-    v.corr = iCorr;
+    v.period = period();
     v.keyInput = sKeyInput;
     v.npwp = gNPWP;
     v.kps = gOptKPS != 0;

@@ -131,6 +131,8 @@ private:
     // frmInputDASKAFields.cpp
     void connectFields();
     Core::entry::LayoutState layoutState() const;
+    // The period of the hand-over (iMasaPjk, iTahunPjk, iCorr).
+    Core::Period period() const { return {iMasaPjk, iTahunPjk, iCorr}; }
     void codeChanged(int box);
     void amountChanged(int box);
     // PPN = the default of the DPP, then the PPN lock of the kind and code.

@@ -112,9 +112,7 @@ LayoutState frmInputDASKA::layoutState() const
 {
     LayoutState s;
     s.isNew = sKeyInput == kNewEntryKey;
-    s.corr = iCorr;
-    s.month = iMasaPjk;
-    s.year = iTahunPjk;
+    s.period = period();
     s.autoNumbering = gOptNomor == 0;
     s.kind = txtInput[BoxKind]->text();
     s.invoiceCode = txtInput[BoxInvoiceCode]->text();

@@ -205,7 +205,7 @@ void frmImporFile::cmdImpor_Click()
     const Core::importChecks::LineContext c = chosen();
     if (c.correction && *c.correction > 0) {
         // Correction 0 needs no return; a later one must exist.
-        const Platform::Result<bool> exists = runs::returnExists(gCon, *gLib, gNPWP, c.month, c.year, *c.correction);
+        const Platform::Result<bool> exists = runs::returnExists(gCon, *gLib, gNPWP, {c.month, c.year, *c.correction});
         if (!exists.ok()) {
             exists.show();
             return;

@@ -90,7 +90,7 @@ void frmListLIRNQEL::cmdDel_Click()
         return;
     cmdView_Click();
     if (corr && *corr == 0)
-        il::removeReturnWithoutInvoices(gCon, *gLib, gNPWP, shown.period->month, shown.period->year, 0).told.show();
+        il::removeReturnWithoutInvoices(gCon, *gLib, gNPWP, {shown.period->month, shown.period->year, 0}).told.show();
 }
 
 // ------------------------------------------------------------------ edit and new

@@ -3,6 +3,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "CReportKOVAQEL/clsReportSPT.h"
 #include "Platform/Regional.h"
+#include "UI/core/Period.h"
 #include "UI/core/returns/PrintList.h"
 #include "UI/forms/DialogDesign.h"
 #include "UI/mdlLIRNQEL.h"
@@ -20,7 +21,7 @@ enum Column { ColSheet, ColPeriod, ColCorr };
 // One sheet to print, read back from its list row.
 struct Sheet {
     QString kind;
-    qint16 month = 0, year = 0, corr = 0;
+    Core::Period period;  // each part as the report server takes it (qint16)
 };
 
 bool sheetOf(const QTreeWidgetItem *item, Sheet &sheet)
@@ -30,9 +31,9 @@ bool sheetOf(const QTreeWidgetItem *item, Sheet &sheet)
     if (period.size() != 2)
         return false;
     sheet.kind = Forms::rowKey(item);
-    sheet.month = qint16(period[0].toInt(&okMonth));
-    sheet.year = qint16(period[1].toInt(&okYear));
-    sheet.corr = qint16(item->text(ColCorr).toInt(&okCorr));
+    sheet.period.month = qint16(period[0].toInt(&okMonth));
+    sheet.period.year = qint16(period[1].toInt(&okYear));
+    sheet.period.corr = qint16(item->text(ColCorr).toInt(&okCorr));
     return okMonth && okYear && okCorr;
 }
 
@@ -247,12 +248,13 @@ void frmCetak::cmdPrint_Click()
     try {
         clsReportSPT server;
         for (const Sheet &s : sheets) {
+            const qint16 month = qint16(s.period.month), year = qint16(s.period.year), corr = qint16(s.period.corr);
             if (s.kind == QLatin1String("01"))
-                server.printRIXEQEL(gCon, gNPWP, s.month, s.year, s.corr);
+                server.printRIXEQEL(gCon, gNPWP, month, year, corr);
             else if (s.kind == QLatin1String("02"))
-                server.printRIXEQELLamp1(gCon, gNPWP, s.month, s.year, s.corr);
+                server.printRIXEQELLamp1(gCon, gNPWP, month, year, corr);
             else if (s.kind == QLatin1String("03"))
-                server.printRIXEQELLamp2(gCon, gNPWP, s.month, s.year, s.corr);
+                server.printRIXEQELLamp2(gCon, gNPWP, month, year, corr);
         }
     } catch (const std::exception &) {
         // The report server shows its own failures; the rows after this one are not printed.

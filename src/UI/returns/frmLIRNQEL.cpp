@@ -36,7 +36,7 @@ bool frmLIRNQEL::mayOpen() { return mdlLIRNQEL::TaxpayerOnFile(); }
 void frmLIRNQEL::Form_Load()
 {
     CenterForm(*this);
-    return_ = ms::Return{gNPWP, gMsPjk, gThPjk, gCorrSeq, gSPTEditable};
+    return_ = ms::Return{gNPWP, {gMsPjk, gThPjk, gCorrSeq}, gSPTEditable};
     LoadRefLampiran();
     LoadSPT();
     cmdSave->setEnabled(return_.editable);
@@ -192,8 +192,8 @@ void frmLIRNQEL::txtKOVA_LostFocus(int index)
 void frmLIRNQEL::cmdCetak_Click()
 {
     clsReportSPT server;
-    server.printRIXEQEL(gCon, return_.npwp, static_cast<qint16>(return_.month), static_cast<qint16>(return_.year),
-                        static_cast<qint16>(return_.corr));
+    server.printRIXEQEL(gCon, return_.npwp, static_cast<qint16>(return_.period.month), static_cast<qint16>(return_.period.year),
+                        static_cast<qint16>(return_.period.corr));
 }
 
 void frmLIRNQEL::cmdSave_Click()

@@ -17,6 +17,7 @@
 // The other controls have ids of their own (Control below), so that a
 // refusal can name the control that takes the focus.
 
+#include "UI/core/Period.h"
 #include "UI/core/Refusal.h"
 
 #include <QDate>
@@ -107,9 +108,7 @@ FakturKey splitKey(const QString &sKeyInput);
 // them.
 struct EntryValues {
     // The hand-over and the session.
-    int month = 0;        // iMasaPjk
-    int year = 0;         // iTahunPjk
-    int corr = 0;         // iCorr
+    Core::Period period;  // iMasaPjk, iTahunPjk, iCorr
     QString keyInput = kNewEntryKey;  // sKeyInput
     QString npwp;         // gNPWP, the signed-in taxpayer
     bool kps = false;     // gOptKPS other than 0

@@ -13,7 +13,7 @@ namespace Core::entry::checks {
 
 // Months counted from year 0, so that (year, month) pairs compare as numbers.
 inline int monthIndex(const QDate &d) { return d.year() * 12 + d.month(); }
-inline int periodIndex(const EntryValues &v) { return v.year * 12 + v.month; }
+inline int periodIndex(const EntryValues &v) { return v.period.year * 12 + v.period.month; }
 
 // Tells a refusal: critical icon, OK, "Konfirmasi"; `control` takes the
 // focus. Gives false, so that a check can end with `return refuse(...)`.

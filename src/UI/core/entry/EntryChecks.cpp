@@ -173,7 +173,7 @@ const Rule kReplacedNumberRules[] = {
      },
      kReplacedCodeWrong, ReplacedNumber},
     {[](const EntryValues &v) {
-         return newFormatReplaced(v) && v.corr == 0 && wholeOf(v, 6, 2) > yearDigitsOf(v.year).toInt();
+         return newFormatReplaced(v) && v.period.corr == 0 && wholeOf(v, 6, 2) > yearDigitsOf(v.period.year).toInt();
      },
      QStringLiteral("Digit Tahun Faktur Pajak Pengganti tidak boleh lebih besar dari tahun pelaporan pajak !"),
      ReplacedNumber},
@@ -183,7 +183,7 @@ const Rule kReplacedNumberRules[] = {
      },
      kReplacedCodeWrong, ReplacedNumber},
     {[](const EntryValues &v) {
-         const bool exempt = isKind(v, "4") || (isKind(v, "5") && v.corr == 0);
+         const bool exempt = isKind(v, "4") || (isKind(v, "5") && v.period.corr == 0);
          return amount(v.dpp) == 0 && !exempt;
      },
      QStringLiteral("Dasar Pengenaan Pajak Tidak Boleh 0"), BoxDPP},
@@ -231,9 +231,9 @@ Refusal informasi(const QString &text) { return {text, mb::Information, kInforma
 Verdict notAfterPeriod(const EntryValues &v)
 {
     const QDate &d = v.invoiceDate;
-    if (d.year() > v.year)
+    if (d.year() > v.period.year)
         return informasi(kYearMustMatch);
-    if (d.year() == v.year && d.month() > v.month)
+    if (d.year() == v.period.year && d.month() > v.period.month)
         return informasi(kMonthNotLater);
     return {};
 }
@@ -241,11 +241,11 @@ Verdict notAfterPeriod(const EntryValues &v)
 // Any other document of correction 0 lies in the tax month.
 Verdict inPeriod(const EntryValues &v)
 {
-    if (v.corr != 0)
+    if (v.period.corr != 0)
         return {};
-    if (v.invoiceDate.year() != v.year)
+    if (v.invoiceDate.year() != v.period.year)
         return informasi(kYearMustMatch);
-    if (v.invoiceDate.month() != v.month)
+    if (v.invoiceDate.month() != v.period.month)
         return informasi(kMonthMustMatch);
     return {};
 }
@@ -309,7 +309,7 @@ Verdict invoiceDateOnLeave(const EntryValues &v)
         // Months from the invoice date to the tax month: in correction 0 the
         // date lies in the tax month, in a correction after it.
         const int months = periodIndex(v) - monthIndex(v.invoiceDate);
-        if (v.corr <= 0 ? months != 0 : months >= 0)
+        if (v.period.corr <= 0 ? months != 0 : months >= 0)
             return Refusal{kReplacementDateInvalid, mb::Critical, kKonfirmasi, InvoiceDate};
         return {};
     }
@@ -324,7 +324,7 @@ Verdict noDuplicateNumber(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, c
     const auto row = Statements(con, lib).firstRow(
         QStringLiteral("SELECT NoSeriFaktur FROM DAT_FAKTUR WHERE NPWP_PARTNER = ? AND KodeCabang = ? "
                        "AND NoSeriFaktur = ? AND NoSeriFaktur <> ? AND ThPjk = ? AND JnsDokumen IN (?, ?) LIMIT 1"),
-        {v.partnerDigits, v.branch, storedSerial(v), ownNumberKey(v), v.year, kind, kind * 10 + v.replacedIndex});
+        {v.partnerDigits, v.branch, storedSerial(v), ownNumberKey(v), v.period.year, kind, kind * 10 + v.replacedIndex});
     if (!row.ok())
         return row.failure();
     if (!row->has_value())

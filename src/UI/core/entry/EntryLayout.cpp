@@ -60,7 +60,7 @@ void lockedYear(Layout &l, const LayoutState &s)
     ControlLayout &y = l[BoxYear];
     y.enabled = true;
     y.visible = true;
-    y.text = yearDigitsOf(s.year);
+    y.text = yearDigitsOf(s.period.year);
     y.locked = true;
     y.readOnlyLook = true;
     y.tabStop = false;
@@ -131,7 +131,7 @@ Layout kindLayout(const LayoutState &s, int kind)
     Layout l;
     bool ticked = s.oldFormat;
     // An invoice edited in a correction keeps its number boxes.
-    if (s.isNew || s.corr == 0) {
+    if (s.isNew || s.period.corr == 0) {
         l[BoxYear].enabled = true;
         l[BoxYear].readOnlyLook = false;
         l[BoxSerial].enabled = true;
@@ -169,7 +169,7 @@ Layout kindLayout(const LayoutState &s, int kind)
             l[BoxYear].locked = false;
             l[BoxYear].readOnlyLook = false;
             l[BoxYear].tabStop = true;
-            if (s.corr == 0) {
+            if (s.period.corr == 0) {
                 l[OldFormat].enabled = true;
                 ControlLayout closed;
                 closed.enabled = false;
@@ -271,7 +271,7 @@ Layout attachmentLayout(const LayoutState &s)
         l[BoxTransactionText].text = QString();
         l[BillingDate].mask = kMaskBilling;
     }
-    const QDate payment = paymentDefault(s.month, s.year, first);
+    const QDate payment = paymentDefault(s.period.month, s.period.year, first);
     if (!s.ppnDateEnabled)
         l[PPNDate].date = payment;
     if (!s.ppnbmDateEnabled)

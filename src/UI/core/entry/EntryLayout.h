@@ -64,8 +64,7 @@ using Layout = std::map<int, ControlLayout>;
 // What the layout reads of the dialog.
 struct LayoutState {
     bool isNew = true;          // sKeyInput "-"
-    int corr = 0;               // iCorr
-    int month = 0, year = 0;    // iMasaPjk, iTahunPjk
+    Core::Period period;        // iMasaPjk, iTahunPjk, iCorr
     bool autoNumbering = true;  // gOptNomor 0
     QString kind;               // box 4 as it stands
     QString invoiceCode;        // box 13

@@ -102,7 +102,7 @@ bool inCorrection(const Statements &db, const EntryValues &v, const Ask &ask, Va
     const auto replaced = db.firstRow(
         QStringLiteral("SELECT FlagSN, NPWP_PARTNER FROM DAT_FAKTUR WHERE ") + match.where +
             QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND KdPmbtln < ? ORDER BY KdPmbtln DESC, rowid DESC LIMIT 1"),
-        match.params + Platform::Params{v.month, v.year, v.corr});
+        match.params + Platform::Params{v.period.month, v.period.year, v.period.corr});
     if (!replaced.ok())
         checks::lookUpFailed(out, replaced);
     if (!replaced.ok() || !replaced->has_value())
@@ -142,11 +142,11 @@ bool inFirstReturn(const Statements &db, const EntryValues &v, Validation &out)
     const int year = (**newest)[0].toInt();
     const int month = (**newest)[1].toInt();
     const QString monthYear = Platform::Regional::monthName(month) + QLatin1Char(' ') + QString::number(year);
-    if (year > v.year)
+    if (year > v.period.year)
         return refuse(out, QStringLiteral("No seri faktur yang diganti sudah pernah direkam di tahun : ") +
                           QString::number(year) + QStringLiteral(", sehingga sudah tidak bisa diganti"),
                       ReplacedNumber);
-    if (year == v.year && month >= v.month)
+    if (year == v.period.year && month >= v.period.month)
         return refuse(out, QStringLiteral("No seri faktur yang diganti sudah pernah direkam di masa : ") + monthYear +
                           QStringLiteral(", sehingga sudah tidak bisa diganti"),
                       ReplacedNumber);
@@ -164,7 +164,7 @@ Validation checkReplacedDocument(const Platform::ConnectionPtr &con, ClsKOVAQEL 
 {
     const Statements db(con, lib);
     Validation out;
-    out.passed = v.corr > 0 ? inCorrection(db, v, ask, out) : inFirstReturn(db, v, out);
+    out.passed = v.period.corr > 0 ? inCorrection(db, v, ask, out) : inFirstReturn(db, v, out);
     return out;
 }
 

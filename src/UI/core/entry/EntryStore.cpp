@@ -231,7 +231,7 @@ QString replacedVersions(const Invoice &i, const QString &partner, bool standard
         sql += QStringLiteral(" AND JnsDokumen = ?");
         p << kTreatedKind;
     }
-    p << i.month << i.year;
+    p << i.period.month << i.period.year;
     return sql + QStringLiteral(" AND MsPjk = ? AND ThPjk = ? ORDER BY KdPmbtln DESC, rowid");
 }
 
@@ -245,7 +245,7 @@ void giveBack(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, const QSt
 {
     Params back = {0, i.npwp, partner};
     const QString where = replacedDocument(standard, i.loadedReplaced, back);
-    back << i.month << i.year << i.corr;
+    back << i.period.month << i.period.year << i.period.corr;
     must(db.execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NPWP = ? AND NPWP_PARTNER = ? AND ") +
                         where + QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND FlagSN = ?"),
                     back));
@@ -257,10 +257,10 @@ void giveBack(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, const QSt
         return;
     const int made = newest->value(0).toInt();
     const int superseded = newest->value(1).toInt();
-    if (made >= i.corr || superseded == 0 || superseded > i.corr)
+    if (made >= i.period.corr || superseded == 0 || superseded > i.period.corr)
         return;
     const Platform::Result<bool> copied = lib.copyVersions(
-        db.connection(), must(db.open(QStringLiteral("SELECT *") + versions, p)), static_cast<short>(i.corr), false);
+        db.connection(), must(db.open(QStringLiteral("SELECT *") + versions, p)), static_cast<short>(i.period.corr), false);
     if (!copied.ok())
         told.add(copied.failure());
     if (!copied.valueOr(false))
@@ -278,14 +278,14 @@ void keepVersionMarks(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, c
 {
     const bool standard = i.kind == kReplacedStandardKind;
 
-    Params p = {i.corr, i.npwp, i.partner};
+    Params p = {i.period.corr, i.npwp, i.partner};
     QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NPWP = ? AND NPWP_PARTNER = ? AND ") +
                   replacedDocument(standard, i.replaced, p);
     if (!standard) {
         sql += QStringLiteral(" AND JnsDokumen = ?");
         p << kTreatedKind;
     }
-    p << i.month << i.year << i.corr << i.corr;
+    p << i.period.month << i.period.year << i.period.corr << i.period.corr;
     must(db.execute(sql + QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND KdPmbtln < ? AND (FlagSN = 0 OR FlagSN > ?)"),
                     p));
 
@@ -308,13 +308,13 @@ std::unique_ptr<Platform::Transaction> beginWork(const ConnectionPtr &con)
     }
 }
 
-Opened openNew(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year, int corr)
+Opened openNew(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Core::Period &period)
 {
     const Statements db(con, lib);
     return opening(con, [&] {
         must(db.execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, NoSeriFaktur, MsPjk, ThPjk, "
                                        "KdPmbtln, KodeCabang) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        {npwp, kNewEntryKey, kNewEntryKey, month, year, corr, kNoBranch}));
+                        {npwp, kNewEntryKey, kNewEntryKey, period.month, period.year, period.corr, kNoBranch}));
         // By its rowid: an older placeholder left in the table must never be
         // the row opened.
         const long long rowId = must(db.scalar(QStringLiteral("SELECT last_insert_rowid()"))).toLongLong();
@@ -322,7 +322,7 @@ Opened openNew(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, i
     });
 }
 
-Opened openEdit(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year, int corr,
+Opened openEdit(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Core::Period &period,
                 const FakturKey &key)
 {
     const Statements db(con, lib);
@@ -344,11 +344,11 @@ Opened openEdit(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, 
             p << key.serial() << kind;
         }
         where += QStringLiteral(" AND MsPjk = ? AND ThPjk = ?");
-        p << month << year;
+        p << period.month << period.year;
 
         const auto current = [&] {
             return must(db.firstRow(kSelectRow + where + QStringLiteral(" AND KdPmbtln = ? ORDER BY rowid"),
-                                    p + Params{corr}));
+                                    p + Params{period.corr}));
         };
         if (std::optional<Row> row = current())
             return row;
@@ -359,7 +359,7 @@ Opened openEdit(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, 
             p));
         if (versions->EOF_())
             return std::nullopt;
-        if (const Platform::Result<bool> copied = lib.copyVersions(con, versions, static_cast<short>(corr), false);
+        if (const Platform::Result<bool> copied = lib.copyVersions(con, versions, static_cast<short>(period.corr), false);
             !copied.ok())
             copyFailed = copied.failure();
         return current();
@@ -386,7 +386,7 @@ Saved save(const ConnectionPtr &con, ClsKOVAQEL &lib, const Invoice &invoice, Pl
         requireConnection(con);
         const Statements db(con, lib);
         unit.emplace(con, kSaveName);
-        const bool replacementInCorrection = invoice.corr > 0 && invoice.kindDigit() == 5;
+        const bool replacementInCorrection = invoice.period.corr > 0 && invoice.kindDigit() == 5;
         // The counterparty the open row had: that of the document its loaded
         // replaced number names.
         const QString loadedPartner = replacementInCorrection ? storedPartner(db, invoice.rowId) : QString();

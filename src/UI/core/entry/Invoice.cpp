@@ -50,9 +50,7 @@ Platform::Result<Invoice> invoiceOf(const EntryValues &v)
         Invoice i;
         i.rowId = v.rowId;
         i.npwp = v.npwp;
-        i.month = v.month;
-        i.year = v.year;
-        i.corr = v.corr;
+        i.period = v.period;
         i.isNew = v.isNew();
         i.autoNumbering = v.autoNumbering;
 

@@ -160,12 +160,12 @@ RunResult viewInvoices(const ClsLoadText &text, const Range &range, const import
 }
 
 Platform::Result<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                    int month, int year, int correction)
+                                    const Core::Period &period)
 {
     const Platform::Result<std::optional<Row>> row = Statements(con, lib).firstRow(
         QStringLiteral("SELECT NPWP FROM DS_FORM_INDUK WHERE NPWP = ? AND MS_PAJAK = ? AND TH_PAJAK = ? "
                        "AND KD_PEMBETULAN_KE = ?"),
-        {npwp, month, year, correction});
+        {npwp, period.month, period.year, period.corr});
     if (!row.ok())
         return row.outcome();
     return row->has_value();

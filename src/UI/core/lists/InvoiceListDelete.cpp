@@ -130,32 +130,32 @@ Erasure deleteRow(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QSt
 }
 
 Erasure removeReturnWithoutInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                    int month, int year, int corr)
+                                    const Core::Period &period)
 {
     const Platform::Result<Platform::Value> left = Statements(con, lib).scalar(
         QStringLiteral("SELECT COUNT(*) AS n FROM DAT_FAKTUR WHERE NPWP = ? AND MsPjk = ? AND ThPjk = ? "
                        "AND KdPmbtln = ?"),
-        {npwp, month, year, corr});
+        {npwp, period.month, period.year, period.corr});
     if (!left.ok())
         return {false, left.outcome()};
     if (left->toLongLong() > 0)
         return {};
-    return HapusSPTMasa(con, lib, npwp, month, year, corr);
+    return HapusSPTMasa(con, lib, npwp, period);
 }
 
-Erasure HapusSPTMasa(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
-                     int corr)
+Erasure HapusSPTMasa(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                     const Core::Period &period)
 {
     return allOrNothing(con, QStringLiteral("HapusSPTMasa"), [&] {
         if (Erasure sheets = run(con, lib,
                                  QStringLiteral("DELETE FROM DS_FORM_INDUK WHERE NPWP = ? AND KD_JENIS_PAJAK = ? "
                                                 "AND MS_PAJAK = ? AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ?"),
-                                 {npwp, kTaxKind, month, year, corr});
+                                 {npwp, kTaxKind, period.month, period.year, period.corr});
             !sheets.done)
             return sheets;
         return run(con, lib,
                    QStringLiteral("DELETE FROM DATSSP WHERE NPWP = ? AND MSPJK = ? AND THPJK = ? AND KDPMBTLN = ?"),
-                   {npwp, month, year, corr});
+                   {npwp, period.month, period.year, period.corr});
     });
 }
 

@@ -59,17 +59,17 @@ struct Erasure {
 Erasure deleteRow(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int corr,
                   const InvoiceRow &r);
 
-// After a run in correction `corr` 0: when the taxpayer has no invoice row
-// of that correction in the period any more, the return of it goes
+// After a run in correction 0 (the period's correction): when the taxpayer
+// has no invoice row of that correction in the period any more, the return of it goes
 // (HapusSPTMasa). Done when the return was removed; not when rows are left,
 // when they could not be counted or when the removal failed.
 Erasure removeReturnWithoutInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                    int month, int year, int corr);
+                                    const Core::Period &period);
 
 // Deletes the taxpayer's return of the period and correction: its three
 // sheets in DS_FORM_INDUK (tax kind "132") and its DATSSP rows, all or
 // nothing. Done when both statements ran.
-Erasure HapusSPTMasa(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
-                     int corr);
+Erasure HapusSPTMasa(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                     const Core::Period &period);
 
 }  // namespace Core::invoiceList

@@ -28,10 +28,10 @@ const QString kSchemaKey = QStringLiteral("KOVAQEL");
 
 Platform::Params sheetParams(const Return &r)
 {
-    return {QStringLiteral("132"), r.npwp, QStringLiteral("01"), r.month, r.year, r.corr};
+    return {QStringLiteral("132"), r.npwp, QStringLiteral("01"), r.period.month, r.period.year, r.period.corr};
 }
 
-Platform::Params returnParams(const Return &r) { return {r.npwp, r.month, r.year, r.corr}; }
+Platform::Params returnParams(const Return &r) { return {r.npwp, r.period.month, r.period.year, r.period.corr}; }
 
 [[noreturn]] void typeMismatch() { throw Platform::ComError(0x800A000D, QStringLiteral("Type mismatch")); }
 
@@ -107,10 +107,10 @@ const std::array<QString, 4> &profileColumns()
 
 QString periodLabel(const Return &r)
 {
-    return QStringLiteral(": ") + Regional::monthName(r.month) + QLatin1Char(' ') + QString::number(r.year);
+    return QStringLiteral(": ") + Regional::monthName(r.period.month) + QLatin1Char(' ') + QString::number(r.period.year);
 }
 
-QString correctionLabel(const Return &r) { return QStringLiteral(": ") + QString::number(r.corr); }
+QString correctionLabel(const Return &r) { return QStringLiteral(": ") + QString::number(r.period.corr); }
 
 QDate defaultReportDate(int month, int year)
 {
@@ -188,7 +188,7 @@ Sheet load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r)
     readStep(s.reportDate, [&] {
         const QString stored = field(QStringLiteral("TglSPT")).toString();
         if (stored.isEmpty())
-            return defaultReportDate(r.month, r.year);
+            return defaultReportDate(r.period.month, r.period.year);
         const std::optional<QDate> d = Regional::parseDate(stored);
         if (!d)
             support::typeMismatch();

@@ -20,6 +20,7 @@
 
 #include "Platform/DataAccessFwd.h"
 #include "Platform/Messages.h"
+#include "UI/core/Period.h"
 #include "UI/core/Refusal.h"
 
 #include <QDate>
@@ -79,9 +80,7 @@ const std::array<QString, 4> &profileColumns();
 
 struct Return {
     QString npwp;
-    int month = 0;
-    int year = 0;
-    int corr = 0;
+    Core::Period period;
     bool editable = false;  // the latest correction: it may be saved
 };
 

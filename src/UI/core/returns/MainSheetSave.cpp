@@ -76,7 +76,7 @@ const Check kChecks[] = {
     },
     // The report date lies in a later calendar month than the tax period.
     [](const Entries &e, const Return &r) -> Verdict {
-        if (e.reportDate.year() * 12 + e.reportDate.month() <= r.year * 12 + r.month)
+        if (e.reportDate.year() * 12 + e.reportDate.month() <= r.period.year * 12 + r.period.month)
             return refusal(kReportDateInvalid, ReportDate);
         return {};
     },

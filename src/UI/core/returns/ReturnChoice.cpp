@@ -28,9 +28,9 @@ QString mainSheetQuery(const QString &columns)
            + QStringLiteral(" FROM DS_FORM_INDUK WHERE NPWP = ? AND MS_PAJAK = ? AND TH_PAJAK = ? "
                             "AND KD_PEMBETULAN_KE = ? AND KD_JENIS_PAJAK = ? AND JENIS_DOKUMEN = ?");
 }
-Platform::Params mainSheetParams(const QString &npwp, int month, int year, int corr)
+Platform::Params mainSheetParams(const QString &npwp, const Core::Period &period)
 {
-    return {npwp, month, year, corr, posting::kTaxKind, posting::sheets()[posting::MainSheet].jenisDokumen};
+    return {npwp, period.month, period.year, period.corr, posting::kTaxKind, posting::sheets()[posting::MainSheet].jenisDokumen};
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ Platform::Result<Lookup> findMainSheet(const Platform::ConnectionPtr &con, ClsKO
     if (!corr)
         return Lookup::Missing;
     const Platform::Result<std::optional<Row>> row = Statements(con, lib).firstRow(
-        mainSheetQuery(QStringLiteral("1")), mainSheetParams(npwp, month, year, *corr));
+        mainSheetQuery(QStringLiteral("1")), mainSheetParams(npwp, {month, year, *corr}));
     if (!row.ok())
         return row.outcome();
     return row->has_value() ? Lookup::Found : Lookup::Missing;
@@ -130,7 +130,7 @@ NextCorrection makeNextCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL
 
         // The report date of the new main sheet is the day it was made.
         const Platform::Result<RecordsetPtr> row = Statements(con, lib).open(
-            mainSheetQuery(QStringLiteral("*")), mainSheetParams(npwp, next.month, next.year, next.corr));
+            mainSheetQuery(QStringLiteral("*")), mainSheetParams(npwp, next));
         if (!row.ok())
             return stopped(row);
         const Platform::Result<RecordsetPtr> form =

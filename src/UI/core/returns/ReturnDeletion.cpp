@@ -54,7 +54,7 @@ Platform::Result<bool> mainSheetExists(const Platform::ConnectionPtr &con, ClsKO
     const Platform::Result<Platform::Value> count = Statements(con, lib).scalar(
         QStringLiteral("SELECT COUNT(*) FROM DS_FORM_INDUK WHERE NPWP = ? AND KD_FORM = ? AND KD_JENIS_PAJAK = ? "
                        "AND MS_PAJAK = ? AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ?"),
-        {ret.npwp, kMainForm, invoiceList::kTaxKind, ret.month, ret.year, ret.corr});
+        {ret.npwp, kMainForm, invoiceList::kTaxKind, ret.period.month, ret.period.year, ret.period.corr});
     if (!count.ok())
         return count.outcome();
     return count->toLongLong() > 0;
@@ -85,7 +85,7 @@ std::optional<ReturnKey> returnOf(const QString &npwp, const QString &periodText
     if (period.size() != 2)
         return std::nullopt;
     bool monthOk = false, yearOk = false, corrOk = false;
-    const ReturnKey key{npwp, period[0].toInt(&monthOk), period[1].toInt(&yearOk), corrText.toInt(&corrOk)};
+    const ReturnKey key{npwp, {period[0].toInt(&monthOk), period[1].toInt(&yearOk), corrText.toInt(&corrOk)}};
     if (!monthOk || !yearOk || !corrOk)
         return std::nullopt;
     return key;
@@ -114,10 +114,10 @@ ReturnRemoval deleteReturn(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, 
     const ReturnKey &ret = *key;
     if (ret.npwp != npwp)
         return {Fate::OtherTaxpayer, {}};
-    const Platform::Result<int> latest = latestCorrection(con, lib, npwp, ret.month, ret.year);
+    const Platform::Result<int> latest = latestCorrection(con, lib, npwp, ret.period.month, ret.period.year);
     if (!latest.ok())
         return {Fate::Failed, latest.outcome()};
-    if (ret.corr < *latest)
+    if (ret.period.corr < *latest)
         return {Fate::NotLatest, {}};
     // Only a return whose main sheet is there is counted as deleted.
     const Platform::Result<bool> there = mainSheetExists(con, lib, ret);
@@ -125,7 +125,7 @@ ReturnRemoval deleteReturn(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, 
         return {Fate::Failed, there.outcome()};
     if (!*there)
         return {Fate::NotFound, {}};
-    const invoiceList::Erasure removed = invoiceList::HapusSPTMasa(con, lib, npwp, ret.month, ret.year, ret.corr);
+    const invoiceList::Erasure removed = invoiceList::HapusSPTMasa(con, lib, npwp, ret.period);
     return {removed.done ? Fate::Deleted : Fate::Failed, removed.told};
 }
 

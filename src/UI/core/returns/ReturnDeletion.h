@@ -13,6 +13,7 @@
 // statements fail, is not deleted and is reported as failed.
 
 #include "Platform/DataAccessFwd.h"
+#include "UI/core/Period.h"
 #include "UI/core/Paging.h"
 #include "UI/core/Refusal.h"
 
@@ -54,9 +55,7 @@ Platform::Result<std::vector<ListRow>> returnsOfMonth(const Platform::Connection
 // from the "Masa Pajak" text ("3 - 2007"), correction from "Pembetulan".
 struct ReturnKey {
     QString npwp;
-    int month = 0;
-    int year = 0;
-    int corr = 0;
+    Core::Period period;
 };
 std::optional<ReturnKey> returnOf(const QString &npwp, const QString &periodText, const QString &corrText);
 

@@ -54,9 +54,7 @@ using TestSupport::asReplacement;
 inline Core::entry::EntryValues replacement(int month, int year, int corr, const QDate &date)
 {
     Core::entry::EntryValues v = asReplacement(invoice(), QStringLiteral("0100000700000001"));
-    v.month = month;
-    v.year = year;
-    v.corr = corr;
+    v.period = {month, year, corr};
     v.invoiceDate = date;
     v.ppnDate = date.addMonths(1);
     v.replacedShown = QStringLiteral("010.000-07.00000001");

@@ -342,7 +342,7 @@ TEST(EntryDateChecks, TheInvoiceDateAgainstTheTaxPeriodAndOnLeavingThePicker)
         ce::EntryValues v = invoice();
         v.kind = c.kind;
         v.transaction = c.transaction;
-        v.corr = c.corr;
+        v.period.corr = c.corr;
         v.kps = c.kps;
         v.invoiceDate = c.date;
         const Core::Verdict period = ce::dateAgainstPeriod(v);
@@ -377,7 +377,7 @@ TEST_F(EntryChecksTest, TheDuplicateNumberTest)
              v.partnerDigits = kOtherPartner;
          },
          true},
-        {"another tax year", [](ce::EntryValues &v) { v.serial = QStringLiteral("00000002"); v.year = 2008; }, true},
+        {"another tax year", [](ce::EntryValues &v) { v.serial = QStringLiteral("00000002"); v.period.year = 2008; }, true},
         {"another branch", [](ce::EntryValues &v) {
              v.serial = QStringLiteral("00000002");
              v.branch = QStringLiteral("001");

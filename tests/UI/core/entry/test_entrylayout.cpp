@@ -34,8 +34,8 @@ std::string shown(const std::optional<T> &v)
 LayoutState newEntry(const QString &kind, bool autoNumbering, int *serialsAsked = nullptr)
 {
     LayoutState s;
-    s.month = 3;
-    s.year = 2007;
+    s.period.month = 3;
+    s.period.year = 2007;
     s.autoNumbering = autoNumbering;
     s.kind = kind;
     s.invoiceCode = QStringLiteral("01");
@@ -152,7 +152,7 @@ TEST(EntryLayout, AnEditInACorrectionKeepsItsNumber)
     auto edit = [](const QString &kind, int storedKind) {
         LayoutState s = newEntry(kind, true);
         s.isNew = false;
-        s.corr = 2;
+        s.period.corr = 2;
         s.storedKind = storedKind;
         return s;
     };
@@ -302,7 +302,7 @@ TEST(EntryLayout, TheFieldsOfTheAttachment)
         SCOPED_TRACE(std::string(c.attachment) + " " + std::to_string(c.month));
         LayoutState s = newEntry(QStringLiteral("1"), true);
         s.attachment = QString::fromLatin1(c.attachment);
-        s.month = c.month;
+        s.period.month = c.month;
         s.ppnDateEnabled = c.ppnEnabled;
         const Layout l = attachmentLayout(s);
         EXPECT_EQ(at(l, BoxTransaction).enabled, c.first);

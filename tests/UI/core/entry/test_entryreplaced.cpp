@@ -95,9 +95,9 @@ TEST_F(ReplacedTest, InACorrectionTheReplacedInvoiceAndTheReturnsOnFile)
         {"superseded", {{kNumber, 1, 5, 2007, 0, 1}}, {}, kSuperseded, ce::ReplacedNumber},
         // Its latest earlier version decides.
         {"superseded by its active version of correction 1", {{kNumber, 1, 5, 2007, 0, 1}, {kNumber, 1, 5, 2007, 1}},
-         [](ce::EntryValues &v) { v.corr = 2; }, QString()},
+         [](ce::EntryValues &v) { v.period.corr = 2; }, QString()},
         {"active, its latest version superseded", {{kNumber, 1, 5, 2007, 0}, {kNumber, 1, 5, 2007, 1, 1}},
-         [](ce::EntryValues &v) { v.corr = 2; }, kSuperseded, ce::ReplacedNumber},
+         [](ce::EntryValues &v) { v.period.corr = 2; }, kSuperseded, ce::ReplacedNumber},
         // This replacement's own save superseded it.
         {"an edit keeping its replaced number", {{kNumber, 1, 5, 2007, 0, 1}}, edited("0100000700000001"), QString()},
         {"an edit to another replaced number", {{kNumber, 1, 5, 2007, 0, 1}}, edited("0100000700000002"),

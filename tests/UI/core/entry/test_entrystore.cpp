@@ -107,7 +107,7 @@ protected:
     static EntryValues invoice(long long rowId, int corr = 0)
     {
         EntryValues v = EntryTest::invoice();
-        v.corr = corr;
+        v.period.corr = corr;
         v.dpp = QStringLiteral("1.500.000");
         v.ppn = QStringLiteral("150.000");
         v.rowId = rowId;
@@ -136,7 +136,7 @@ protected:
     {
         const QString key = QStringLiteral("0000700000005;51;") + kPartner;
         auto work = beginWork(con);
-        const Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, corr, splitKey(key));
+        const Opened o = openEdit(con, lib, kTaxpayer, {3, 2007, corr}, splitKey(key));
         EXPECT_TRUE(o.ok()) << why(o);
         const FakturRow row = o.row.value_or(FakturRow());
         EntryValues v = replacement(row.rowId, corr, replaced);
@@ -167,7 +167,7 @@ protected:
     Saved saveNew(const std::function<void(EntryValues &)> &fill, int corr = 0)
     {
         auto work = beginWork(con);
-        const Opened o = openNew(con, lib, kTaxpayer, 3, 2007, corr);
+        const Opened o = openNew(con, lib, kTaxpayer, {3, 2007, corr});
         EXPECT_TRUE(o.ok()) << why(o);
         opened = o.row.value_or(FakturRow()).rowId;
         EntryValues v = invoice(opened, corr);
@@ -190,7 +190,7 @@ TEST_F(CoreEntryStoreTest, ANewEntryOpensItsOwnPlaceholderWhichTheRollbackTakesA
         auto work = beginWork(con);
         ASSERT_TRUE(work);
         EXPECT_EQ(work->isNested(), inOpenTransaction);
-        const Opened o = openNew(con, lib, kTaxpayer, 3, 2007, 0);
+        const Opened o = openNew(con, lib, kTaxpayer, {3, 2007, 0});
         ASSERT_TRUE(o.ok()) << why(o);
         EXPECT_NE(o->rowId, old);
         EXPECT_EQ(o->NoSeriFaktur.toString(), kNewEntryKey);
@@ -218,7 +218,7 @@ TEST_F(CoreEntryStoreTest, APlaceholderThatCannotBeStoredOrReadBackOpensNothing)
     addRow(QStringLiteral("000"), QStringLiteral("-"), 0, 0);
     con->Execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON DAT_FAKTUR "
                                 "BEGIN SELECT RAISE(ABORT, 'insert refused'); END"));
-    Opened o = openNew(con, lib, kTaxpayer, 3, 2007, 0);
+    Opened o = openNew(con, lib, kTaxpayer, {3, 2007, 0});
     EXPECT_FALSE(o.ok());
     ASSERT_EQ(o.told.size(), 1u);
     EXPECT_TRUE(o.told[0].text.contains(QStringLiteral("insert refused"))) << why(o);
@@ -226,7 +226,7 @@ TEST_F(CoreEntryStoreTest, APlaceholderThatCannotBeStoredOrReadBackOpensNothing)
     // Stored and at once taken away again: the older placeholder is not a stand-in.
     con->Execute(QStringLiteral("CREATE TEMP TRIGGER vanish AFTER INSERT ON DAT_FAKTUR "
                                 "BEGIN DELETE FROM DAT_FAKTUR WHERE rowid = NEW.rowid; END"));
-    o = openNew(con, lib, kTaxpayer, 3, 2007, 0);
+    o = openNew(con, lib, kTaxpayer, {3, 2007, 0});
     EXPECT_FALSE(o.ok());
     ASSERT_EQ(o.told.size(), 1u);
     EXPECT_EQ(o.told[0].text, kRowNotFound);
@@ -241,7 +241,7 @@ TEST_F(CoreEntryStoreTest, AnEditOpensTheVersionOfItsCorrectionTheFirstByRowid)
     addRow(QStringLiteral("000"), QStringLiteral("RET-01"), 3, 0);  // other kinds: by number and kind
     const QString before = everything();
 
-    Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, 0, splitKey(QStringLiteral("0120700000123;1;") + kPartner));
+    Opened o = openEdit(con, lib, kTaxpayer, {3, 2007, 0}, splitKey(QStringLiteral("0120700000123;1;") + kPartner));
     ASSERT_TRUE(o.ok()) << why(o);
     EXPECT_EQ(o->rowId, first);
     EXPECT_EQ(o->KodeCabang.toString(), QStringLiteral("012"));
@@ -253,13 +253,13 @@ TEST_F(CoreEntryStoreTest, AnEditOpensTheVersionOfItsCorrectionTheFirstByRowid)
     EXPECT_EQ(o->TglFaktur.toDate(), QDate(2007, 3, 5));
     EXPECT_EQ(o->Nama_Partner.toString(), QStringLiteral("PT Lama"));
 
-    o = openEdit(con, lib, kTaxpayer, 3, 2007, 0, splitKey(QStringLiteral("RET-01;2;") + kPartner));
+    o = openEdit(con, lib, kTaxpayer, {3, 2007, 0}, splitKey(QStringLiteral("RET-01;2;") + kPartner));
     ASSERT_TRUE(o.ok());
     EXPECT_EQ(o->rowId, credit);
 
     // No version at all: nothing copied, nothing opened.
     for (const char *key : {"0120700000999;1;", "RET-01;52;", "RET-01;x;"}) {
-        o = openEdit(con, lib, kTaxpayer, 3, 2007, 2, splitKey(QString::fromLatin1(key) + kPartner));
+        o = openEdit(con, lib, kTaxpayer, {3, 2007, 2}, splitKey(QString::fromLatin1(key) + kPartner));
         EXPECT_FALSE(o.ok()) << key;
         ASSERT_EQ(o.told.size(), 1u) << key;
         EXPECT_EQ(o.told[0].text, kRowNotFound) << key;
@@ -271,7 +271,7 @@ TEST_F(CoreEntryStoreTest, AnEditInALaterCorrectionOpensACopyThatTheRollbackTake
 {
     const long long original = addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 1, 0);
     auto work = beginWork(con);
-    const Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, 2, splitKey(QStringLiteral("0120700000123;1;") + kPartner));
+    const Opened o = openEdit(con, lib, kTaxpayer, {3, 2007, 2}, splitKey(QStringLiteral("0120700000123;1;") + kPartner));
     ASSERT_TRUE(o.ok()) << why(o);
     EXPECT_NE(o->rowId, original);
     EXPECT_EQ(rowAt(o->rowId).value("KdPmbtln").toInt(), 2);
@@ -289,7 +289,7 @@ TEST_F(CoreEntryStoreTest, AVersionThatCannotBeCopiedIsToldBeforeTheMissingRow)
     const QString before = everything();
     con->Execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON DAT_FAKTUR "
                                 "BEGIN SELECT RAISE(ABORT, 'copy refused'); END"));
-    const Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, 2, splitKey(QStringLiteral("0120700000123;1;") + kPartner));
+    const Opened o = openEdit(con, lib, kTaxpayer, {3, 2007, 2}, splitKey(QStringLiteral("0120700000123;1;") + kPartner));
     ASSERT_FALSE(o.ok());
     ASSERT_EQ(o.told.size(), 2u);
     EXPECT_EQ(o.told[0].text, LibSupport::kChangeRefused);
@@ -424,7 +424,7 @@ TEST_F(CoreEntryStoreTest, ManualNumberingAndEditsLeaveTheRunningNumber)
     // An edit of a cancellation keeps the replaced number the row has, and
     // is saved without a unit of work of the dialog's own.
     const long long edited = addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 41, 0, 0, kReplaced);
-    const Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, 0, splitKey(QStringLiteral("0120700000123;41;") + kPartner));
+    const Opened o = openEdit(con, lib, kTaxpayer, {3, 2007, 0}, splitKey(QStringLiteral("0120700000123;41;") + kPartner));
     ASSERT_TRUE(o.ok());
     EntryValues v = invoice(o->rowId);
     v.keyInput = QStringLiteral("0120700000123;41;") + kPartner;
@@ -478,7 +478,7 @@ TEST_F(CoreEntryStoreTest, AReplacementInACorrectionSupersedesAndWritesItsOwnPer
     // Edited again with another replaced number and a May date.
     const QString key = QStringLiteral("0000700000005;51;") + kPartner;
     auto work = beginWork(con);
-    const Opened o = openEdit(con, lib, kTaxpayer, 3, 2007, 2, splitKey(key));
+    const Opened o = openEdit(con, lib, kTaxpayer, {3, 2007, 2}, splitKey(key));
     ASSERT_TRUE(o.ok());
     EntryValues v = replacement(o->rowId, 2, kOtherReplaced);
     v.keyInput = key;
@@ -704,7 +704,7 @@ TEST_F(CoreEntryStoreTest, AFailingStepUndoesTheWholeSaveAndLeavesTheWorkOpenFor
         addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 1, 0);
         const QString before = everything();
         auto work = beginWork(con);
-        const Opened o = openNew(con, lib, kTaxpayer, 3, 2007, 2);
+        const Opened o = openNew(con, lib, kTaxpayer, {3, 2007, 2});
         ASSERT_TRUE(o.ok());
         const QString opened = everything();
         if (c.trigger)
@@ -744,7 +744,7 @@ TEST_F(CoreEntryStoreTest, ARefusedCommitUndoesTheSaveAloneAndTheWorkCanCommitLa
     con->Execute(QStringLiteral("CREATE TEMP TRIGGER dangling AFTER UPDATE ON DAT_FAKTUR "
                                 "BEGIN INSERT INTO guard_child (p) VALUES (42); END"));
     auto work = beginWork(con);
-    const Opened o = openNew(con, lib, kTaxpayer, 3, 2007, 0);
+    const Opened o = openNew(con, lib, kTaxpayer, {3, 2007, 0});
     ASSERT_TRUE(o.ok());
     const QString opened = everything();
     Saved s = save(con, lib, invoice(o->rowId), work.get());
@@ -766,7 +766,7 @@ TEST_F(CoreEntryStoreTest, AWorkThatTheEngineEndedIsReportedLostAndNothingIsStor
     con->Execute(QStringLiteral("CREATE TEMP TRIGGER give_up BEFORE UPDATE ON DAT_FAKTUR "
                                 "BEGIN SELECT RAISE(ROLLBACK, 'given up'); END"));
     auto work = beginWork(con);
-    const Opened o = openNew(con, lib, kTaxpayer, 3, 2007, 0);
+    const Opened o = openNew(con, lib, kTaxpayer, {3, 2007, 0});
     ASSERT_TRUE(o.ok());
     Saved s = save(con, lib, invoice(o->rowId), work.get());
     EXPECT_EQ(s.state, Saved::WorkLost);
@@ -781,7 +781,7 @@ TEST_F(CoreEntryStoreTest, AWorkThatTheEngineEndedIsReportedLostAndNothingIsStor
     work.reset();
     con->Execute(QStringLiteral("DROP TRIGGER give_up"));
     work = beginWork(con);
-    const Opened again = openNew(con, lib, kTaxpayer, 3, 2007, 0);
+    const Opened again = openNew(con, lib, kTaxpayer, {3, 2007, 0});
     ASSERT_TRUE(again.ok());
     s = save(con, lib, invoice(again->rowId), work.get());
     ASSERT_EQ(s.state, Saved::Done) << s.failure.text.toStdString();

@@ -36,9 +36,9 @@ TEST(EntryInvoice, TheValuesAsTheRowStoresThem)
     const ce::Invoice &i = *r;
     EXPECT_EQ(i.rowId, 42);
     EXPECT_EQ(i.npwp, kOwn);
-    EXPECT_EQ(i.month, 5);
-    EXPECT_EQ(i.year, 2007);
-    EXPECT_EQ(i.corr, 1);
+    EXPECT_EQ(i.period.month, 5);
+    EXPECT_EQ(i.period.year, 2007);
+    EXPECT_EQ(i.period.corr, 1);
     EXPECT_FALSE(i.isNew);
     EXPECT_EQ(i.attachment, 1);
     EXPECT_EQ(i.transaction, 2);

@@ -275,13 +275,13 @@ TEST_F(ImportRunsTest, NoImportWhileATransactionIsOpen)
 
 TEST_F(ImportRunsTest, TheReturnOfACorrection)
 {
-    EXPECT_EQ(ir::returnExists(con, lib, kNpwp, 3, 2007, 1).valueOr(true), false);
+    EXPECT_EQ(ir::returnExists(con, lib, kNpwp, {3, 2007, 1}).valueOr(true), false);
     TestSupport::SheetRow()
         .NPWP(kNpwp).KD_FORM(QStringLiteral("KOVALamp2")).JENIS_DOKUMEN(QStringLiteral("03")).period(3, 2007, 1)
         .insert(con);
-    EXPECT_EQ(ir::returnExists(con, lib, kNpwp, 3, 2007, 1).valueOr(false), true);
-    EXPECT_EQ(ir::returnExists(con, lib, kNpwp, 4, 2007, 1).valueOr(true), false);
-    EXPECT_EQ(ir::returnExists(con, lib, QStringLiteral("098765432109876"), 3, 2007, 1).valueOr(true), false);
+    EXPECT_EQ(ir::returnExists(con, lib, kNpwp, {3, 2007, 1}).valueOr(false), true);
+    EXPECT_EQ(ir::returnExists(con, lib, kNpwp, {4, 2007, 1}).valueOr(true), false);
+    EXPECT_EQ(ir::returnExists(con, lib, QStringLiteral("098765432109876"), {3, 2007, 1}).valueOr(true), false);
     const Core::Refusal m = ir::missingReturn(QStringLiteral("Maret"), 2007, 2);
     EXPECT_EQ(m.text, QStringLiteral("Data SPT PPN KOVA QEL untuk masa : Maret 2007 Pembetulan Ke-2 belum ada\r\n"
                                      "Untuk membuat  !"));

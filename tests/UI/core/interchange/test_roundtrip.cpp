@@ -226,7 +226,7 @@ TEST_F(RoundTripTest, EachCorrectionComesBackAsItsRowsWhereTheChecksAllowIt)
         ASSERT_EQ(text.ErrorNum(), 0);
         ASSERT_EQ(text.Lines() - 1, c.lines);
         if (c.corr > 0) {
-            ASSERT_EQ(ir::returnExists(targetCon, lib, kNpwp, 3, 2024, c.corr).valueOr(false), true);
+            ASSERT_EQ(ir::returnExists(targetCon, lib, kNpwp, {3, 2024, c.corr}).valueOr(false), true);
         }
         const ir::RunResult r =
             ir::importInvoices(targetCon, lib, kNpwp, text, {1, text.Lines() - 1}, {3, 2024, c.corr, false}, shown);

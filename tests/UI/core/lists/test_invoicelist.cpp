@@ -550,7 +550,7 @@ TEST_F(InvoiceListTest, AFailedQueryIsToldAndAFailedChangeOnlyWhenRefused)
     EXPECT_TRUE(untold.told.ok());
     // Rows that cannot be read are told as the library tells them.
     for (const Erasure &d :
-         {deleteRow(con, lib, kOwn, 2, version), removeReturnWithoutInvoices(con, lib, kOwn, 3, 2007, 0)}) {
+         {deleteRow(con, lib, kOwn, 2, version), removeReturnWithoutInvoices(con, lib, kOwn, {3, 2007, 0})}) {
         EXPECT_FALSE(d.done);
         ASSERT_FALSE(d.told.ok());
         EXPECT_EQ(d.told.failure().title, QStringLiteral("CONNECTION ERRROR"));
@@ -564,10 +564,10 @@ TEST_F(InvoiceListTest, TheReturnOfCorrectionZeroGoesWithItsLastInvoice)
     mainSheet(con, 0, kOther);
     con->Execute(QStringLiteral("INSERT INTO DATSSP (NPWP, MSPJK, THPJK, KDPMBTLN) VALUES (?, 3, 2007, 0)"), {kOwn});
     const QString ownSheets = QStringLiteral("SELECT COUNT(*) FROM DS_FORM_INDUK WHERE NPWP = ? AND KD_PEMBETULAN_KE = 0");
-    EXPECT_FALSE(removeReturnWithoutInvoices(con, lib, kOwn, 3, 2007, 0).done);  // invoices of correction 0 are left
+    EXPECT_FALSE(removeReturnWithoutInvoices(con, lib, kOwn, {3, 2007, 0}).done);  // invoices of correction 0 are left
     EXPECT_EQ(count(con, ownSheets, {kOwn}), 1);
     con->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND KdPmbtln = 0"), {kOwn});
-    EXPECT_TRUE(removeReturnWithoutInvoices(con, lib, kOwn, 3, 2007, 0).done);
+    EXPECT_TRUE(removeReturnWithoutInvoices(con, lib, kOwn, {3, 2007, 0}).done);
     EXPECT_EQ(count(con, ownSheets, {kOwn}), 0);
     EXPECT_EQ(count(con, ownSheets, {kOther}), 1);  // another taxpayer's return stays
     EXPECT_EQ(count(con, QStringLiteral("SELECT COUNT(*) FROM DATSSP")), 0);

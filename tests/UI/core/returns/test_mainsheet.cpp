@@ -53,18 +53,18 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    ms::Return ret(int month = 5, int corr = 0) const { return {kNpwp, month, 2007, corr, true}; }
+    ms::Return ret(int month = 5, int corr = 0) const { return {kNpwp, {month, 2007, corr}, true}; }
 
     // The return's three sheets, made as posting makes them.
     void makeReturn(const ms::Return &r)
     {
-        ASSERT_TRUE(Core::posting::post(con, lib, kNpwp, {r.month, r.year, r.corr}, true, {}).empty());
+        ASSERT_TRUE(Core::posting::post(con, lib, kNpwp, {r.period.month, r.period.year, r.period.corr}, true, {}).empty());
     }
     void invoice(const ms::Return &r, double ppn, double ppnbm)
     {
         TestSupport::InvoiceRow()
             .NPWP(kNpwp).NoSeriFaktur(QStringLiteral("07%1").arg(++serial_, 8, 10, QLatin1Char('0'))).JnsLamp(1)
-            .JnsTransaksi(1).JnsDokumen(1).period(r.month, r.year, r.corr).JmlDPP(1000).JmlPPN(ppn).JmlPPnBM(ppnbm)
+            .JnsTransaksi(1).JnsDokumen(1).period(r.period.month, r.period.year, r.period.corr).JmlDPP(1000).JmlPPN(ppn).JmlPPnBM(ppnbm)
             .SPTFlag(0).FlagSN(0).FlagMod(0)
             .insert(con);
     }
@@ -75,7 +75,7 @@ protected:
         Platform::RecordsetPtr rs = Platform::Recordset::create();
         rs->Open(QStringLiteral("SELECT DAT_FORM FROM DS_FORM_INDUK WHERE NPWP = ? AND JENIS_DOKUMEN = '01' "
                                 "AND MS_PAJAK = ? AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ?"),
-                 con, {r.npwp, r.month, r.year, r.corr});
+                 con, {r.npwp, r.period.month, r.period.year, r.period.corr});
         Values v;
         if (rs->EOF_())
             return v;
@@ -97,7 +97,7 @@ protected:
             texts << v[name];
         con->Execute(QStringLiteral("UPDATE DS_FORM_INDUK SET DAT_FORM = ? WHERE NPWP = ? AND JENIS_DOKUMEN = '01' "
                                     "AND MS_PAJAK = ? AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ?"),
-                     {texts.join(QLatin1Char(';')), r.npwp, r.month, r.year, r.corr});
+                     {texts.join(QLatin1Char(';')), r.npwp, r.period.month, r.period.year, r.period.corr});
     }
     // The return's notes as "kode:text", in insertion order.
     QStringList noteRows(const ms::Return &r)
@@ -105,7 +105,7 @@ protected:
         Platform::RecordsetPtr rs = Platform::Recordset::create();
         rs->Open(QStringLiteral("SELECT kode, Keterangan FROM Detail_Lampiran WHERE NPWP = ? AND ms_pajak = ? "
                                 "AND th_pajak = ? AND pembetulan = ? ORDER BY rowid"),
-                 con, {r.npwp, r.month, r.year, r.corr});
+                 con, {r.npwp, r.period.month, r.period.year, r.period.corr});
         QStringList out;
         for (; !rs->EOF_(); rs->MoveNext())
             out << rs->Fields(0).toString() + QLatin1Char(':') + rs->Fields(1).toString();
@@ -334,7 +334,7 @@ TEST(CoreMainSheetRules, TheChecksInTheirOrder)
         e.ppnbmOpen = c.ppnbmOpen;
         e.ssp = c.ssp;
         e.reportDate = c.date;
-        const Core::Verdict v = ms::check(e, {kNpwp, c.month, 2007, 0, true});
+        const Core::Verdict v = ms::check(e, {kNpwp, {c.month, 2007, 0}, true});
         if (c.message.isEmpty()) {
             EXPECT_TRUE(v.ok()) << v.failure().text.toStdString();
             continue;

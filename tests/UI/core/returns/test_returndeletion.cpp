@@ -166,7 +166,7 @@ TEST(CoreReturnDeletionRows, TheRowTextsNameTheReturn)
         ASSERT_EQ(key.has_value(), c.named);
         if (key) {
             EXPECT_EQ(key->npwp, kNpwp);
-            EXPECT_EQ(std::tuple(key->month, key->year, key->corr), std::tuple(c.month, c.year, c.c));
+            EXPECT_EQ(std::tuple(key->period.month, key->period.year, key->period.corr), std::tuple(c.month, c.year, c.c));
         }
     }
 }
