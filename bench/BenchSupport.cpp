@@ -237,6 +237,25 @@ void printPairs(const std::string &what, const char *note, const std::string &la
                 shown.c_str(), s.minRatio, s.medianRatio, note, s.projectMedian * 1e3, s.baselineMedian * 1e3, s.pairs);
 }
 
+void printCpuPairs(const std::string &what, const char *note, const std::string &label)
+{
+    const std::vector<double> &p = cpuTimes(what + "/project");
+    const std::vector<double> &b = cpuTimes(what + "/baseline");
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < std::min(p.size(), b.size()); ++i) {
+        if (b[i] > 0)
+            ratios.push_back(p[i] / b[i]);
+    }
+    if (ratios.empty()) {
+        std::printf("%s: n/a (not run)\n", label.c_str());
+        return;
+    }
+    std::printf("%s: project/baseline min %.2f median %.2f %s (project median %.2f ms, baseline median %.2f ms, "
+                "%zu pairs)\n",
+                label.c_str(), *std::min_element(ratios.begin(), ratios.end()), median(ratios), note,
+                median(p) * 1e3, median(b) * 1e3, ratios.size());
+}
+
 // ---------------------------------------------------------------- memory
 
 long long statusBytes(const char *key)
