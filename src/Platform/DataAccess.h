@@ -42,7 +42,11 @@ enum class CursorLocation { Server = 2, Client = 3 };
 // every row once. value() is the Value a record set would hold.
 class Columns {
 public:
-    Columns(sqlite3_stmt *st, const DataType *types, int count) : st_(st), types_(types), count_(count) {}
+    // `storage`: the storage class of each column of the row (sqlite3_column_type).
+    Columns(sqlite3_stmt *st, const DataType *types, const int *storage, int count)
+        : st_(st), types_(types), storage_(storage), count_(count)
+    {
+    }
     int count() const { return count_; }
     DataType type(int i) const { return types_[i]; }
     bool isNull(int i) const;
@@ -57,6 +61,7 @@ public:
 private:
     sqlite3_stmt *st_;
     const DataType *types_;
+    const int *storage_;
     int count_;
 };
 
