@@ -266,6 +266,18 @@ void printCpuPairs(const std::string &project, const std::string &baseline)
                 s.minRatio, s.medianRatio, s.projectMedian * 1e3, s.baselineMedian * 1e3, s.pairs);
 }
 
+void printCpuPairs(const std::string &what, const char *note, const std::string &label)
+{
+    const PairSummary s = cpuPairSummary(what + "/project", what + "/baseline");
+    if (s.pairs == 0) {
+        std::printf("%s: n/a (not run)\n", label.c_str());
+        return;
+    }
+    std::printf("%s: project/baseline min %.2f median %.2f %s (project median %.2f ms, baseline median %.2f ms, "
+                "%zu pairs)\n",
+                label.c_str(), s.minRatio, s.medianRatio, note, s.projectMedian * 1e3, s.baselineMedian * 1e3, s.pairs);
+}
+
 // ---------------------------------------------------------------- memory
 
 long long statusBytes(const char *key)

@@ -164,6 +164,11 @@ void printCpuPairs(const std::string &project, const std::string &baseline);
 // The median of the values; 0 for none.
 double median(std::vector<double> v);
 
+// The processor-time pairs of `what`, kept under "<what>/project" and
+// "<what>/baseline" (finishPart) in the order of the pairs: printed as
+// printPairs prints the wall ones, under `label`.
+void printCpuPairs(const std::string &what, const char *note, const std::string &label);
+
 // ---------------------------------------------------------------- memory
 
 // A value in kB of /proc/self/status ("VmRSS", "VmHWM"), in bytes; -1 when missing.

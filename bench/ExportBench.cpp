@@ -9,7 +9,8 @@
 //
 //   ExportBench [--rows=N] [Google Benchmark flags]
 //
-//   Export  project: one export of correction 0 of the period into a file.
+//   Export  project: one export of correction 0 of the period into a file
+//           (the lines made from the columns read typed).
 //           baseline: the same statement (the text of Core::fakturExport::rowsQuery),
 //           prepared once outside the timing, its values bound and stepped
 //           with typed reads; each line made by the same rules into one
@@ -24,7 +25,8 @@
 // derivation) and preparing the direct statement are not. One run of each
 // side before the timing warms the page cache. The files of the sides are
 // compared byte for byte. At the end the pair ratios project/baseline
-// (least and median) are printed (goal: within 1.5).
+// (least and median) are printed for wall and for processor time (goal:
+// within 1.3).
 
 #include "BenchSupport.h"
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
@@ -295,7 +297,7 @@ void Export(benchmark::State &state)
         const auto project = [&] {
             const Start t0;
             const ex::Exported o = exportOnce();
-            const double seconds = since(t0.wall);
+            const double seconds = finishPart("Export/project", t0);
             if (!o.written || shownDone != shownTotal)
                 throw std::runtime_error("the export failed");
             gLayerLines = o.lines;
@@ -304,7 +306,7 @@ void Export(benchmark::State &state)
         const auto baseline = [&] {
             const Start t0;
             const long long lines = run();
-            const double seconds = since(t0.wall);
+            const double seconds = finishPart("Export/baseline", t0);
             if (lines < 0)
                 throw std::runtime_error("the direct export failed");
             gDirectLines = lines;
@@ -341,6 +343,7 @@ int main(int argc, char **argv)
                 std::printf("files: %s (%lld bytes)\n", a == b && !a.isEmpty() ? "the same on both sides" : "DIFFERENT",
                             static_cast<long long>(a.size()));
             }
-            printPairs("Export", "(goal: within 1.5)", "export/direct");
+            printPairs("Export", "(goal: within 1.3)", "export/direct wall");
+            printCpuPairs("Export", "(goal: within 1.3)", "export/direct processor");
         });
 }

@@ -93,27 +93,6 @@ double run(const QString &program, const QStringList &args, const QProcessEnviro
 
 std::string key(int variant) { return "FirstWindowStart/" + std::to_string(variant); }
 
-// The processor-time pairs of `what` (kept by run under "<what>/project"
-// and "<what>/baseline", in the order of the pairs): least and median ratio.
-void printCpuPairs(const std::string &what, const char *note, const std::string &label)
-{
-    const std::vector<double> &p = cpuTimes(what + "/project");
-    const std::vector<double> &b = cpuTimes(what + "/baseline");
-    std::vector<double> ratios;
-    for (std::size_t i = 0; i < std::min(p.size(), b.size()); ++i) {
-        if (b[i] > 0)
-            ratios.push_back(p[i] / b[i]);
-    }
-    if (ratios.empty()) {
-        std::printf("%s: n/a (not run)\n", label.c_str());
-        return;
-    }
-    std::printf("%s: project/baseline min %.2f median %.2f %s (project median %.2f ms, baseline median %.2f ms, "
-                "%zu pairs)\n",
-                label.c_str(), *std::min_element(ratios.begin(), ratios.end()), median(ratios), note,
-                median(p) * 1e3, median(b) * 1e3, ratios.size());
-}
-
 void FirstWindowStart(benchmark::State &state)
 {
     try {

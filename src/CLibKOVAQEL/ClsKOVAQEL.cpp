@@ -73,6 +73,19 @@ Platform::Outcome ClsKOVAQEL::readRows(const Platform::ConnectionPtr &cCon, cons
     }
 }
 
+Platform::Outcome ClsKOVAQEL::readColumns(const Platform::ConnectionPtr &cCon, const QString &sQry,
+                                          const Platform::Params &params,
+                                          const Platform::Connection::ColumnReader &row)
+{
+    try {
+        requireConnection(cCon);
+        cCon->forEachColumns(sQry, params, row);
+        return {};
+    } catch (const std::exception &e) {
+        return queryFailure(e);
+    }
+}
+
 Platform::Result<long long> ClsKOVAQEL::execute(const Platform::ConnectionPtr &cCon, const QString &sQry,
                                                 const Platform::Params &params)
 {

@@ -50,6 +50,9 @@ public:
     // in openQuery.
     Platform::Outcome readRows(const Platform::ConnectionPtr &cCon, const QString &sQry, const Platform::Params &params,
                                const Platform::Connection::RowReader &row);
+    // The same read with the columns typed (Platform::Connection::forEachColumns).
+    Platform::Outcome readColumns(const Platform::ConnectionPtr &cCon, const QString &sQry,
+                                  const Platform::Params &params, const Platform::Connection::ColumnReader &row);
     // Runs an insert, update or delete on cCon and gives the number of rows
     // it changed. A refused change (generic failure) fails with "Data
     // tersebut tidak bisa diubah ..." (error icon, "Konfirmasi", number

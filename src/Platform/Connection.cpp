@@ -264,6 +264,59 @@ void Connection::forEachRow(const QString &sql, const Params &params, const RowR
     }
 }
 
+void Connection::forEachColumns(const QString &sql, const Params &params, const ColumnReader &row)
+{
+    if (!isOpen())
+        fail(hr::ADO_CONNECTION_CLOSED,
+             QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
+    Statement st(*this, sql);
+    st.bind(params);
+    sqlite3_stmt *const s = st.get();
+    int n = -1;
+    std::vector<DataType> types;
+    std::vector<int> storage;
+    while (st.step()) {
+        if (n < 0) {
+            // Taken once the statement runs, as forEachRow takes them.
+            n = sqlite3_column_count(s);
+            types.resize(static_cast<size_t>(n));
+            storage.resize(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                int size = 0;
+                types[i] = typeFromDeclared(QString::fromUtf8(sqlite3_column_decltype(s, i)), &size);
+            }
+        }
+        // Each column's storage class read once for the row: the engine's
+        // column calls are not cheap and the accessors ask it often.
+        for (int i = 0; i < n; ++i)
+            storage[i] = sqlite3_column_type(s, i);
+        if (!row(Columns(s, types.data(), storage.data(), n)))
+            break;
+    }
+}
+
+bool Columns::isNull(int i) const { return storage_[i] == SQLITE_NULL; }
+
+bool Columns::whole(int i, long long &n) const
+{
+    if (storage_[i] != SQLITE_INTEGER || types_[i] == DataType::Double
+        || types_[i] == DataType::Boolean)
+        return false;
+    n = sqlite3_column_int64(st_, i);
+    return true;
+}
+
+bool Columns::text(int i, const char *&bytes, int &size) const
+{
+    if (storage_[i] != SQLITE_TEXT)
+        return false;
+    bytes = reinterpret_cast<const char *>(sqlite3_column_text(st_, i));
+    size = sqlite3_column_bytes(st_, i);
+    return bytes != nullptr;
+}
+
+Value Columns::value(int i) const { return storedValue(st_, i, storage_[i], types_[i]); }
+
 sqlite3_stmt *Connection::prepare(const QString &sql)
 {
     sqlite3 *db = handle();

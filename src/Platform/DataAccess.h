@@ -37,6 +37,34 @@ enum class DataType { Empty, Text, LongText, Integer, BigInt, Double, Date, Bool
 
 enum class CursorLocation { Server = 2, Client = 3 };
 
+// The columns of the row a forward-only read stands on, read typed as they
+// are stored, without a Value for each: for work that reads every column of
+// every row once. value() is the Value a record set would hold.
+class Columns {
+public:
+    // `storage`: the storage class of each column of the row (sqlite3_column_type).
+    Columns(sqlite3_stmt *st, const DataType *types, const int *storage, int count)
+        : st_(st), types_(types), storage_(storage), count_(count)
+    {
+    }
+    int count() const { return count_; }
+    DataType type(int i) const { return types_[i]; }
+    bool isNull(int i) const;
+    // The whole number stored, when the column reads as one (a whole number
+    // in a column declared neither floating nor boolean); empty otherwise.
+    bool whole(int i, long long &n) const;
+    // The UTF-8 bytes of a stored text (valid until the next row); false
+    // when the column holds no text.
+    bool text(int i, const char *&bytes, int &size) const;
+    Value value(int i) const;
+
+private:
+    sqlite3_stmt *st_;
+    const DataType *types_;
+    const int *storage_;
+    int count_;
+};
+
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     static ConnectionPtr create();
@@ -81,6 +109,10 @@ public:
     // false to stop early. Failures (and what `row` throws) are thrown.
     using RowReader = std::function<bool(const QVector<Value> &values)>;
     void forEachRow(const QString &sql, const Params &params, const RowReader &row);
+    // The same read with the columns handed out typed (Columns), for work
+    // that would otherwise box every value only to take it apart again.
+    using ColumnReader = std::function<bool(const Columns &columns)>;
+    void forEachColumns(const QString &sql, const Params &params, const ColumnReader &row);
 
     // Transactions. A BeginTrans while one is open is refused with
     // XACT_E_XTIONEXISTS; the work of the caller then joins the open one.

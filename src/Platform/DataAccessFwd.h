@@ -13,6 +13,7 @@ namespace Platform {
 class Connection;
 class Recordset;
 class Field;
+class Columns;
 using ConnectionPtr = std::shared_ptr<Connection>;
 using RecordsetPtr = std::shared_ptr<Recordset>;
 

@@ -63,6 +63,12 @@ Outcome Statements::each(const QString &sql, const Platform::Params &params,
     return lib_->readRows(con_, sql, params, each);
 }
 
+Outcome Statements::eachColumns(const QString &sql, const Platform::Params &params,
+                                const std::function<bool(const Platform::Columns &)> &each) const
+{
+    return lib_->readColumns(con_, sql, params, each);
+}
+
 Result<std::optional<Row>> Statements::firstRow(const QString &sql, const Platform::Params &params) const
 {
     Result<RecordsetPtr> rs = open(sql, params);

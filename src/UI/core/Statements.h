@@ -48,6 +48,11 @@ public:
     // returns false to stop. The row is reused for the next one.
     Platform::Outcome each(const QString &sql, const Platform::Params &params,
                            const std::function<bool(const Row &)> &each) const;
+    // The same read with each row's columns handed out typed, no Value made
+    // (Platform::Columns: whole numbers and UTF-8 texts as stored), for work
+    // that takes every column of many rows apart.
+    Platform::Outcome eachColumns(const QString &sql, const Platform::Params &params,
+                                  const std::function<bool(const Platform::Columns &)> &each) const;
     // The first row of the query; empty when it gives none.
     Platform::Result<std::optional<Row>> firstRow(const QString &sql, const Platform::Params &params = {}) const;
     // The first column of the first row; Null when the query gives no row.

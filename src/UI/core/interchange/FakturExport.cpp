@@ -12,6 +12,7 @@
 #include "UI/core/Statements.h"
 #include "UI/core/interchange/FakturFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -224,6 +225,216 @@ bool appendRowLine(QByteArray &out, const Row &row, int corr)
     return made ? line.end() : line.refuse();
 }
 
+namespace {
+
+// What a column gave when written straight from its stored value: written,
+// a line that cannot be made, or a value the plain rules must judge.
+enum class Cell { Written, Refused, Other };
+
+// A line of appendColumnsLine: the cells that the typed reads settle at
+// once; anything else hands the row to appendRowLine.
+class ColumnLine {
+public:
+    ColumnLine(QByteArray &out, const Platform::Columns &c) : out_(out), c_(c) {}
+    void separator() { out_ += ';'; }
+    void number(qint64 n)
+    {
+        char digits[24];
+        const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, n);
+        bytes(digits, static_cast<int>(r.ptr - digits));
+    }
+    // A whole number; Null cannot be written.
+    Cell whole(int i)
+    {
+        long long n = 0;
+        if (c_.whole(i, n)) {
+            number(n);
+            return Cell::Written;
+        }
+        return c_.isNull(i) ? Cell::Refused : Cell::Other;
+    }
+    // A stored text (not of a date column) as it stands, or the part
+    // [from, from + count) of its characters; Null as the empty field when
+    // `optional`, else it cannot be written.
+    Cell text(int i, bool optional, int from = 0, int count = -1)
+    {
+        if (c_.isNull(i))
+            return optional ? Cell::Written : Cell::Refused;
+        const char *p = nullptr;
+        int n = 0;
+        if (c_.type(i) == Platform::DataType::Date || !c_.text(i, p, n) || n == 0)
+            return Cell::Other;
+        bool ascii = true;
+        for (int k = 0; k < n && ascii; ++k)
+            ascii = static_cast<unsigned char>(p[k]) < 0x80;
+        if (!ascii) {
+            if (from != 0 || count >= 0)
+                return Cell::Other;  // characters are not bytes here
+            const QString t = QString::fromUtf8(p, n);
+            return fakturFile::appendField(out_, t) ? Cell::Written : Cell::Refused;
+        }
+        const int begin = std::min(from, n);
+        const int end = count < 0 ? n : std::min(n, begin + count);
+        for (int k = begin; k < end; ++k) {
+            if (p[k] == ';' || p[k] == '\r' || p[k] == '\n')
+                return Cell::Refused;
+        }
+        bytes(p + begin, end - begin);  // ASCII: the same bytes in Windows-1252
+        return Cell::Written;
+    }
+    // A date stored as "yyyy-MM-dd" in a date column, as "dd/MM/yyyy".
+    Cell date(int i)
+    {
+        if (c_.isNull(i))
+            return Cell::Refused;
+        if (c_.type(i) != Platform::DataType::Date)
+            return text(i, false);
+        const char *p = nullptr;
+        int n = 0;
+        if (!c_.text(i, p, n) || n != 10 || p[4] != '-' || p[7] != '-')
+            return Cell::Other;
+        for (int k : {0, 1, 2, 3, 5, 6, 8, 9})
+            if (p[k] < '0' || p[k] > '9')
+                return Cell::Other;
+        const auto num = [p](int from, int count) {
+            int v = 0;
+            for (int k = from; k < from + count; ++k)
+                v = v * 10 + (p[k] - '0');
+            return v;
+        };
+        const int year = num(0, 4);
+        if (year < 1000 || !QDate(year, num(5, 2), num(8, 2)).isValid())
+            return Cell::Other;
+        const char t[10] = {p[8], p[9], '/', p[5], p[6], '/', p[0], p[1], p[2], p[3]};
+        bytes(t, 10);
+        return Cell::Written;
+    }
+    // The invoice code: its two leading digits as a number.
+    Cell code(int i)
+    {
+        if (c_.isNull(i))
+            return Cell::Refused;
+        const char *p = nullptr;
+        int n = 0;
+        if (c_.type(i) == Platform::DataType::Date || !c_.text(i, p, n) || n < 2 || p[0] < '0' || p[0] > '9'
+            || p[1] < '0' || p[1] > '9')
+            return Cell::Other;
+        number((p[0] - '0') * 10 + (p[1] - '0'));
+        return Cell::Written;
+    }
+
+private:
+    void bytes(const char *p, int count)
+    {
+        const qsizetype at = out_.size();
+        out_.resize(at + count);
+        std::memcpy(out_.data() + at, p, static_cast<std::size_t>(count));
+    }
+
+    QByteArray &out_;
+    const Platform::Columns &c_;
+};
+
+Cell columnsLine(QByteArray &out, const Platform::Columns &c, int corr)
+{
+    if (c.count() <= cJmlPPnBM)
+        return Cell::Other;
+    ColumnLine line(out, c);
+    long long lamp = 0, kind = 0;
+    if (!c.whole(cJnsLamp, lamp) || !c.whole(cJnsDokumen, kind))
+        return c.isNull(cJnsLamp) || c.isNull(cJnsDokumen) ? Cell::Refused : Cell::Other;
+    Cell made = Cell::Written;
+    // Each cell in turn until one is not written.
+    const auto then = [&made](const auto &cell) {
+        if (made == Cell::Written)
+            made = cell();
+    };
+    line.number(lamp);
+    line.separator();
+    if (lamp != 2)
+        then([&] { return line.whole(cJnsTransaksi); });
+    then([&] {
+        line.separator();
+        return line.code(cKodeJnsFaktur);
+    });
+    then([&] {
+        line.separator();
+        line.number(FakturRules::exportKind(static_cast<int>(kind)));
+        line.separator();
+        return line.text(cNpwpPartner, false);
+    });
+    then([&] {
+        line.separator();
+        return line.text(cNamaPartner, false);
+    });
+    then([&] {
+        line.separator();
+        if (FakturRules::importStoresSerialOnly(static_cast<int>(kind))) {
+            line.separator();
+            line.separator();
+            return line.text(cNoSeri, kind == FakturRules::Kind::CreditNote);
+        }
+        return line.text(cKodeCabang, false);
+    });
+    if (!FakturRules::importStoresSerialOnly(static_cast<int>(kind))) {
+        then([&] {
+            line.separator();
+            return line.text(cNoSeri, false, 0, 2);
+        });
+        then([&] {
+            line.separator();
+            return line.text(cNoSeri, false, 2, 8);
+        });
+    }
+    then([&] {
+        line.separator();
+        return line.date(cTglFaktur);
+    });
+    for (const Column col : {cMsPjk, cThPjk}) {
+        then([&] {
+            line.separator();
+            return line.whole(col);
+        });
+    }
+    then([&] {
+        line.separator();
+        line.number(corr);
+        return Cell::Written;
+    });
+    for (const Column col : {cTglTagih, cTglSetorPPN, cTglSetorPPnBM}) {
+        then([&] {
+            line.separator();
+            return line.text(col, true);
+        });
+    }
+    for (const Column col : {cJmlDPP, cJmlPPN, cJmlPPnBM}) {
+        then([&] {
+            line.separator();
+            return line.whole(col);
+        });
+    }
+    if (made == Cell::Written)
+        out += "\r\n";
+    return made;
+}
+
+}  // namespace
+
+bool appendColumnsLine(QByteArray &out, const Platform::Columns &columns, int corr)
+{
+    const qsizetype mark = out.size();
+    const Cell made = columnsLine(out, columns, corr);
+    if (made == Cell::Written)
+        return true;
+    out.resize(mark);
+    if (made == Cell::Refused)
+        return false;
+    Row row(columns.count());
+    for (int i = 0; i < columns.count(); ++i)
+        row[i] = columns.value(i);
+    return appendRowLine(out, row, corr);
+}
+
 QString doneMessage(qint64 leftOut)
 {
     if (leftOut == 0)
@@ -285,12 +496,12 @@ Exported exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, con
         return true;
     };
     qint64 i = 0;
-    const Platform::Outcome read = db.each(query.sql, query.params, [&](const Row &row) {
+    const Platform::Outcome read = db.eachColumns(query.sql, query.params, [&](const Platform::Columns &row) {
         if (!opened && !begin())
             return false;
         if (progress)
             progress(++i, total);
-        if (appendRowLine(buffer, row, period.corr))
+        if (appendColumnsLine(buffer, row, period.corr))
             ++done.lines;
         else
             ++done.leftOut;

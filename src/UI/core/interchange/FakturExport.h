@@ -64,6 +64,10 @@ Query rowsQuery(const QString &npwp, const Period &period);
 // (fakturFile::appendLine), field 12 the exported correction `corr`; false,
 // with `out` as it was, when the row cannot be turned into a line.
 bool appendRowLine(QByteArray &out, const Core::Row &row, int corr);
+// The same line from the columns as the read stands on them, the same bytes
+// as appendRowLine of their values; the common columns (whole numbers, texts,
+// dates stored as dates) are written without a Value for each.
+bool appendColumnsLine(QByteArray &out, const Platform::Columns &columns, int corr);
 
 // What an export did.
 struct Exported {

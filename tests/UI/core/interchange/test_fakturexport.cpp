@@ -15,6 +15,7 @@
 #include <QFile>
 
 #include <csignal>
+#include <limits>
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -274,6 +275,128 @@ TEST_F(CoreExportTest, TheFileIsOwnerOnlyWhateverTheUmaskAndLeavesNoCopy)
         EXPECT_EQ(st.st_mode & 07777, 0600u);
         EXPECT_EQ(QDir(db->folder()).entryList({QStringLiteral("*faktur*")}, QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("faktur.csv")});
+    }
+}
+
+// The typed read of the lines against the lines of the rows' values, on
+// columns stored as the program stores them and as it never does: each case
+// changes columns of one plain invoice in place and reads it both ways.
+TEST_F(CoreExportTest, TheTypedLineIsTheLineOfTheValues)
+{
+    const QVariant null;
+    struct Cell {
+        const char *column;
+        QVariant value;
+    };
+    struct Case {
+        std::vector<Cell> cells;
+        const char *line;  // the line written, when the case checks it
+    };
+    const char *const plainLine =
+        "1;1;1;1;012345678012000;PT Alfa;001;24;00000001;05/03/2024;3;2024;0;06/03/2024;07/03/2024;08/03/2024;1000;100;10";
+    const std::vector<Case> cases = {
+        {{}, plainLine},
+        // Whole numbers: Null, texts and fractions where a number belongs; zero, negative and extreme amounts.
+        {{{"JnsLamp", 2}}, "2;;1;1;012345678012000;PT Alfa;001;24;00000001;05/03/2024;3;2024;0;06/03/2024;07/03/2024;08/03/2024;1000;100;10"},
+        {{{"JnsLamp", null}}, nullptr},
+        {{{"JnsLamp", "x"}}, nullptr},
+        {{{"JnsLamp", 1.5}}, nullptr},
+        {{{"JnsTransaksi", null}}, nullptr},
+        {{{"JnsTransaksi", "abc"}}, nullptr},
+        {{{"JnsTransaksi", 2.5}}, nullptr},
+        {{{"JnsTransaksi", null}, {"JnsLamp", 2}}, nullptr},
+        {{{"JmlDPP", 0}, {"JmlPPN", -5}, {"JmlPPnBM", -1}},
+         "1;1;1;1;012345678012000;PT Alfa;001;24;00000001;05/03/2024;3;2024;0;06/03/2024;07/03/2024;08/03/2024;0;-5;-1"},
+        {{{"JmlDPP", Q_INT64_C(9223372036854775807)}, {"JmlPPN", std::numeric_limits<qint64>::min()}}, nullptr},
+        {{{"JmlDPP", null}}, nullptr},
+        {{{"JmlPPnBM", null}}, nullptr},
+        {{{"JmlDPP", 1.5}}, nullptr},
+        {{{"JmlPPN", -2.25}}, nullptr},
+        {{{"JmlDPP", "x"}}, nullptr},
+        // The invoice code.
+        {{{"KodeJnsFaktur", null}}, nullptr},
+        {{{"KodeJnsFaktur", "7"}}, nullptr},
+        {{{"KodeJnsFaktur", ""}}, nullptr},
+        {{{"KodeJnsFaktur", "AB1"}}, nullptr},
+        {{{"KodeJnsFaktur", "07"}}, nullptr},
+        {{{"KodeJnsFaktur", QStringLiteral("0\u0661")}}, nullptr},
+        {{{"KodeJnsFaktur", 91}}, nullptr},
+        // Texts: Null, empty, separators and line ends, characters outside ASCII, with and without a byte.
+        {{{"NPWP_PARTNER", null}}, nullptr},
+        {{{"NPWP_PARTNER", ""}}, nullptr},
+        {{{"NPWP_PARTNER", "12;3"}}, nullptr},
+        {{{"NPWP_PARTNER", 15}}, nullptr},
+        {{{"Nama_Partner", QStringLiteral("M\u00fcller \u20ac")}},
+         "1;1;1;1;012345678012000;M\xfcller \x80;001;24;00000001;05/03/2024;3;2024;0;06/03/2024;07/03/2024;08/03/2024;1000;100;10"},
+        {{{"Nama_Partner", QStringLiteral("M\u00fcller; \u20ac")}}, nullptr},
+        {{{"Nama_Partner", QStringLiteral("\u4e00")}}, nullptr},
+        {{{"Nama_Partner", "a\nb"}}, nullptr},
+        {{{"Nama_Partner", "a\rb"}}, nullptr},
+        {{{"Nama_Partner", QString(QLatin1Char('\0')) + QStringLiteral("\t~\x7f")}}, nullptr},
+        {{{"KodeCabang", null}}, nullptr},
+        {{{"KodeCabang", ""}}, nullptr},
+        {{{"KodeCabang", "0;1"}}, nullptr},
+        // The number: only its first ten characters are written, in two fields.
+        {{{"NoSeriFaktur", null}}, nullptr},
+        {{{"NoSeriFaktur", ""}}, nullptr},
+        {{{"NoSeriFaktur", "2"}}, nullptr},
+        {{{"NoSeriFaktur", "24"}}, nullptr},
+        {{{"NoSeriFaktur", "2400000001;x"}},
+         "1;1;1;1;012345678012000;PT Alfa;001;24;00000001;05/03/2024;3;2024;0;06/03/2024;07/03/2024;08/03/2024;1000;100;10"},
+        {{{"NoSeriFaktur", "24;0000001"}}, nullptr},
+        {{{"NoSeriFaktur", QStringLiteral("2\u00fc00000001")}}, nullptr},
+        {{{"NoSeriFaktur", QStringLiteral("24\u00fc0000001;")}}, nullptr},
+        {{{"JnsDokumen", 2}, {"NoSeriFaktur", null}}, nullptr},
+        {{{"JnsDokumen", 2}, {"NoSeriFaktur", "NR;1"}}, nullptr},
+        {{{"JnsDokumen", 3}, {"NoSeriFaktur", null}}, nullptr},
+        {{{"JnsDokumen", 42}, {"NoSeriFaktur", QStringLiteral("D\u00f6K-1")}}, nullptr},
+        {{{"JnsDokumen", 41}}, nullptr},
+        {{{"JnsDokumen", 52}, {"KodeCabang", null}}, nullptr},
+        {{{"JnsDokumen", "x"}}, nullptr},
+        // Dates: as stored by the program, and otherwise.
+        {{{"TglFaktur", null}}, nullptr},
+        {{{"TglFaktur", "2024-02-30"}}, nullptr},
+        {{{"TglFaktur", "0999-03-05"}}, nullptr},
+        {{{"TglFaktur", "2024-03-05 10:11:12"}}, nullptr},
+        {{{"TglFaktur", "2024-03-05 00:00:00"}}, nullptr},
+        {{{"TglFaktur", "05/03/2024"}}, nullptr},
+        {{{"TglFaktur", "05;03;2024"}}, nullptr},
+        {{{"TglFaktur", 20240305}}, nullptr},
+        {{{"TglFaktur", "abcd-ef-gh"}}, nullptr},
+        {{{"TglFaktur", ""}}, nullptr},
+        {{{"TglTagih", null}, {"TglSetorPPN", ""}, {"TglSetorPPNBM", "2024-03-05"}},
+         "1;1;1;1;012345678012000;PT Alfa;001;24;00000001;05/03/2024;3;2024;0;;;2024-03-05;1000;100;10"},
+        {{{"TglSetorPPN", "a;b"}}, nullptr},
+    };
+    const ex::Query query = ex::rowsQuery(kNpwp, {3, 2024, 0});
+    for (const Case &c : cases) {
+        std::string shown;
+        for (const Cell &cell : c.cells)
+            shown += std::string(cell.column) + "=" + cell.value.toString().toStdString() + " ";
+        SCOPED_TRACE(shown);
+        con->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR"));
+        insert({1, 1, 1, 0, "001", "2400000001", "PT Alfa", "010", "2024-03-05", "06/03/2024", "07/03/2024",
+                "08/03/2024", 1000, 100, 10});
+        for (const Cell &cell : c.cells)
+            con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET %1 = ?").arg(QLatin1String(cell.column)), {cell.value});
+
+        QByteArray byValues = "head\r\n", typed = "head\r\n";
+        std::vector<bool> madeByValues, madeTyped;
+        con->forEachRow(query.sql, query.params, [&](const QVector<Platform::Value> &row) {
+            madeByValues.push_back(ex::appendRowLine(byValues, row, 0));
+            return true;
+        });
+        con->forEachColumns(query.sql, query.params, [&](const Platform::Columns &columns) {
+            madeTyped.push_back(ex::appendColumnsLine(typed, columns, 0));
+            return true;
+        });
+        ASSERT_EQ(madeByValues.size(), 1u);
+        EXPECT_EQ(madeTyped, madeByValues);
+        EXPECT_EQ(typed, byValues);
+        if (c.line) {
+            EXPECT_TRUE(madeTyped.at(0));
+            EXPECT_EQ(typed, QByteArray("head\r\n") + c.line + "\r\n");
+        }
     }
 }
 
