@@ -114,8 +114,11 @@ Form::~Form()
         sub_ = nullptr;
         loaded_ = false;
         // The derived form is gone already: nothing of it (its filter, its
-        // controls' handlers) may run while the window goes.
+        // controls' handlers) may run while the window goes, such as a box's
+        // leaving handler when the closing window takes its focus away.
         unhook(frame);
+        for (QObject *child : frame->findChildren<QObject *>())
+            QObject::disconnect(child, nullptr, this, nullptr);
         delete frame;
     }
 }
