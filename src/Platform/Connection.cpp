@@ -228,6 +228,17 @@ bool rereadText(Value &value, sqlite3_stmt *st, int i, DataType type)
     return true;
 }
 
+// The kinds of the declared types of a running statement's n columns.
+std::vector<DataType> declaredTypes(sqlite3_stmt *s, int n)
+{
+    std::vector<DataType> types(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        int size = 0;
+        types[i] = typeFromDeclared(QString::fromUtf8(sqlite3_column_decltype(s, i)), &size);
+    }
+    return types;
+}
+
 }  // namespace
 
 void Connection::forEachRow(const QString &sql, const Params &params, const RowReader &row)
@@ -248,11 +259,7 @@ void Connection::forEachRow(const QString &sql, const Params &params, const RowR
             // statement describes the schema it was prepared under until a
             // step has prepared it anew under a changed one.
             n = sqlite3_column_count(s);
-            types.resize(static_cast<size_t>(n));
-            for (int i = 0; i < n; ++i) {
-                int size = 0;
-                types[i] = typeFromDeclared(QString::fromUtf8(sqlite3_column_decltype(s, i)), &size);
-            }
+            types = declaredTypes(s, n);
             values.resize(n);
         }
         for (int i = 0; i < n; ++i) {
@@ -279,12 +286,8 @@ void Connection::forEachColumns(const QString &sql, const Params &params, const 
         if (n < 0) {
             // Taken once the statement runs, as forEachRow takes them.
             n = sqlite3_column_count(s);
-            types.resize(static_cast<size_t>(n));
+            types = declaredTypes(s, n);
             storage.resize(static_cast<size_t>(n));
-            for (int i = 0; i < n; ++i) {
-                int size = 0;
-                types[i] = typeFromDeclared(QString::fromUtf8(sqlite3_column_decltype(s, i)), &size);
-            }
         }
         // Each column's storage class read once for the row: the engine's
         // column calls are not cheap and the accessors ask it often.
