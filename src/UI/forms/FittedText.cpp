@@ -3,21 +3,31 @@
 #include "Platform/Twips.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHash>
 #include <QList>
 #include <QResource>
+#include <QScreen>
 
 namespace FittedText {
 
 namespace {
 
+// The dots per inch at which point sizes become pixels here.
+int dotsPerInch()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+}
+
 QString key(const QString &text, const QFont &font, int room)
 {
-    return QStringLiteral("%1/%2/%3/%4/%5/%6")
+    return QStringLiteral("%1/%2/%3/%4/%5/%6/%7")
         .arg(font.family())
         .arg(font.pointSizeF())
         .arg(font.bold() ? 1 : 0)
         .arg(font.italic() ? 1 : 0)
+        .arg(dotsPerInch())
         .arg(room)
         .arg(text);
 }

@@ -26,15 +26,17 @@ constexpr double kSmallest = 6;
 QFont search(const QString &text, const QFont &font, int room, double start);
 
 // The same search starting at the point size found when the program was
-// built for that text, font and room, else at the font's own size.
+// built for that text, font, room and screen resolution, else at the font's
+// own size. Like the built pictures, a line keeps the size found with the
+// fonts of the machine that built the program where that size fits here.
 QFont fitted(const QString &text, const QFont &font, int room);
 
-// The point size found at build time for that text, font and room; 0 when
-// none was.
+// The point size found at build time for that text, font and room at this
+// screen resolution; 0 when none was.
 double baked(const QString &text, const QFont &font, int room);
 
 // One line of the resource as PictureBake writes it: the point size found,
-// a tab, the text, font and room the size is for, and a line end.
+// a tab, the text, font, room and resolution the size is for, and a line end.
 QByteArray bakedLine(const QString &text, const QFont &font, int room, double points);
 
 // A line of the first window: its text, font (family, size, weight and
