@@ -4,6 +4,7 @@
 #include "UITestSupport.h"
 
 #include "Platform/Installation.h"
+#include "UI/forms/FittedText.h"
 #include "UI/shell/frmLogo.h"
 #include "UI/shell/frmMain.h"
 #include "UI/shell/frmODBCLogon.h"
@@ -240,6 +241,26 @@ TEST_F(StartupTest, TheLayoutPlacesTheStripAndTheLogo)
     main.window()->resize(1000, 640);
     pump();
     check();
+}
+
+TEST_F(StartupTest, TheLogoShowsItsLinesAtTheSizesThatFitItsRoom)
+{
+    startProgram();
+    frmLogo &logo = frmLogo::instance();
+    ASSERT_TRUE(logo.isLoaded());
+    const QLabel *labels[] = {logo.lblTitle, logo.lblVersion, logo.lblRights};
+    const std::vector<FittedText::Line> &lines = FittedText::logoLines();
+    ASSERT_EQ(lines.size(), std::size(labels));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const FittedText::Line &line = lines[i];
+        SCOPED_TRACE(line.text.toStdString());
+        ASSERT_TRUE(labels[i]);
+        EXPECT_EQ(labels[i]->text(), line.text);
+        const int room = labels[i]->width() - 2 * Platform::twipsToPixels(FittedText::kLogoTextInset);
+        EXPECT_EQ(room, line.room);
+        EXPECT_EQ(labels[i]->font(), FittedText::search(line.text, line.font, room, line.font.pointSizeF()));
+        EXPECT_LE(QFontMetrics(labels[i]->font()).horizontalAdvance(line.text), room);
+    }
 }
 
 TEST_F(StartupTest, TheFirstActivationAloneOpensTheDataSourceDialog)

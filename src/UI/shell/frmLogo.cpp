@@ -1,16 +1,7 @@
 #include "UI/shell/frmLogo.h"
 
+#include "UI/forms/FittedText.h"
 #include "UI/forms/Pictures.h"
-#include "Platform/Twips.h"
-
-#include <QFontMetrics>
-
-namespace {
-
-// How far inside the window's edges the logo's lines end at the most (twips).
-constexpr double kTextInset = 300;
-
-}  // namespace
 
 frmLogo::frmLogo() : Form(QStringLiteral("frmLogo"))
 {
@@ -18,7 +9,7 @@ frmLogo::frmLogo() : Form(QStringLiteral("frmLogo"))
     design_.border = Forms::Border::None;
     design_.controlBox = false;
     design_.enabled = false;  // it takes no input
-    design_.width = 8820;
+    design_.width = FittedText::kLogoWidth;
     design_.height = 5160;
     design_.backColor = Qt::white;
 }
@@ -31,28 +22,22 @@ void frmLogo::build(Forms::FormWindow *me)
     Forms::place(Image1, 2115, 495, 4530, 2790);
     Image1->setPicture(Pictures::emblem(Pictures::logoEmblemSize()));
 
-    auto label = [&](const QString &text, const QFont &font, double top, double height) {
-        auto *l = new QLabel(text, me);
-        l->setFont(font);
+    auto label = [&](const FittedText::Line &line) {
+        auto *l = new QLabel(line.text, me);
         l->setAlignment(Qt::AlignCenter);
         l->setAttribute(Qt::WA_TranslucentBackground);
         Forms::setForeColor(l, ink);
-        Forms::place(l, 0, top, 8820, height);
+        Forms::place(l, 0, line.top, FittedText::kLogoWidth, line.height);
         // A line wider than the window is made smaller until it ends well
         // inside it: a window centred over the logo (CenterForm places it 100
         // twips left of the middle) then hides the line whole, leaving no
         // sliver of a letter beside it.
-        const int room = l->width() - 2 * Platform::twipsToPixels(kTextInset);
-        QFont f = l->font();
-        while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(text) > room) {
-            f.setPointSizeF(f.pointSizeF() - 0.5);
-            l->setFont(f);
-        }
+        const int room = l->width() - 2 * Platform::twipsToPixels(FittedText::kLogoTextInset);
+        l->setFont(FittedText::fitted(line.text, line.font, room));
         return l;
     };
-    lblTitle = label(QStringLiteral("Pajak Pertambahan Nilai KOVA QEL"), Forms::font(QStringLiteral("Tahoma"), 24, true),
-                     3420, 600);
-    lblVersion = label(QStringLiteral("Version 3.0"), Forms::font(QStringLiteral("Tahoma"), 9.75, true, true), 4080, 300);
-    lblRights = label(QStringLiteral("Hak Cipta Dilindungi Undang-Undang"),
-                      Forms::font(QStringLiteral("Tahoma"), 9.75, true), 4440, 300);
+    const std::vector<FittedText::Line> &lines = FittedText::logoLines();
+    lblTitle = label(lines[0]);
+    lblVersion = label(lines[1]);
+    lblRights = label(lines[2]);
 }

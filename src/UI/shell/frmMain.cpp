@@ -138,7 +138,10 @@ void frmMain::build(Forms::FormWindow *me)
         l->setFont(Forms::font(QStringLiteral("Verdana"), 8.25, true));
         l->setAttribute(Qt::WA_TranslucentBackground);
         // Drawn greyed while disabled, as the platform draws a disabled label.
-        l->setStyleSheet(QStringLiteral("QLabel { color: rgb(128, 0, 0); } QLabel:disabled { color: rgb(128, 128, 128); }"));
+        Forms::setForeColor(l, linkColour);
+        QPalette colours = l->palette();
+        colours.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+        l->setPalette(colours);
         l->adjustSize();
         Forms::move(l, left, 1800);
         l->setCursor(pointer);

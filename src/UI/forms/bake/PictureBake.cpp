@@ -1,13 +1,17 @@
 // Draws the pictures of the program's first window at the sizes it shows
-// them and writes them into one file, which the build puts among the
-// program's resources (":/pictures/baked.bin"; Pictures takes them from
-// there). Run on the offscreen platform, after the program's own font set-up.
+// them and writes them into one file, and finds the point sizes of the
+// logo window's lines and writes them into another, which the build puts
+// among the program's resources (":/pictures/baked.bin", which Pictures
+// takes the pictures from, and ":/pictures/fitted.txt", where FittedText
+// starts its search). Run on the offscreen platform, after the program's own
+// font set-up.
 //
-//   PictureBake <output file>
+//   PictureBake <pictures file> <sizes file>
 //
-// Exit code 0 when the file is written, 1 otherwise.
+// Exit code 0 when both files are written, 1 otherwise.
 
 #include "Platform/Fonts.h"
+#include "UI/forms/FittedText.h"
 #include "UI/forms/PicturesDrawing.h"
 
 #include <QApplication>
@@ -15,11 +19,12 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <utility>
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: PictureBake <output file>\n", stderr);
+    if (argc != 3) {
+        std::fputs("usage: PictureBake <pictures file> <sizes file>\n", stderr);
         return 1;
     }
     QApplication app(argc, argv);
@@ -36,10 +41,18 @@ int main(int argc, char **argv)
     for (Icon i : {Icon::Program, Icon::Spt, Icon::Input, Icon::Tools, Icon::Utility, Icon::Help, Icon::Exit})
         out += Drawing::bakedRecord(Drawing::bakedName(i), Drawing::icon(i));
 
-    QSaveFile file(QFile::decodeName(argv[1]));
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
-        std::fprintf(stderr, "PictureBake: cannot write %s\n", argv[1]);
-        return 1;
+    QByteArray sizes;
+    for (const FittedText::Line &line : FittedText::logoLines()) {
+        const QFont f = FittedText::search(line.text, line.font, line.room, line.font.pointSizeF());
+        sizes += FittedText::bakedLine(line.text, line.font, line.room, f.pointSizeF());
+    }
+
+    for (const auto &[name, bytes] : {std::pair{argv[1], &out}, std::pair{argv[2], &sizes}}) {
+        QSaveFile file(QFile::decodeName(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+            std::fprintf(stderr, "PictureBake: cannot write %s\n", name);
+            return 1;
+        }
     }
     return 0;
 }
