@@ -201,19 +201,28 @@ double plainPdfOnce(const PlainPages &plain, const QPageLayout &layout, const st
         painter.translate(paint.left() * 20, paint.top() * 20);
         for (const PlainPicture &picture : page.pictures)
             painter.drawImage(QRectF(picture.rect), picture.image);
+        // The pen and the font are set when they change only: setting a font
+        // makes the painter resolve it for the device anew.
+        int width = -1;
         for (const PlainLine &l : page.lines) {
-            pen.setWidth(l.width);
-            painter.setPen(pen);
+            if (l.width != width) {
+                pen.setWidth(width = l.width);
+                painter.setPen(pen);
+            }
             painter.drawLine(l.line);
         }
         for (const PlainLine &b : page.boxes) {
-            pen.setWidth(b.width);
-            painter.setPen(pen);
+            if (b.width != width) {
+                pen.setWidth(width = b.width);
+                painter.setPen(pen);
+            }
             painter.drawRect(QRect(b.line.p1(), b.line.p2()));
         }
         painter.setPen(Qt::black);
+        int font = -1;
         for (const PlainText &t : page.texts) {
-            painter.setFont(plain.fonts[size_t(t.font)]);
+            if (t.font != font)
+                painter.setFont(plain.fonts[size_t(font = t.font)]);
             painter.drawText(t.rect, t.flags, t.text);
         }
         painter.restore();

@@ -41,6 +41,7 @@ struct FontFacts {
     int dpiX = 0, dpiY = 0;
     QFont font;
     QFontMetricsF metrics;
+    qreal ascent = 0, descent = 0;
     qreal lineHeight = 0;  // ascent, descent and the leading above a line
     std::array<qreal, 95> left{}, right{};  // bearings of ' ' .. '~'
     std::array<bool, 95> inLine{};
@@ -52,7 +53,9 @@ struct FontFacts {
         : def(d), dpiX(device->logicalDpiX()), dpiY(device->logicalDpiY()), font(detail::fontOf(d)),
           metrics(font, device)
     {
-        lineHeight = metrics.ascent() + metrics.descent() + std::max<qreal>(0, metrics.leading());
+        ascent = metrics.ascent();
+        descent = metrics.descent();
+        lineHeight = ascent + descent + std::max<qreal>(0, metrics.leading());
         for (char16_t c = 0x20; c <= 0x7e; ++c) {
             left[c - 0x20] = metrics.leftBearing(QChar(c));
             right[c - 0x20] = metrics.rightBearing(QChar(c));
@@ -131,17 +134,26 @@ public:
         }
     }
 
-    // Whether the text, painted in the current font at its item's alignment,
-    // keeps its ink inside the item's text rectangle by a margin: on one line
-    // narrower than the rectangle, the line no taller than it, and the ink
-    // inside the line's own advance, ascent and descent. Anything else
-    // (several lines, decorations, a tight fit) is clipped.
-    bool staysInside(const PrintedItem &item) const
+    // How a text painted in the current font at its item's alignment sits in
+    // the item's text rectangle.
+    struct Fit {
+        // Its ink stays inside by a margin: on one line narrower than the
+        // rectangle, the line no taller than it, and the ink inside the
+        // line's own advance, ascent and descent. Anything else (several
+        // lines, decorations, a tight fit) is clipped.
+        bool inside = false;
+        // Inside, and printable ASCII with no blank at either end: one line
+        // whose place follows from its advance alone (see drawLine).
+        bool oneLine = false;
+        qreal advance = 0;
+    };
+    Fit fit(const PrintedItem &item) const
     {
         constexpr double kMargin = 2;  // twips: the rounding of the line's place
         const FontFacts &f = *font_;
+        Fit out;
         if (f.def.underline || f.lineHeight + kMargin > item.rect.height())
-            return false;
+            return out;
         const QString &text = item.text;
         qsizetype first = 0, last = text.size() - 1;
         bool ascii = true, inLine = true;
@@ -155,19 +167,47 @@ public:
             while (last >= first && text.at(last) == QLatin1Char(' '))
                 --last;
         } else if (text.contains(QLatin1Char('\n'))) {
-            return false;
+            return out;
         }
-        const qreal advance = f.advance(text);
-        if (advance + kMargin > item.textRect().width())
-            return false;
+        out.advance = f.advance(text);
+        if (out.advance + kMargin > item.textRect().width())
+            return out;
         if (!ascii) {
             const QRectF ink = f.metrics.boundingRect(text);
-            return ink.left() >= 0 && ink.right() <= advance && -ink.top() <= f.metrics.ascent() &&
-                   ink.bottom() <= f.metrics.descent();
+            out.inside = ink.left() >= 0 && ink.right() <= out.advance && -ink.top() <= f.metrics.ascent() &&
+                         ink.bottom() <= f.metrics.descent();
+            return out;
         }
         // Printable ASCII: the first and the last inked letters' bearings.
-        return first > last || (inLine && f.left[text.at(first).unicode() - 0x20] >= 0 &&
-                                f.right[text.at(last).unicode() - 0x20] >= 0);
+        out.inside = first > last || (inLine && f.left[text.at(first).unicode() - 0x20] >= 0 &&
+                                      f.right[text.at(last).unicode() - 0x20] >= 0);
+        out.oneLine = out.inside && first == 0 && last == text.size() - 1 && !text.isEmpty() &&
+                      !(item.alignment & Qt::AlignJustify);
+        return out;
+    }
+
+    // Draws a text whose fit is oneLine where drawText in its rectangle puts
+    // it, without laying it out in lines: that lays a line that fits out as
+    // one line of the text's advance, its top at a whole unit (the first
+    // line's), aligned in the rectangle by that advance and the line's
+    // ascent and descent, and places the glyphs from that point at 1/64 of
+    // a unit, the baseline the line's top so placed plus the ascent.
+    void drawLine(const PrintedItem &item, qreal advance)
+    {
+        const QRectF r(item.textRect());
+        const FontFacts &f = *font_;
+        const qreal height = f.ascent + f.descent;
+        qreal x = r.x(), y = r.y();
+        if (item.alignment & Qt::AlignRight)
+            x += r.width() - advance;
+        else if (item.alignment & Qt::AlignHCenter)
+            x += (r.width() - advance) / 2;
+        if (item.alignment & Qt::AlignBottom)
+            y += r.height() - height;
+        else if (item.alignment & Qt::AlignVCenter)
+            y += (r.height() - height) / 2;
+        auto sixtyFourths = [](qreal v) { return int(v * 64) / 64.0; };  // toward zero, as the line's place
+        p_.drawText(QPointF(x, sixtyFourths(y) + f.ascent), item.text);
     }
 
 private:
@@ -200,7 +240,10 @@ void paintItem(QPainter &p, const PrintedItem &item, PageState &state)
         state.textPen();
         state.font(item.font);
         const QRect box = item.textRect();
-        if (state.staysInside(item)) {
+        const PageState::Fit fit = state.fit(item);
+        if (fit.oneLine) {
+            state.drawLine(item, fit.advance);
+        } else if (fit.inside) {
             p.drawText(QRectF(box), detail::textFlags(item), item.text);
         } else {
             p.save();
