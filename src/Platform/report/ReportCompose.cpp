@@ -31,10 +31,25 @@ struct Snapshot {
     QString text;
 };
 
-// The qualified names and the snapshots of the bands of one report's body.
+// An item of a band of a section that holds sub-report frames, still to be
+// made: the snapshot of a control of a sub-report's band, moved by (dx, dy);
+// a piece of a vertical rule that runs past the band's edge runs from `from`
+// to `to` instead (in the band's own terms, as dy).
+struct Pending {
+    const Snapshot *snap;
+    int dx, dy;
+    int from, to;
+    bool piece;
+};
+
+// The qualified names, the snapshots and the pending items of the bands of
+// one report's body; the sub-reports' own, whose snapshots its pending items
+// name, are kept with them.
 struct Snapshots {
     QualifiedNames names;
     std::vector<Snapshot> all;
+    std::vector<Pending> pending;
+    std::vector<std::shared_ptr<const Snapshots>> kept;
 };
 using SnapshotsPtr = std::shared_ptr<Snapshots>;
 
@@ -42,18 +57,38 @@ using SnapshotsPtr = std::shared_ptr<Snapshots>;
 // repeated group headers that a continued page prints before it. A band of
 // a section in which nothing grew and no sub-report ran (a list's row, as a
 // rule) keeps only the snapshots of its controls, snaps->all[first, first +
-// count), its items moved by (dx, dy): they are made where the band is
-// placed on its page, once.
+// count); a band of a section with frames, whose items are those of its
+// frames' bands, the pending items snaps->pending[first, first + count)
+// after its own items; either moved by (dx, dy). Those items are made where
+// the band is placed on its page, once.
 struct Band {
     int height = 0;
     std::vector<PrintedItem> items;
     std::vector<std::shared_ptr<const std::vector<Band>>> headers;
     std::shared_ptr<const Snapshots> snaps;
+    bool ofPending = false;
     size_t first = 0, count = 0;
     int dx = 0, dy = 0;
 
     size_t itemCount() const { return items.size() + count; }
 };
+
+// Each item of the band still to be made, in its order, as a pending item
+// in the band's own terms.
+template <class F>
+void eachDeferred(const Band &band, F f)
+{
+    if (!band.snaps)
+        return;
+    for (size_t i = band.first; i < band.first + band.count; ++i) {
+        if (band.ofPending) {
+            const Pending &p = band.snaps->pending[i];
+            f(Pending{p.snap, p.dx + band.dx, p.dy + band.dy, p.from + band.dy, p.to + band.dy, p.piece});
+        } else {
+            f(Pending{&band.snaps->all[i], band.dx, band.dy, 0, 0, false});
+        }
+    }
+}
 
 Band bandOf(int height, std::vector<PrintedItem> items)
 {
@@ -160,13 +195,36 @@ void make(PrintedItem &item, const Snapshot &s, int dx, int dy)
     item.lineWidth = d.lineWidth;
 }
 
-// Appends the band's items, moved down by y.
+// Where the item of a pending item lies.
+struct Place {
+    QRect rect;
+    QLine line;
+};
+Place placeOf(const Pending &p)
+{
+    const ControlDef &d = *p.snap->def;
+    Place out{boxOf(d).translated(p.dx, p.dy), d.line.translated(p.dx, p.dy)};
+    if (p.piece) {
+        out.line = QLine(out.line.x1(), p.from, out.line.x1(), p.to);
+        out.rect = QRect(out.line.p1(), out.line.p2()).normalized();
+    }
+    return out;
+}
+
+// The item of a pending item, moved down by y.
+void make(PrintedItem &item, const Pending &p, int y)
+{
+    make(item, *p.snap, p.dx, p.dy + y);
+    if (p.piece) {
+        item.line = QLine(item.line.x1(), p.from + y, item.line.x1(), p.to + y);
+        item.rect = QRect(item.line.p1(), item.line.p2()).normalized();
+    }
+}
+
+// Appends the band's items still to be made, moved down by y.
 void appendItems(std::vector<PrintedItem> &to, const Band &band, int y)
 {
-    if (band.snaps) {
-        for (size_t i = band.first; i < band.first + band.count; ++i)
-            make(to.emplace_back(), band.snaps->all[i], band.dx, band.dy + y);
-    }
+    eachDeferred(band, [&](const Pending &p) { make(to.emplace_back(), p, y); });
 }
 
 // Moves the band's items by (dx, dy).
@@ -186,6 +244,7 @@ void makeItems(Band &band)
     band.items.reserve(band.items.size() + band.count);
     appendItems(band.items, band, 0);
     band.snaps.reset();
+    band.ofPending = false;
     band.first = band.count = 0;
     band.dx = band.dy = 0;
 }
@@ -347,43 +406,109 @@ void layoutSection(Report &report, Section &section, const QString &prefix, int 
     for (const Band *source : sources) {
         for (const PrintedItem &item : source->items)
             count(bandsOf(item.kind, item.rect, item.line));
-        for (size_t i = source->first; i < source->first + source->count; ++i) {
-            const ControlDef &d = *source->snaps->all[i].def;
-            count(bandsOf(d.kind, boxOf(d).translated(source->dx, source->dy),
-                          d.line.translated(source->dx, source->dy)));
-        }
+        eachDeferred(*source, [&](const Pending &p) {
+            const Place at = placeOf(p);
+            count(bandsOf(p.snap->def->kind, at.rect, at.line));
+        });
     }
     // Every band gets its items in the order of the sources (the section's
     // own, then the frames' bands one after the other). A source whose items
     // all go to one band that gets nothing else (a frame's band as a rule)
     // becomes that band's items whole.
-    size_t at = 0;
-    for (Band *source : sources) {
-        const size_t n = source->itemCount();
+    const size_t bandCount = out.size() - first;
+    std::vector<char> whole(sources.size(), 0);
+    for (size_t i = 0, at = 0; i < sources.size(); ++i) {
+        const size_t n = sources[i]->itemCount();
         const auto begin = spans.begin() + long(at), end = begin + long(n);
+        at += n;
+        const size_t only = n ? begin->first : 0;
+        whole[i] = n > 0 && counts[only] == n &&
+                   std::all_of(begin, end, [only](const auto &s) { return s.first == only && s.second == only; });
+    }
+    // When the frames' bands all keep their items to be made, the items they
+    // give the section's bands stay to be made too: pending items, after the
+    // section's own items, laid out band by band in the arena of the body.
+    const bool deferred =
+        std::all_of(sources.begin() + 1, sources.end(), [](const Band *b) { return b->items.empty(); });
+    std::vector<size_t> pendingCounts(bandCount, 0), next(bandCount, 0);
+    if (deferred) {
+        for (size_t i = 1, at = sources[0]->itemCount(); i < sources.size(); ++i) {
+            const size_t n = sources[i]->itemCount();
+            if (!whole[i]) {
+                for (size_t j = at; j < at + n; ++j) {
+                    for (size_t k = spans[j].first; k <= spans[j].second; ++k)
+                        ++pendingCounts[k];
+                }
+            }
+            at += n;
+            if (sources[i]->snaps && (snaps->kept.empty() || snaps->kept.back() != sources[i]->snaps))
+                snaps->kept.push_back(sources[i]->snaps);
+        }
+        size_t base = snaps->pending.size();
+        for (size_t k = 0; k < bandCount; ++k)
+            base += pendingCounts[k];
+        snaps->pending.resize(base);
+        base = snaps->pending.size();
+        for (size_t k = bandCount; k-- > 0;) {
+            if (pendingCounts[k] == 0)
+                continue;
+            base -= pendingCounts[k];
+            Band &band = out[first + k];
+            band.snaps = snaps;
+            band.ofPending = true;
+            band.first = next[k] = base;
+            band.count = pendingCounts[k];
+        }
+    }
+    size_t at = 0;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        Band *source = sources[i];
+        const size_t n = source->itemCount();
+        const auto begin = spans.begin() + long(at);
         at += n;
         if (n == 0)
             continue;
-        const size_t only = begin->first;
-        if (counts[only] == n &&
-            std::all_of(begin, end, [only](const auto &s) { return s.first == only && s.second == only; })) {
+        if (whole[i]) {
+            const size_t only = begin->first;
             translate(*source, 0, -breaks[only]);
             Band &to = out[first + only];
             to.items = std::move(source->items);
             to.snaps = std::move(source->snaps);
+            to.ofPending = source->ofPending;
             to.first = source->first;
             to.count = source->count;
             to.dx = source->dx;
             to.dy = source->dy;
             continue;
         }
+        if (deferred && i > 0) {
+            size_t j = 0;
+            eachDeferred(*source, [&](const Pending &p) {
+                const auto [k0, kn] = begin[long(j++)];
+                if (k0 == kn) {
+                    const int b = breaks[k0];
+                    snaps->pending[next[k0]++] = Pending{p.snap, p.dx, p.dy - b, p.from - b, p.to - b, p.piece};
+                    return;
+                }
+                const QRect rect = placeOf(p).rect;
+                const int top = rect.top();
+                const int bottom = rect.top() + rect.height();
+                for (size_t k = k0; k <= kn; ++k) {
+                    const int from = std::max(top, breaks[k]);
+                    const int to = std::min(bottom, k + 1 < breaks.size() ? breaks[k + 1] : bottom);
+                    snaps->pending[next[k]++] =
+                        Pending{p.snap, p.dx, p.dy - breaks[k], from - breaks[k], to - breaks[k], true};
+                }
+            });
+            continue;
+        }
         makeItems(*source);  // in the order of its snapshots, as counted
-        for (size_t i = 0; i < n; ++i) {
-            PrintedItem &item = source->items[i];
-            const auto [k0, kn] = begin[long(i)];
+        for (size_t j = 0; j < n; ++j) {
+            PrintedItem &item = source->items[j];
+            const auto [k0, kn] = begin[long(j)];
             for (size_t k = k0; k <= kn; ++k) {
-                if (out[first + k].items.capacity() == 0)
-                    out[first + k].items.reserve(counts[k]);
+                if (out[first + k].items.capacity() == 0 && counts[k] > pendingCounts[k])
+                    out[first + k].items.reserve(counts[k] - pendingCounts[k]);
             }
             if (k0 == kn) {
                 translate(item, 0, -breaks[k0]);
