@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -63,14 +64,23 @@ struct FontFacts {
             inLine[c - 0x20] = -ink.top() <= metrics.ascent() && ink.bottom() <= metrics.descent();
         }
     }
-    qreal advance(const QString &text) const
+    // The advance of a text measured lately, or null.
+    const qreal *knownAdvance(const QString &text) const
     {
         const auto it = advances.constFind(text);
-        if (it != advances.constEnd())
-            return *it;
+        return it != advances.constEnd() ? &*it : nullptr;
+    }
+    qreal remember(const QString &text, qreal advance) const
+    {
         if (advances.size() >= 4096)
             advances.clear();
-        return *advances.insert(text, metrics.horizontalAdvance(text));
+        advances.insert(text, advance);
+        return advance;
+    }
+    qreal advance(const QString &text) const
+    {
+        const qreal *known = knownAdvance(text);
+        return known ? *known : remember(text, metrics.horizontalAdvance(text));
     }
     bool of(const FontDef &d, const QPaintDevice *device) const
     {
@@ -145,9 +155,11 @@ public:
         // Inside, and printable ASCII with no blank at either end: one line
         // whose place follows from its advance alone (see drawLine).
         bool oneLine = false;
+        // oneLine, and its line laid out already (laid_) to measure it.
+        bool laidOut = false;
         qreal advance = 0;
     };
-    Fit fit(const PrintedItem &item) const
+    Fit fit(const PrintedItem &item)
     {
         constexpr double kMargin = 2;  // twips: the rounding of the line's place
         const FontFacts &f = *font_;
@@ -169,7 +181,28 @@ public:
         } else if (text.contains(QLatin1Char('\n'))) {
             return out;
         }
-        out.advance = f.advance(text);
+        const bool oneLine = ascii && first == 0 && last == text.size() - 1 && !text.isEmpty() &&
+                             !(item.alignment & Qt::AlignJustify);
+        if (const qreal *known = f.knownAdvance(text)) {
+            out.advance = *known;
+        } else if (oneLine) {
+            // A text met for the first time is measured by laying out the
+            // line that draws it, so that it is shaped once.
+            laid_ = std::make_unique<QTextLayout>(text, f.font, p_.device());
+            QTextOption option(Qt::AlignLeft);
+            option.setTextDirection(p_.layoutDirection());
+            laid_->setTextOption(option);
+            laid_->setCacheEnabled(true);
+            laid_->beginLayout();
+            QTextLine line = laid_->createLine();
+            line.setLineWidth(0x01000000);
+            line.setPosition(QPointF(0, 0));
+            laid_->endLayout();
+            out.laidOut = laid_->lineCount() == 1;
+            out.advance = f.remember(text, line.horizontalAdvance());
+        } else {
+            out.advance = f.advance(text);
+        }
         if (out.advance + kMargin > item.textRect().width())
             return out;
         if (!ascii) {
@@ -181,8 +214,8 @@ public:
         // Printable ASCII: the first and the last inked letters' bearings.
         out.inside = first > last || (inLine && f.left[text.at(first).unicode() - 0x20] >= 0 &&
                                       f.right[text.at(last).unicode() - 0x20] >= 0);
-        out.oneLine = out.inside && first == 0 && last == text.size() - 1 && !text.isEmpty() &&
-                      !(item.alignment & Qt::AlignJustify);
+        out.oneLine = out.inside && oneLine;
+        out.laidOut = out.laidOut && out.oneLine;
         return out;
     }
 
@@ -192,8 +225,9 @@ public:
     // line's), aligned in the rectangle by that advance and the line's
     // ascent and descent, and places the glyphs from that point at 1/64 of
     // a unit, the baseline the line's top so placed plus the ascent.
-    void drawLine(const PrintedItem &item, qreal advance)
+    void drawLine(const PrintedItem &item, const Fit &fit)
     {
+        const qreal advance = fit.advance;
         const QRectF r(item.textRect());
         const FontFacts &f = *font_;
         const qreal height = f.ascent + f.descent;
@@ -206,6 +240,10 @@ public:
             y += r.height() - height;
         else if (item.alignment & Qt::AlignVCenter)
             y += (r.height() - height) / 2;
+        if (fit.laidOut) {  // the line that measured it, drawn as drawText draws its lines
+            laid_->lineAt(0).draw(&p_, QPointF(x, y));
+            return;
+        }
         auto sixtyFourths = [](qreal v) { return int(v * 64) / 64.0; };  // toward zero, as the line's place
         p_.drawText(QPointF(x, sixtyFourths(y) + f.ascent), item.text);
     }
@@ -216,6 +254,7 @@ private:
     int pen_ = -2;  // the width of the line pen set last, kTextPen, or none yet
     bool noBrush_ = false;
     std::shared_ptr<const FontFacts> font_;
+    std::unique_ptr<QTextLayout> laid_;  // the line of the text measured last
 };
 
 void paintItem(QPainter &p, const PrintedItem &item, PageState &state)
@@ -242,7 +281,7 @@ void paintItem(QPainter &p, const PrintedItem &item, PageState &state)
         const QRect box = item.textRect();
         const PageState::Fit fit = state.fit(item);
         if (fit.oneLine) {
-            state.drawLine(item, fit.advance);
+            state.drawLine(item, fit);
         } else if (fit.inside) {
             p.drawText(QRectF(box), detail::textFlags(item), item.text);
         } else {
