@@ -17,7 +17,8 @@
 //             painted with QPainter directly from a composition made before
 //             the timing: one drawText per printed text (the same texts,
 //             fonts and boxes), one drawLine per rule, one drawRect per
-//             bordered box and the same pictures, with the same pen widths.
+//             bordered box and the same pictures, with the same pen widths;
+//             the pen and the font set only when they change.
 //
 // The return has N invoices (default 10,000), half in part A, half in part
 // B. Only the work above is timed (manual timing); making the database is
