@@ -45,6 +45,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <tuple>
@@ -258,6 +259,12 @@ void PairWithPlain(benchmark::State &state, const std::string &what, double (*pr
 
 int main(int argc, char **argv)
 {
+    // The allocator keeps what it is given back and its own thresholds: the
+    // two sides run in one process, and otherwise each side's page faults
+    // depend on how much memory the other side's last run gave back to the
+    // system (the project's document is some 5 KB a row).
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Platform::installFonts();  // the fonts the program prints with
