@@ -17,7 +17,8 @@
 //             painted with QPainter directly from a composition made before
 //             the timing: one drawText per printed text (the same texts,
 //             fonts and boxes), one drawLine per rule, one drawRect per
-//             bordered box and the same pictures, with the same pen widths.
+//             bordered box and the same pictures, with the same pen widths;
+//             the pen and the font set only when they change.
 //
 // The return has N invoices (default 10,000), half in part A, half in part
 // B. Only the work above is timed (manual timing); making the database is
@@ -44,6 +45,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <tuple>
@@ -201,19 +203,28 @@ double plainPdfOnce(const PlainPages &plain, const QPageLayout &layout, const st
         painter.translate(paint.left() * 20, paint.top() * 20);
         for (const PlainPicture &picture : page.pictures)
             painter.drawImage(QRectF(picture.rect), picture.image);
+        // The pen and the font are set when they change only: setting a font
+        // makes the painter resolve it for the device anew.
+        int width = -1;
         for (const PlainLine &l : page.lines) {
-            pen.setWidth(l.width);
-            painter.setPen(pen);
+            if (l.width != width) {
+                pen.setWidth(width = l.width);
+                painter.setPen(pen);
+            }
             painter.drawLine(l.line);
         }
         for (const PlainLine &b : page.boxes) {
-            pen.setWidth(b.width);
-            painter.setPen(pen);
+            if (b.width != width) {
+                pen.setWidth(width = b.width);
+                painter.setPen(pen);
+            }
             painter.drawRect(QRect(b.line.p1(), b.line.p2()));
         }
         painter.setPen(Qt::black);
+        int font = -1;
         for (const PlainText &t : page.texts) {
-            painter.setFont(plain.fonts[size_t(t.font)]);
+            if (t.font != font)
+                painter.setFont(plain.fonts[size_t(font = t.font)]);
             painter.drawText(t.rect, t.flags, t.text);
         }
         painter.restore();
@@ -248,6 +259,12 @@ void PairWithPlain(benchmark::State &state, const std::string &what, double (*pr
 
 int main(int argc, char **argv)
 {
+    // The allocator keeps what it is given back and its own thresholds: the
+    // two sides run in one process, and otherwise each side's page faults
+    // depend on how much memory the other side's last run gave back to the
+    // system (the project's document is some 5 KB a row).
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Platform::installFonts();  // the fonts the program prints with

@@ -1,5 +1,7 @@
 #include "CReportKOVAQEL/mdlCetak.h"
 
+#include <algorithm>
+
 namespace mdlCetak {
 
 QString NamaAngka(qint16 digit)
@@ -34,15 +36,22 @@ QString Terbilang(qint16 number)
 
 QString FormatAt(const QString &text, const QString &pattern)
 {
-    QString out;
+    // The pattern's places are filled from its right end with the text's
+    // last characters (blanks once the text is used up); what the places
+    // leave of the text stands before them.
+    const qsizetype places = pattern.count(QLatin1Char('@'));
+    const qsizetype rest = std::max<qsizetype>(0, text.size() - places);
+    QString out(rest + pattern.size(), Qt::Uninitialized);
+    QChar *o = out.data();
+    std::copy(text.constData(), text.constData() + rest, o);
     qsizetype next = text.size() - 1;
     for (qsizetype i = pattern.size() - 1; i >= 0; --i) {
         if (pattern.at(i) == QLatin1Char('@'))
-            out.prepend(next >= 0 ? text.at(next--) : QLatin1Char(' '));
+            o[rest + i] = next >= rest ? text.at(next--) : QLatin1Char(' ');
         else
-            out.prepend(pattern.at(i));
+            o[rest + i] = pattern.at(i);
     }
-    return text.left(next + 1) + out;
+    return out;
 }
 
 }  // namespace mdlCetak

@@ -110,6 +110,15 @@ QString formatDate(const QDate &d)
 {
     if (!d.isValid())
         return QString();
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (year >= 1 && year <= 9999) {  // the usual dates, written digit by digit
+        auto digit = [](int v) { return QChar(char16_t(u'0' + v % 10)); };
+        const QChar text[10] = {digit(day / 10),   digit(day),        QLatin1Char('/'), digit(month / 10),
+                                digit(month),      QLatin1Char('/'),  digit(year / 1000), digit(year / 100),
+                                digit(year / 10),  digit(year)};
+        return QString(text, 10);
+    }
     return QStringLiteral("%1/%2/%3")
         .arg(d.day(), 2, 10, QLatin1Char('0'))
         .arg(d.month(), 2, 10, QLatin1Char('0'))

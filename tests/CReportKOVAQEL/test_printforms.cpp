@@ -17,6 +17,9 @@ TEST(PrintForms, PatternsAmountsAndMarks)
     EXPECT_EQ(mdlCetak::FormatAt("0712345678", "@@.@@@@@@@@"), "07.12345678");
     EXPECT_EQ(mdlCetak::FormatAt("12345", "@@.@@@@@@@@"), "  .   12345");  // short: blanks in front
     EXPECT_EQ(mdlCetak::FormatAt("1234567", "@@.@@@"), "1234.567");      // long: the rest in front
+    EXPECT_EQ(mdlCetak::FormatAt("", "@-@"), " - ");
+    EXPECT_EQ(mdlCetak::FormatAt("abc", ""), "abc");
+    EXPECT_EQ(mdlCetak::FormatAt("abc", "(x)"), "abc(x)");
     const std::vector<std::pair<QVariant, QString>> amounts{
         {1500000.0, "1.500.000"}, {-1500.0, "(1.500)"}, {0, "0"},
         {QString("0"), "0"},      {QString("250000"), "250.000"}, {QString("abc"), "abc"}};

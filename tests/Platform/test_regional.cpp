@@ -199,6 +199,9 @@ TEST(Regional, FormatDateIsDayMonthYearWithLeadingZeros)
     EXPECT_EQ(R::formatDate(QDate(2007, 12, 31)), QStringLiteral("31/12/2007"));
     EXPECT_EQ(R::formatDate(QDate()), QString());
     EXPECT_EQ(R::parseDate(R::formatDate(QDate(1999, 1, 9))), QDate(1999, 1, 9));
+    EXPECT_EQ(R::formatDate(QDate(812, 1, 5)), QStringLiteral("05/01/0812"));
+    EXPECT_EQ(R::formatDate(QDate(9999, 12, 31)), QStringLiteral("31/12/9999"));
+    EXPECT_EQ(R::formatDate(QDate(12345, 6, 7)), QStringLiteral("07/06/12345"));
 }
 
 TEST(Regional, IndonesianMonthNames)

@@ -480,6 +480,44 @@ TEST(ReportPainting, TextsThatFitAreNotClippedAndTextsThatOverflowStayInTheirBox
     }
 }
 
+// A text on one line well inside its box is painted where drawText in that
+// box paints it, to the pixel at a pixel a twip (every alignment, wrapped or
+// not, in the families and styles the forms print with).
+TEST(ReportPainting, OneLineTextsLandWhereDrawTextInTheirBoxPutsThem)
+{
+    const std::vector<FontDef> fonts{{QStringLiteral("DejaVu Sans Condensed"), 7},
+                                     {QStringLiteral("Arial"), 8, true},
+                                     {QStringLiteral("Times New Roman"), 9.5, false, true}};
+    const std::vector<QString> texts{QStringLiteral("1.234.567.890"), QStringLiteral("(1.500.000)"),
+                                     QStringLiteral("PT Rekanan AVA Tbk."), QStringLiteral("010.000-08.00000001"),
+                                     QStringLiteral("25/03/2008")};
+    const std::vector<Qt::Alignment> aligns{Qt::AlignLeft | Qt::AlignTop,     Qt::AlignRight | Qt::AlignVCenter,
+                                            Qt::AlignHCenter | Qt::AlignBottom, Qt::AlignLeft | Qt::AlignVCenter,
+                                            Qt::AlignRight | Qt::AlignBottom, Qt::AlignCenter};
+    PrintedPage page;
+    int y = 0;
+    for (const FontDef &font : fonts) {
+        for (const QString &t : texts) {
+            for (size_t a = 0; a < aligns.size(); ++a) {
+                PrintedItem item;
+                item.kind = ControlKind::TextField;
+                item.rect = QRect(int(a) * 2217 + 13, y, 2197, 327 + int(a) * 19);
+                item.inset = int(a % 2) * 30;
+                item.text = t;
+                item.font = font;
+                item.alignment = aligns[a];
+                item.wordWrap = a % 3 != 0;
+                ASSERT_TRUE(textFits(item)) << t.toStdString();
+                page.items.push_back(item);
+            }
+            y += 450;
+        }
+    }
+    const QSize size(6 * 2217 + 40, y);
+    const Document doc(QStringLiteral("t"), QPageLayout(), {page}, false);
+    EXPECT_EQ(paintedByDocument(doc, size, 1.0), paintedWithClips(page, size, 1.0));
+}
+
 // A text's inset: the text is laid out, aligned and clipped in its box less
 // the inset on its left and its right, so that none of it reaches the strips
 // along the box's edges, where the rules beside it stand; a text that fits

@@ -19,24 +19,91 @@ constexpr uint32_t kRunaway = hr::OBJECT_ERROR_BASE + 6;
 constexpr long kMaxPasses = 10'000'000;  // a Format that asks for ever more bands
 constexpr int kMaxDepth = 16;            // a sub-report that contains itself
 
+// The qualified names of the controls of a sub-report ("Frame.Control"),
+// made once for all its bands: the items share them.
+using QualifiedNames = std::unordered_map<const ControlDef *, QString>;
+
+// What a pass of a section printed of a control that stands where the
+// layout has it: the control, its qualified name and its text then.
+struct Snapshot {
+    const ControlDef *def;
+    const QString *name;
+    QString text;
+};
+
+// An item of a band of a section that holds sub-report frames, still to be
+// made: the snapshot of a control of a sub-report's band, moved by (dx, dy);
+// a piece of a vertical rule that runs past the band's edge runs from `from`
+// to `to` instead (in the band's own terms, as dy).
+struct Pending {
+    const Snapshot *snap;
+    int dx, dy;
+    int from, to;
+    bool piece;
+};
+
+// The qualified names, the snapshots and the pending items of the bands of
+// one report's body; the sub-reports' own, whose snapshots its pending items
+// name, are kept with them.
+struct Snapshots {
+    QualifiedNames names;
+    std::vector<Snapshot> all;
+    std::vector<Pending> pending;
+    std::vector<std::shared_ptr<const Snapshots>> kept;
+};
+using SnapshotsPtr = std::shared_ptr<Snapshots>;
+
 // One unbreakable strip of a page: items relative to its top, and the
-// repeated group headers that a continued page prints before it.
+// repeated group headers that a continued page prints before it. A band of
+// a section in which nothing grew and no sub-report ran (a list's row, as a
+// rule) keeps only the snapshots of its controls, snaps->all[first, first +
+// count); a band of a section with frames, whose items are those of its
+// frames' bands, the pending items snaps->pending[first, first + count)
+// after its own items; either moved by (dx, dy). Those items are made where
+// the band is placed on its page, once.
 struct Band {
     int height = 0;
     std::vector<PrintedItem> items;
     std::vector<std::shared_ptr<const std::vector<Band>>> headers;
+    std::shared_ptr<const Snapshots> snaps;
+    bool ofPending = false;
+    size_t first = 0, count = 0;
+    int dx = 0, dy = 0;
+
+    size_t itemCount() const { return items.size() + count; }
 };
+
+// Each item of the band still to be made, in its order, as a pending item
+// in the band's own terms.
+template <class F>
+void eachDeferred(const Band &band, F f)
+{
+    if (!band.snaps)
+        return;
+    for (size_t i = band.first; i < band.first + band.count; ++i) {
+        if (band.ofPending) {
+            const Pending &p = band.snaps->pending[i];
+            f(Pending{p.snap, p.dx + band.dx, p.dy + band.dy, p.from + band.dy, p.to + band.dy, p.piece});
+        } else {
+            f(Pending{&band.snaps->all[i], band.dx, band.dy, 0, 0, false});
+        }
+    }
+}
+
+Band bandOf(int height, std::vector<PrintedItem> items)
+{
+    Band band;
+    band.height = height;
+    band.items = std::move(items);
+    return band;
+}
 
 bool isText(ControlKind k)
 {
     return k == ControlKind::Label || k == ControlKind::TextField || k == ControlKind::CheckBox;
 }
 
-// The qualified names of the controls of a sub-report ("Frame.Control"),
-// made once for all its bands: the items share them.
-using QualifiedNames = std::unordered_map<const ControlDef *, QString>;
-
-QString qualifiedName(const ControlDef &d, const QString &prefix, QualifiedNames &names)
+const QString &qualifiedName(const ControlDef &d, const QString &prefix, QualifiedNames &names)
 {
     if (d.name.isEmpty() || prefix.isEmpty())
         return d.name;
@@ -104,6 +171,84 @@ void translate(PrintedItem &item, int dx, int dy)
     item.line.translate(dx, dy);
 }
 
+// The box of a control that stands where the layout has it: a rule's runs
+// from end to end.
+QRect boxOf(const ControlDef &d)
+{
+    return d.kind == ControlKind::Line ? QRect(d.line.p1(), d.line.p2()).normalized() : d.rect;
+}
+
+// The item of a snapshot, moved by (dx, dy).
+void make(PrintedItem &item, const Snapshot &s, int dx, int dy)
+{
+    const ControlDef &d = *s.def;
+    item.kind = d.kind;
+    item.name = *s.name;
+    item.rect = boxOf(d).translated(dx, dy);
+    item.line = d.line.translated(dx, dy);
+    item.text = s.text;
+    item.font = d.font;
+    item.alignment = d.alignment;
+    item.wordWrap = d.wordWrap;
+    item.border = d.border;
+    item.inset = d.inset;
+    item.lineWidth = d.lineWidth;
+}
+
+// Where the item of a pending item lies.
+struct Place {
+    QRect rect;
+    QLine line;
+};
+Place placeOf(const Pending &p)
+{
+    const ControlDef &d = *p.snap->def;
+    Place out{boxOf(d).translated(p.dx, p.dy), d.line.translated(p.dx, p.dy)};
+    if (p.piece) {
+        out.line = QLine(out.line.x1(), p.from, out.line.x1(), p.to);
+        out.rect = QRect(out.line.p1(), out.line.p2()).normalized();
+    }
+    return out;
+}
+
+// The item of a pending item, moved down by y.
+void make(PrintedItem &item, const Pending &p, int y)
+{
+    make(item, *p.snap, p.dx, p.dy + y);
+    if (p.piece) {
+        item.line = QLine(item.line.x1(), p.from + y, item.line.x1(), p.to + y);
+        item.rect = QRect(item.line.p1(), item.line.p2()).normalized();
+    }
+}
+
+// Appends the band's items still to be made, moved down by y.
+void appendItems(std::vector<PrintedItem> &to, const Band &band, int y)
+{
+    eachDeferred(band, [&](const Pending &p) { make(to.emplace_back(), p, y); });
+}
+
+// Moves the band's items by (dx, dy).
+void translate(Band &band, int dx, int dy)
+{
+    band.dx += dx;
+    band.dy += dy;
+    for (PrintedItem &item : band.items)
+        translate(item, dx, dy);
+}
+
+// The band's items made: a band of snapshots becomes one of items.
+void makeItems(Band &band)
+{
+    if (!band.snaps)
+        return;
+    band.items.reserve(band.items.size() + band.count);
+    appendItems(band.items, band, 0);
+    band.snaps.reset();
+    band.ofPending = false;
+    band.first = band.count = 0;
+    band.dx = band.dy = 0;
+}
+
 std::vector<Band> composeBody(Report &report, const QString &prefix, int depth, bool topLevel);
 
 std::vector<Band> runSubReport(Report &sub, const QString &prefix, int depth)
@@ -130,7 +275,7 @@ std::vector<Band> runSubReport(Report &sub, const QString &prefix, int depth)
 // bands of its sub-reports only. Vertical rules that run past a break are cut
 // into one piece per band, so that they continue on the next page.
 void layoutSection(Report &report, Section &section, const QString &prefix, int depth, std::vector<Band> &out,
-                   QualifiedNames &names)
+                   const SnapshotsPtr &snaps)
 {
     struct Frame {
         const Control *control;
@@ -156,6 +301,23 @@ void layoutSection(Report &report, Section &section, const QString &prefix, int 
             frames.push_back(std::move(f));
         }
     }
+    // Nothing grew and no frame ran: every control stands where the layout
+    // has it, and the band keeps what its controls print.
+    if (growers.empty() && frames.empty()) {
+        Band band = bandOf(std::max(0, section.def().height), {});
+        band.snaps = snaps;
+        band.first = snaps->all.size();
+        for (const Control &c : section.controls()) {
+            const ControlDef &d = c.def();
+            if (!c.visible() || d.kind == ControlKind::SubReport)
+                continue;
+            snaps->all.push_back(Snapshot{&d, &qualifiedName(d, prefix, snaps->names),
+                                          d.kind == ControlKind::Picture ? d.text : c.text()});
+        }
+        band.count = snaps->all.size() - band.first;
+        out.push_back(std::move(band));
+        return;
+    }
     const Shift shift(std::move(growers));
     const int height = section.def().height + shift.at(section.def().height);
 
@@ -166,7 +328,7 @@ void layoutSection(Report &report, Section &section, const QString &prefix, int 
         const ControlDef &d = c.def();
         if (!c.visible() || d.kind == ControlKind::SubReport)
             continue;
-        PrintedItem item = snapshot(c, prefix, names);
+        PrintedItem item = snapshot(c, prefix, snaps->names);
         if (d.kind == ControlKind::Line) {
             item.line = QLine(d.line.x1(), d.line.y1() + shift.at(d.line.y1()), d.line.x2(),
                               d.line.y2() + shift.at(d.line.y2()));
@@ -184,22 +346,22 @@ void layoutSection(Report &report, Section &section, const QString &prefix, int 
     // Without sub-report frames nothing breaks the section: one band of its
     // height holds every item where it lies.
     if (frames.empty()) {
-        out.push_back(Band{std::max(0, height), std::move(items), {}});
+        out.push_back(bandOf(std::max(0, height), std::move(items)));
         return;
     }
 
     // The items of the frames' bands, placed where their frames lie; the
     // section breaks between those bands.
-    std::vector<std::vector<PrintedItem> *> sources{&items};
+    Band own = bandOf(height, std::move(items));
+    std::vector<Band *> sources{&own};
     std::vector<int> breaks{0, height};
     for (Frame &f : frames) {
         const ControlDef &d = f.control->def();
         int y = d.rect.top() + shift.at(d.rect.top());
         breaks.push_back(y);
         for (Band &b : f.bands) {
-            for (PrintedItem &item : b.items)
-                translate(item, d.rect.left(), y);
-            sources.push_back(&b.items);
+            translate(b, d.rect.left(), y);
+            sources.push_back(&b);
             y += b.height;
             breaks.push_back(y);
         }
@@ -211,7 +373,7 @@ void layoutSection(Report &report, Section &section, const QString &prefix, int 
 
     const size_t first = out.size();
     for (size_t i = 0; i + 1 < breaks.size() || (i == 0 && breaks.size() == 1); ++i)
-        out.push_back(Band{breaks.size() == 1 ? 0 : breaks[i + 1] - breaks[i], {}, {}});
+        out.push_back(bandOf(breaks.size() == 1 ? 0 : breaks[i + 1] - breaks[i], {}));
     auto bandAt = [&](int y) {
         const auto it = std::upper_bound(breaks.begin(), breaks.end(), y);
         const size_t k = it == breaks.begin() ? 0 : size_t(it - breaks.begin()) - 1;
@@ -219,56 +381,134 @@ void layoutSection(Report &report, Section &section, const QString &prefix, int 
     };
     // The bands an item goes to, first and last: a vertical rule that runs past
     // a break goes to every band it crosses, any other item to the band of its top.
-    auto bandsOf = [&](const PrintedItem &item) {
-        const int top = item.rect.top();
-        const int bottom = item.rect.top() + item.rect.height();
+    auto bandsOf = [&](ControlKind kind, const QRect &rect, const QLine &line) {
+        const int top = rect.top();
+        const int bottom = rect.top() + rect.height();
         const size_t k = bandAt(top);
         size_t last = k;
-        if (item.kind == ControlKind::Line && item.line.x1() == item.line.x2() &&
-            bandAt(std::max(top, bottom - 1)) != k) {
+        if (kind == ControlKind::Line && line.x1() == line.x2() && bandAt(std::max(top, bottom - 1)) != k) {
             while (last + 1 < out.size() - first && breaks[last + 1] < bottom)
                 ++last;
         }
         return std::pair{k, last};
     };
     size_t itemCount = 0;
-    for (const auto *source : sources)
-        itemCount += source->size();
+    for (const Band *source : sources)
+        itemCount += source->itemCount();
     std::vector<std::pair<size_t, size_t>> spans;
     spans.reserve(itemCount);
     std::vector<size_t> counts(out.size() - first, 0);
-    for (const auto *source : sources) {
-        for (const PrintedItem &item : *source) {
-            spans.push_back(bandsOf(item));
-            for (size_t k = spans.back().first; k <= spans.back().second; ++k)
-                ++counts[k];
-        }
+    auto count = [&](std::pair<size_t, size_t> span) {
+        spans.push_back(span);
+        for (size_t k = span.first; k <= span.second; ++k)
+            ++counts[k];
+    };
+    for (const Band *source : sources) {
+        for (const PrintedItem &item : source->items)
+            count(bandsOf(item.kind, item.rect, item.line));
+        eachDeferred(*source, [&](const Pending &p) {
+            const Place at = placeOf(p);
+            count(bandsOf(p.snap->def->kind, at.rect, at.line));
+        });
     }
     // Every band gets its items in the order of the sources (the section's
     // own, then the frames' bands one after the other). A source whose items
     // all go to one band that gets nothing else (a frame's band as a rule)
     // becomes that band's items whole.
-    size_t at = 0;
-    for (auto *source : sources) {
-        const size_t n = source->size();
+    const size_t bandCount = out.size() - first;
+    std::vector<char> whole(sources.size(), 0);
+    for (size_t i = 0, at = 0; i < sources.size(); ++i) {
+        const size_t n = sources[i]->itemCount();
         const auto begin = spans.begin() + long(at), end = begin + long(n);
+        at += n;
+        const size_t only = n ? begin->first : 0;
+        whole[i] = n > 0 && counts[only] == n &&
+                   std::all_of(begin, end, [only](const auto &s) { return s.first == only && s.second == only; });
+    }
+    // When the frames' bands all keep their items to be made, the items they
+    // give the section's bands stay to be made too: pending items, after the
+    // section's own items, laid out band by band in the arena of the body.
+    const bool deferred =
+        std::all_of(sources.begin() + 1, sources.end(), [](const Band *b) { return b->items.empty(); });
+    std::vector<size_t> pendingCounts(bandCount, 0), next(bandCount, 0);
+    if (deferred) {
+        for (size_t i = 1, at = sources[0]->itemCount(); i < sources.size(); ++i) {
+            const size_t n = sources[i]->itemCount();
+            if (!whole[i]) {
+                for (size_t j = at; j < at + n; ++j) {
+                    for (size_t k = spans[j].first; k <= spans[j].second; ++k)
+                        ++pendingCounts[k];
+                }
+            }
+            at += n;
+            if (sources[i]->snaps && (snaps->kept.empty() || snaps->kept.back() != sources[i]->snaps))
+                snaps->kept.push_back(sources[i]->snaps);
+        }
+        size_t base = snaps->pending.size();
+        for (size_t k = 0; k < bandCount; ++k)
+            base += pendingCounts[k];
+        snaps->pending.resize(base);
+        base = snaps->pending.size();
+        for (size_t k = bandCount; k-- > 0;) {
+            if (pendingCounts[k] == 0)
+                continue;
+            base -= pendingCounts[k];
+            Band &band = out[first + k];
+            band.snaps = snaps;
+            band.ofPending = true;
+            band.first = next[k] = base;
+            band.count = pendingCounts[k];
+        }
+    }
+    size_t at = 0;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        Band *source = sources[i];
+        const size_t n = source->itemCount();
+        const auto begin = spans.begin() + long(at);
         at += n;
         if (n == 0)
             continue;
-        const size_t only = begin->first;
-        if (counts[only] == n &&
-            std::all_of(begin, end, [only](const auto &s) { return s.first == only && s.second == only; })) {
-            for (PrintedItem &item : *source)
-                translate(item, 0, -breaks[only]);
-            out[first + only].items = std::move(*source);
+        if (whole[i]) {
+            const size_t only = begin->first;
+            translate(*source, 0, -breaks[only]);
+            Band &to = out[first + only];
+            to.items = std::move(source->items);
+            to.snaps = std::move(source->snaps);
+            to.ofPending = source->ofPending;
+            to.first = source->first;
+            to.count = source->count;
+            to.dx = source->dx;
+            to.dy = source->dy;
             continue;
         }
-        for (size_t i = 0; i < n; ++i) {
-            PrintedItem &item = (*source)[i];
-            const auto [k0, kn] = begin[long(i)];
+        if (deferred && i > 0) {
+            size_t j = 0;
+            eachDeferred(*source, [&](const Pending &p) {
+                const auto [k0, kn] = begin[long(j++)];
+                if (k0 == kn) {
+                    const int b = breaks[k0];
+                    snaps->pending[next[k0]++] = Pending{p.snap, p.dx, p.dy - b, p.from - b, p.to - b, p.piece};
+                    return;
+                }
+                const QRect rect = placeOf(p).rect;
+                const int top = rect.top();
+                const int bottom = rect.top() + rect.height();
+                for (size_t k = k0; k <= kn; ++k) {
+                    const int from = std::max(top, breaks[k]);
+                    const int to = std::min(bottom, k + 1 < breaks.size() ? breaks[k + 1] : bottom);
+                    snaps->pending[next[k]++] =
+                        Pending{p.snap, p.dx, p.dy - breaks[k], from - breaks[k], to - breaks[k], true};
+                }
+            });
+            continue;
+        }
+        makeItems(*source);  // in the order of its snapshots, as counted
+        for (size_t j = 0; j < n; ++j) {
+            PrintedItem &item = source->items[j];
+            const auto [k0, kn] = begin[long(j)];
             for (size_t k = k0; k <= kn; ++k) {
-                if (out[first + k].items.capacity() == 0)
-                    out[first + k].items.reserve(counts[k]);
+                if (out[first + k].items.capacity() == 0 && counts[k] > pendingCounts[k])
+                    out[first + k].items.reserve(counts[k] - pendingCounts[k]);
             }
             if (k0 == kn) {
                 translate(item, 0, -breaks[k0]);
@@ -297,7 +537,7 @@ std::vector<Band> composeBody(Report &report, const QString &prefix, int depth, 
     };
     std::vector<Group> groups;
     std::vector<Band> out;
-    QualifiedNames names;
+    const auto snaps = std::make_shared<Snapshots>();
     for (Section &s : report.sections()) {
         if (s.kind() == SectionKind::PageHeader || s.kind() == SectionKind::PageFooter)
             continue;
@@ -312,7 +552,7 @@ std::vector<Band> composeBody(Report &report, const QString &prefix, int depth, 
                 throw ComError(kRunaway, QStringLiteral("Section %1 laid out without end").arg(s.name()));
             const Report::FormatPass pass = report.format(s);
             if (!pass.cancel && s.visible())
-                layoutSection(report, s, prefix, depth, out, names);
+                layoutSection(report, s, prefix, depth, out, snaps);
             if (!pass.again)
                 break;
         }
@@ -340,16 +580,21 @@ void place(PrintedPage &page, const Band &band, int y)
         translate(item, 0, y);
         page.items.push_back(std::move(item));
     }
+    appendItems(page.items, band, y);
 }
 
-// The same for a band that is placed once: its items are moved.
+// The same for a band that is placed once: its items are moved, and what it
+// held goes.
 void placeOnce(PrintedPage &page, Band &band, int y)
 {
     for (PrintedItem &item : band.items) {
         translate(item, 0, y);
         page.items.push_back(std::move(item));
     }
-    band.items.clear();
+    appendItems(page.items, band, y);
+    std::vector<PrintedItem>().swap(band.items);
+    band.snaps.reset();
+    band.count = 0;
 }
 
 // The rules of a band broken from the rest of its list by a page break: the
@@ -396,8 +641,7 @@ int placeSection(Report &report, Section *section, PrintedPage &page, int y, boo
     if (pass.cancel || !section->visible())
         return 0;
     std::vector<Band> bands;
-    QualifiedNames names;
-    layoutSection(report, *section, QString(), 0, bands, names);
+    layoutSection(report, *section, QString(), 0, bands, std::make_shared<Snapshots>());
     int total = 0;
     for (const Band &b : bands)
         total += b.height;
@@ -453,7 +697,7 @@ std::vector<PrintedPage> composePages(Report &report)
             if (end > next && bottom + bands[end].height > pageHeight - footerReserve)
                 break;
             bottom += bands[end].height;
-            count += bands[end].items.size();
+            count += bands[end].itemCount();
         }
         page.items.reserve(page.items.size() + count + (footer ? footer->controls().size() : 0));
         size_t firstEnd = 0, lastBegin = 0;

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -41,6 +42,7 @@ struct FontFacts {
     int dpiX = 0, dpiY = 0;
     QFont font;
     QFontMetricsF metrics;
+    qreal ascent = 0, descent = 0;
     qreal lineHeight = 0;  // ascent, descent and the leading above a line
     std::array<qreal, 95> left{}, right{};  // bearings of ' ' .. '~'
     std::array<bool, 95> inLine{};
@@ -52,7 +54,9 @@ struct FontFacts {
         : def(d), dpiX(device->logicalDpiX()), dpiY(device->logicalDpiY()), font(detail::fontOf(d)),
           metrics(font, device)
     {
-        lineHeight = metrics.ascent() + metrics.descent() + std::max<qreal>(0, metrics.leading());
+        ascent = metrics.ascent();
+        descent = metrics.descent();
+        lineHeight = ascent + descent + std::max<qreal>(0, metrics.leading());
         for (char16_t c = 0x20; c <= 0x7e; ++c) {
             left[c - 0x20] = metrics.leftBearing(QChar(c));
             right[c - 0x20] = metrics.rightBearing(QChar(c));
@@ -60,14 +64,23 @@ struct FontFacts {
             inLine[c - 0x20] = -ink.top() <= metrics.ascent() && ink.bottom() <= metrics.descent();
         }
     }
-    qreal advance(const QString &text) const
+    // The advance of a text measured lately, or null.
+    const qreal *knownAdvance(const QString &text) const
     {
         const auto it = advances.constFind(text);
-        if (it != advances.constEnd())
-            return *it;
+        return it != advances.constEnd() ? &*it : nullptr;
+    }
+    qreal remember(const QString &text, qreal advance) const
+    {
         if (advances.size() >= 4096)
             advances.clear();
-        return *advances.insert(text, metrics.horizontalAdvance(text));
+        advances.insert(text, advance);
+        return advance;
+    }
+    qreal advance(const QString &text) const
+    {
+        const qreal *known = knownAdvance(text);
+        return known ? *known : remember(text, metrics.horizontalAdvance(text));
     }
     bool of(const FontDef &d, const QPaintDevice *device) const
     {
@@ -131,17 +144,28 @@ public:
         }
     }
 
-    // Whether the text, painted in the current font at its item's alignment,
-    // keeps its ink inside the item's text rectangle by a margin: on one line
-    // narrower than the rectangle, the line no taller than it, and the ink
-    // inside the line's own advance, ascent and descent. Anything else
-    // (several lines, decorations, a tight fit) is clipped.
-    bool staysInside(const PrintedItem &item) const
+    // How a text painted in the current font at its item's alignment sits in
+    // the item's text rectangle.
+    struct Fit {
+        // Its ink stays inside by a margin: on one line narrower than the
+        // rectangle, the line no taller than it, and the ink inside the
+        // line's own advance, ascent and descent. Anything else (several
+        // lines, decorations, a tight fit) is clipped.
+        bool inside = false;
+        // Inside, and printable ASCII with no blank at either end: one line
+        // whose place follows from its advance alone (see drawLine).
+        bool oneLine = false;
+        // oneLine, and its line laid out already (laid_) to measure it.
+        bool laidOut = false;
+        qreal advance = 0;
+    };
+    Fit fit(const PrintedItem &item)
     {
         constexpr double kMargin = 2;  // twips: the rounding of the line's place
         const FontFacts &f = *font_;
+        Fit out;
         if (f.def.underline || f.lineHeight + kMargin > item.rect.height())
-            return false;
+            return out;
         const QString &text = item.text;
         qsizetype first = 0, last = text.size() - 1;
         bool ascii = true, inLine = true;
@@ -155,19 +179,73 @@ public:
             while (last >= first && text.at(last) == QLatin1Char(' '))
                 --last;
         } else if (text.contains(QLatin1Char('\n'))) {
-            return false;
+            return out;
         }
-        const qreal advance = f.advance(text);
-        if (advance + kMargin > item.textRect().width())
-            return false;
+        const bool oneLine = ascii && first == 0 && last == text.size() - 1 && !text.isEmpty() &&
+                             !(item.alignment & Qt::AlignJustify);
+        if (const qreal *known = f.knownAdvance(text)) {
+            out.advance = *known;
+        } else if (oneLine) {
+            // A text met for the first time is measured by laying out the
+            // line that draws it, so that it is shaped once.
+            laid_ = std::make_unique<QTextLayout>(text, f.font, p_.device());
+            QTextOption option(Qt::AlignLeft);
+            option.setTextDirection(p_.layoutDirection());
+            laid_->setTextOption(option);
+            laid_->setCacheEnabled(true);
+            laid_->beginLayout();
+            QTextLine line = laid_->createLine();
+            line.setLineWidth(0x01000000);
+            line.setPosition(QPointF(0, 0));
+            laid_->endLayout();
+            out.laidOut = laid_->lineCount() == 1;
+            out.advance = f.remember(text, line.horizontalAdvance());
+        } else {
+            out.advance = f.advance(text);
+        }
+        if (out.advance + kMargin > item.textRect().width())
+            return out;
         if (!ascii) {
             const QRectF ink = f.metrics.boundingRect(text);
-            return ink.left() >= 0 && ink.right() <= advance && -ink.top() <= f.metrics.ascent() &&
-                   ink.bottom() <= f.metrics.descent();
+            out.inside = ink.left() >= 0 && ink.right() <= out.advance && -ink.top() <= f.metrics.ascent() &&
+                         ink.bottom() <= f.metrics.descent();
+            return out;
         }
         // Printable ASCII: the first and the last inked letters' bearings.
-        return first > last || (inLine && f.left[text.at(first).unicode() - 0x20] >= 0 &&
-                                f.right[text.at(last).unicode() - 0x20] >= 0);
+        out.inside = first > last || (inLine && f.left[text.at(first).unicode() - 0x20] >= 0 &&
+                                      f.right[text.at(last).unicode() - 0x20] >= 0);
+        out.oneLine = out.inside && oneLine;
+        out.laidOut = out.laidOut && out.oneLine;
+        return out;
+    }
+
+    // Draws a text whose fit is oneLine where drawText in its rectangle puts
+    // it, without laying it out in lines: that lays a line that fits out as
+    // one line of the text's advance, its top at a whole unit (the first
+    // line's), aligned in the rectangle by that advance and the line's
+    // ascent and descent, and places the glyphs from that point at 1/64 of
+    // a unit, the baseline the line's top so placed plus the ascent.
+    void drawLine(const PrintedItem &item, const Fit &fit)
+    {
+        const qreal advance = fit.advance;
+        const QRectF r(item.textRect());
+        const FontFacts &f = *font_;
+        const qreal height = f.ascent + f.descent;
+        qreal x = r.x(), y = r.y();
+        if (item.alignment & Qt::AlignRight)
+            x += r.width() - advance;
+        else if (item.alignment & Qt::AlignHCenter)
+            x += (r.width() - advance) / 2;
+        if (item.alignment & Qt::AlignBottom)
+            y += r.height() - height;
+        else if (item.alignment & Qt::AlignVCenter)
+            y += (r.height() - height) / 2;
+        if (fit.laidOut) {  // the line that measured it, drawn as drawText draws its lines
+            laid_->lineAt(0).draw(&p_, QPointF(x, y));
+            return;
+        }
+        auto sixtyFourths = [](qreal v) { return int(v * 64) / 64.0; };  // toward zero, as the line's place
+        p_.drawText(QPointF(x, sixtyFourths(y) + f.ascent), item.text);
     }
 
 private:
@@ -176,6 +254,7 @@ private:
     int pen_ = -2;  // the width of the line pen set last, kTextPen, or none yet
     bool noBrush_ = false;
     std::shared_ptr<const FontFacts> font_;
+    std::unique_ptr<QTextLayout> laid_;  // the line of the text measured last
 };
 
 void paintItem(QPainter &p, const PrintedItem &item, PageState &state)
@@ -200,7 +279,10 @@ void paintItem(QPainter &p, const PrintedItem &item, PageState &state)
         state.textPen();
         state.font(item.font);
         const QRect box = item.textRect();
-        if (state.staysInside(item)) {
+        const PageState::Fit fit = state.fit(item);
+        if (fit.oneLine) {
+            state.drawLine(item, fit);
+        } else if (fit.inside) {
             p.drawText(QRectF(box), detail::textFlags(item), item.text);
         } else {
             p.save();
