@@ -47,6 +47,21 @@ protected:
         answer = path;
         click(f.cmdSearch);
     }
+    // Chooses a file of these bytes and clicks `during` while the file is
+    // read: the click is made once the open dialog has closed and waits until
+    // the read lets events through.
+    void chooseAndClickWhileRead(Window &f, const QByteArray &bytes, QWidget *during)
+    {
+        const auto answered = f.runOpenDialog;
+        f.runOpenDialog = [answered, target = QPointer<QWidget>(during)](QFileDialog &d) {
+            const std::optional<QString> chosen = answered(d);
+            if (target)
+                UITest::queueClick(target);
+            return chosen;
+        };
+        choose(f, bytes);
+        f.runOpenDialog = answered;
+    }
     static QStringList column(const QTreeWidget *list, int c)
     {
         QStringList out;

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMainWindow>
 #include <QTest>
 #include <QTimer>
@@ -47,6 +48,18 @@ inline void activate(QWidget *w)
     for (int i = 0; i < 20 && !w->isActiveWindow(); ++i)
         pump(1);
     pump();
+}
+
+// A left click on the middle of `w` as the window system queues it while the
+// program is busy: delivered the next time the program lets events through.
+inline void queueClick(QWidget *w)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    const QPointF global = w->mapToGlobal(at);
+    QCoreApplication::postEvent(
+        w, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        w, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
 // The taxpayer number of the windows' tests that need no profile of their own:

@@ -213,6 +213,27 @@ TEST_F(ImporFileTest, FilesWithoutTheirLineEnds)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// Keluar clicked while the chosen file is still being read closes the window
+// when the read lets the click through; the window then opens and reads a
+// file as before.
+TEST_F(ImporFileTest, KeluarClickedWhileTheFileIsReadClosesTheWindow)
+{
+    frmImporFile &f = open();
+    chooseAndClickWhileRead(f, "h\r\n" + invoice("00000001").toLatin1() + "\r\n", f.cmdClose);
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_TRUE(scripted().messages().empty()) << UITest::messageSummary(scripted()).toStdString();
+
+    f.Show();
+    pump();
+    ASSERT_TRUE(f.isLoaded());
+    f.cboMsPjk->setCurrentIndex(2);
+    choose(f, "h\r\n" + invoice("00000001").toLatin1() + "\r\n" + invoice("00000002").toLatin1() + "\r\n");
+    EXPECT_EQ(f.txtAkhir->text(), QStringLiteral("2"));
+    click(f.cmdView);
+    EXPECT_EQ(column(f.lvValid, 9), (QStringList{"00000001", "00000002"}));
+    EXPECT_TRUE(scripted().messages().empty()) << UITest::messageSummary(scripted()).toStdString();
+}
+
 TEST_F(ImporFileTest, ACorrectionNeedsItsReturn)
 {
     frmImporFile &f = open();

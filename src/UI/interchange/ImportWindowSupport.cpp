@@ -239,13 +239,17 @@ std::optional<QString> ImportForm::chooseFile()
     return chosen;
 }
 
-void ImportForm::loadFile(const QString &name)
+bool ImportForm::loadFile(const QString &name)
 {
     fileName_ = name;
     txtFileName->setPlainText(fileName_);
-    text_ = std::make_unique<ClsLoadText>();
-    text_->LoadFR(fileName_);
+    text_ = std::make_shared<ClsLoadText>();
+    const std::shared_ptr<ClsLoadText> reading = text_;
+    reading->LoadFR(fileName_);
+    if (!isLoaded())
+        return false;
     setRunsEnabled(true);
+    return true;
 }
 
 std::optional<runs::RunResult> ImportForm::run(const std::function<runs::RunResult()> &runner)

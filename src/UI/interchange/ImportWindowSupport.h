@@ -128,7 +128,9 @@ protected:
     std::optional<QString> chooseFile();
     // Shows the file, loads it into a new loader in place of the earlier one
     // and enables the runs. Its read failure is left to the runs to report.
-    void loadFile(const QString &name);
+    // The read lets pending events through, so the window may close while it
+    // reads: false then, and nothing more is done.
+    bool loadFile(const QString &name);
     // Runs a view or an import under the busy pointer and lists its rows
     // when it got past its opening checks; the result, or nothing when the
     // window has closed meanwhile.
@@ -147,7 +149,9 @@ protected:
 private:
     long helpContext_;
     QString fileName_;
-    std::unique_ptr<ClsLoadText> text_;
+    // Shared with a read in progress, which keeps its loader when the window
+    // closes meanwhile.
+    std::shared_ptr<ClsLoadText> text_;
     std::unique_ptr<clsLayoutManager> layout_;
 };
 

@@ -158,7 +158,8 @@ void frmImporFile::cmdSearch_Click()
     const std::optional<QString> chosenFile = chooseFile();
     if (!chosenFile || chosenFile->isEmpty())
         return;  // the window stays as it was
-    loadFile(*chosenFile);
+    if (!loadFile(*chosenFile))
+        return;  // closed while the file was read
     txtAkhir->setText(QString::number(loader()->Lines() - 1));
 }
 
