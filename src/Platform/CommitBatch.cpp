@@ -29,9 +29,7 @@ bool syncLog(sqlite3 *db)
 CommitBatch::CommitBatch(const ConnectionPtr &con) : con_(con)
 {
     if (!con_)
-        fail(hr::ADO_CONNECTION_CLOSED,
-             QStringLiteral("The connection cannot be used to perform this operation. It is either closed or "
-                            "invalid in this context."));
+        failClosedConnection();
     sqlite3 *db = con_->handle();
     refuseInsideTransaction(*con_, db, QStringLiteral("begin"));
     RawSqlite::Statement mode(db, "PRAGMA journal_mode");

@@ -180,8 +180,7 @@ void Connection::clearCache()
 sqlite3 *Connection::handle() const
 {
     if (!db_)
-        fail(hr::ADO_CONNECTION_CLOSED,
-             QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
+        failClosedConnection();
     return db_;
 }
 
@@ -244,8 +243,7 @@ std::vector<DataType> declaredTypes(sqlite3_stmt *s, int n)
 void Connection::forEachRow(const QString &sql, const Params &params, const RowReader &row)
 {
     if (!isOpen())
-        fail(hr::ADO_CONNECTION_CLOSED,
-             QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
+        failClosedConnection();
     Statement st(*this, sql);
     st.bind(params);
     sqlite3_stmt *const s = st.get();
@@ -274,8 +272,7 @@ void Connection::forEachRow(const QString &sql, const Params &params, const RowR
 void Connection::forEachColumns(const QString &sql, const Params &params, const ColumnReader &row)
 {
     if (!isOpen())
-        fail(hr::ADO_CONNECTION_CLOSED,
-             QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
+        failClosedConnection();
     Statement st(*this, sql);
     st.bind(params);
     sqlite3_stmt *const s = st.get();

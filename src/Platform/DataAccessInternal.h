@@ -1,8 +1,9 @@
 #pragma once
 
 // Private to the data access layer (DataValues.cpp, Connection.cpp,
-// Recordset.cpp): what its source files share. Not to be included from
-// outside src/Platform; the layer's public names are in DataAccess.h.
+// Recordset.cpp, CommitBatch.cpp, Transaction.cpp): what its source files
+// share. Not to be included from outside src/Platform; the layer's public
+// names are in DataAccess.h.
 
 #include "Platform/DataAccess.h"
 #include "Platform/SqlRewrite.h"
@@ -17,6 +18,14 @@ namespace Platform::detail {
 inline const QString kSource = QStringLiteral("DataAccess");
 
 [[noreturn]] inline void fail(uint32_t number, const QString &text) { throw ComError(number, text, kSource); }
+
+// The failure of an operation on a connection that is closed or missing.
+[[noreturn]] inline void failClosedConnection()
+{
+    fail(hr::ADO_CONNECTION_CLOSED,
+         QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this "
+                        "context."));
+}
 
 using sql::quoteIdent;
 

@@ -166,8 +166,7 @@ void Recordset::Open(const QString &sql, const ConnectionPtr &con, const Params 
     if (open_)
         fail(hr::ADO_OBJECT_OPEN, QStringLiteral("Operation is not allowed when the object is open."));
     if (!con || !con->isOpen())
-        fail(hr::ADO_CONNECTION_CLOSED,
-             QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
+        failClosedConnection();
     con_ = con;
     sql_ = sql;
     params_ = params;

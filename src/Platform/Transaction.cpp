@@ -2,6 +2,7 @@
 
 #include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
+#include "Platform/DataAccessInternal.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -10,10 +11,7 @@ namespace Platform {
 Transaction::Transaction(const ConnectionPtr &con, const QString &savepointName) : con_(con), name_(savepointName)
 {
     if (!con_)
-        throw ComError(hr::ADO_CONNECTION_CLOSED,
-                       QStringLiteral("The connection cannot be used to perform this operation. It is either closed "
-                                      "or invalid in this context."),
-                       QStringLiteral("DataAccess"));
+        detail::failClosedConnection();
     nested_ = con_->inTransaction();
     if (nested_)
         con_->Savepoint(name_);
