@@ -26,8 +26,8 @@
 #include "Platform/DataAccess.h"
 #include "Platform/MessageService.h"
 #include "TestSupport.h"
-#include "UI/core/Rules.h"
-#include "UI/core/lists/Counterparty.h"
+#include "core/Rules.h"
+#include "core/lists/Counterparty.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>

@@ -33,8 +33,8 @@
 #include "Platform/DataAccess.h"
 #include "Platform/MessageService.h"
 #include "Platform/RawSqlite.h"
-#include "UI/core/interchange/FakturExport.h"
-#include "UI/core/interchange/FakturFile.h"
+#include "core/interchange/FakturExport.h"
+#include "core/interchange/FakturFile.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>

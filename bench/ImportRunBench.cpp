@@ -27,8 +27,8 @@
 #include "Platform/MessageService.h"
 #include "Platform/RawSqlite.h"
 #include "Platform/TextFile.h"
-#include "UI/core/interchange/FakturFile.h"
-#include "UI/core/interchange/ImportRuns.h"
+#include "core/interchange/FakturFile.h"
+#include "core/interchange/ImportRuns.h"
 
 #include <sqlcipher/sqlite3.h>
 

@@ -33,7 +33,7 @@
 #include "Platform/DataAccess.h"
 #include "Platform/MessageService.h"
 #include "TestSupport.h"
-#include "UI/core/lists/InvoiceList.h"
+#include "core/lists/InvoiceList.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>

@@ -30,7 +30,7 @@
 #include "Platform/MessageService.h"
 #include "Platform/crypto/EncryptedData.h"
 #include "Platform/crypto/EnvelopeFormat.h"
-#include "UI/core/interchange/Package.h"
+#include "core/interchange/Package.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>

@@ -36,7 +36,7 @@
 #include "Platform/MessageService.h"
 #include "Platform/RawSqlite.h"
 #include "TestSupport.h"
-#include "UI/core/returns/Posting.h"
+#include "core/returns/Posting.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>

@@ -3,8 +3,8 @@
 // bytes, split as the import splits it.
 
 #include "Platform/TextFile.h"
-#include "UI/core/interchange/FakturFile.h"
-#include "UI/core/interchange/ImportChecks.h"
+#include "core/interchange/FakturFile.h"
+#include "core/interchange/ImportChecks.h"
 
 #include <cstddef>
 #include <cstdint>

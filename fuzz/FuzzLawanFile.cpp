@@ -2,8 +2,8 @@
 // split at ";").
 
 #include "Platform/TextFile.h"
-#include "UI/core/interchange/FakturFile.h"
-#include "UI/core/interchange/LawanFile.h"
+#include "core/interchange/FakturFile.h"
+#include "core/interchange/LawanFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -36,7 +36,7 @@ public:
     //
     // The forms of the statement runner that show nothing and hand their
     // failure back to the caller; the box-showing operations below are thin
-    // wrappers over them. The core's statement layer (UI/core/Statements.h)
+    // wrappers over them. The core's statement layer (core/Statements.h)
     // is built on these.
 
     // Opens the query on cCon as a static, updatable record set. A table

@@ -1,7 +1,7 @@
 #pragma once
 
 // The fields of a data line of the two import files, numbered from 0: the
-// one table of each by which the files' own code (UI/core/interchange: the
+// one table of each by which the files' own code (core/interchange: the
 // header, the line checks, the runs) and the library's import store
 // (ClsKOVAQEL::importFaktur, importPartner) name them.
 

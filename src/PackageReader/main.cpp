@@ -14,8 +14,8 @@
 // status 1.
 
 #include "Platform/crypto/EncryptedData.h"
-#include "UI/core/interchange/Package.h"
-#include "UI/core/interchange/PackageCheck.h"
+#include "core/interchange/Package.h"
+#include "core/interchange/PackageCheck.h"
 
 #include <QCoreApplication>
 #include <QFile>

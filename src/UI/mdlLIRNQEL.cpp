@@ -8,9 +8,9 @@
 #include "Platform/HelpWindow.h"
 #include "Platform/Installation.h"
 #include "Platform/MessageService.h"
-#include "UI/core/Rules.h"
-#include "UI/core/lists/InvoiceNumber.h"
-#include "UI/core/returns/Posting.h"
+#include "core/Rules.h"
+#include "core/lists/InvoiceNumber.h"
+#include "core/returns/Posting.h"
 
 #include <QMainWindow>
 #include <QMdiArea>

@@ -4,7 +4,7 @@
 // the program, and the helpers that windows of every part of the program use.
 
 #include "Platform/DataAccess.h"
-#include "UI/core/Rules.h"
+#include "core/Rules.h"
 
 #include <QString>
 #include <QtGlobal>

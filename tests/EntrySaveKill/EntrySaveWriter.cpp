@@ -17,8 +17,8 @@
 #include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
 #include "Platform/Transaction.h"
-#include "UI/core/entry/EntryStore.h"
-#include "UI/core/lists/InvoiceNumber.h"
+#include "core/entry/EntryStore.h"
+#include "core/lists/InvoiceNumber.h"
 #include "ValidEntry.h"
 
 #include <QString>

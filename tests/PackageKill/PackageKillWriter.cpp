@@ -9,7 +9,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/DataAccess.h"
 #include "Platform/MessageService.h"
-#include "UI/core/interchange/Package.h"
+#include "core/interchange/Package.h"
 
 #include <QString>
 

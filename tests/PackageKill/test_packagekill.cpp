@@ -10,7 +10,7 @@
 #include "Platform/TextFile.h"
 #include "Platform/crypto/EncryptedData.h"
 #include "TestSupport.h"
-#include "UI/core/interchange/Package.h"
+#include "core/interchange/Package.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 // another return than its name.
 
 #include "Platform/crypto/EncryptedData.h"
-#include "UI/core/interchange/Package.h"
+#include "core/interchange/Package.h"
 
 #include <gtest/gtest.h>
 

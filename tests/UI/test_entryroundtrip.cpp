@@ -9,8 +9,8 @@
 
 #include "CLibKOVAQEL/ClsLoadText.h"
 #include "CLibKOVAQEL/FakturRules.h"
-#include "UI/core/interchange/FakturExport.h"
-#include "UI/core/interchange/ImportRuns.h"
+#include "core/interchange/FakturExport.h"
+#include "core/interchange/ImportRuns.h"
 
 #include <algorithm>
 

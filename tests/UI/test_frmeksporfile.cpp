@@ -8,7 +8,7 @@
 
 #include "Platform/DialogTexts.h"
 #include "Platform/TextFile.h"
-#include "UI/core/interchange/FakturFile.h"
+#include "core/interchange/FakturFile.h"
 #include "UI/interchange/frmEksporFile.h"
 
 #include <QComboBox>

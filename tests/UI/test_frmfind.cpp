@@ -4,7 +4,7 @@
 
 #include "UITestSupport.h"
 
-#include "UI/core/lists/Counterparty.h"
+#include "core/lists/Counterparty.h"
 #include "UI/forms/ListView.h"
 #include "UI/lists/frmFind.h"
 

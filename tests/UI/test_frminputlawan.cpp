@@ -5,7 +5,7 @@
 #include "UITestSupport.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
-#include "UI/core/lists/Counterparty.h"
+#include "core/lists/Counterparty.h"
 #include "UI/lists/frmInputLawan.h"
 
 #include <QTimer>

@@ -7,7 +7,7 @@
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/report/ReportPreview.h"
-#include "UI/core/returns/Posting.h"
+#include "core/returns/Posting.h"
 #include "UI/returns/frmLIRNQEL.h"
 
 #include <QDir>

@@ -7,9 +7,9 @@
 #include "DatePickerTyping.h"
 #include "UITestSupport.h"
 
-#include "core/lists/InvoiceListFixture.h"
+#include "InvoiceListFixture.h"
 
-#include "UI/core/lists/InvoiceListDelete.h"
+#include "core/lists/InvoiceListDelete.h"
 #include "UI/entry/frmInputDASKA.h"
 #include "UI/forms/ListView.h"
 #include "UI/lists/frmListLIRNQEL.h"

@@ -5,7 +5,7 @@
 
 #include "UITestSupport.h"
 
-#include "UI/core/lists/InvoiceNumber.h"
+#include "core/lists/InvoiceNumber.h"
 #include "UI/lists/frmRefFktr.h"
 #include "UI/lists/frmRefLampDASK.h"
 #include "UI/shell/frmMain.h"

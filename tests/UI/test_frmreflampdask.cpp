@@ -5,7 +5,7 @@
 #include "AttachmentTextRows.h"
 #include "UITestSupport.h"
 
-#include "UI/core/lists/AttachmentTexts.h"
+#include "core/lists/AttachmentTexts.h"
 #include "UI/forms/ListView.h"
 #include "UI/lists/frmRefLampDASK.h"
 #include "UI/shell/frmMain.h"

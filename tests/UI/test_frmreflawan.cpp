@@ -5,7 +5,7 @@
 #include "UITestSupport.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
-#include "UI/core/lists/Counterparty.h"
+#include "core/lists/Counterparty.h"
 #include "UI/forms/ListView.h"
 #include "UI/lists/frmRefLawan.h"
 #include "UI/shell/frmMain.h"

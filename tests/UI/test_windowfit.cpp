@@ -7,7 +7,7 @@
 
 #include "CompactDBKOVA/FrmMain.h"
 #include "Platform/Fonts.h"
-#include "UI/core/returns/Posting.h"
+#include "core/returns/Posting.h"
 #include "UI/entry/frmInputDASKA.h"
 #include "UI/interchange/frmCreateFile.h"
 #include "UI/interchange/frmEksporFile.h"

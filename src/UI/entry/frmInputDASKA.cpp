@@ -6,7 +6,7 @@
 #include "Platform/ComError.h"
 #include "Platform/MessageService.h"
 #include "Platform/Regional.h"
-#include "UI/core/entry/EntryChecks.h"
+#include "core/entry/EntryChecks.h"
 #include "UI/mdlLIRNQEL.h"
 
 #include <QRegularExpression>

@@ -28,9 +28,9 @@
 //                              table applied to them
 
 #include "Platform/Transaction.h"
-#include "UI/core/entry/EntryLayout.h"
-#include "UI/core/entry/EntryLookups.h"
-#include "UI/core/entry/EntryStore.h"
+#include "core/entry/EntryLayout.h"
+#include "core/entry/EntryLookups.h"
+#include "core/entry/EntryStore.h"
 #include "UI/forms/Forms.h"
 
 #include <QCheckBox>

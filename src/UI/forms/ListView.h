@@ -2,9 +2,9 @@
 
 // Filling a report-view list (QTreeWidget) with the rows of a page, with or
 // without a check box on every row, and reading back the keys and the ticks.
-// The rows are made by the window's rules (UI/core), not here.
+// The rows are made by the window's rules (core), not here.
 
-#include "UI/core/Paging.h"
+#include "core/Paging.h"
 
 #include <QString>
 

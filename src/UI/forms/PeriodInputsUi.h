@@ -6,7 +6,7 @@
 // with its caption; the posting dialog and the export window share the rest
 // of their design as well (CountForm).
 
-#include "UI/core/returns/PostingDialogs.h"
+#include "core/returns/PostingDialogs.h"
 #include "UI/forms/Forms.h"
 
 #include <QComboBox>

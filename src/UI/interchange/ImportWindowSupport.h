@@ -6,7 +6,7 @@
 // commands and their wiring, the loading steps and the layout registration;
 // and the helpers that place their own controls.
 
-#include "UI/core/interchange/ImportRuns.h"
+#include "core/interchange/ImportRuns.h"
 #include "UI/forms/Forms.h"
 #include "UI/forms/ListView.h"
 

@@ -1,6 +1,6 @@
 #include "UI/interchange/Interchange.h"
 
-#include "UI/core/interchange/FakturExport.h"
+#include "core/interchange/FakturExport.h"
 #include "UI/forms/Forms.h"
 #include "UI/mdlLIRNQEL.h"
 

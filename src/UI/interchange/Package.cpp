@@ -1,6 +1,6 @@
 #include "UI/interchange/Package.h"
 
-#include "UI/core/interchange/Package.h"
+#include "core/interchange/Package.h"
 #include "UI/mdlLIRNQEL.h"
 #include "UI/shell/frmMenuDASK.h"
 

@@ -5,9 +5,9 @@
 // package for the tax office (mdlLIRNQEL::BuatPaketSPT). The create command
 // is enabled only while that return has a sheet in the database; every
 // change of the three inputs checks again. The window stays open after a
-// package is written. The rules are in UI/core/interchange/Package.h.
+// package is written. The rules are in core/interchange/Package.h.
 
-#include "UI/core/interchange/Package.h"
+#include "core/interchange/Package.h"
 #include "UI/forms/Forms.h"
 
 #include <QComboBox>

@@ -7,9 +7,9 @@
 // there is something to export and the correction is not above the latest
 // correction of the period's return (0 when it has none). Every change of
 // the three inputs recounts at once. The rules are in
-// UI/core/interchange/FakturExport.h.
+// core/interchange/FakturExport.h.
 
-#include "UI/core/interchange/FakturExport.h"
+#include "core/interchange/FakturExport.h"
 #include "UI/forms/PeriodInputsUi.h"
 
 #include <functional>

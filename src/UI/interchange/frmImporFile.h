@@ -5,7 +5,7 @@
 // range of its lines. "View Data" checks the range and lists the valid and
 // the refused lines; "Impor" checks it again, stores each valid line that is
 // not stored yet and reports the counts. The runs and the line checks are
-// Core::importRuns and Core::importChecks (UI/core/interchange).
+// Core::importRuns and Core::importChecks (core/interchange).
 
 #include "UI/interchange/ImportWindowSupport.h"
 

@@ -5,7 +5,7 @@
 // the refused ones, "Impor" stores each valid line whose taxpayer number is
 // not recorded yet as a new counterparty and reports the counts. A recorded
 // counterparty is never changed. The runs and the line check are
-// Core::importRuns and Core::lawanFile (UI/core/interchange).
+// Core::importRuns and Core::lawanFile (core/interchange).
 
 #include "UI/interchange/ImportWindowSupport.h"
 

@@ -3,8 +3,8 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/ComError.h"
 #include "Platform/MessageService.h"
-#include "UI/core/Statements.h"
-#include "UI/core/lists/Counterparty.h"
+#include "core/Statements.h"
+#include "core/lists/Counterparty.h"
 #include "UI/forms/CounterpartySupport.h"
 #include "UI/mdlLIRNQEL.h"
 

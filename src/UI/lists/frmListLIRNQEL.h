@@ -14,12 +14,12 @@
 // the period's return.
 //
 // The rules and statements are Core::invoiceList's
-// (UI/core/lists/InvoiceList.h, InvoiceListDelete.h). The window's parts:
+// (core/lists/InvoiceList.h, InvoiceListDelete.h). The window's parts:
 //   frmListLIRNQEL.cpp          help, layout, loading, criteria, pages, ticks
 //   frmListLIRNQELControls.cpp  the control tables and their behaviour
 //   frmListLIRNQELCommands.cpp  delete, edit, new, posting, close, help
 
-#include "UI/core/lists/InvoiceList.h"
+#include "core/lists/InvoiceList.h"
 #include "UI/forms/Forms.h"
 
 #include <QCheckBox>

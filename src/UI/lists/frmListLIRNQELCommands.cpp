@@ -5,7 +5,7 @@
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/MessageService.h"
-#include "UI/core/lists/InvoiceListDelete.h"
+#include "core/lists/InvoiceListDelete.h"
 #include "UI/entry/frmInputDASKA.h"
 #include "UI/mdlLIRNQEL.h"
 #include "UI/returns/frmPosting.h"

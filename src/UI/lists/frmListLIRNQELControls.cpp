@@ -4,7 +4,7 @@
 
 #include "UI/lists/frmListLIRNQEL.h"
 
-#include "UI/core/Paging.h"
+#include "core/Paging.h"
 #include "UI/forms/ControlTable.h"
 #include "UI/forms/ListView.h"
 #include "UI/forms/Pictures.h"

@@ -3,7 +3,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/MessageService.h"
 #include "Platform/Text.h"
-#include "UI/core/lists/InvoiceNumber.h"
+#include "core/lists/InvoiceNumber.h"
 #include "UI/mdlLIRNQEL.h"
 
 #include <QEvent>

@@ -9,7 +9,7 @@
 // the button "&Ubah", without disabling the box. The box shows the number
 // without its leading zeros while the focus is in it and with them to eight
 // digits otherwise. The window runs no transaction of its own; the rules and
-// the statement are in UI/core/lists/InvoiceNumber.h.
+// the statement are in core/lists/InvoiceNumber.h.
 
 #include "UI/forms/Forms.h"
 

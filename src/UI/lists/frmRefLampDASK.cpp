@@ -2,7 +2,7 @@
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/MessageService.h"
-#include "UI/core/lists/AttachmentTexts.h"
+#include "core/lists/AttachmentTexts.h"
 #include "UI/forms/DialogDesign.h"
 #include "UI/forms/ListView.h"
 #include "UI/mdlLIRNQEL.h"

@@ -8,7 +8,7 @@
 // ("&Simpan", "&Batal") and changing ("&Update", "&Batal"). Each command acts
 // by the caption its button shows. A command that does not store its change
 // keeps the window in the state it was in. The window runs no transaction of
-// its own; the rules and statements are in UI/core/lists/AttachmentTexts.h.
+// its own; the rules and statements are in core/lists/AttachmentTexts.h.
 
 #include "UI/forms/Forms.h"
 #include "UI/forms/LampListView.h"

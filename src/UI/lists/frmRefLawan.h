@@ -13,13 +13,13 @@
 // stored the change: a refused statement keeps the window in its mode with
 // the values typed. Hapus deletes the ticked rows of the shown page.
 //
-// The rules and statements are Core::counterparty's (UI/core/lists/Counterparty.h).
+// The rules and statements are Core::counterparty's (core/lists/Counterparty.h).
 // The window's parts:
 //   frmRefLawan.cpp          loading, the list, the entry, the commands
 //   frmRefLawanControls.cpp  the control tables, their behaviour, help numbers
 
 #include "Platform/DataAccess.h"
-#include "UI/core/lists/Counterparty.h"
+#include "core/lists/Counterparty.h"
 #include "UI/forms/Forms.h"
 
 #include <QCheckBox>

@@ -5,9 +5,9 @@
 // box, the window both are, with the header of the open return and the
 // command buttons, and the paged view both are declared as (PagedView: its
 // lists, page buttons and total boxes). The rules, statements and row texts are
-// Core::attachmentViews' (UI/core/returns/AttachmentViews.h).
+// Core::attachmentViews' (core/returns/AttachmentViews.h).
 
-#include "UI/core/returns/AttachmentViews.h"
+#include "core/returns/AttachmentViews.h"
 #include "UI/forms/Forms.h"
 
 #include <QFont>

@@ -10,7 +10,7 @@
 // commands, filters and list are disabled, so that it cannot start a second
 // print, reload the list under the running one or close.
 
-#include "UI/core/Paging.h"
+#include "core/Paging.h"
 #include "UI/forms/Forms.h"
 #include "UI/forms/LampListView.h"
 

@@ -3,7 +3,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/MessageService.h"
 #include "Platform/Regional.h"
-#include "UI/core/returns/ReturnDeletion.h"
+#include "core/returns/ReturnDeletion.h"
 #include "UI/forms/DialogDesign.h"
 #include "UI/mdlLIRNQEL.h"
 #include "UI/returns/ReturnListUi.h"

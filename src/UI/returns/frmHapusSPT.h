@@ -7,9 +7,9 @@
 // its check box or by a click on the row; Delete is enabled exactly while a
 // row is ticked, and every load leaves no row ticked. After a deletion all
 // returns are listed again, whatever the filter shows. The rules and
-// statements are in UI/core/returns/ReturnDeletion.h.
+// statements are in core/returns/ReturnDeletion.h.
 
-#include "UI/core/Paging.h"
+#include "core/Paging.h"
 #include "UI/forms/Forms.h"
 #include "UI/forms/LampListView.h"
 

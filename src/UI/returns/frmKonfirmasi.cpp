@@ -3,7 +3,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/MessageService.h"
 #include "Platform/ResumeNext.h"
-#include "UI/core/returns/ReturnChoice.h"
+#include "core/returns/ReturnChoice.h"
 #include "UI/forms/CounterpartySupport.h"
 #include "UI/forms/DialogDesign.h"
 #include "UI/mdlLIRNQEL.h"

@@ -9,9 +9,9 @@
 // dialog open for another try. This dialog is the only writer of the open
 // return of the SessionContext (gMsPjk, gThPjk, gCorrSeq, gSPTEditable),
 // which it writes only once its choice has succeeded. The rules are in
-// UI/core/returns/ReturnChoice.h.
+// core/returns/ReturnChoice.h.
 
-#include "UI/core/returns/Posting.h"
+#include "core/returns/Posting.h"
 #include "UI/forms/Forms.h"
 
 #include <QLabel>

@@ -10,9 +10,9 @@
 // keeps that return (period, correction, whether it may be saved) for its
 // labels, its Save and its print, whatever return is chosen elsewhere while
 // it is open. Its rules, statements and messages are Core::mainSheet's
-// (UI/core/returns/MainSheet.h).
+// (core/returns/MainSheet.h).
 
-#include "UI/core/returns/MainSheet.h"
+#include "core/returns/MainSheet.h"
 #include "UI/forms/Forms.h"
 
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 // The period, correction and taxpayer are taken when the window loads; each
 // list is opened at load and on Enter in its page-size box, and every page
 // fill reads its query again. The rules, statements and row texts are
-// Core::attachmentViews' (UI/core/returns/AttachmentViews.h).
+// Core::attachmentViews' (core/returns/AttachmentViews.h).
 //
 // The attachment 2 view (frmLIRNQEL2) is one such list with its totals: the
 // pieces both views are made of are AttachmentViewUi's (AttachmentViewUi.h).

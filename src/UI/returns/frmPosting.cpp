@@ -3,7 +3,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/MessageService.h"
 #include "Platform/Regional.h"
-#include "UI/core/returns/PostingDialogs.h"
+#include "core/returns/PostingDialogs.h"
 #include "UI/forms/DialogDesign.h"
 #include "UI/mdlLIRNQEL.h"
 

@@ -9,7 +9,7 @@
 //
 // The invoice list hands its period over: it loads the window, sets
 // cboMsPjk, dtThPjk and txtCorrSeq, calls RefreshForm and shows it. The rules
-// are in UI/core/returns/PostingDialogs.h.
+// are in core/returns/PostingDialogs.h.
 
 #include "UI/forms/PeriodInputsUi.h"
 

@@ -6,9 +6,9 @@
 // correction and then runs the posting engine (mdlLIRNQEL::PostingSPT) for a
 // return without transactions, which drives this window's progress bar. The
 // correction box is read-only and always shows "0". The rules are in
-// UI/core/returns/PostingDialogs.h.
+// core/returns/PostingDialogs.h.
 
-#include "UI/core/returns/Posting.h"
+#include "core/returns/Posting.h"
 #include "UI/forms/Forms.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "Platform/Regional.h"
 #include "Platform/ResumeNext.h"
 #include "Platform/Twips.h"
-#include "UI/core/returns/ReturnChoice.h"
+#include "core/returns/ReturnChoice.h"
 #include "UI/forms/Pictures.h"
 #include "UI/mdlLIRNQEL.h"
 #include "UI/returns/frmKonfirmasi.h"

@@ -7,7 +7,7 @@
 // the confirmation does, the strip's return-sheet button is enabled
 // afterwards and the chooser closes. A return that is not there, or a
 // correction that is no whole number, gives the not-found message and the
-// chooser stays open. The rules are in UI/core/returns/ReturnChoice.h.
+// chooser stays open. The rules are in core/returns/ReturnChoice.h.
 
 #include "UI/forms/Forms.h"
 

@@ -3,7 +3,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/MessageService.h"
 #include "Platform/ResumeNext.h"
-#include "UI/core/shell/Account.h"
+#include "core/shell/Account.h"
 #include "UI/forms/Pictures.h"
 #include "UI/mdlLIRNQEL.h"
 #include "UI/shell/frmMain.h"

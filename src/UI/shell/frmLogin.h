@@ -1,7 +1,7 @@
 #pragma once
 
 // The login dialog: compares a user name and password with the login account
-// of the connected database (UI/core/shell/Account.h) and, when they match,
+// of the connected database (core/shell/Account.h) and, when they match,
 // switches the menu strip to its logged-in state and shows the taxpayer in the
 // status bar.
 

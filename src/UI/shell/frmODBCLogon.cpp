@@ -6,7 +6,7 @@
 #include "UI/forms/Pictures.h"
 #include "Platform/RegistryStore.h"
 #include "Platform/ResumeNext.h"
-#include "UI/core/shell/Taxpayer.h"
+#include "core/shell/Taxpayer.h"
 #include "UI/shell/frmLogin.h"
 #include "UI/shell/frmMain.h"
 #include "UI/mdlLIRNQEL.h"

@@ -4,7 +4,7 @@
 #include "Platform/ComError.h"
 #include "Platform/MessageService.h"
 #include "Platform/Text.h"
-#include "UI/core/Rules.h"
+#include "core/Rules.h"
 #include "UI/mdlLIRNQEL.h"
 #include "UI/shell/frmMenuDASK.h"
 

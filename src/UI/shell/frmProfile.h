@@ -6,7 +6,7 @@
 // ("&Ubah" switches to edit mode) and in edit mode when the table is empty.
 //
 // The window keeps its changes to itself until "&Simpan": the save checks the
-// input and writes the row (UI/core/shell/Profile.h) on the connection the
+// input and writes the row (core/shell/Profile.h) on the connection the
 // window was opened on, then updates the taxpayer part of the SessionContext
 // and the status bar. Closing
 // without saving leaves the table as it was. A save that fails is undone and
@@ -17,7 +17,7 @@
 // takes the number typed here.
 
 #include "Platform/DataAccess.h"
-#include "UI/core/shell/Profile.h"
+#include "core/shell/Profile.h"
 #include "UI/forms/Forms.h"
 
 #include <QComboBox>

@@ -2,8 +2,8 @@
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/MessageService.h"
-#include "UI/core/Statements.h"
-#include "UI/core/shell/Account.h"
+#include "core/Statements.h"
+#include "core/shell/Account.h"
 #include "UI/mdlLIRNQEL.h"
 
 namespace mb = Platform::mb;

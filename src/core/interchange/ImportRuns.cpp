@@ -1,0 +1,285 @@
+#include "core/interchange/ImportRuns.h"
+
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "CLibKOVAQEL/ClsLoadText.h"
+#include "CLibKOVAQEL/FakturRules.h"
+#include "Platform/CommitBatch.h"
+#include "Platform/ComError.h"
+#include "Platform/MessageService.h"
+#include "core/Statements.h"
+#include "Platform/Regional.h"
+#include "Platform/Text.h"
+#include "core/interchange/FakturFile.h"
+#include "core/interchange/LawanFile.h"
+
+#include <functional>
+#include <limits>
+
+namespace Core::importRuns {
+
+namespace {
+
+namespace mb = Platform::mb;
+using Platform::Failure;
+
+// Where the loader failed to read the file: its message, and no run.
+bool loaded(const ClsLoadText &text, const Tell &tell)
+{
+    if (text.ErrorNum() == 0)
+        return true;
+    tell(Failure(text.ErrorMsg(), mb::Information, kTextFileTitle));
+    return false;
+}
+
+// The last data line of the file.
+qint32 lastDataLine(const ClsLoadText &text) { return text.Lines() - 1; }
+
+// False, with the message and the last data line for "Data Akhir", when the
+// range goes beyond the file.
+bool withinFile(const ClsLoadText &text, const Range &range, RunResult &result, const Tell &tell)
+{
+    const qint32 n = lastDataLine(text);
+    if (range.last <= n)
+        return true;
+    tell(Failure(QStringLiteral("Jumlah data yang akan di import adalah ") + QString::number(n), mb::OKOnly));
+    result.lastLine = n;
+    return false;
+}
+
+// The first `count` fields of a line, those it lacks as empty texts.
+QStringList firstFields(const QStringList &fields, int count)
+{
+    QStringList out = fields.mid(0, count);
+    while (out.size() < count)
+        out << QString();
+    return out;
+}
+
+// Hands every line of the range, split into its fields, to `each`.
+void forLines(const ClsLoadText &text, const Range &range,
+              const std::function<void(qint32 line, const QStringList &fields)> &each)
+{
+    for (qint64 i = range.first; i <= range.last; ++i)
+        each(static_cast<qint32>(i), Core::fakturFile::splitLine(text.Line(static_cast<qint32>(i))));
+}
+
+void refuse(RunResult &result, qint32 line, const QString &reason)
+{
+    result.refused.push_back({line, reason});
+    ++result.refusedCount;
+}
+
+// The frame of an import run: refused while a transaction is open, the
+// lines stored inside one commit batch, the closing counts once the batch
+// has put them on the disk. `lines` fills the result.
+void inBatch(const Platform::ConnectionPtr &con, RunResult &result, const Tell &tell,
+             const std::function<void()> &lines)
+{
+    try {
+        Platform::CommitBatch batch(con);
+        lines();
+        batch.finish();
+    } catch (const std::exception &e) {
+        tell(Failure(Platform::errorDescription(e), mb::OKOnly));
+        return;
+    }
+    result.finished = true;
+    tell(Failure(QStringLiteral("Proses Impor data telah selesai\r\nData berhasil diimpor = ") +
+                     Platform::Regional::formatNumber(result.imported) + QStringLiteral(", data gagal diimpor = ") +
+                     Platform::Regional::formatNumber(result.refusedCount),
+                 mb::Information, kConfirmTitle));
+}
+
+bool transactionOpen(const Platform::ConnectionPtr &con, const Tell &tell)
+{
+    if (!con || !con->inTransaction())
+        return false;
+    tell(Failure(kTransactionOpen, mb::Exclamation, kConfirmTitle));
+    return true;
+}
+
+// The counterparty check of one line: one plain box per checked field the
+// line lacks, then the reason (empty when the line passes).
+QString counterpartyReason(const QStringList &fields, const Tell &tell)
+{
+    const lawanFile::LineCheck check = lawanFile::ValidasiBaris(fields);
+    for (int i = 0; i < check.missingFields; ++i)
+        tell(Failure(QStringLiteral("Subscript out of range"), mb::OKOnly));
+    return importChecks::joined(check.messages);
+}
+
+Range allDataLines(const ClsLoadText &text) { return {1, lastDataLine(text)}; }
+
+// Hands what the data library told to the window, in turn.
+void tellInTurn(const Platform::Messages &told, const Tell &tell)
+{
+    for (const Failure &f : told)
+        tell(f);
+}
+
+}  // namespace
+
+std::optional<qint32> lineNumber(const QString &text)
+{
+    if (!Platform::isDigits(text))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    if (!ok || v > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(v);
+}
+
+RangeCheck checkRange(const QString &first, const QString &last)
+{
+    const std::optional<qint32> a = lineNumber(first);
+    const std::optional<qint32> b = lineNumber(last);
+    if (!a || !b || *b < *a)
+        return {std::nullopt, Refusal{kRangeMessage, mb::Critical, kConfirmTitle, kFocusLast}};
+    return {Range{*a, *b}, {}};
+}
+
+RunResult viewInvoices(const ClsLoadText &text, const Range &range, const importChecks::LineContext &context,
+                       const Tell &tell)
+{
+    RunResult result;
+    if (!loaded(text, tell))
+        return result;
+    result.cleared = true;
+    if (!withinFile(text, range, result, tell))
+        return result;
+    forLines(text, range, [&](qint32 line, const QStringList &fields) {
+        const QStringList messages = importChecks::ValidasiBaris(fields, context);
+        result.lastCheck = importChecks::joined(messages);
+        if (messages.isEmpty())
+            result.valid.push_back(firstFields(fields, Core::fakturFile::kFieldCount));
+        else
+            result.refused.push_back({line, result.lastCheck});
+    });
+    return result;
+}
+
+Platform::Result<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                    const Core::Period &period)
+{
+    const Platform::Result<std::optional<Row>> row = Statements(con, lib).firstRow(
+        QStringLiteral("SELECT NPWP FROM DS_FORM_INDUK WHERE NPWP = ? AND MS_PAJAK = ? AND TH_PAJAK = ? "
+                       "AND KD_PEMBETULAN_KE = ?"),
+        {npwp, period.month, period.year, period.corr});
+    if (!row.ok())
+        return row.outcome();
+    return row->has_value();
+}
+
+Refusal missingReturn(const QString &monthName, int year, int correction)
+{
+    return {QStringLiteral("Data SPT PPN KOVA QEL untuk masa : ") + monthName + QLatin1Char(' ') +
+                QString::number(year) + QStringLiteral(" Pembetulan Ke-") + QString::number(correction) +
+                QStringLiteral(" belum ada\r\nUntuk membuat  !"),
+            mb::Critical, kConfirmTitle};
+}
+
+RunResult importInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                         const ClsLoadText &text, const Range &range, const importChecks::LineContext &context,
+                         const Tell &tell)
+{
+    using namespace Core::fakturFile;
+    RunResult result;
+    if (transactionOpen(con, tell) || !loaded(text, tell))
+        return result;
+    result.cleared = true;
+    const bool within = withinFile(text, range, result, tell);
+    inBatch(con, result, tell, [&] {
+        if (!within)
+            return;
+        forLines(text, range, [&](qint32 line, const QStringList &fields) {
+            const QStringList messages = importChecks::ValidasiBaris(fields, context);
+            result.lastCheck = importChecks::joined(messages);
+            if (!messages.isEmpty()) {
+                refuse(result, line, result.lastCheck);
+                return;
+            }
+            // The checks have made the kind and the correction digits of a
+            // few characters, and the line's period the chosen one.
+            const QStringList f = firstFields(fields, kFieldCount);
+            const int kind = f[KodeDokumen].toInt();
+            const QString number = FakturRules::importStoresSerialOnly(kind) ? f[NoSeri] : f[DigitTahun] + f[NoSeri];
+            QString branch = f[KodeCabang];
+            const Platform::Told<QString> check =
+                lib.checkFaktur(con, npwp, number, static_cast<short>(context.month), static_cast<short>(context.year),
+                                static_cast<short>(f[Pembetulan].toInt()), branch, static_cast<short>(kind),
+                                f[NpwpLawan]);
+            tellInTurn(check.told, tell);
+            if (!check.value.isEmpty()) {
+                refuse(result, line, check.value);
+                return;
+            }
+            const Platform::Told<bool> stored = lib.importFaktur(con, npwp, f);
+            tellInTurn(stored.told, tell);
+            if (stored.value)
+                ++result.imported;
+            else
+                refuse(result, line, kStoreFailed);
+        });
+    });
+    return result;
+}
+
+RunResult viewCounterparties(const ClsLoadText &text, const Tell &tell)
+{
+    RunResult result;
+    if (!loaded(text, tell))
+        return result;
+    result.cleared = true;
+    forLines(text, allDataLines(text), [&](qint32 line, const QStringList &fields) {
+        const QString reason = counterpartyReason(fields, tell);
+        if (Platform::trimBlanks(reason).isEmpty())
+            result.valid.push_back(firstFields(fields, lawanFile::kFieldCount));
+        else
+            result.refused.push_back({line, reason});
+    });
+    return result;
+}
+
+RunResult importCounterparties(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const ClsLoadText &text,
+                               const Tell &tell)
+{
+    RunResult result;
+    if (transactionOpen(con, tell) || !loaded(text, tell))
+        return result;
+    result.cleared = true;
+    const Statements db(con, lib);
+    inBatch(con, result, tell, [&] {
+        forLines(text, allDataLines(text), [&](qint32 line, const QStringList &fields) {
+            const QString reason = counterpartyReason(fields, tell);
+            if (!Platform::trimBlanks(reason).isEmpty()) {
+                refuse(result, line, reason);
+                return;
+            }
+            // A line without telephone or postal code is stored with them empty.
+            const QStringList six = firstFields(fields, lawanFile::kFieldCount);
+            const Platform::Result<std::optional<Row>> known = db.firstRow(
+                QStringLiteral("SELECT NPWP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"), {six[lawanFile::Npwp]});
+            if (!known.ok()) {
+                // Not a duplicate, and not stored: told as a failed look-up
+                // whose rows were read.
+                tellInTurn(toldOfRead(known), tell);
+                refuse(result, line, kCheckFailed);
+                return;
+            }
+            if (known->has_value()) {
+                refuse(result, line, kAlreadyRecorded);
+                return;
+            }
+            const Platform::Told<bool> stored = lib.importPartner(con, six);
+            tellInTurn(stored.told, tell);
+            if (stored.value)
+                ++result.imported;
+            else
+                refuse(result, line, kStoreFailed);
+        });
+    });
+    return result;
+}
+
+}  // namespace Core::importRuns

@@ -1,0 +1,94 @@
+#include "core/returns/PostingDialogs.h"
+
+#include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "CLibKOVAQEL/FakturRules.h"
+#include "Platform/DataAccess.h"
+#include "Platform/Regional.h"
+#include "Platform/Text.h"
+#include "core/Statements.h"
+
+namespace Core::postingDialogs {
+
+Platform::Result<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                       const Core::Period &period)
+{
+    const FakturRules::SqlFilter visible = FakturRules::CorrVisibilityFilter(period.corr);
+    Platform::Params params{period.month, period.year};
+    params += visible.params;
+    const Platform::Result<Rows> rows =
+        Statements(con, lib).rows(QStringLiteral("SELECT JnsLamp, COUNT(*) FROM DAT_FAKTUR WHERE JnsLamp IN (1, 2) "
+                                                 "AND MsPjk = ? AND ThPjk = ? AND ")
+                                      + visible.sql + QStringLiteral(" GROUP BY JnsLamp"),
+                                  params);
+    if (!rows.ok())
+        return rows.outcome();
+    Counts counts;
+    for (const Row &row : *rows)
+        (row.value(0).toInt() == 1 ? counts.attachment1 : counts.attachment2) = row.value(1).toLongLong();
+    return counts;
+}
+
+PostingOffer offer(const Counts &counts, int latest, int corr)
+{
+    if (counts.attachment1 == 0 && counts.attachment2 == 0)
+        return {counts, false, {}};
+    const int L = latest < 0 ? 0 : latest;
+    if (L < corr)
+        return {Counts{}, false, {}};
+    return {counts, corr == L, {}};
+}
+
+Platform::Result<PostingOffer> postingOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                            const Core::Period &period)
+{
+    const Platform::Result<Counts> counts = countInvoices(con, lib, period);
+    if (!counts.ok())
+        return counts.outcome();
+    if (counts->attachment1 == 0 && counts->attachment2 == 0)
+        return offer(*counts, 0, period.corr);
+    const Platform::Result<short> latest = lib.maxCorr(con, npwp, static_cast<short>(period.month),
+                                                       static_cast<short>(period.year), posting::kTaxKind, true);
+    PostingOffer made = offer(*counts, latest.valueOr(0), period.corr);
+    made.told = latest.outcome();
+    return made;
+}
+
+QString countCaption(const QString &tag, qint64 count)
+{
+    return tag + QStringLiteral("   ") + Platform::Regional::formatNumber(count);
+}
+
+int correctionOf(const QString &boxText)
+{
+    const QString digits = Platform::trimBlanks(boxText);
+    return Platform::isDigits(digits) ? digits.toInt() : 0;
+}
+
+Platform::Result<bool> isPeriodEmpty(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Core::Period &period)
+{
+    const Platform::Result<bool> holds = posting::holdsRowsOfCorrection(con, lib, period);
+    if (!holds.ok())
+        return holds.outcome();
+    return !*holds;
+}
+
+QString postedMessage(const QString &monthText, int year, const QString &corrText)
+{
+    return QStringLiteral("Posting data masa : ") + monthText + QLatin1Char(' ') + QString::number(year)
+           + QStringLiteral(", pembetulan ") + corrText + QStringLiteral(" telah selesai");
+}
+
+QString nonTransDoneMessage(const QString &monthText, int year, const QString &corrText)
+{
+    return QStringLiteral("SPT Non Transaksi untuk masa : ") + monthText + QLatin1Char(' ') + QString::number(year)
+           + QStringLiteral(", pembetulan ") + corrText + QStringLiteral(" telah selesai diposting");
+}
+
+QString nonTransRefusedMessage(const QString &monthText, int year, const QString &corrText)
+{
+    return QStringLiteral("Data pada masa : ") + monthText + QLatin1Char(' ') + QString::number(year)
+           + QStringLiteral(", Pembetulan :") + corrText + QStringLiteral(" telah berisi faktur\r\n")
+           + QStringLiteral("Untuk membuat SPT Non Transaksi semua data faktur harus dihapus terlebih dahulu.");
+}
+
+}  // namespace Core::postingDialogs
