@@ -1,9 +1,10 @@
 // The texts of the printed forms keep clear of the rules beside them, as
 // the PDF that the print dialog writes has them: the words' boxes that
-// pdftotext reads from the file against the rules the pages draw. The
-// amounts, totals and list rows alike, end the inner gap before the rule on
-// their right; no text reaches nearer a rule than the least gap or runs
-// through one; and no printed text is clipped.
+// pdftotext reads from the file against the rules the pages draw. Every
+// text keeps one inner gap from the rules and box edges on its left and
+// right, above and below it, and from the ":" beside it; the amounts,
+// totals and list rows alike, end it before the rule on their right; and no
+// printed text is clipped.
 
 #include "AttachmentFixture.h"
 
@@ -21,13 +22,12 @@ using namespace Platform::report;
 
 namespace {
 
-// Twips from the end of a text to the middle of the rule beside it. An
-// amount, a total or a list row's, keeps at least the gap the list rows'
-// amounts keep where they stand clear of their rules (41 and 42 twips in
-// attachment 1 part B and attachment 2); no text comes nearer a rule than
-// 1 pt, the colons before the signature column being the nearest (21).
-constexpr double kAmountGap = 40;
-constexpr double kLeastGap = 20;
+// The one inner gap, in twips, that every printed text keeps: from the middle
+// of a rule or a box edge on its left or right, above or below it, and from
+// a ":" beside it on its line. It is the gap the list rows' amounts keep
+// where they stand clear of their rules (41 and 42 twips in attachment 1
+// part B and attachment 2).
+constexpr double kGap = 40;
 
 struct Word {
     QString text;
@@ -60,7 +60,7 @@ std::vector<std::vector<Word>> wordsOf(const QString &pdf)
 
 struct Rule {
     QLineF line;  // twips from the top left corner of the paper
-    QRectF own;   // the box whose border it is (empty for a line)
+    QRectF own;   // the box of a text whose border it is (a check or a digit box), else empty
     bool vertical() const { return line.x1() == line.x2(); }
 };
 
@@ -76,7 +76,7 @@ std::vector<Rule> rulesOf(const Document &doc, int page)
             const QRectF r = QRectF(item.rect).translated(origin);
             for (const QLineF &edge : {QLineF(r.topLeft(), r.topRight()), QLineF(r.bottomLeft(), r.bottomRight()),
                                        QLineF(r.topLeft(), r.bottomLeft()), QLineF(r.topRight(), r.bottomRight())})
-                rules.push_back({edge, r});
+                rules.push_back({edge, item.text.isEmpty() ? QRectF() : r});
         }
     }
     return rules;
@@ -195,7 +195,7 @@ TEST_F(TextClearance, AmountsEndTheInnerGapBeforeTheRuleOnTheirRight)
                                   std::max(r.line.y1(), r.line.y2())))
                             gap = std::min(gap, r.line.x1() - word->box.right());
                     }
-                    EXPECT_GE(gap, kAmountGap - 0.5)
+                    EXPECT_GE(gap, kGap - 0.5)
                         << f.form << ": " << name.toStdString() << " \"" << item->text.toStdString() << "\" on page "
                         << page + 1;
                 }
@@ -206,8 +206,10 @@ TEST_F(TextClearance, AmountsEndTheInnerGapBeforeTheRuleOnTheirRight)
 }
 
 // Every word of the four forms, the lists running over page breaks, against
-// every rule of its page but the border of its own box (a mark in its check
-// box, a digit in its box).
+// every rule and box edge of its page: the inner gap to a rule on its left or
+// right, above or below it, and to a ":" beside it on its line. A mark in its
+// own check box and a digit in its own box keep the gap to the box's left and
+// right edges; their line is as high as the box. No printed text is clipped.
 TEST_F(TextClearance, NoTextTouchesOrCrossesARuleAndNoneIsClipped)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -233,27 +235,41 @@ TEST_F(TextClearance, NoTextTouchesOrCrossesARuleAndNoneIsClipped)
                                   .arg(QLatin1String(forms[d])).arg(page + 1).arg(item.name, item.text);
             }
             const auto rules = rulesOf(doc, page);
-            for (const Word &w : words[size_t(page)]) {
+            const auto &onPage = words[size_t(page)];
+            for (const Word &w : onPage) {
                 const QRectF letters = core(w.box);
+                const QString at = QStringLiteral("%1 page %2: \"%3\" (%4 to %5, %6 to %7)")
+                                       .arg(QLatin1String(forms[d])).arg(page + 1).arg(w.text)
+                                       .arg(w.box.left()).arg(w.box.right()).arg(w.box.top()).arg(w.box.bottom());
                 for (const Rule &r : rules) {
-                    if (r.own.contains(w.box.center()))
-                        continue;  // a mark in its own box
                     const double top = std::min(r.line.y1(), r.line.y2()), bottom = std::max(r.line.y1(), r.line.y2());
                     const double left = std::min(r.line.x1(), r.line.x2()), right = std::max(r.line.x1(), r.line.x2());
-                    const QString at = QStringLiteral("%1 page %2: \"%3\" (%4 to %5, %6 to %7)")
-                                           .arg(QLatin1String(forms[d])).arg(page + 1).arg(w.text)
-                                           .arg(w.box.left()).arg(w.box.right()).arg(w.box.top()).arg(w.box.bottom());
                     if (r.vertical()) {
                         const double x = r.line.x1();
-                        if (spans(letters.top(), letters.bottom(), top, bottom) && x > w.box.left() - kLeastGap &&
-                            x < w.box.right() + kLeastGap)
-                            faults << at + QStringLiteral(" beside the rule at x %1").arg(x);
+                        if (!spans(letters.top(), letters.bottom(), top, bottom))
+                            continue;
+                        const double gap = x < w.box.center().x() ? w.box.left() - x : x - w.box.right();
+                        if (gap < kGap - 0.5)
+                            faults << at + QStringLiteral(" %1 twips from the rule at x %2").arg(gap).arg(x);
                     } else {
+                        if (r.own.contains(w.box.center()))
+                            continue;  // a mark or a digit in its own box
                         const double y = r.line.y1();
-                        if (spans(w.box.left(), w.box.right(), left, right) && y > letters.top() &&
-                            y < letters.bottom())
-                            faults << at + QStringLiteral(" crossed by the rule at y %1").arg(y);
+                        if (!spans(w.box.left(), w.box.right(), left, right))
+                            continue;
+                        const double gap = y < w.box.center().y() ? w.box.top() - y : y - w.box.bottom();
+                        if (gap < kGap - 0.5)
+                            faults << at + QStringLiteral(" %1 twips from the rule at y %2").arg(gap).arg(y);
                     }
+                }
+                for (const Word &colon : onPage) {
+                    if (&colon == &w || colon.text != QLatin1String(":") ||
+                        !spans(letters.top(), letters.bottom(), core(colon.box).top(), core(colon.box).bottom()))
+                        continue;
+                    const double gap = colon.box.center().x() > w.box.center().x() ? colon.box.left() - w.box.right()
+                                                                                    : w.box.left() - colon.box.right();
+                    if (gap < kGap - 0.5)
+                        faults << at + QStringLiteral(" %1 twips from the \":\" at x %2").arg(gap).arg(colon.box.left());
                 }
             }
         }
