@@ -19,8 +19,10 @@
 //           synced to the disk (fsync) before it is closed.
 //
 // The invoices: every exported kind (1, 2, 3, 41, 42, 52), both attachments,
-// Null dates and credit notes without a number, names outside ASCII, and a
-// few rows that cannot be written (a ";" in the name). Only the work above
+// in the forms the program stores (absent dates and the missing number of a
+// credit note as empty texts, the invoice date as a date, numbers whole),
+// names outside ASCII, and a few rows that cannot be written (a ";" in the
+// name). Only the work above
 // is timed (manual timing): making the file, opening the connections (key
 // derivation) and preparing the direct statement are not. One run of each
 // side before the timing warms the page cache. The files of the sides are
@@ -58,12 +60,16 @@ const QString kNpwp = QStringLiteral("012345678901234");
 const ex::Period kPeriod{3, 2024, 0};
 const int kKinds[] = {1, 1, 1, 2, 3, 41, 42, 52};
 
+// The rows in the forms the program stores them (ClsKOVAQEL::importFaktur,
+// Core::entry's store and the library's copy of versions into a correction),
+// each form named beside its column.
 BenchFile &file()
 {
     static BenchFile f([](sqlite3 *direct) {
         TestSupport::InvoiceBatch batch(direct);
         TestSupport::InvoiceRow row;
-        row.NPWP(kNpwp).period(3, 2024, 0);
+        row.NPWP(kNpwp).period(3, 2024, 0);  // texts; whole numbers
+        const QString none;                  // an absent text or date: stored as the empty text
         for (int i = 0; i < gRows; ++i) {
             const int kind = kKinds[i % 8];
             const bool free = kind == 2 || kind == 3 || kind == 42;
@@ -76,19 +82,21 @@ BenchFile &file()
             const QString serial =
                 free ? QStringLiteral("NR-%1/III/2024").arg(i) : QStringLiteral("24%1").arg(10000000 + i);
             const long long dpp = (kind == 2 ? -1 : 1) * (1000000LL + (i % 997) * 1000);
-            row.NPWP_PARTNER(QStringLiteral("0%1").arg(10000000000000LL + i))
-                .Nama_Partner(name)
+            row.NPWP_PARTNER(QStringLiteral("0%1").arg(10000000000000LL + i))  // text
+                .Nama_Partner(name)                                           // text, UTF-8
+                // text: the file's three characters, else "000"
                 .KodeCabang(free ? QStringLiteral("000") : QStringLiteral("00%1").arg(i % 10))
-                .NoSeriFaktur(kind == 2 && i % 20 == 3 ? QVariant() : QVariant(serial))
-                .TglFaktur(QStringLiteral("2024-03-%1").arg(day))
-                .JnsLamp(lamp)
+                // text: year digits and serial, or a free number; a credit note without one: empty
+                .NoSeriFaktur(kind == 2 && i % 20 == 3 ? none : serial)
+                .TglFaktur(QDate(2024, 3, day))  // a date: the text "yyyy-MM-dd" in a DATE column
+                .JnsLamp(lamp)                   // whole numbers
                 .JnsTransaksi(1 + i % 2)
-                .KodeJnsFaktur(i % 4 == 0 ? QStringLiteral("070") : QStringLiteral("010"))
+                .KodeJnsFaktur(i % 4 == 0 ? QStringLiteral("070") : QStringLiteral("010"))  // text
                 .JnsDokumen(kind)
-                .TglTagih(lamp == 1 ? QVariant(paid) : QVariant())
-                .TglSetorPPN(paid)
-                .TglSetorPPNBM(i % 5 == 0 ? QVariant(paid) : QVariant())
-                .JmlDPP(dpp)
+                .TglTagih(lamp == 1 ? paid : none)  // text "dd/MM/yyyy"; attachment 2: empty
+                .TglSetorPPN(i % 7 == 0 ? none : paid)  // text "dd/MM/yyyy"; none entered: empty
+                .TglSetorPPNBM(i % 5 == 0 ? paid : none)  // text "dd/MM/yyyy"; no luxury tax: empty
+                .JmlDPP(dpp)  // whole numbers
                 .JmlPPN(dpp / 10)
                 .JmlPPnBM(i % 5 == 0 ? dpp / 100 : 0);
             batch.insert(row);
@@ -235,7 +243,7 @@ bool appendRow(std::string &out, sqlite3_stmt *st)
 
 // ---------------------------------------------------------------- benchmarks
 
-long long gLayerLines = -1, gDirectLines = -1;
+long long gLayerLines = -1, gDirectLines = -1, gByValues = -1;
 
 void Export(benchmark::State &state)
 {
@@ -296,11 +304,12 @@ void Export(benchmark::State &state)
 
         const auto project = [&] {
             const Start t0;
-            const ex::Exported o = exportOnce();
+            const Platform::Result<ex::Exported> o = exportOnce();
             const double seconds = finishPart("Export/project", t0);
-            if (!o.written || shownDone != shownTotal)
+            if (!o.ok() || shownDone != shownTotal)
                 throw std::runtime_error("the export failed");
-            gLayerLines = o.lines;
+            gLayerLines = o->lines;
+            gByValues = o->byValues;
             return seconds;
         };
         const auto baseline = [&] {
@@ -336,8 +345,9 @@ int main(int argc, char **argv)
         argc, argv, [](const char *arg) { return wholeNumber(arg, "--rows", 1, gRows); },
         [] { paired(benchmark::RegisterBenchmark("Export", &Export)); },
         [] {
-            std::printf("\ninvoices: %d, lines written: %lld (layer), %lld (direct)\n", gRows, gLayerLines,
-                        gDirectLines);
+            std::printf("\ninvoices: %d, lines written: %lld (layer), %lld (direct); rows judged by their values "
+                        "(not by the typed read): %lld\n",
+                        gRows, gLayerLines, gDirectLines, gByValues);
             if (gLayerLines >= 0 && gDirectLines >= 0) {
                 const QByteArray a = contentOf(outPath("layer.csv")), b = contentOf(outPath("direct.csv"));
                 std::printf("files: %s (%lld bytes)\n", a == b && !a.isEmpty() ? "the same on both sides" : "DIFFERENT",
