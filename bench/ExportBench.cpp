@@ -15,8 +15,9 @@
 //           prepared once outside the timing, its values bound and stepped
 //           with typed reads; each line made by the same rules into one
 //           reserved buffer, UTF-8 turned into Windows-1252 on the way, the
-//           buffer written with fwrite into a file opened for the run and
-//           synced to the disk (fsync) before it is closed.
+//           buffer written into an owner-only file beside the target, synced
+//           (fsync), renamed over the target and the rename synced (fsync of
+//           the folder): the durable replacement the project side makes.
 //
 // The invoices: every exported kind (1, 2, 3, 41, 42, 52), both attachments,
 // in the forms the program stores (absent dates and the missing number of a
@@ -42,12 +43,14 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -270,6 +273,8 @@ void Export(benchmark::State &state)
             sqlFail(db, "prepare export");
         const QByteArray header = Core::fakturFile::headerLine().toLatin1() + "\r\n";
         const QByteArray path = outPath("direct.csv").toLocal8Bit();
+        const QByteArray temporary = outPath(".direct.csv.new").toLocal8Bit();
+        const QByteArray folder = QFileInfo(outPath("direct.csv")).absolutePath().toLocal8Bit();
         std::string buffer;
         buffer.reserve(static_cast<size_t>(gRows) * 160 + 4096);
         const auto run = [&]() -> long long {
@@ -293,12 +298,25 @@ void Export(benchmark::State &state)
             sqlite3_reset(st);
             if (rc != SQLITE_DONE)
                 return -1;
-            std::FILE *out = std::fopen(path.constData(), "wb");
-            if (!out)
+            // A durable replacement: an owner-only file beside the target,
+            // written, synced, renamed over the target, and the rename synced.
+            const int out = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (out < 0)
                 return -1;
-            const bool written = std::fwrite(buffer.data(), 1, buffer.size(), out) == buffer.size()
-                                 && std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
-            return std::fclose(out) == 0 && written ? lines : -1;
+            bool written = true;
+            for (size_t at = 0; written && at < buffer.size();) {
+                const ssize_t n = ::write(out, buffer.data() + at, buffer.size() - at);
+                written = n > 0;
+                at += written ? static_cast<size_t>(n) : 0;
+            }
+            written = written && ::fsync(out) == 0;
+            if (::close(out) != 0 || !written || ::rename(temporary.constData(), path.constData()) != 0)
+                return -1;
+            const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const bool synced = dir >= 0 && ::fsync(dir) == 0;
+            if (dir >= 0)
+                ::close(dir);
+            return synced ? lines : -1;
         };
         run();  // warms the page cache
 
