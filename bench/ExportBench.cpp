@@ -15,12 +15,15 @@
 //           prepared once outside the timing, its values bound and stepped
 //           with typed reads; each line made by the same rules into one
 //           reserved buffer, UTF-8 turned into Windows-1252 on the way, the
-//           buffer written with fwrite into a file opened for the run and
-//           synced to the disk (fsync) before it is closed.
+//           buffer written into an owner-only file beside the target, synced
+//           (fsync), renamed over the target and the rename synced (fsync of
+//           the folder): the durable replacement the project side makes.
 //
 // The invoices: every exported kind (1, 2, 3, 41, 42, 52), both attachments,
-// Null dates and credit notes without a number, names outside ASCII, and a
-// few rows that cannot be written (a ";" in the name). Only the work above
+// in the forms the program stores (absent dates and the missing number of a
+// credit note as empty texts, the invoice date as a date, numbers whole),
+// names outside ASCII, and a few rows that cannot be written (a ";" in the
+// name). Only the work above
 // is timed (manual timing): making the file, opening the connections (key
 // derivation) and preparing the direct statement are not. One run of each
 // side before the timing warms the page cache. The files of the sides are
@@ -40,12 +43,14 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -58,12 +63,16 @@ const QString kNpwp = QStringLiteral("012345678901234");
 const ex::Period kPeriod{3, 2024, 0};
 const int kKinds[] = {1, 1, 1, 2, 3, 41, 42, 52};
 
+// The rows in the forms the program stores them (ClsKOVAQEL::importFaktur,
+// Core::entry's store and the library's copy of versions into a correction),
+// each form named beside its column.
 BenchFile &file()
 {
     static BenchFile f([](sqlite3 *direct) {
         TestSupport::InvoiceBatch batch(direct);
         TestSupport::InvoiceRow row;
-        row.NPWP(kNpwp).period(3, 2024, 0);
+        row.NPWP(kNpwp).period(3, 2024, 0);  // texts; whole numbers
+        const QString none;                  // an absent text or date: stored as the empty text
         for (int i = 0; i < gRows; ++i) {
             const int kind = kKinds[i % 8];
             const bool free = kind == 2 || kind == 3 || kind == 42;
@@ -76,19 +85,21 @@ BenchFile &file()
             const QString serial =
                 free ? QStringLiteral("NR-%1/III/2024").arg(i) : QStringLiteral("24%1").arg(10000000 + i);
             const long long dpp = (kind == 2 ? -1 : 1) * (1000000LL + (i % 997) * 1000);
-            row.NPWP_PARTNER(QStringLiteral("0%1").arg(10000000000000LL + i))
-                .Nama_Partner(name)
+            row.NPWP_PARTNER(QStringLiteral("0%1").arg(10000000000000LL + i))  // text
+                .Nama_Partner(name)                                           // text, UTF-8
+                // text: the file's three characters, else "000"
                 .KodeCabang(free ? QStringLiteral("000") : QStringLiteral("00%1").arg(i % 10))
-                .NoSeriFaktur(kind == 2 && i % 20 == 3 ? QVariant() : QVariant(serial))
-                .TglFaktur(QStringLiteral("2024-03-%1").arg(day))
-                .JnsLamp(lamp)
+                // text: year digits and serial, or a free number; a credit note without one: empty
+                .NoSeriFaktur(kind == 2 && i % 20 == 3 ? none : serial)
+                .TglFaktur(QDate(2024, 3, day))  // a date: the text "yyyy-MM-dd" in a DATE column
+                .JnsLamp(lamp)                   // whole numbers
                 .JnsTransaksi(1 + i % 2)
-                .KodeJnsFaktur(i % 4 == 0 ? QStringLiteral("070") : QStringLiteral("010"))
+                .KodeJnsFaktur(i % 4 == 0 ? QStringLiteral("070") : QStringLiteral("010"))  // text
                 .JnsDokumen(kind)
-                .TglTagih(lamp == 1 ? QVariant(paid) : QVariant())
-                .TglSetorPPN(paid)
-                .TglSetorPPNBM(i % 5 == 0 ? QVariant(paid) : QVariant())
-                .JmlDPP(dpp)
+                .TglTagih(lamp == 1 ? paid : none)  // text "dd/MM/yyyy"; attachment 2: empty
+                .TglSetorPPN(i % 7 == 0 ? none : paid)  // text "dd/MM/yyyy"; none entered: empty
+                .TglSetorPPNBM(i % 5 == 0 ? paid : none)  // text "dd/MM/yyyy"; no luxury tax: empty
+                .JmlDPP(dpp)  // whole numbers
                 .JmlPPN(dpp / 10)
                 .JmlPPnBM(i % 5 == 0 ? dpp / 100 : 0);
             batch.insert(row);
@@ -235,7 +246,7 @@ bool appendRow(std::string &out, sqlite3_stmt *st)
 
 // ---------------------------------------------------------------- benchmarks
 
-long long gLayerLines = -1, gDirectLines = -1;
+long long gLayerLines = -1, gDirectLines = -1, gByValues = -1;
 
 void Export(benchmark::State &state)
 {
@@ -262,6 +273,8 @@ void Export(benchmark::State &state)
             sqlFail(db, "prepare export");
         const QByteArray header = Core::fakturFile::headerLine().toLatin1() + "\r\n";
         const QByteArray path = outPath("direct.csv").toLocal8Bit();
+        const QByteArray temporary = outPath(".direct.csv.new").toLocal8Bit();
+        const QByteArray folder = QFileInfo(outPath("direct.csv")).absolutePath().toLocal8Bit();
         std::string buffer;
         buffer.reserve(static_cast<size_t>(gRows) * 160 + 4096);
         const auto run = [&]() -> long long {
@@ -285,22 +298,36 @@ void Export(benchmark::State &state)
             sqlite3_reset(st);
             if (rc != SQLITE_DONE)
                 return -1;
-            std::FILE *out = std::fopen(path.constData(), "wb");
-            if (!out)
+            // A durable replacement: an owner-only file beside the target,
+            // written, synced, renamed over the target, and the rename synced.
+            const int out = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (out < 0)
                 return -1;
-            const bool written = std::fwrite(buffer.data(), 1, buffer.size(), out) == buffer.size()
-                                 && std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
-            return std::fclose(out) == 0 && written ? lines : -1;
+            bool written = true;
+            for (size_t at = 0; written && at < buffer.size();) {
+                const ssize_t n = ::write(out, buffer.data() + at, buffer.size() - at);
+                written = n > 0;
+                at += written ? static_cast<size_t>(n) : 0;
+            }
+            written = written && ::fsync(out) == 0;
+            if (::close(out) != 0 || !written || ::rename(temporary.constData(), path.constData()) != 0)
+                return -1;
+            const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const bool synced = dir >= 0 && ::fsync(dir) == 0;
+            if (dir >= 0)
+                ::close(dir);
+            return synced ? lines : -1;
         };
         run();  // warms the page cache
 
         const auto project = [&] {
             const Start t0;
-            const ex::Exported o = exportOnce();
+            const Platform::Result<ex::Exported> o = exportOnce();
             const double seconds = finishPart("Export/project", t0);
-            if (!o.written || shownDone != shownTotal)
+            if (!o.ok() || shownDone != shownTotal)
                 throw std::runtime_error("the export failed");
-            gLayerLines = o.lines;
+            gLayerLines = o->lines;
+            gByValues = o->byValues;
             return seconds;
         };
         const auto baseline = [&] {
@@ -336,8 +363,9 @@ int main(int argc, char **argv)
         argc, argv, [](const char *arg) { return wholeNumber(arg, "--rows", 1, gRows); },
         [] { paired(benchmark::RegisterBenchmark("Export", &Export)); },
         [] {
-            std::printf("\ninvoices: %d, lines written: %lld (layer), %lld (direct)\n", gRows, gLayerLines,
-                        gDirectLines);
+            std::printf("\ninvoices: %d, lines written: %lld (layer), %lld (direct); rows judged by their values "
+                        "(not by the typed read): %lld\n",
+                        gRows, gLayerLines, gDirectLines, gByValues);
             if (gLayerLines >= 0 && gDirectLines >= 0) {
                 const QByteArray a = contentOf(outPath("layer.csv")), b = contentOf(outPath("direct.csv"));
                 std::printf("files: %s (%lld bytes)\n", a == b && !a.isEmpty() ? "the same on both sides" : "DIFFERENT",

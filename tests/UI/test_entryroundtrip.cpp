@@ -96,9 +96,11 @@ TEST_F(EntryRoundTrip, EveryKindSavedThroughTheDialogComesBackFromItsExport)
 
     scripted().clear();
     const QString path = db->path(QStringLiteral("faktur.csv"));
-    const ex::Exported out = ex::exportInvoices(con, *gLib, kOwn, {3, 2007, 0}, path, {});
-    ASSERT_TRUE(out.written);
-    EXPECT_EQ(out.lines, 5);
+    const Platform::Result<ex::Exported> out = ex::exportInvoices(con, *gLib, kOwn, {3, 2007, 0}, path, {});
+    ASSERT_TRUE(out.ok());
+    EXPECT_EQ(out->lines, 5);
+    // The rows as the entry stores them are written by the typed read.
+    EXPECT_EQ(out->byValues, 0);
     ClsLoadText text;
     text.LoadFR(path);
     ASSERT_EQ(text.ErrorNum(), 0);
@@ -118,6 +120,12 @@ TEST_F(EntryRoundTrip, EveryKindSavedThroughTheDialogComesBackFromItsExport)
     EXPECT_EQ(r.refused[0].reason, QStringLiteral("Kode dokumen harus diisi 1 - 4"));
 
     EXPECT_EQ(rowsOf(targetCon, QStringLiteral("1")), rowsOf(con, QStringLiteral("JnsDokumen <> 51")));
+    // ... and so are the rows as the import stores them.
+    const Platform::Result<ex::Exported> again =
+        ex::exportInvoices(targetCon, lib, kOwn, {3, 2007, 0}, target->path(QStringLiteral("again.csv")), {});
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again->lines, 4);
+    EXPECT_EQ(again->byValues, 0);
     targetCon->Close();
     targetCon.reset();
     target.reset();  // gives the first database's environment back

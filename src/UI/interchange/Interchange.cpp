@@ -22,12 +22,14 @@ bool EksporFaktur(qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq, Forms::Form &fr
         bar->setValue(static_cast<int>(qMin<qint64>(done, INT_MAX)));
     };
     namespace ex = Core::fakturExport;
-    const ex::Exported done = ex::exportInvoices(gCon, *gLib, gNPWP, {iMsPjk, iThPjk, iCorrSeq}, szFile, progress);
-    if (done.written)
-        ex::doneBox(done.leftOut).show();
-    else
-        done.failed.show();
-    return done.written;
+    const Platform::Result<ex::Exported> done =
+        ex::exportInvoices(gCon, *gLib, gNPWP, {iMsPjk, iThPjk, iCorrSeq}, szFile, progress);
+    if (!done.ok()) {
+        done.show();
+        return false;
+    }
+    ex::doneBox(done->leftOut).show();
+    return true;
 }
 
 }  // namespace mdlLIRNQEL

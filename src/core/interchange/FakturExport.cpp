@@ -255,14 +255,15 @@ public:
     }
     // A stored text (not of a date column) as it stands, or the part
     // [from, from + count) of its characters; Null as the empty field when
-    // `optional`, else it cannot be written.
+    // `optional`, else it cannot be written. An empty text is the empty
+    // field (the stores write one for an absent date or number).
     Cell text(int i, bool optional, int from = 0, int count = -1)
     {
         if (c_.isNull(i))
             return optional ? Cell::Written : Cell::Refused;
         const char *p = nullptr;
         int n = 0;
-        if (c_.type(i) == Platform::DataType::Date || !c_.text(i, p, n) || n == 0)
+        if (c_.type(i) == Platform::DataType::Date || !c_.text(i, p, n))
             return Cell::Other;
         bool ascii = true;
         for (int k = 0; k < n && ascii; ++k)
@@ -309,17 +310,30 @@ public:
         bytes(t, 10);
         return Cell::Written;
     }
-    // The invoice code: its two leading digits as a number.
+    // The invoice code: its two leading characters as a number, when they
+    // are digits (one digit when the code has one character).
     Cell code(int i)
     {
         if (c_.isNull(i))
             return Cell::Refused;
         const char *p = nullptr;
         int n = 0;
-        if (c_.type(i) == Platform::DataType::Date || !c_.text(i, p, n) || n < 2 || p[0] < '0' || p[0] > '9'
-            || p[1] < '0' || p[1] > '9')
+        if (c_.type(i) == Platform::DataType::Date || !c_.text(i, p, n))
             return Cell::Other;
-        number((p[0] - '0') * 10 + (p[1] - '0'));
+        const int lead = std::min(n, 2);
+        for (int k = 0; k < lead; ++k) {
+            if (static_cast<unsigned char>(p[k]) >= 0x80)
+                return Cell::Other;  // characters are not bytes here
+        }
+        int value = 0;
+        for (int k = 0; k < lead; ++k) {
+            if (p[k] < '0' || p[k] > '9')
+                return Cell::Refused;
+            value = value * 10 + (p[k] - '0');
+        }
+        if (lead == 0)
+            return Cell::Refused;
+        number(value);
         return Cell::Written;
     }
 
@@ -420,7 +434,7 @@ Cell columnsLine(QByteArray &out, const Platform::Columns &c, int corr)
 
 }  // namespace
 
-bool appendColumnsLine(QByteArray &out, const Platform::Columns &columns, int corr)
+bool appendColumnsLine(QByteArray &out, const Platform::Columns &columns, int corr, qint64 *byValues)
 {
     const qsizetype mark = out.size();
     const Cell made = columnsLine(out, columns, corr);
@@ -429,6 +443,8 @@ bool appendColumnsLine(QByteArray &out, const Platform::Columns &columns, int co
     out.resize(mark);
     if (made == Cell::Refused)
         return false;
+    if (byValues)
+        ++*byValues;
     Row row(columns.count());
     for (int i = 0; i < columns.count(); ++i)
         row[i] = columns.value(i);
@@ -445,8 +461,8 @@ QString doneMessage(qint64 leftOut)
 
 Platform::Failure doneBox(qint64 leftOut) { return {doneMessage(leftOut), mb::Information, kDoneTitle}; }
 
-Exported exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                        const Period &period, const QString &path, const Progress &progress)
+Platform::Result<Exported> exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                          const Period &period, const QString &path, const Progress &progress)
 {
     Exported done;
     const Core::Statements db(con, lib);
@@ -461,16 +477,13 @@ Exported exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, con
             if (con && con->isOpen())
                 snapshot.emplace(con, QStringLiteral("ExportRows"));
         } catch (const std::exception &e) {
-            done.failed = Platform::Outcome::of(e);
-            return done;
+            return Platform::Outcome::of(e);
         }
         const FakturRules::SqlFilter rows = exportedRows(npwp, period);
         const Platform::Result<Value> n =
             db.scalar(QStringLiteral("SELECT COUNT(*) FROM DAT_FAKTUR WHERE ") + rows.sql, rows.params);
-        if (!n.ok()) {
-            done.failed = n.outcome();
-            return done;
-        }
+        if (!n.ok())
+            return n.outcome();
         total = n->toLongLong();
         if (total > 0)
             progress(1, total);
@@ -501,7 +514,7 @@ Exported exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, con
             return false;
         if (progress)
             progress(++i, total);
-        if (appendColumnsLine(buffer, row, period.corr))
+        if (appendColumnsLine(buffer, row, period.corr, &done.byValues))
             ++done.lines;
         else
             ++done.leftOut;
@@ -513,10 +526,9 @@ Exported exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, con
         return true;
     });
     // Fails the export; the target stays as it was and no copy is left.
-    const auto failed = [&](const Platform::Outcome &why) {
+    const auto failed = [&file](const Platform::Outcome &why) {
         file.cancel();
-        done.failed = why;
-        return done;
+        return why;
     };
     if (!read.ok())
         return failed(read);
@@ -527,7 +539,6 @@ Exported exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, con
             fileFailed();
         return failed(fileFailure);
     }
-    done.written = true;
     return done;
 }
 

@@ -65,18 +65,18 @@ Query rowsQuery(const QString &npwp, const Period &period);
 // with `out` as it was, when the row cannot be turned into a line.
 bool appendRowLine(QByteArray &out, const Core::Row &row, int corr);
 // The same line from the columns as the read stands on them, the same bytes
-// as appendRowLine of their values; the common columns (whole numbers, texts,
-// dates stored as dates) are written without a Value for each.
-bool appendColumnsLine(QByteArray &out, const Platform::Columns &columns, int corr);
+// as appendRowLine of their values; every form the program stores (whole
+// numbers, texts and empty texts, dates stored as dates) is written without
+// a Value for each. Any other row is judged by appendRowLine of its values,
+// and `byValues`, when given, is counted up for it.
+bool appendColumnsLine(QByteArray &out, const Platform::Columns &columns, int corr, qint64 *byValues = nullptr);
 
-// What an export did.
+// What a written export did: the file holds the header and every line that
+// could be made.
 struct Exported {
-    bool written = false;  // the file holds the header and every line that could be made
-    qint64 lines = 0;      // data lines written
-    qint64 leftOut = 0;    // rows that could not be written
-    // Why nothing was written: the rows could not be read (as the library
-    // gives it), or the file's I/O failure (its description, plain box).
-    Platform::Outcome failed;
+    qint64 lines = 0;     // data lines written
+    qint64 leftOut = 0;   // rows that could not be written
+    qint64 byValues = 0;  // rows judged by the values of their columns (appendColumnsLine)
 };
 
 // Called with (1, n) before the first row and (i, n) before row i; n is the
@@ -86,8 +86,9 @@ using Progress = std::function<void(qint64 done, qint64 total)>;
 // Writes the file `path` (replacing one of that name without a question),
 // reading the rows one by one and writing each one's line as it is read.
 // Shows nothing: the window shows the closing message (doneBox) when the
-// file is written, else the failure.
-Exported exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+// file is written, else the failure: the rows could not be read (as the
+// library gives it), or the file's I/O failure (its description, plain box).
+Platform::Result<Exported> exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                         const Period &period, const QString &path, const Progress &progress);
 
 // "Data berhasil dieksport.", and how many rows were left out when any were.

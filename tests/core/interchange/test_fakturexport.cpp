@@ -73,7 +73,7 @@ protected:
             insert({1, 1, 1, 0, "001", QStringLiteral("24%1").arg(i, 8, 10, QLatin1Char('0')), "PT Mitra"});
     }
     QString path(const QString &name) const { return db->path(name); }
-    ex::Exported run(int corr, const QString &target, std::vector<std::pair<qint64, qint64>> *steps = nullptr)
+    Platform::Result<ex::Exported> run(int corr, const QString &target, std::vector<std::pair<qint64, qint64>> *steps = nullptr)
     {
         return ex::exportInvoices(con, lib, kNpwp, {3, 2024, corr}, target,
                                   [steps](qint64 done, qint64 total) {
@@ -161,15 +161,14 @@ TEST_F(CoreExportTest, EachCorrectionIsWrittenByteForByte)
             }
         }
         (*msgs)->clear();
-        const ex::Exported o = run(corr, target);  // the same name each time: the last export replaces it
-        EXPECT_TRUE(o.written);
-        EXPECT_EQ(o.lines, lines);
-        EXPECT_EQ(o.leftOut, 2);
+        const Platform::Result<ex::Exported> o = run(corr, target);  // the same name each time: the last export replaces it
+        ASSERT_TRUE(o.ok());
+        EXPECT_EQ(o->lines, lines);
+        EXPECT_EQ(o->leftOut, 2);
         EXPECT_EQ(readAll(target), bytes);
         // Nothing is shown by the export; the window shows its closing message.
         EXPECT_TRUE((*msgs)->messages().empty());
-        EXPECT_TRUE(o.failed.ok());
-        const Platform::Failure m = ex::doneBox(o.leftOut);
+        const Platform::Failure m = ex::doneBox(o->leftOut);
         EXPECT_EQ(m.text, QStringLiteral("Data berhasil dieksport.\r\n"
                                          "2 faktur tidak dieksport karena datanya tidak dapat ditulis ke file."));
         EXPECT_EQ(m.style, mb::Information);
@@ -184,16 +183,16 @@ TEST_F(CoreExportTest, NoRowGivesTheHeaderAloneAndProgressFollowsTheRows)
     insert({1, 1, 1, 0, "001", "2400000001", "PT Other", "010", "2024-03-05", {}, {}, {}, 1, 1, 0, 0, 0, kOther});
     std::vector<std::pair<qint64, qint64>> steps;
     const QString target = path(QStringLiteral("empty.csv"));
-    ex::Exported o = run(0, target, &steps);
-    EXPECT_TRUE(o.written);
+    Platform::Result<ex::Exported> o = run(0, target, &steps);
+    ASSERT_TRUE(o.ok());
     EXPECT_EQ(readAll(target), Platform::Cp1252::encode(Core::fakturFile::headerLine()) + "\r\n");
     EXPECT_TRUE(steps.empty());
-    EXPECT_TRUE(o.failed.ok());
-    EXPECT_EQ(ex::doneBox(o.leftOut).text, QStringLiteral("Data berhasil dieksport."));
+    EXPECT_EQ(ex::doneBox(o->leftOut).text, QStringLiteral("Data berhasil dieksport."));
 
     plain(3);
     o = run(0, target, &steps);
-    EXPECT_EQ(o.lines, 3);
+    ASSERT_TRUE(o.ok());
+    EXPECT_EQ(o->lines, 3);
     const std::vector<std::pair<qint64, qint64>> want = {{1, 3}, {1, 3}, {2, 3}, {3, 3}};
     EXPECT_EQ(steps, want);
 }
@@ -203,25 +202,24 @@ TEST_F(CoreExportTest, UnreadableRowsWriteNothing)
     const QString target = path(QStringLiteral("old.csv"));
     writeFile(target, "older\r\n");
     con->Execute(QStringLiteral("ALTER TABLE DAT_FAKTUR RENAME TO DAT_FAKTUR_GONE"));
-    const ex::Exported o = run(0, target);
-    EXPECT_FALSE(o.written);
+    const Platform::Result<ex::Exported> o = run(0, target);
+    ASSERT_FALSE(o.ok());
     EXPECT_EQ(readAll(target), QByteArray("older\r\n"));
     // The library's own message heads the failure.
     EXPECT_TRUE((*msgs)->messages().empty());
-    ASSERT_FALSE(o.failed.ok());
-    EXPECT_EQ(o.failed.failure().title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(o.failure().title, QStringLiteral("CONNECTION ERRROR"));
 }
 
 TEST_F(CoreExportTest, AFileThatCannotBeMadeIsReportedWithoutSuccess)
 {
     plain(2);
     const QString target = path(QStringLiteral("no such folder/faktur.csv"));
-    const ex::Exported o = run(0, target);
-    EXPECT_FALSE(o.written);
+    const Platform::Result<ex::Exported> o = run(0, target);
+    EXPECT_FALSE(o.ok());
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_TRUE((*msgs)->messages().empty());
-    ASSERT_EQ(o.failed.failures().size(), 1u);
-    const Platform::Failure &m = o.failed.failure();
+    ASSERT_EQ(o.failures().size(), 1u);
+    const Platform::Failure &m = o.failure();
     EXPECT_FALSE(m.text.isEmpty());
     EXPECT_NE(m.text, QStringLiteral("Data berhasil dieksport."));
     EXPECT_EQ(m.style, mb::OKOnly);
@@ -234,18 +232,18 @@ TEST_F(CoreExportTest, AWriteThatFailsStopsAndKeepsTheOlderFile)
     const QString target = path(QStringLiteral("faktur.csv"));
     const QByteArray older = "Kode Lampiran;older export\r\n1;1;1;1\r\n";
     writeFile(target, older);
-    ex::Exported o;
+    Platform::Result<ex::Exported> o = Platform::Outcome(Platform::Failure(QStringLiteral("not run")));
     {
         const TestSupport::FileSizeLimit limit(64 * 1024);
         o = run(0, target);
     }
-    EXPECT_FALSE(o.written);
+    EXPECT_FALSE(o.ok());
     EXPECT_EQ(readAll(target), older);
     EXPECT_TRUE((*msgs)->messages().empty());
-    ASSERT_EQ(o.failed.failures().size(), 1u);
-    EXPECT_FALSE(o.failed.failure().text.isEmpty());
-    EXPECT_NE(o.failed.failure().text, QStringLiteral("Data berhasil dieksport."));
-    EXPECT_EQ(o.failed.failure().style, mb::OKOnly);
+    ASSERT_EQ(o.failures().size(), 1u);
+    EXPECT_FALSE(o.failure().text.isEmpty());
+    EXPECT_NE(o.failure().text, QStringLiteral("Data berhasil dieksport."));
+    EXPECT_EQ(o.failure().style, mb::OKOnly);
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(db->folder()).entryList({QStringLiteral("faktur*")}, QDir::Files),
               QStringList{QStringLiteral("faktur.csv")});
@@ -253,8 +251,8 @@ TEST_F(CoreExportTest, AWriteThatFailsStopsAndKeepsTheOlderFile)
     // Without the limit the same export replaces it.
     (*msgs)->clear();
     o = run(0, target);
-    EXPECT_TRUE(o.written);
-    EXPECT_EQ(o.lines, 2000);
+    ASSERT_TRUE(o.ok());
+    EXPECT_EQ(o->lines, 2000);
     EXPECT_TRUE(readAll(target).startsWith("Kode Lampiran;Kode Transaksi;"));
 }
 
@@ -267,9 +265,9 @@ TEST_F(CoreExportTest, TheFileIsOwnerOnlyWhateverTheUmaskAndLeavesNoCopy)
         writeFile(target, "older\r\n");
         ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
         const mode_t old = ::umask(mask);
-        const ex::Exported o = run(0, target);
+        const Platform::Result<ex::Exported> o = run(0, target);
         ::umask(old);
-        EXPECT_TRUE(o.written);
+        EXPECT_TRUE(o.ok());
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -280,7 +278,10 @@ TEST_F(CoreExportTest, TheFileIsOwnerOnlyWhateverTheUmaskAndLeavesNoCopy)
 
 // The typed read of the lines against the lines of the rows' values, on
 // columns stored as the program stores them and as it never does: each case
-// changes columns of one plain invoice in place and reads it both ways.
+// changes columns of one plain invoice in place and reads it both ways. A
+// form the program stores (the import, the entry's store, the copy of a
+// version into a correction, which writes a Null text as the empty text) is
+// written by the typed read itself, never handed to the values.
 TEST_F(CoreExportTest, TheTypedLineIsTheLineOfTheValues)
 {
     const QVariant null;
@@ -290,14 +291,31 @@ TEST_F(CoreExportTest, TheTypedLineIsTheLineOfTheValues)
     };
     struct Case {
         std::vector<Cell> cells;
-        const char *line;  // the line written, when the case checks it
+        const char *line;     // the line written, when the case checks it
+        bool stored = false;  // a form the program stores
     };
     const char *const plainLine =
         "1;1;1;1;012345678012000;PT Alfa;001;24;00000001;05/03/2024;3;2024;0;06/03/2024;07/03/2024;08/03/2024;1000;100;10";
     const std::vector<Case> cases = {
-        {{}, plainLine},
+        {{}, plainLine, true},
+        // The empty texts the stores write for what is absent: the billing date of attachment 2, the
+        // payment dates not entered or not in the file, a credit note's number, and every Null text that
+        // a version copied into a correction had.
+        {{{"JnsLamp", 2}, {"JnsTransaksi", 0}, {"TglTagih", ""}},
+         "2;;1;1;012345678012000;PT Alfa;001;24;00000001;05/03/2024;3;2024;0;;07/03/2024;08/03/2024;1000;100;10", true},
+        {{{"TglSetorPPNBM", ""}, {"JmlPPnBM", 0}},
+         "1;1;1;1;012345678012000;PT Alfa;001;24;00000001;05/03/2024;3;2024;0;06/03/2024;07/03/2024;;1000;100;0", true},
+        {{{"TglTagih", ""}, {"TglSetorPPN", ""}, {"TglSetorPPNBM", ""}},
+         "1;1;1;1;012345678012000;PT Alfa;001;24;00000001;05/03/2024;3;2024;0;;;;1000;100;10", true},
+        {{{"JnsDokumen", 2}, {"KodeCabang", "000"}, {"NoSeriFaktur", ""}, {"JmlDPP", -1000}},
+         "1;1;1;2;012345678012000;PT Alfa;;;;05/03/2024;3;2024;0;06/03/2024;07/03/2024;08/03/2024;-1000;100;10", true},
+        {{{"JnsDokumen", 2}, {"KodeCabang", ""}, {"NoSeriFaktur", "NR-1"}}, nullptr, true},
+        {{{"JnsDokumen", 3}, {"NoSeriFaktur", ""}}, nullptr, true},
+        {{{"JnsDokumen", 42}, {"NoSeriFaktur", ""}}, nullptr, true},
+        {{{"Nama_Partner", ""}}, nullptr, true},
+        {{{"KodeJnsFaktur", ""}, {"TglTagih", ""}}, nullptr, true},
         // Whole numbers: Null, texts and fractions where a number belongs; zero, negative and extreme amounts.
-        {{{"JnsLamp", 2}}, "2;;1;1;012345678012000;PT Alfa;001;24;00000001;05/03/2024;3;2024;0;06/03/2024;07/03/2024;08/03/2024;1000;100;10"},
+        {{{"JnsLamp", 2}}, "2;;1;1;012345678012000;PT Alfa;001;24;00000001;05/03/2024;3;2024;0;06/03/2024;07/03/2024;08/03/2024;1000;100;10", true},
         {{{"JnsLamp", null}}, nullptr},
         {{{"JnsLamp", "x"}}, nullptr},
         {{{"JnsLamp", 1.5}}, nullptr},
@@ -306,8 +324,8 @@ TEST_F(CoreExportTest, TheTypedLineIsTheLineOfTheValues)
         {{{"JnsTransaksi", 2.5}}, nullptr},
         {{{"JnsTransaksi", null}, {"JnsLamp", 2}}, nullptr},
         {{{"JmlDPP", 0}, {"JmlPPN", -5}, {"JmlPPnBM", -1}},
-         "1;1;1;1;012345678012000;PT Alfa;001;24;00000001;05/03/2024;3;2024;0;06/03/2024;07/03/2024;08/03/2024;0;-5;-1"},
-        {{{"JmlDPP", Q_INT64_C(9223372036854775807)}, {"JmlPPN", std::numeric_limits<qint64>::min()}}, nullptr},
+         "1;1;1;1;012345678012000;PT Alfa;001;24;00000001;05/03/2024;3;2024;0;06/03/2024;07/03/2024;08/03/2024;0;-5;-1", true},
+        {{{"JmlDPP", Q_INT64_C(9223372036854775807)}, {"JmlPPN", std::numeric_limits<qint64>::min()}}, nullptr, true},
         {{{"JmlDPP", null}}, nullptr},
         {{{"JmlPPnBM", null}}, nullptr},
         {{{"JmlDPP", 1.5}}, nullptr},
@@ -316,29 +334,29 @@ TEST_F(CoreExportTest, TheTypedLineIsTheLineOfTheValues)
         // The invoice code.
         {{{"KodeJnsFaktur", null}}, nullptr},
         {{{"KodeJnsFaktur", "7"}}, nullptr},
-        {{{"KodeJnsFaktur", ""}}, nullptr},
+        {{{"KodeJnsFaktur", ""}}, nullptr, true},
         {{{"KodeJnsFaktur", "AB1"}}, nullptr},
         {{{"KodeJnsFaktur", "07"}}, nullptr},
         {{{"KodeJnsFaktur", QStringLiteral("0\u0661")}}, nullptr},
         {{{"KodeJnsFaktur", 91}}, nullptr},
         // Texts: Null, empty, separators and line ends, characters outside ASCII, with and without a byte.
         {{{"NPWP_PARTNER", null}}, nullptr},
-        {{{"NPWP_PARTNER", ""}}, nullptr},
+        {{{"NPWP_PARTNER", ""}}, nullptr, true},
         {{{"NPWP_PARTNER", "12;3"}}, nullptr},
         {{{"NPWP_PARTNER", 15}}, nullptr},
         {{{"Nama_Partner", QStringLiteral("M\u00fcller \u20ac")}},
-         "1;1;1;1;012345678012000;M\xfcller \x80;001;24;00000001;05/03/2024;3;2024;0;06/03/2024;07/03/2024;08/03/2024;1000;100;10"},
-        {{{"Nama_Partner", QStringLiteral("M\u00fcller; \u20ac")}}, nullptr},
+         "1;1;1;1;012345678012000;M\xfcller \x80;001;24;00000001;05/03/2024;3;2024;0;06/03/2024;07/03/2024;08/03/2024;1000;100;10", true},
+        {{{"Nama_Partner", QStringLiteral("M\u00fcller; \u20ac")}}, nullptr, true},
         {{{"Nama_Partner", QStringLiteral("\u4e00")}}, nullptr},
         {{{"Nama_Partner", "a\nb"}}, nullptr},
         {{{"Nama_Partner", "a\rb"}}, nullptr},
         {{{"Nama_Partner", QString(QLatin1Char('\0')) + QStringLiteral("\t~\x7f")}}, nullptr},
         {{{"KodeCabang", null}}, nullptr},
-        {{{"KodeCabang", ""}}, nullptr},
+        {{{"KodeCabang", ""}}, nullptr, true},
         {{{"KodeCabang", "0;1"}}, nullptr},
         // The number: only its first ten characters are written, in two fields.
         {{{"NoSeriFaktur", null}}, nullptr},
-        {{{"NoSeriFaktur", ""}}, nullptr},
+        {{{"NoSeriFaktur", ""}}, nullptr, true},
         {{{"NoSeriFaktur", "2"}}, nullptr},
         {{{"NoSeriFaktur", "24"}}, nullptr},
         {{{"NoSeriFaktur", "2400000001;x"}},
@@ -365,7 +383,7 @@ TEST_F(CoreExportTest, TheTypedLineIsTheLineOfTheValues)
         {{{"TglFaktur", "abcd-ef-gh"}}, nullptr},
         {{{"TglFaktur", ""}}, nullptr},
         {{{"TglTagih", null}, {"TglSetorPPN", ""}, {"TglSetorPPNBM", "2024-03-05"}},
-         "1;1;1;1;012345678012000;PT Alfa;001;24;00000001;05/03/2024;3;2024;0;;;2024-03-05;1000;100;10"},
+         "1;1;1;1;012345678012000;PT Alfa;001;24;00000001;05/03/2024;3;2024;0;;;2024-03-05;1000;100;10", true},
         {{{"TglSetorPPN", "a;b"}}, nullptr},
     };
     const ex::Query query = ex::rowsQuery(kNpwp, {3, 2024, 0});
@@ -382,17 +400,20 @@ TEST_F(CoreExportTest, TheTypedLineIsTheLineOfTheValues)
 
         QByteArray byValues = "head\r\n", typed = "head\r\n";
         std::vector<bool> madeByValues, madeTyped;
+        qint64 handedOver = 0;
         con->forEachRow(query.sql, query.params, [&](const QVector<Platform::Value> &row) {
             madeByValues.push_back(ex::appendRowLine(byValues, row, 0));
             return true;
         });
         con->forEachColumns(query.sql, query.params, [&](const Platform::Columns &columns) {
-            madeTyped.push_back(ex::appendColumnsLine(typed, columns, 0));
+            madeTyped.push_back(ex::appendColumnsLine(typed, columns, 0, &handedOver));
             return true;
         });
         ASSERT_EQ(madeByValues.size(), 1u);
         EXPECT_EQ(madeTyped, madeByValues);
         EXPECT_EQ(typed, byValues);
+        if (c.stored)
+            EXPECT_EQ(handedOver, 0) << "a stored form left the typed read";
         if (c.line) {
             EXPECT_TRUE(madeTyped.at(0));
             EXPECT_EQ(typed, QByteArray("head\r\n") + c.line + "\r\n");

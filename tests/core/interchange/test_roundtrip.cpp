@@ -216,10 +216,10 @@ TEST_F(RoundTripTest, EachCorrectionComesBackAsItsRowsWhereTheChecksAllowIt)
         SCOPED_TRACE(c.corr);
         const QString path = db->path(QStringLiteral("faktur%1.csv").arg(c.corr));
         (*msgs)->clear();
-        const ex::Exported out = ex::exportInvoices(con, lib, kNpwp, {3, 2024, c.corr}, path, {});
-        ASSERT_TRUE(out.written);
-        EXPECT_EQ(out.lines, c.lines);
-        EXPECT_EQ(out.leftOut, 0);
+        const Platform::Result<ex::Exported> out = ex::exportInvoices(con, lib, kNpwp, {3, 2024, c.corr}, path, {});
+        ASSERT_TRUE(out.ok());
+        EXPECT_EQ(out->lines, c.lines);
+        EXPECT_EQ(out->leftOut, 0);
 
         ClsLoadText text;
         text.LoadFR(path);
@@ -238,7 +238,6 @@ TEST_F(RoundTripTest, EachCorrectionComesBackAsItsRowsWhereTheChecksAllowIt)
             refused[ff::splitLine(text.Line(l.line)).value(ff::NamaLawan)] = l.reason;
         EXPECT_EQ(refused, kRefused);
         // The export shows nothing (its window shows the closing message); the import's summary.
-        EXPECT_TRUE(out.failed.ok());
         EXPECT_EQ((*msgs)->texts(), (QStringList{kSummary.arg(c.imported).arg(kRefused.size())}));
     }
 
@@ -248,6 +247,12 @@ TEST_F(RoundTripTest, EachCorrectionComesBackAsItsRowsWhereTheChecksAllowIt)
     for (const int corr : {0, 1}) {
         SCOPED_TRACE(corr);
         EXPECT_EQ(sorted(rows(targetCon, corr)), sorted(expected(corr)));
+        // The rows as the import stores them are written by the typed read.
+        const Platform::Result<ex::Exported> again = ex::exportInvoices(
+            targetCon, lib, kNpwp, {3, 2024, corr}, target->path(QStringLiteral("again%1.csv").arg(corr)), {});
+        ASSERT_TRUE(again.ok());
+        EXPECT_GT(again->lines, 0);
+        EXPECT_EQ(again->byValues, 0);
     }
 }
 
