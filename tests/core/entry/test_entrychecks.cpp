@@ -15,7 +15,6 @@ namespace ce = Core::entry;
 namespace mb = Platform::mb;
 using namespace EntryTest;
 
-const QString kTypeMismatch = QStringLiteral("Type mismatch");
 
 class EntryChecksTest : public EntryDatabaseTest {
 protected:
@@ -292,7 +291,7 @@ TEST_F(EntryChecksTest, AValueThatIsNoNumberShowsItsErrorThenTheRulesRefusal)
         EXPECT_TRUE(messages().messages().empty());
         ASSERT_EQ(r.told.size(), 2u);
         const Platform::Failure &error = r.told.front();
-        EXPECT_EQ(error.text, kTypeMismatch);
+        EXPECT_EQ(error.text, ce::kTypeMismatch);
         EXPECT_EQ(error.style, mb::OKOnly);
         EXPECT_EQ(error.title, QString());
         EXPECT_EQ(r.told.back().text, c.refusal);
