@@ -36,14 +36,7 @@ void lookUpFailed(Validation &out, const Platform::Outcome &failed)
 
 namespace {
 
-const QString kInvoiceDateInvalid = QStringLiteral("Tanggal Faktur tidak valid !");
-const QString kBillingDateInvalid = QStringLiteral("Tanggal bayar tagihan tidak valid !");
-const QString kReplacedCodeWrong = QStringLiteral("Kode Faktur Pajak Pengganti Salah !");
-const QString kYearMustMatch = QStringLiteral("Tahun Pada Tanggal Faktur Harus Sama Dengan Masa Pelaporan");
-const QString kMonthMustMatch = QStringLiteral("Bulan Pada Tanggal Faktur Harus Sama Dengan Masa Pelaporan");
-const QString kMonthNotLater = QStringLiteral("Bulan Pada Tanggal Tidak Boleh Lebih Dari Masa Pelaporan");
-const QString kReplacementDateInvalid = QStringLiteral("Tanggal Faktur Pajak Pengganti tidak valid !");
-const QString kDuplicateNumber = QStringLiteral("Data dengan no seri tersebut sudah pernah direkam sebelumnnya !");
+using namespace msg;
 
 bool isKind(const EntryValues &v, const char *kind) { return v.kind == QLatin1String(kind); }
 bool blank(const QString &text) { return Platform::trimBlanks(text).isEmpty(); }
@@ -141,9 +134,9 @@ const Rule kEntryRules[] = {
      },
      kInvoiceDateInvalid, InvoiceDate},
     {[](const EntryValues &v) -> Refuses { return v.ppnDateEnabled && !v.kps && beforePeriod(v.ppnDate, v); },
-     QStringLiteral("Tanggal Setor PPN tidak valid !"), PPNDate},
+     kPPNDateInvalid, PPNDate},
     {[](const EntryValues &v) -> Refuses { return v.ppnDateEnabled && v.ppnDate < v.invoiceDate; },
-     QStringLiteral("Tanggal setor PPN tidak boleh dibuat sebelum tanggal faktur dibuat !"), PPNDate},
+     kPPNBeforeInvoice, PPNDate},
     {[](const EntryValues &v) -> Refuses { return !blank(v.billingClip) && !Core::IsValidDate(v.billingShown); },
      kBillingDateInvalid, BillingDate},
     {[](const EntryValues &v) -> Refuses {
@@ -154,9 +147,9 @@ const Rule kEntryRules[] = {
      },
      kBillingDateInvalid, BillingDate},
     {[](const EntryValues &v) -> Refuses { return v.ppnbmDateEnabled && !v.kps && beforePeriod(v.ppnbmDate, v); },
-     QStringLiteral("Tanggal Setor PPn BM tidak valid !"), PPnBMDate},
+     kPPnBMDateInvalid, PPnBMDate},
     {[](const EntryValues &v) -> Refuses { return v.ppnbmDateEnabled && v.ppnbmDate < v.invoiceDate; },
-     QStringLiteral("Tanggal setor PPn BM tidak boleh dibuat sebelum tanggal faktur dibuat !"), PPnBMDate},
+     kPPnBMBeforeInvoice, PPnBMDate},
 };
 
 // Rules 22 to 28.
