@@ -131,8 +131,12 @@ Files &files(int base)
     return *gFiles;
 }
 
-// The window's way with the run's messages: each shown when given.
-void shown(const Platform::Failure &m) { m.show(); }
+// The window's way with a run's messages: shown in turn once it returns.
+Core::importRuns::RunResult shown(Core::importRuns::RunResult r)
+{
+    Platform::showInTurn(r.told);
+    return r;
+}
 
 double runOnce(const Files &f)
 {
@@ -143,8 +147,8 @@ double runOnce(const Files &f)
     ClsKOVAQEL lib;
     Platform::ScopedScriptedMessages msgs;
     const Start t0;
-    const Core::importRuns::RunResult r = Core::importRuns::importInvoices(
-        con, lib, kOwnNpwp, text, {1, text.Lines() - 1}, {3, 2007, 0, false}, shown);
+    const Core::importRuns::RunResult r = shown(Core::importRuns::importInvoices(
+        con, lib, kOwnNpwp, text, {1, text.Lines() - 1}, {3, 2007, 0, false}));
     const double seconds = since(t0.wall);
     con->Close();
     if (r.imported != gLines || !r.finished)

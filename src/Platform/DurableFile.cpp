@@ -310,12 +310,12 @@ void DurableFile::cancel()
     }
 }
 
-QString DurableFile::replace(const QString &path, const QByteArray &bytes)
+Outcome DurableFile::replace(const QString &path, const QByteArray &bytes)
 {
     DurableFile file(path);
     if (!file.open() || !file.write(bytes) || !file.commit())
-        return file.errorString();
-    return QString();
+        return Failure(file.errorString());
+    return {};
 }
 
 }  // namespace Platform

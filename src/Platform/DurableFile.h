@@ -20,6 +20,8 @@
 // The target ends with mode 0600 too, whatever mode an older file had;
 // Mode::KeepTarget keeps the mode of the file it replaces instead.
 
+#include "Platform/Outcome.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -67,8 +69,9 @@ public:
     // The temporary file while a write is open; empty otherwise.
     QString temporaryPath() const { return temporary_; }
 
-    // open + write + commit. Empty when done, otherwise the reason.
-    static QString replace(const QString &path, const QByteArray &bytes);
+    // open + write + commit: success, or a failure whose text is the reason
+    // (errorString()); the target is then as it was.
+    static Outcome replace(const QString &path, const QByteArray &bytes);
 
     // Whether `fileName` (a name in the target's folder) is the name of a
     // temporary file of a write of the target named `targetName`.

@@ -110,7 +110,7 @@ std::optional<QString> read(const QString &path)
 
 bool write(const QString &path, const QString &text)
 {
-    return DurableFile::replace(path, Cp1252::encode(text)).isEmpty();
+    return DurableFile::replace(path, Cp1252::encode(text)).ok();
 }
 
 bool writeLines(const QString &path, const QStringList &lines)

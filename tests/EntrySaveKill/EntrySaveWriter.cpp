@@ -57,16 +57,16 @@ QString saveEntry(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, int corr,
     EntryValues v = TestSupport::validEntry({kTaxpayer, 1, 2024, corr, QStringLiteral("PT Uji Penyimpanan Faktur"),
                                              kPartner, Core::invoiceNumber::next(con, lib).valueOr(QString()),
                                              QDate(2024, 1, 15), QDate(2024, 2, 7)});
-    v.rowId = opened.row.value_or(FakturRow()).rowId;
+    v.rowId = opened.value.value_or(FakturRow()).rowId;
     if (!replaced.isEmpty()) {
         v = TestSupport::asReplacement(v, QStringLiteral("010000") + v.yearDigits + replaced);
         v.invoiceDate = QDate(2024, 2, 5);
     }
     const Platform::Result<Invoice> invoice = invoiceOf(v);
     const Saved saved =
-        opened.ok() && !v.serial.isEmpty() && invoice.ok() ? save(con, lib, *invoice, work.get()) : Saved{};
+        opened.value.has_value() && !v.serial.isEmpty() && invoice.ok() ? save(con, lib, *invoice, work.get()) : Saved{};
     if (saved.state != Saved::Done) {
-        const QString notOpened = opened.ok() ? QString() : opened.told.front().text;
+        const QString notOpened = opened.value.has_value() ? QString() : opened.told.front().text;
         std::fprintf(stderr, "EntrySaveWriter: not saved: %s %s\n", notOpened.toLocal8Bit().constData(),
                      saved.failure.text.toLocal8Bit().constData());
         return QString();

@@ -69,7 +69,7 @@ TEST(DurableFile, TheFileAndItsTemporaryFileAreOwnerOnlyWhateverTheUmask)
         EXPECT_EQ(bytesOf(target), QByteArray("satu\r\n"));
         // An older file readable by all is replaced by an owner-only one.
         put(target, "lama", 0666);
-        EXPECT_EQ(DurableFile::replace(target, "dua"), QString());
+        EXPECT_TRUE(DurableFile::replace(target, "dua").ok());
         EXPECT_EQ(modeOf(target), 0600u);
         // The text files go the same way.
         const QString text = dir.filePath(QStringLiteral("teks.txt"));
@@ -87,8 +87,9 @@ TEST(DurableFile, AFailedWriteKeepsTheOldFileAndLeavesNoCopy)
     put(target, "lama\r\n", 0600);
     {
         const TestSupport::FileSizeLimit limit(4096);
-        const QString why = DurableFile::replace(target, QByteArray(64 * 1024, 'x'));
-        EXPECT_FALSE(why.isEmpty());
+        const Platform::Outcome why = DurableFile::replace(target, QByteArray(64 * 1024, 'x'));
+        ASSERT_FALSE(why.ok());
+        EXPECT_FALSE(why.failure().text.isEmpty());
     }
     EXPECT_EQ(bytesOf(target), QByteArray("lama\r\n"));
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("faktur.csv")});
@@ -105,7 +106,9 @@ TEST(DurableFile, AFailedWriteKeepsTheOldFileAndLeavesNoCopy)
     // A target that cannot be written: a missing folder, a folder in its place.
     for (const QString &bad : {dir.filePath(QStringLiteral("tidak ada/f.csv")), dir.path()}) {
         SCOPED_TRACE(bad.toStdString());
-        EXPECT_FALSE(DurableFile::replace(bad, "x").isEmpty());
+        const Platform::Outcome why = DurableFile::replace(bad, "x");
+        ASSERT_FALSE(why.ok());
+        EXPECT_FALSE(why.failure().text.isEmpty());
     }
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("faktur.csv")});
 }
@@ -151,7 +154,7 @@ TEST(DurableFile, ACopyLeftByAKilledWriteGoesAtTheNextWriteAndNothingElseDoes)
     ASSERT_TRUE(running.open());
     const QString live = QFileInfo(running.temporaryPath()).fileName();
 
-    EXPECT_EQ(DurableFile::replace(target, "baru\r\n"), QString());
+    EXPECT_TRUE(DurableFile::replace(target, "baru\r\n").ok());
     EXPECT_EQ(bytesOf(target), QByteArray("baru\r\n"));
     QStringList expected = others;
     expected << QStringLiteral("paket.csv") << QFileInfo(link).fileName() << QFileInfo(hardLink).fileName() << live;
@@ -240,7 +243,7 @@ TEST(DurableFile, ALinkIsFollowedAndStays)
     const QString link = dir.filePath(QStringLiteral("link.csv"));
     put(real, "lama", 0600);
     ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(link).constData()), 0);
-    EXPECT_EQ(DurableFile::replace(link, "baru"), QString());
+    EXPECT_TRUE(DurableFile::replace(link, "baru").ok());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(bytesOf(real), QByteArray("baru"));
 }

@@ -18,12 +18,16 @@ using namespace InputDaskaTest;
 
 namespace {
 
-// What the import windows do with the messages of a run: show each one
-// when the run gives it.
-void shown(const Platform::Failure &m) { m.show(); }
 
 namespace ex = Core::fakturExport;
 namespace ir = Core::importRuns;
+
+// The window's way with a run's messages: shown in turn once it returns.
+ir::RunResult shown(ir::RunResult r)
+{
+    Platform::showInTurn(r.told);
+    return r;
+}
 
 // The columns a line of the file carries.
 const char *const kCarried = "NPWP, JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, NPWP_PARTNER, Nama_Partner, "
@@ -112,7 +116,7 @@ TEST_F(EntryRoundTrip, EveryKindSavedThroughTheDialogComesBackFromItsExport)
                                       "VALUES (?, 'PT Sendiri', 'ABCDE-000', '00')"),
                        {kOwn});
     ClsKOVAQEL lib;
-    const ir::RunResult r = ir::importInvoices(targetCon, lib, kOwn, text, {1, text.Lines() - 1}, {3, 2007, 0, false}, shown);
+    const ir::RunResult r = shown(ir::importInvoices(targetCon, lib, kOwn, text, {1, text.Lines() - 1}, {3, 2007, 0, false}));
     EXPECT_TRUE(r.finished);
     // Only the replacement stays out: it is entered by hand only, by design.
     EXPECT_EQ(r.imported, 4);

@@ -156,14 +156,14 @@ bool frmInputDASKA::SiapkanData()
     }
     const Opened o = isNew ? openNew(gCon, *gLib, gNPWP, period())
                            : openEdit(gCon, *gLib, gNPWP, period(), splitKey(sKeyInput));
-    if (!o.ok()) {
+    if (!o.value) {
         // The dialog never works without a row: the save would have none.
         Platform::showInTurn(o.told);
         work_.reset();
         Unload();
         return false;
     }
-    row_ = *o;
+    row_ = *o.value;
 
     const QScopedValueRollback<bool> loading(bSedangMemuat, true);
     if (!isNew) {

@@ -2,6 +2,7 @@
 
 #include "CLibKOVAQEL/ClsLoadText.h"
 #include "Platform/DialogFolders.h"
+#include "Platform/Messages.h"
 #include "UI/forms/Forms.h"
 #include "UI/forms/clsLayoutManager.h"
 #include "UI/mdlLIRNQEL.h"
@@ -256,6 +257,7 @@ std::optional<runs::RunResult> ImportForm::run(const std::function<runs::RunResu
 {
     const BusyPointer busy;
     runs::RunResult result = runner();
+    Platform::showInTurn(result.told);
     if (!isLoaded())
         return std::nullopt;
     if (result.cleared) {

@@ -131,12 +131,10 @@ protected:
     // The read lets pending events through, so the window may close while it
     // reads: false then, and nothing more is done.
     bool loadFile(const QString &name);
-    // Runs a view or an import under the busy pointer and lists its rows
-    // when it got past its opening checks; the result, or nothing when the
-    // window has closed meanwhile.
+    // Runs a view or an import under the busy pointer, shows what it told in
+    // turn and lists its rows when it got past its opening checks; the
+    // result, or nothing when the window has closed meanwhile.
     std::optional<Core::importRuns::RunResult> run(const std::function<Core::importRuns::RunResult()> &runner);
-    // Shows a message of a run as the run gives it.
-    static void tell(const Platform::Failure &message) { message.show(); }
 
     // The loading steps: the help numbers, a new layout manager and its
     // anchors, centred, then lastLoadStep(); a failing step ends them

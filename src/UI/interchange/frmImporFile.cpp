@@ -193,7 +193,7 @@ void frmImporFile::cmdView_Click()
     const std::optional<runs::Range> range = checkedRange();
     if (!range)
         return;
-    show(run([&] { return runs::viewInvoices(*loader(), *range, chosen(), tell); }));
+    show(run([&] { return runs::viewInvoices(*loader(), *range, chosen()); }));
 }
 
 void frmImporFile::cmdImpor_Click()
@@ -217,5 +217,5 @@ void frmImporFile::cmdImpor_Click()
             return;
         }
     }
-    show(run([&] { return runs::importInvoices(gCon, *gLib, gNPWP, *loader(), *range, c, tell); }));
+    show(run([&] { return runs::importInvoices(gCon, *gLib, gNPWP, *loader(), *range, c); }));
 }

@@ -67,12 +67,12 @@ void frmImporLawan::cmdSearch_Click()
 
 void frmImporLawan::TampilData()
 {
-    run([this] { return runs::viewCounterparties(*loader(), tell); });
+    run([this] { return runs::viewCounterparties(*loader()); });
 }
 
 void frmImporLawan::ImporData()
 {
-    run([this] { return runs::importCounterparties(gCon, *gLib, *loader(), tell); });
+    run([this] { return runs::importCounterparties(gCon, *gLib, *loader()); });
 }
 
 void frmImporLawan::cmdView_Click()

@@ -1,7 +1,6 @@
 #include "core/entry/EntryChecks.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
-#include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
 #include "Platform/Regional.h"
 #include "Platform/Text.h"
@@ -37,37 +36,38 @@ void lookUpFailed(Validation &out, const Platform::Outcome &failed)
 
 namespace {
 
-const QString kInvoiceDateInvalid = QStringLiteral("Tanggal Faktur tidak valid !");
-const QString kBillingDateInvalid = QStringLiteral("Tanggal bayar tagihan tidak valid !");
-const QString kReplacedCodeWrong = QStringLiteral("Kode Faktur Pajak Pengganti Salah !");
-const QString kYearMustMatch = QStringLiteral("Tahun Pada Tanggal Faktur Harus Sama Dengan Masa Pelaporan");
-const QString kMonthMustMatch = QStringLiteral("Bulan Pada Tanggal Faktur Harus Sama Dengan Masa Pelaporan");
-const QString kMonthNotLater = QStringLiteral("Bulan Pada Tanggal Tidak Boleh Lebih Dari Masa Pelaporan");
-const QString kReplacementDateInvalid = QStringLiteral("Tanggal Faktur Pajak Pengganti tidak valid !");
-const QString kDuplicateNumber = QStringLiteral("Data dengan no seri tersebut sudah pernah direkam sebelumnnya !");
+using namespace msg;
 
 bool isKind(const EntryValues &v, const char *kind) { return v.kind == QLatin1String(kind); }
 bool blank(const QString &text) { return Platform::trimBlanks(text).isEmpty(); }
 
-// A value the platform cannot convert: the run-time error its test raises.
-[[noreturn]] void typeMismatch() { throw Platform::ComError(0x800A000D, QStringLiteral("Type mismatch")); }
+// What a rule's test gives: whether it refuses, or the run-time error it
+// raises on a value the platform cannot convert (typeMismatch).
+using Refuses = Platform::Result<bool>;
 
-double amount(const QString &text)
+Platform::Result<double> amount(const QString &text)
 {
     const std::optional<double> a = readAmount(text);
     if (!a)
-        typeMismatch();
+        return typeMismatch();
     return *a;
 }
 
-bool absAbove(const QString &a, const QString &b) { return std::fabs(amount(a)) > std::fabs(amount(b)); }
+Refuses absAbove(const QString &a, const QString &b)
+{
+    const Platform::Result<double> x = amount(a);
+    const Platform::Result<double> y = amount(b);
+    if (!x.ok() || !y.ok())
+        return typeMismatch();
+    return std::fabs(*x) > std::fabs(*y);
+}
 
 // Characters of the replaced number read as a whole number.
-double wholeOf(const EntryValues &v, int from, int count)
+Platform::Result<double> wholeOf(const EntryValues &v, int from, int count)
 {
     const std::optional<double> n = Platform::Regional::parseNumber(v.replacedClip.mid(from, count));
     if (!n || *n != std::trunc(*n))
-        typeMismatch();
+        return typeMismatch();
     return *n;
 }
 
@@ -91,100 +91,112 @@ bool newFormatReplaced(const EntryValues &v)
 // it refuses (false also when it does not apply). A test that raises an
 // error refuses after the error's description.
 struct Rule {
-    bool (*refuses)(const EntryValues &v);
+    Refuses (*refuses)(const EntryValues &v);
     QString message;
     int focus;
 };
 
 // Rules 1 to 5.
 const Rule kFieldRules[] = {
-    {[](const EntryValues &v) { return v.attachment.isEmpty(); }, QStringLiteral("Jenis Lampiran Belum Terisi"),
+    {[](const EntryValues &v) -> Refuses { return v.attachment.isEmpty(); }, QStringLiteral("Jenis Lampiran Belum Terisi"),
      BoxAttachment},
-    {[](const EntryValues &v) { return branchNumbered(v) && Platform::trimBlanks(v.branch).size() != 3; },
+    {[](const EntryValues &v) -> Refuses { return branchNumbered(v) && Platform::trimBlanks(v.branch).size() != 3; },
      QStringLiteral("Kode Cabang Harus 3 Digit!"), BoxBranch},
-    {[](const EntryValues &v) { return blank(v.partnerDigits); },
+    {[](const EntryValues &v) -> Refuses { return blank(v.partnerDigits); },
      QStringLiteral("Anda belum merekam lawan transaksi anda "), PartnerNumber},
-    {[](const EntryValues &v) { return absAbove(v.ppnbm, v.dpp); },
+    {[](const EntryValues &v) -> Refuses { return absAbove(v.ppnbm, v.dpp); },
      QStringLiteral("Nilai PPnBM tidak boleh lebih besar dari nilai DPP"), BoxPPnBM},
-    {[](const EntryValues &v) { return absAbove(v.ppn, v.dpp); },
+    {[](const EntryValues &v) -> Refuses { return absAbove(v.ppn, v.dpp); },
      QStringLiteral("Nilai PPN tidak boleh lebih besar dari nilai DPP"), BoxPPN},
 };
 
 // Rules 7 to 20.
 const Rule kEntryRules[] = {
-    {[](const EntryValues &v) { return isKind(v, "4") && v.replacedIndex == ReplacedNone; },
+    {[](const EntryValues &v) -> Refuses { return isKind(v, "4") && v.replacedIndex == ReplacedNone; },
      QStringLiteral("Anda belum memilih jenis dokumen yang dibatalkan !"), ReplacedKind},
-    {[](const EntryValues &v) { return v.attachment == QLatin1String("1") && v.transaction.isEmpty(); },
+    {[](const EntryValues &v) -> Refuses { return v.attachment == QLatin1String("1") && v.transaction.isEmpty(); },
      QStringLiteral("Kode Transaksi Belum Terisi"), BoxTransaction},
-    {[](const EntryValues &v) { return v.invoiceCode.isEmpty(); }, QStringLiteral("Status Transaksi Belum Terisi"),
+    {[](const EntryValues &v) -> Refuses { return v.invoiceCode.isEmpty(); }, QStringLiteral("Status Transaksi Belum Terisi"),
      BoxInvoiceCode},
-    {[](const EntryValues &v) { return v.kind.isEmpty(); }, QStringLiteral("Dokumen Transaksi Belum Terisi"),
+    {[](const EntryValues &v) -> Refuses { return v.kind.isEmpty(); }, QStringLiteral("Dokumen Transaksi Belum Terisi"),
      BoxKind},
-    {[](const EntryValues &v) { return blank(v.serial); },
+    {[](const EntryValues &v) -> Refuses { return blank(v.serial); },
      QStringLiteral("No Seri Faktur Belum Terisi, Silakan Cek Kembali !"), BoxSerial},
     // 12 to 14: the invoice date of kinds 1 to 4 (a replacement's is tested by rule 6).
-    {[](const EntryValues &v) { return isKind(v, "2") && afterPeriod(v.invoiceDate, v); }, kInvoiceDateInvalid,
+    {[](const EntryValues &v) -> Refuses { return isKind(v, "2") && afterPeriod(v.invoiceDate, v); }, kInvoiceDateInvalid,
      InvoiceDate},
-    {[](const EntryValues &v) {
+    {[](const EntryValues &v) -> Refuses {
          return !isKind(v, "2") && !isKind(v, "5") && !v.kps && monthIndex(v.invoiceDate) != periodIndex(v);
      },
      kInvoiceDateInvalid, InvoiceDate},
-    {[](const EntryValues &v) {
+    {[](const EntryValues &v) -> Refuses {
          return !isKind(v, "2") && !isKind(v, "5") && v.kps && afterPeriod(v.invoiceDate, v);
      },
      kInvoiceDateInvalid, InvoiceDate},
-    {[](const EntryValues &v) { return v.ppnDateEnabled && !v.kps && beforePeriod(v.ppnDate, v); },
-     QStringLiteral("Tanggal Setor PPN tidak valid !"), PPNDate},
-    {[](const EntryValues &v) { return v.ppnDateEnabled && v.ppnDate < v.invoiceDate; },
-     QStringLiteral("Tanggal setor PPN tidak boleh dibuat sebelum tanggal faktur dibuat !"), PPNDate},
-    {[](const EntryValues &v) { return !blank(v.billingClip) && !Core::IsValidDate(v.billingShown); },
+    {[](const EntryValues &v) -> Refuses { return v.ppnDateEnabled && !v.kps && beforePeriod(v.ppnDate, v); },
+     kPPNDateInvalid, PPNDate},
+    {[](const EntryValues &v) -> Refuses { return v.ppnDateEnabled && v.ppnDate < v.invoiceDate; },
+     kPPNBeforeInvoice, PPNDate},
+    {[](const EntryValues &v) -> Refuses { return !blank(v.billingClip) && !Core::IsValidDate(v.billingShown); },
      kBillingDateInvalid, BillingDate},
-    {[](const EntryValues &v) {
+    {[](const EntryValues &v) -> Refuses {
          if (blank(v.billingClip) || v.kps)
              return false;
          const std::optional<QDate> d = Platform::Regional::parseDate(v.billingShown);
          return d && beforePeriod(*d, v);
      },
      kBillingDateInvalid, BillingDate},
-    {[](const EntryValues &v) { return v.ppnbmDateEnabled && !v.kps && beforePeriod(v.ppnbmDate, v); },
-     QStringLiteral("Tanggal Setor PPn BM tidak valid !"), PPnBMDate},
-    {[](const EntryValues &v) { return v.ppnbmDateEnabled && v.ppnbmDate < v.invoiceDate; },
-     QStringLiteral("Tanggal setor PPn BM tidak boleh dibuat sebelum tanggal faktur dibuat !"), PPnBMDate},
+    {[](const EntryValues &v) -> Refuses { return v.ppnbmDateEnabled && !v.kps && beforePeriod(v.ppnbmDate, v); },
+     kPPnBMDateInvalid, PPnBMDate},
+    {[](const EntryValues &v) -> Refuses { return v.ppnbmDateEnabled && v.ppnbmDate < v.invoiceDate; },
+     kPPnBMBeforeInvoice, PPnBMDate},
 };
 
 // Rules 22 to 28.
 const Rule kReplacedNumberRules[] = {
-    {[](const EntryValues &v) { return isKind(v, "5") && blank(v.replacedClip); },
+    {[](const EntryValues &v) -> Refuses { return isKind(v, "5") && blank(v.replacedClip); },
      QStringLiteral("Kode Faktur Pajak Yang Diganti Belum Terisi !"), ReplacedNumber},
-    {[](const EntryValues &v) { return newFormatReplaced(v) && Platform::trimBlanks(v.replacedClip).size() != 16; },
+    {[](const EntryValues &v) -> Refuses { return newFormatReplaced(v) && Platform::trimBlanks(v.replacedClip).size() != 16; },
      QStringLiteral("Kode Faktur Pajak Yang Diganti Salah !"), ReplacedNumber},
-    {[](const EntryValues &v) {
+    {[](const EntryValues &v) -> Refuses {
          if (!newFormatReplaced(v))
              return false;
-         const double code = wholeOf(v, 0, 2);
-         return code < 0 || code > 9;
+         const Platform::Result<double> code = wholeOf(v, 0, 2);
+         if (!code.ok())
+             return code.outcome();
+         return *code < 0 || *code > 9;
      },
      kReplacedCodeWrong, ReplacedNumber},
-    {[](const EntryValues &v) {
+    {[](const EntryValues &v) -> Refuses {
          if (!newFormatReplaced(v))
              return false;
-         const double status = wholeOf(v, 2, 1);
-         return status < 0 || status > 1;
+         const Platform::Result<double> status = wholeOf(v, 2, 1);
+         if (!status.ok())
+             return status.outcome();
+         return *status < 0 || *status > 1;
      },
      kReplacedCodeWrong, ReplacedNumber},
-    {[](const EntryValues &v) {
-         return newFormatReplaced(v) && v.period.corr == 0 && wholeOf(v, 6, 2) > yearDigitsOf(v.period.year).toInt();
+    {[](const EntryValues &v) -> Refuses {
+         if (!newFormatReplaced(v) || v.period.corr != 0)
+             return false;
+         const Platform::Result<double> year = wholeOf(v, 6, 2);
+         if (!year.ok())
+             return year.outcome();
+         return *year > yearDigitsOf(v.period.year).toInt();
      },
      QStringLiteral("Digit Tahun Faktur Pajak Pengganti tidak boleh lebih besar dari tahun pelaporan pajak !"),
      ReplacedNumber},
-    {[](const EntryValues &v) {
+    {[](const EntryValues &v) -> Refuses {
          return isKind(v, "5") && v.replacedIndex == ReplacedStandard && v.oldFormat
                 && Platform::trimBlanks(v.replacedClip).size() != 15;
      },
      kReplacedCodeWrong, ReplacedNumber},
-    {[](const EntryValues &v) {
+    {[](const EntryValues &v) -> Refuses {
          const bool exempt = isKind(v, "4") || (isKind(v, "5") && v.period.corr == 0);
-         return amount(v.dpp) == 0 && !exempt;
+         const Platform::Result<double> dpp = amount(v.dpp);
+         if (!dpp.ok())
+             return dpp.outcome();
+         return *dpp == 0 && !exempt;
      },
      QStringLiteral("Dasar Pengenaan Pajak Tidak Boleh 0"), BoxDPP},
 };
@@ -195,14 +207,11 @@ template <size_t N>
 bool refusedBy(const Rule (&rules)[N], const EntryValues &v, Validation &out)
 {
     for (const Rule &r : rules) {
-        bool refuses = true;
-        try {
-            refuses = r.refuses(v);
-        } catch (const std::exception &e) {
-            // The test could not be made: its first branch, the refusal, runs.
-            out.told.add(Platform::Failure(Platform::errorDescription(e)));
-        }
-        if (refuses) {
+        const Refuses refuses = r.refuses(v);
+        // A test that could not be made: its error, then its first branch,
+        // the refusal, runs.
+        out.told.addFailure(refuses);
+        if (!refuses.ok() || *refuses) {
             checks::refuse(out, r.message, r.focus);
             return true;
         }

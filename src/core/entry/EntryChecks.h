@@ -108,4 +108,35 @@ QString ownNumberKey(const EntryValues &v);
 bool kindChangeAllowed(const QString &loadedKind, const QString &newKind);
 inline const QString kKindChangeRefused = QStringLiteral("Perubahan jenis dokumen tersebut tidak diizinkan !!!");
 
+// The messages the checks tell under more than one rule or beside the rule
+// table, named once for the checks and their tests.
+namespace msg {
+inline const QString kInvoiceDateInvalid = QStringLiteral("Tanggal Faktur tidak valid !");
+inline const QString kBillingDateInvalid = QStringLiteral("Tanggal bayar tagihan tidak valid !");
+inline const QString kPPNDateInvalid = QStringLiteral("Tanggal Setor PPN tidak valid !");
+inline const QString kPPNBeforeInvoice =
+    QStringLiteral("Tanggal setor PPN tidak boleh dibuat sebelum tanggal faktur dibuat !");
+inline const QString kPPnBMDateInvalid = QStringLiteral("Tanggal Setor PPn BM tidak valid !");
+inline const QString kPPnBMBeforeInvoice =
+    QStringLiteral("Tanggal setor PPn BM tidak boleh dibuat sebelum tanggal faktur dibuat !");
+inline const QString kReplacedCodeWrong = QStringLiteral("Kode Faktur Pajak Pengganti Salah !");
+inline const QString kYearMustMatch = QStringLiteral("Tahun Pada Tanggal Faktur Harus Sama Dengan Masa Pelaporan");
+inline const QString kMonthMustMatch = QStringLiteral("Bulan Pada Tanggal Faktur Harus Sama Dengan Masa Pelaporan");
+inline const QString kMonthNotLater = QStringLiteral("Bulan Pada Tanggal Tidak Boleh Lebih Dari Masa Pelaporan");
+inline const QString kReplacementDateInvalid = QStringLiteral("Tanggal Faktur Pajak Pengganti tidak valid !");
+inline const QString kDuplicateNumber =
+    QStringLiteral("Data dengan no seri tersebut sudah pernah direkam sebelumnnya !");
+// The replaced document's checks.
+inline const QString kNotRecorded =
+    QStringLiteral("No seri faktur yang diganti belum pernah direkam pada pembetulan sebelumnya !");
+inline const QString kSuperseded = QStringLiteral(
+    "No seri faktur yang diganti tidak dapat diganti dengan yang lain karena telah terhapus / terganti !");
+inline const QString kPartnerQuestion =
+    QStringLiteral("NPWP Lawan transaksi tidak sama dengan NPWP Lawan Transaksi faktur pajak yang diganti\r\n"
+                   "Apakah anda yakin akan tetap merekam data tersebut");
+inline const QString kChooseKind = QStringLiteral("Pilih Jenis Dokumen Yang Akan Diganti !!!");
+// The head of the refusal of a replacement dated in a month whose return exists.
+inline const QString kReturnExists = QStringLiteral("Tanggal Faktur Pajak Pengganti tidak valid, SPT PPN QEL untuk ");
+}  // namespace msg
+
 }  // namespace Core::entry

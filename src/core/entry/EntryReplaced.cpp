@@ -15,16 +15,7 @@ using checks::refuse;
 
 namespace {
 
-const QString kNotRecorded =
-    QStringLiteral("No seri faktur yang diganti belum pernah direkam pada pembetulan sebelumnya !");
-const QString kSuperseded = QStringLiteral(
-    "No seri faktur yang diganti tidak dapat diganti dengan yang lain karena telah terhapus / terganti !");
-const QString kPartnerQuestion =
-    QStringLiteral("NPWP Lawan transaksi tidak sama dengan NPWP Lawan Transaksi faktur pajak yang diganti\r\n"
-                   "Apakah anda yakin akan tetap merekam data tersebut");
-const QString kChooseKind = QStringLiteral("Pilih Jenis Dokumen Yang Akan Diganti !!!");
-const QString kReturnExists = QStringLiteral("Tanggal Faktur Pajak Pengganti tidak valid, SPT PPN QEL untuk ");
-const QString kInvoiceDateInvalid = QStringLiteral("Tanggal Faktur tidak valid !");
+using namespace msg;
 const QString kMainSheet = QStringLiteral("KOVAQEL");
 
 // The condition on the replaced number: invoice code, branch and number of a

@@ -15,7 +15,6 @@
 
 namespace Core::entry {
 
-using Platform::ComError;
 using Platform::ConnectionPtr;
 using Platform::Params;
 using Platform::RecordsetPtr;
@@ -43,28 +42,31 @@ const QString kSelectRow = QStringLiteral(
     "KodeCabang, NoSeriFaktur, NoFPDiganti, NPWP_PARTNER, TglFaktur, TglTagih, TglSetorPPN, TglSetorPPNBM "
     "FROM DAT_FAKTUR WHERE ");
 
-void requireConnection(const ConnectionPtr &con)
+// Success while the connection is open.
+Platform::Outcome connectionReady(const ConnectionPtr &con)
 {
-    if (!con || !con->isOpen())
-        throw ComError(hr::ADO_CONNECTION_CLOSED,
-                       QStringLiteral("The connection cannot be used to perform this operation. It is either closed "
-                                      "or invalid in this context."),
-                       kSource);
+    if (con && con->isOpen())
+        return {};
+    return Platform::Failure::error(
+        QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in "
+                       "this context."),
+        hr::ADO_CONNECTION_CLOSED, kSource);
 }
 
-// The value of a statement, or its failure thrown as the engine gave it
-// (the last link of the chain: what the library puts in front of it is for
-// the windows that show its messages), so that the work it belongs to is
-// undone and its description told.
+// A statement's result, its failure as the engine gave it (the last link of
+// the chain, in a plain box: what the library puts in front of it is for the
+// windows that show its messages), so that the work it belongs to ends there,
+// is undone and its description told.
 template <class T>
-T must(Platform::Result<T> r)
+Platform::Result<T> engineOf(Platform::Result<T> r)
 {
-    if (!r.ok()) {
-        const Platform::Failure &cause = r.failures().back();
-        throw ComError(cause.number, cause.text, cause.source);
-    }
-    return std::move(r).value();
+    if (r.ok())
+        return r;
+    const Platform::Failure &cause = r.origin();
+    return Platform::Failure::error(cause.text, cause.number, cause.source);
 }
+
+Platform::Failure rowNotFound() { return Platform::Failure::error(kRowNotFound, hr::E_FAIL_, kSource); }
 
 // The open row read from `row` (a row of kSelectRow).
 FakturRow rowOf(const Row &row)
@@ -81,18 +83,24 @@ FakturRow rowOf(const Row &row)
     return r;
 }
 
-// Runs `find` (the row to open, none when there is none) and gives it.
-Opened opening(const ConnectionPtr &con, const std::function<std::optional<Row>()> &find)
+// Runs `find` (the row to open, none when there is none, or why it could
+// not be looked for) and gives it.
+Opened opening(const ConnectionPtr &con, const std::function<Platform::Result<std::optional<Row>>()> &find)
 {
+    if (const Platform::Outcome ready = connectionReady(con); !ready.ok())
+        return {std::nullopt, {ready.failure()}};
+    Platform::Result<std::optional<Row>> row = std::optional<Row>();
     try {
-        requireConnection(con);
-        const std::optional<Row> row = find();
-        if (!row)
-            return {std::nullopt, {Platform::Failure::error(kRowNotFound, hr::E_FAIL_, kSource)}};
-        return {rowOf(*row), {}};
+        row = find();
     } catch (const std::exception &e) {
-        return {std::nullopt, {Platform::Failure::of(e)}};
+        // The data layer's own error, caught here once.
+        row = Platform::Failure::of(e);
     }
+    if (!row.ok())
+        return {std::nullopt, {row.failure()}};
+    if (!row->has_value())
+        return {std::nullopt, {rowNotFound()}};
+    return {rowOf(**row), {}};
 }
 
 // ------------------------------------------------------------------ the save
@@ -104,15 +112,17 @@ QString paymentDate(const std::optional<QDate> &date)
 }
 
 // The counterparty stored in a row; empty when there is no such row.
-QString storedPartner(const Statements &db, long long rowId)
+Platform::Result<QString> storedPartner(const Statements &db, long long rowId)
 {
-    const Value partner =
-        must(db.scalar(QStringLiteral("SELECT NPWP_PARTNER FROM DAT_FAKTUR WHERE rowid = ?"), {static_cast<qlonglong>(rowId)}));
-    return Platform::isNull(partner) ? QString() : partner.toString();
+    const Platform::Result<Value> partner = engineOf(
+        db.scalar(QStringLiteral("SELECT NPWP_PARTNER FROM DAT_FAKTUR WHERE rowid = ?"), {static_cast<qlonglong>(rowId)}));
+    if (!partner.ok())
+        return partner.outcome();
+    return Platform::isNull(*partner) ? QString() : partner->toString();
 }
 
 // The open row written with the invoice, by its rowid.
-void writeRow(const Statements &db, const Invoice &i)
+Platform::Outcome writeRow(const Statements &db, const Invoice &i)
 {
     const int k = i.kindDigit();
     QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET JnsLamp = ?, JnsTransaksi = ?, Nama_Partner = ?, JmlDPP = ?, "
@@ -147,17 +157,21 @@ void writeRow(const Statements &db, const Invoice &i)
     p << static_cast<qlonglong>(i.rowId);
     // No row: the open row is gone (undone under the dialog), and nothing
     // may be stored in its place.
-    if (must(db.execute(sql, p)) == 0)
-        throw ComError(hr::E_FAIL_, kRowNotFound, kSource);
+    const Platform::Result<long long> written = engineOf(db.execute(sql, p));
+    if (!written.ok())
+        return written.outcome();
+    return *written == 0 ? Platform::Outcome(rowNotFound()) : Platform::Outcome();
 }
 
 // The running number: a new entry of a kind with a serial of its own,
 // under automatic numbering. An edit never moves it.
-void advanceCounter(const Statements &db, const Invoice &i)
+Platform::Outcome advanceCounter(const Statements &db, const Invoice &i)
 {
-    if (i.isNew && i.autoNumbering && i.ownSerial())
-        must(db.execute(QStringLiteral("UPDATE SETTING_FAKTUR SET NoFktr = ? WHERE Kd_Form = ?"),
-                        {i.typedSerial, invoiceNumber::kKdForm}));
+    if (!i.isNew || !i.autoNumbering || !i.ownSerial())
+        return {};
+    return engineOf(db.execute(QStringLiteral("UPDATE SETTING_FAKTUR SET NoFktr = ? WHERE Kd_Form = ?"),
+                               {i.typedSerial, invoiceNumber::kKdForm}))
+        .outcome();
 }
 
 // The condition that finds the document a replaced number names: a standard
@@ -178,7 +192,7 @@ QString replacedDocument(bool standard, const QString &number, Params &p)
 // rewrites the row it has: only that row, the taxpayer's one in correction 0
 // marked as such (the replacement's own versions in its tax period carry the
 // same keys); one that has none yet (first saved in correction 0) gets it.
-void writeOwnPeriodRow(const Statements &db, const Invoice &i, bool standard)
+Platform::Outcome writeOwnPeriodRow(const Statements &db, const Invoice &i, bool standard)
 {
     const Params values = {i.partner,
                            i.partnerName,
@@ -206,17 +220,19 @@ void writeOwnPeriodRow(const Statements &db, const Invoice &i, bool standard)
                               "AND FlagMod = ? AND KdPmbtln = ? AND NPWP = ?");
         p << i.loadedSerial << i.loadedReplaced << i.loadedDate->month() << i.loadedDate->year() << kOwnPeriodMark
           << 0 << i.npwp;
-        if (must(db.execute(sql, p)) > 0)
-            return;
+        const Platform::Result<long long> rewritten = engineOf(db.execute(sql, p));
+        if (!rewritten.ok() || *rewritten > 0)
+            return rewritten.outcome();
     }
     Params p = {i.npwp};
     p += values;
     p << (standard ? i.branch : kNoBranch);
-    must(db.execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, NoSeriFaktur, "
-                                   "NoFPDiganti, MsPjk, ThPjk, KdPmbtln, KodeJnsFaktur, JnsLamp, JnsTransaksi, "
-                                   "JnsDokumen, TglFaktur, FlagMod, KodeCabang) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    p));
+    return engineOf(db.execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, Nama_Partner, NoSeriFaktur, "
+                                              "NoFPDiganti, MsPjk, ThPjk, KdPmbtln, KodeJnsFaktur, JnsLamp, "
+                                              "JnsTransaksi, JnsDokumen, TglFaktur, FlagMod, KodeCabang) "
+                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                               p))
+        .outcome();
 }
 
 // The taxpayer's versions in the period of the document of the counterparty
@@ -240,31 +256,40 @@ QString replacedVersions(const Invoice &i, const QString &partner, bool standard
 // active again, and one whose newest version an earlier correction had
 // superseded (replaced there) gets its own version in this correction, so
 // that every earlier correction still lists it as it did.
-void giveBack(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, const QString &partner, bool standard,
+Platform::Outcome giveBack(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, const QString &partner, bool standard,
               Platform::Messages &told)
 {
     Params back = {0, i.npwp, partner};
     const QString where = replacedDocument(standard, i.loadedReplaced, back);
     back << i.period.month << i.period.year << i.period.corr;
-    must(db.execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NPWP = ? AND NPWP_PARTNER = ? AND ") +
-                        where + QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND FlagSN = ?"),
-                    back));
+    if (const Platform::Outcome active = engineOf(db.execute(
+            QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NPWP = ? AND NPWP_PARTNER = ? AND ") + where +
+                QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND FlagSN = ?"),
+            back));
+        !active.ok())
+        return active;
 
     Params p;
     const QString versions = replacedVersions(i, partner, standard, i.loadedReplaced, p);
-    const std::optional<Row> newest = must(db.firstRow(QStringLiteral("SELECT KdPmbtln, FlagSN") + versions, p));
-    if (!newest)
-        return;
-    const int made = newest->value(0).toInt();
-    const int superseded = newest->value(1).toInt();
+    const Platform::Result<std::optional<Row>> newest =
+        engineOf(db.firstRow(QStringLiteral("SELECT KdPmbtln, FlagSN") + versions, p));
+    if (!newest.ok() || !newest->has_value())
+        return newest.outcome();
+    const int made = (*newest)->value(0).toInt();
+    const int superseded = (*newest)->value(1).toInt();
     if (made >= i.period.corr || superseded == 0 || superseded > i.period.corr)
-        return;
-    const Platform::Result<bool> copied = lib.copyVersions(
-        db.connection(), must(db.open(QStringLiteral("SELECT *") + versions, p)), static_cast<short>(i.period.corr), false);
+        return {};
+    const Platform::Result<RecordsetPtr> all = engineOf(db.open(QStringLiteral("SELECT *") + versions, p));
+    if (!all.ok())
+        return all.outcome();
+    const Platform::Result<bool> copied =
+        lib.copyVersions(db.connection(), *all, static_cast<short>(i.period.corr), false);
     if (!copied.ok())
         told.add(copied.failure());
     if (!copied.valueOr(false))
-        throw ComError(hr::E_FAIL_, QStringLiteral("The replaced document could not be given its version."), kSource);
+        return Platform::Failure::error(QStringLiteral("The replaced document could not be given its version."),
+                                        hr::E_FAIL_, kSource);
+    return {};
 }
 
 // A replacement saved in a correction: the replaced document of the
@@ -273,7 +298,7 @@ void giveBack(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, const QSt
 // own-period row is written. Only versions that this correction still shows
 // are superseded: one an earlier correction superseded keeps its mark, so
 // that every correction before this one lists what it listed before.
-void keepVersionMarks(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, const QString &loadedPartner,
+Platform::Outcome keepVersionMarks(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, const QString &loadedPartner,
                       Platform::Messages &told)
 {
     const bool standard = i.kind == kReplacedStandardKind;
@@ -286,15 +311,38 @@ void keepVersionMarks(const Statements &db, ClsKOVAQEL &lib, const Invoice &i, c
         p << kTreatedKind;
     }
     p << i.period.month << i.period.year << i.period.corr << i.period.corr;
-    must(db.execute(sql + QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND KdPmbtln < ? AND (FlagSN = 0 OR FlagSN > ?)"),
-                    p));
+    if (const Platform::Outcome superseded = engineOf(db.execute(
+            sql + QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND KdPmbtln < ? AND (FlagSN = 0 OR FlagSN > ?)"), p));
+        !superseded.ok())
+        return superseded;
 
     // Only a number loaded with the row names a document to give back: a
     // new entry has none.
-    if (!i.loadedReplaced.isEmpty() && i.replaced != i.loadedReplaced)
-        giveBack(db, lib, i, loadedPartner, standard, told);
+    if (!i.loadedReplaced.isEmpty() && i.replaced != i.loadedReplaced) {
+        if (const Platform::Outcome given = giveBack(db, lib, i, loadedPartner, standard, told); !given.ok())
+            return given;
+    }
+    return writeOwnPeriodRow(db, i, standard);
+}
 
-    writeOwnPeriodRow(db, i, standard);
+// The steps of the save, in the save's unit: the row, the running number and
+// a replacement's version marks; ends at the first that fails.
+Platform::Outcome store(const Statements &db, ClsKOVAQEL &lib, const Invoice &invoice, Platform::Messages &told)
+{
+    const bool replacementInCorrection = invoice.period.corr > 0 && invoice.kindDigit() == 5;
+    // The counterparty the open row had: that of the document its loaded
+    // replaced number names.
+    const Platform::Result<QString> loadedPartner =
+        replacementInCorrection ? storedPartner(db, invoice.rowId) : Platform::Result<QString>(QString());
+    if (!loadedPartner.ok())
+        return loadedPartner.outcome();
+    if (const Platform::Outcome written = writeRow(db, invoice); !written.ok())
+        return written;
+    if (const Platform::Outcome counted = advanceCounter(db, invoice); !counted.ok())
+        return counted;
+    if (replacementInCorrection)
+        return keepVersionMarks(db, lib, invoice, *loadedPartner, told);
+    return {};
 }
 
 }  // namespace
@@ -311,14 +359,19 @@ std::unique_ptr<Platform::Transaction> beginWork(const ConnectionPtr &con)
 Opened openNew(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Core::Period &period)
 {
     const Statements db(con, lib);
-    return opening(con, [&] {
-        must(db.execute(QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, NoSeriFaktur, MsPjk, ThPjk, "
-                                       "KdPmbtln, KodeCabang) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        {npwp, kNewEntryKey, kNewEntryKey, period.month, period.year, period.corr, kNoBranch}));
+    return opening(con, [&]() -> Platform::Result<std::optional<Row>> {
+        if (const Platform::Outcome inserted = engineOf(db.execute(
+                QStringLiteral("INSERT INTO DAT_FAKTUR (NPWP, NPWP_PARTNER, NoSeriFaktur, MsPjk, ThPjk, KdPmbtln, "
+                               "KodeCabang) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {npwp, kNewEntryKey, kNewEntryKey, period.month, period.year, period.corr, kNoBranch}));
+            !inserted.ok())
+            return inserted;
         // By its rowid: an older placeholder left in the table must never be
         // the row opened.
-        const long long rowId = must(db.scalar(QStringLiteral("SELECT last_insert_rowid()"))).toLongLong();
-        return must(db.firstRow(kSelectRow + QStringLiteral("rowid = ?"), {static_cast<qlonglong>(rowId)}));
+        const Platform::Result<Value> rowId = engineOf(db.scalar(QStringLiteral("SELECT last_insert_rowid()")));
+        if (!rowId.ok())
+            return rowId.outcome();
+        return engineOf(db.firstRow(kSelectRow + QStringLiteral("rowid = ?"), {rowId->toLongLong()}));
     });
 }
 
@@ -327,7 +380,7 @@ Opened openEdit(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, 
 {
     const Statements db(con, lib);
     std::optional<Platform::Failure> copyFailed;
-    Opened opened = opening(con, [&]() -> std::optional<Row> {
+    Opened opened = opening(con, [&]() -> Platform::Result<std::optional<Row>> {
         // The numbered kinds by branch and serial, whatever their kind; the
         // others by number and kind.
         QString where = QStringLiteral("NPWP = ? AND NPWP_PARTNER = ? AND ");
@@ -339,7 +392,7 @@ Opened openEdit(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, 
             bool isNumber = false;
             const int kind = key.kind.trimmed().toInt(&isNumber);
             if (!isNumber)
-                return std::nullopt;
+                return std::optional<Row>();
             where += QStringLiteral("NoSeriFaktur = ? AND JnsDokumen = ?");
             p << key.serial() << kind;
         }
@@ -347,25 +400,27 @@ Opened openEdit(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, 
         p << period.month << period.year;
 
         const auto current = [&] {
-            return must(db.firstRow(kSelectRow + where + QStringLiteral(" AND KdPmbtln = ? ORDER BY rowid"),
-                                    p + Params{period.corr}));
+            return engineOf(db.firstRow(kSelectRow + where + QStringLiteral(" AND KdPmbtln = ? ORDER BY rowid"),
+                                        p + Params{period.corr}));
         };
-        if (std::optional<Row> row = current())
+        if (Platform::Result<std::optional<Row>> row = current(); !row.ok() || row->has_value())
             return row;
         // No version in this correction yet: the latest one is copied into it
         // (the record set stands on its first row, the newest).
-        const RecordsetPtr versions = must(db.open(
+        const Platform::Result<RecordsetPtr> versions = engineOf(db.open(
             QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE ") + where + QStringLiteral(" ORDER BY KdPmbtln DESC, rowid"),
             p));
-        if (versions->EOF_())
-            return std::nullopt;
-        if (const Platform::Result<bool> copied = lib.copyVersions(con, versions, static_cast<short>(period.corr), false);
+        if (!versions.ok())
+            return versions.outcome();
+        if ((*versions)->EOF_())
+            return std::optional<Row>();
+        if (const Platform::Result<bool> copied = lib.copyVersions(con, *versions, static_cast<short>(period.corr), false);
             !copied.ok())
             copyFailed = copied.failure();
         return current();
     });
     // A copy that failed was undone, so nothing opened: its message comes first.
-    if (copyFailed && !opened.ok()) {
+    if (copyFailed && !opened.value) {
         Platform::Messages told{*copyFailed};
         told.add(opened.told);
         opened.told = told;
@@ -381,34 +436,34 @@ Saved save(const ConnectionPtr &con, ClsKOVAQEL &lib, const Invoice &invoice, Pl
         out.failure = Platform::Failure(kWorkLost);
         return out;
     }
+    Platform::Outcome stored = connectionReady(con);
     std::optional<Platform::Transaction> unit;
-    try {
-        requireConnection(con);
-        const Statements db(con, lib);
-        unit.emplace(con, kSaveName);
-        const bool replacementInCorrection = invoice.period.corr > 0 && invoice.kindDigit() == 5;
-        // The counterparty the open row had: that of the document its loaded
-        // replaced number names.
-        const QString loadedPartner = replacementInCorrection ? storedPartner(db, invoice.rowId) : QString();
-        writeRow(db, invoice);
-        advanceCounter(db, invoice);
-        if (replacementInCorrection)
-            keepVersionMarks(db, lib, invoice, loadedPartner, out.told);
-        // The dialog's unit is committed while the save's savepoint still
-        // stands, so that a refused commit undoes the save alone and leaves
-        // the dialog's work open for another try.
-        if (work && work->isOpen())
-            unit->commitWithin(*work);
-        else
-            unit->commit();
-        out.state = Saved::Done;
-    } catch (const std::exception &e) {
-        out.failure = Platform::Failure::of(e);
-        const bool lost = unit && unit->isLost() && unit->isNested();
-        if (unit)
-            unit->rollback();
-        out.state = lost ? Saved::WorkLost : Saved::Failed;
+    if (stored.ok()) {
+        try {
+            const Statements db(con, lib);
+            unit.emplace(con, kSaveName);
+            stored = store(db, lib, invoice, out.told);
+            // The dialog's unit is committed while the save's savepoint still
+            // stands, so that a refused commit undoes the save alone and leaves
+            // the dialog's work open for another try.
+            if (stored.ok() && work && work->isOpen())
+                unit->commitWithin(*work);
+            else if (stored.ok())
+                unit->commit();
+        } catch (const std::exception &e) {
+            // The data layer's own error, caught here once.
+            stored = Platform::Failure::of(e);
+        }
     }
+    if (stored.ok()) {
+        out.state = Saved::Done;
+        return out;
+    }
+    out.failure = stored.failure();
+    const bool lost = unit && unit->isLost() && unit->isNested();
+    if (unit)
+        unit->rollback();
+    out.state = lost ? Saved::WorkLost : Saved::Failed;
     return out;
 }
 

@@ -22,6 +22,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ClsKOVAQEL;
@@ -48,16 +49,10 @@ struct FakturRow {
         NoSeriFaktur, NoFPDiganti, NPWP_PARTNER, TglFaktur, TglTagih, TglSetorPPN, TglSetorPPNBM;
 };
 
-// The row opened, or why there is none: what the dialog shows in turn (the
-// dialog then rolls back and closes).
-struct Opened {
-    std::optional<FakturRow> row;
-    Platform::Messages told;  // none when the row opened
-
-    bool ok() const { return row.has_value(); }
-    const FakturRow &operator*() const { return *row; }
-    const FakturRow *operator->() const { return &*row; }
-};
+// The row opened (`value`), or none and why: what the dialog shows in turn
+// (`told`; the dialog then rolls back and closes). Nothing is told when the
+// row opened.
+using Opened = Platform::Told<std::optional<FakturRow>>;
 
 // A new entry: inserts the placeholder row (the taxpayer, counterparty and
 // number "-", branch "000", the period and correction; every other column

@@ -66,7 +66,12 @@ struct Invoice {
 // fraction rounded as the box shows it (halves away from zero); a code box
 // as a whole number; the payment dates of the open pickers. A value that
 // cannot be stored so (an amount or code that is no number, an amount
-// beyond the column's range, no invoice date) fails with "Type mismatch".
+// beyond the column's range, no invoice date) fails with typeMismatch.
 Platform::Result<Invoice> invoiceOf(const EntryValues &v);
+
+// A value that cannot be converted: the run-time error "Type mismatch"
+// (number 13) of `source`, in a plain box.
+inline const QString kTypeMismatch = QStringLiteral("Type mismatch");
+Platform::Failure typeMismatch(const QString &source = QString());
 
 }  // namespace Core::entry

@@ -23,11 +23,11 @@ namespace mb = Platform::mb;
 using Platform::Failure;
 
 // Where the loader failed to read the file: its message, and no run.
-bool loaded(const ClsLoadText &text, const Tell &tell)
+bool loaded(const ClsLoadText &text, Platform::Messages &told)
 {
     if (text.ErrorNum() == 0)
         return true;
-    tell(Failure(text.ErrorMsg(), mb::Information, kTextFileTitle));
+    told.add(Failure(text.ErrorMsg(), mb::Information, kTextFileTitle));
     return false;
 }
 
@@ -36,12 +36,12 @@ qint32 lastDataLine(const ClsLoadText &text) { return text.Lines() - 1; }
 
 // False, with the message and the last data line for "Data Akhir", when the
 // range goes beyond the file.
-bool withinFile(const ClsLoadText &text, const Range &range, RunResult &result, const Tell &tell)
+bool withinFile(const ClsLoadText &text, const Range &range, RunResult &result, Platform::Messages &told)
 {
     const qint32 n = lastDataLine(text);
     if (range.last <= n)
         return true;
-    tell(Failure(QStringLiteral("Jumlah data yang akan di import adalah ") + QString::number(n), mb::OKOnly));
+    told.add(Failure(QStringLiteral("Jumlah data yang akan di import adalah ") + QString::number(n), mb::OKOnly));
     result.lastLine = n;
     return false;
 }
@@ -72,7 +72,7 @@ void refuse(RunResult &result, qint32 line, const QString &reason)
 // The frame of an import run: refused while a transaction is open, the
 // lines stored inside one commit batch, the closing counts once the batch
 // has put them on the disk. `lines` fills the result.
-void inBatch(const Platform::ConnectionPtr &con, RunResult &result, const Tell &tell,
+void inBatch(const Platform::ConnectionPtr &con, RunResult &result, Platform::Messages &told,
              const std::function<void()> &lines)
 {
     try {
@@ -80,42 +80,35 @@ void inBatch(const Platform::ConnectionPtr &con, RunResult &result, const Tell &
         lines();
         batch.finish();
     } catch (const std::exception &e) {
-        tell(Failure(Platform::errorDescription(e), mb::OKOnly));
+        told.add(Failure(Platform::errorDescription(e), mb::OKOnly));
         return;
     }
     result.finished = true;
-    tell(Failure(QStringLiteral("Proses Impor data telah selesai\r\nData berhasil diimpor = ") +
+    told.add(Failure(QStringLiteral("Proses Impor data telah selesai\r\nData berhasil diimpor = ") +
                      Platform::Regional::formatNumber(result.imported) + QStringLiteral(", data gagal diimpor = ") +
                      Platform::Regional::formatNumber(result.refusedCount),
                  mb::Information, kConfirmTitle));
 }
 
-bool transactionOpen(const Platform::ConnectionPtr &con, const Tell &tell)
+bool transactionOpen(const Platform::ConnectionPtr &con, Platform::Messages &told)
 {
     if (!con || !con->inTransaction())
         return false;
-    tell(Failure(kTransactionOpen, mb::Exclamation, kConfirmTitle));
+    told.add(Failure(kTransactionOpen, mb::Exclamation, kConfirmTitle));
     return true;
 }
 
 // The counterparty check of one line: one plain box per checked field the
 // line lacks, then the reason (empty when the line passes).
-QString counterpartyReason(const QStringList &fields, const Tell &tell)
+QString counterpartyReason(const QStringList &fields, Platform::Messages &told)
 {
     const lawanFile::LineCheck check = lawanFile::ValidasiBaris(fields);
     for (int i = 0; i < check.missingFields; ++i)
-        tell(Failure(QStringLiteral("Subscript out of range"), mb::OKOnly));
+        told.add(Failure(QStringLiteral("Subscript out of range"), mb::OKOnly));
     return importChecks::joined(check.messages);
 }
 
 Range allDataLines(const ClsLoadText &text) { return {1, lastDataLine(text)}; }
-
-// Hands what the data library told to the window, in turn.
-void tellInTurn(const Platform::Messages &told, const Tell &tell)
-{
-    for (const Failure &f : told)
-        tell(f);
-}
 
 }  // namespace
 
@@ -139,14 +132,14 @@ RangeCheck checkRange(const QString &first, const QString &last)
     return {Range{*a, *b}, {}};
 }
 
-RunResult viewInvoices(const ClsLoadText &text, const Range &range, const importChecks::LineContext &context,
-                       const Tell &tell)
+RunResult viewInvoices(const ClsLoadText &text, const Range &range, const importChecks::LineContext &context)
 {
     RunResult result;
-    if (!loaded(text, tell))
+    Platform::Messages &told = result.told;
+    if (!loaded(text, told))
         return result;
     result.cleared = true;
-    if (!withinFile(text, range, result, tell))
+    if (!withinFile(text, range, result, told))
         return result;
     forLines(text, range, [&](qint32 line, const QStringList &fields) {
         const QStringList messages = importChecks::ValidasiBaris(fields, context);
@@ -180,16 +173,16 @@ Refusal missingReturn(const QString &monthName, int year, int correction)
 }
 
 RunResult importInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                         const ClsLoadText &text, const Range &range, const importChecks::LineContext &context,
-                         const Tell &tell)
+                         const ClsLoadText &text, const Range &range, const importChecks::LineContext &context)
 {
     using namespace Core::fakturFile;
     RunResult result;
-    if (transactionOpen(con, tell) || !loaded(text, tell))
+    Platform::Messages &told = result.told;
+    if (transactionOpen(con, told) || !loaded(text, told))
         return result;
     result.cleared = true;
-    const bool within = withinFile(text, range, result, tell);
-    inBatch(con, result, tell, [&] {
+    const bool within = withinFile(text, range, result, told);
+    inBatch(con, result, told, [&] {
         if (!within)
             return;
         forLines(text, range, [&](qint32 line, const QStringList &fields) {
@@ -209,13 +202,13 @@ RunResult importInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, co
                 lib.checkFaktur(con, npwp, number, static_cast<short>(context.month), static_cast<short>(context.year),
                                 static_cast<short>(f[Pembetulan].toInt()), branch, static_cast<short>(kind),
                                 f[NpwpLawan]);
-            tellInTurn(check.told, tell);
+            told.add(check.told);
             if (!check.value.isEmpty()) {
                 refuse(result, line, check.value);
                 return;
             }
             const Platform::Told<bool> stored = lib.importFaktur(con, npwp, f);
-            tellInTurn(stored.told, tell);
+            told.add(stored.told);
             if (stored.value)
                 ++result.imported;
             else
@@ -225,14 +218,15 @@ RunResult importInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, co
     return result;
 }
 
-RunResult viewCounterparties(const ClsLoadText &text, const Tell &tell)
+RunResult viewCounterparties(const ClsLoadText &text)
 {
     RunResult result;
-    if (!loaded(text, tell))
+    Platform::Messages &told = result.told;
+    if (!loaded(text, told))
         return result;
     result.cleared = true;
     forLines(text, allDataLines(text), [&](qint32 line, const QStringList &fields) {
-        const QString reason = counterpartyReason(fields, tell);
+        const QString reason = counterpartyReason(fields, told);
         if (Platform::trimBlanks(reason).isEmpty())
             result.valid.push_back(firstFields(fields, lawanFile::kFieldCount));
         else
@@ -241,17 +235,17 @@ RunResult viewCounterparties(const ClsLoadText &text, const Tell &tell)
     return result;
 }
 
-RunResult importCounterparties(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const ClsLoadText &text,
-                               const Tell &tell)
+RunResult importCounterparties(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const ClsLoadText &text)
 {
     RunResult result;
-    if (transactionOpen(con, tell) || !loaded(text, tell))
+    Platform::Messages &told = result.told;
+    if (transactionOpen(con, told) || !loaded(text, told))
         return result;
     result.cleared = true;
     const Statements db(con, lib);
-    inBatch(con, result, tell, [&] {
+    inBatch(con, result, told, [&] {
         forLines(text, allDataLines(text), [&](qint32 line, const QStringList &fields) {
-            const QString reason = counterpartyReason(fields, tell);
+            const QString reason = counterpartyReason(fields, told);
             if (!Platform::trimBlanks(reason).isEmpty()) {
                 refuse(result, line, reason);
                 return;
@@ -263,7 +257,7 @@ RunResult importCounterparties(const Platform::ConnectionPtr &con, ClsKOVAQEL &l
             if (!known.ok()) {
                 // Not a duplicate, and not stored: told as a failed look-up
                 // whose rows were read.
-                tellInTurn(toldOfRead(known), tell);
+                told.add(toldOfRead(known));
                 refuse(result, line, kCheckFailed);
                 return;
             }
@@ -272,7 +266,7 @@ RunResult importCounterparties(const Platform::ConnectionPtr &con, ClsKOVAQEL &l
                 return;
             }
             const Platform::Told<bool> stored = lib.importPartner(con, six);
-            tellInTurn(stored.told, tell);
+            told.add(stored.told);
             if (stored.value)
                 ++result.imported;
             else

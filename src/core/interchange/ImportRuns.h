@@ -9,8 +9,8 @@
 // loader (a last line without its CR LF is not read). The runs show nothing:
 // they hand their messages (the loader's failure, a range beyond the file, a
 // field a counterparty line lacks, what the data library tells of a line's
-// check and store, the closing counts) to the window's `tell` at the moment
-// each arises, and give back the rows the window lists.
+// check and store, the closing counts) back in the order they arise, with
+// the rows the window lists; the window shows them in turn.
 //
 // An import run does not start while a transaction is open on the
 // connection (it would join what another window has not saved yet); it
@@ -20,6 +20,7 @@
 // refused with its reason, never counted as imported.
 
 #include "Platform/DataAccess.h"
+#include "Platform/Messages.h"
 #include "Platform/Outcome.h"
 #include "core/Period.h"
 #include "core/Refusal.h"
@@ -50,9 +51,6 @@ inline const QString kStoreFailed = QStringLiteral("Data gagal disimpan ke datab
 inline const QString kTransactionOpen =
     QStringLiteral("Impor data tidak dapat dimulai karena masih ada perubahan data yang belum disimpan atau "
                    "dibatalkan. Selesaikan dahulu perubahan tersebut, lalu ulangi impor data.");
-
-// Shows one message of a run, when the run gives it.
-using Tell = std::function<void(const Platform::Failure &message)>;
 
 // ---------------------------------------------------------------- the range
 
@@ -92,11 +90,11 @@ struct RunResult {
     int refusedCount = 0;
     bool finished = false;             // an import whose closing counts were shown
     QString lastCheck;                 // the messages of the last invoice line checked, joined
+    Platform::Messages told;           // what the run tells, in the order it arose
 };
 
 // The invoice view run over the range (line checks only).
-RunResult viewInvoices(const ClsLoadText &text, const Range &range, const importChecks::LineContext &context,
-                       const Tell &tell);
+RunResult viewInvoices(const ClsLoadText &text, const Range &range, const importChecks::LineContext &context);
 
 // Whether the return of the correction exists (a sheet of any kind of the
 // taxpayer's period and correction); the failure of the look-up as the
@@ -110,14 +108,12 @@ Refusal missingReturn(const QString &monthName, int year, int correction);
 // the stored invoices (ClsKOVAQEL::checkFaktur) and stored
 // (ClsKOVAQEL::importFaktur) for taxpayer `npwp`.
 RunResult importInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                         const ClsLoadText &text, const Range &range, const importChecks::LineContext &context,
-                         const Tell &tell);
+                         const ClsLoadText &text, const Range &range, const importChecks::LineContext &context);
 
 // The counterparty view run over every data line.
-RunResult viewCounterparties(const ClsLoadText &text, const Tell &tell);
+RunResult viewCounterparties(const ClsLoadText &text);
 // The counterparty import run: each valid line whose number is not recorded
 // yet becomes a new counterparty.
-RunResult importCounterparties(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const ClsLoadText &text,
-                               const Tell &tell);
+RunResult importCounterparties(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const ClsLoadText &text);
 
 }  // namespace Core::importRuns

@@ -31,14 +31,8 @@ const QString kLineEnd = QStringLiteral(";\r\n");
 constexpr int kMainSheetHead = 19;  // values 0 to 18 of the main sheet
 constexpr int kMainSheetTail = 3;   // and its last three
 
-// A row that cannot be built: which row, and why.
-struct RowFailure {
-    QString text;
-};
-// A query that failed, as the data library gives it.
-struct QueryFailed {
-    Platform::Outcome why;
-};
+// Why the package is not made: kNotMade and the reason, in a plain box.
+Platform::Failure notMade(const QString &why) { return {kNotMade + QStringLiteral("\n\n") + why, Platform::mb::OKOnly}; }
 
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
@@ -54,16 +48,9 @@ QString sheetValue(const QString &value)
     return number ? floorText(*number) : value;
 }
 
-// The rows of a query as a record set (the row failures name its columns).
-RecordsetPtr opened(const Platform::Result<RecordsetPtr> &rs)
-{
-    if (!rs.ok())
-        throw QueryFailed{rs.outcome()};
-    return *rs;
-}
-
-// Reads the fields of the current row for one line, naming the row in every
-// failure.
+// Reads the fields of the current row for one line. The first value the
+// line cannot carry is kept as the row's refusal, naming the row; the caller
+// asks refusal() once the line is read, and the package ends there.
 class RowReader {
 public:
     RowReader(Platform::Recordset &rs, QString row) : rs_(rs), row_(std::move(row)) {}
@@ -71,7 +58,7 @@ public:
     bool isNull(int index) const { return Platform::isNull(value(index)); }
     // A text the line carries: refused when Null (unless optional) or when it
     // holds ";" or a line end.
-    QString text(int index, bool optional = false) const
+    QString text(int index, bool optional = false)
     {
         const Value &v = value(index);
         if (Platform::isNull(v)) {
@@ -86,11 +73,13 @@ public:
     }
     // A whole number towards minus infinity; refused when the column holds
     // a text that is no whole number (it would read as 0).
-    QString whole(int index) const
+    QString whole(int index)
     {
         const Value &v = value(index);
-        if (Platform::isNull(v))
+        if (Platform::isNull(v)) {
             fail(QStringLiteral("kolom %1 kosong").arg(rs_.Fields(index).Name()));
+            return QString();
+        }
         if (v.typeId() == QMetaType::Double)
             return floorText(v.toDouble());
         bool ok = false;
@@ -99,14 +88,21 @@ public:
             fail(QStringLiteral("isi kolom %1 bukan bilangan").arg(rs_.Fields(index).Name()));
         return QString::number(n);
     }
-    [[noreturn]] void fail(const QString &why) const { throw RowFailure{row_ + QStringLiteral(": ") + why}; }
+    // Refuses the row for `why`, unless an earlier value refused it.
+    void fail(const QString &why)
+    {
+        if (refusal_.ok())
+            refusal_ = notMade(row_ + QStringLiteral(": ") + why);
+    }
+    const Platform::Outcome &refusal() const { return refusal_; }
 
 private:
     Platform::Recordset &rs_;
     QString row_;
+    Platform::Outcome refusal_;
 };
 
-void appendHeader(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+Platform::Outcome appendHeader(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                   const QString &buildStamp)
 {
     static const std::array<const char *, 15> kColumns = {
@@ -117,53 +113,69 @@ void appendHeader(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &
     QString select;
     for (const char *column : kColumns)
         select += (select.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(column);
-    const RecordsetPtr rs =
-        opened(Statements(con, lib).open(QStringLiteral("SELECT %1 FROM PROFILE WHERE NPWP = ?").arg(select), {npwp}));
-    if (rs->EOF_())
-        throw RowFailure{kNoProfile.arg(npwp)};
-    const RowReader row(*rs, QStringLiteral("Profil Wajib Pajak"));
+    const Platform::Result<RecordsetPtr> rs =
+        Statements(con, lib).open(QStringLiteral("SELECT %1 FROM PROFILE WHERE NPWP = ?").arg(select), {npwp});
+    if (!rs.ok())
+        return rs.outcome();
+    if ((*rs)->EOF_())
+        return notMade(kNoProfile.arg(npwp));
+    RowReader row(**rs, QStringLiteral("Profil Wajib Pajak"));
     out += QStringLiteral("132;00;3.0;") + buildStamp;
     for (int i = 0; i < static_cast<int>(kColumns.size()); ++i)
         out += kSemicolon + row.text(i, true);
     out += kLineEnd;
+    return row.refusal();
 }
 
-void appendSheets(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+Platform::Outcome appendSheets(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                   const Period &period)
 {
-    const RecordsetPtr rs = opened(Statements(con, lib).open(
-                                  QStringLiteral("SELECT KD_JENIS_PAJAK, JENIS_DOKUMEN, DAT_FORM FROM DS_FORM_INDUK "
-                                                 "WHERE NPWP = ? AND KD_JENIS_PAJAK = ? AND MS_PAJAK = ? "
-                                                 "AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ? ORDER BY JENIS_DOKUMEN"),
-                                  {npwp, posting::kTaxKind, period.month, period.year, period.corr}));
+    const Platform::Result<RecordsetPtr> rows = Statements(con, lib).open(
+        QStringLiteral("SELECT KD_JENIS_PAJAK, JENIS_DOKUMEN, DAT_FORM FROM DS_FORM_INDUK "
+                       "WHERE NPWP = ? AND KD_JENIS_PAJAK = ? AND MS_PAJAK = ? "
+                       "AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ? ORDER BY JENIS_DOKUMEN"),
+        {npwp, posting::kTaxKind, period.month, period.year, period.corr});
+    if (!rows.ok())
+        return rows.outcome();
+    const RecordsetPtr &rs = *rows;
     for (; !rs->EOF_(); rs->MoveNext()) {
         const QString kind = rs->Fields(1).toString();
-        const RowReader row(*rs, QStringLiteral("Lembar SPT %1").arg(kind));
+        RowReader row(*rs, QStringLiteral("Lembar SPT %1").arg(kind));
         const QString taxKind = row.text(0), sheetKind = row.text(1);
         if (row.isNull(2))
             row.fail(QStringLiteral("kolom DAT_FORM kosong"));
         const QString values = rs->Fields(2).toString();
         if (values.contains(QLatin1Char('\r')) || values.contains(QLatin1Char('\n')))
             row.fail(QStringLiteral("isi kolom DAT_FORM memuat pindah baris"));
+        if (!row.refusal().ok())
+            return row.refusal();
         out += sheetLine(taxKind, sheetKind, values, npwp, period) + QStringLiteral("\r\n");
     }
+    return {};
 }
 
-void appendNotes(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+Platform::Outcome appendNotes(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                  const Period &period)
 {
-    const RecordsetPtr rs = opened(Statements(con, lib).open(
-                                  QStringLiteral("SELECT Keterangan, kode FROM Detail_Lampiran WHERE NPWP = ? "
+    const Platform::Result<RecordsetPtr> rows =
+        Statements(con, lib).open(QStringLiteral("SELECT Keterangan, kode FROM Detail_Lampiran WHERE NPWP = ? "
                                                  "AND ms_pajak = ? AND th_pajak = ? AND pembetulan = ?"),
-                                  {npwp, period.month, period.year, period.corr}));
+                                  {npwp, period.month, period.year, period.corr});
+    if (!rows.ok())
+        return rows.outcome();
+    const RecordsetPtr &rs = *rows;
     for (; !rs->EOF_(); rs->MoveNext()) {
-        const RowReader row(*rs, QStringLiteral("Lampiran %1").arg(rs->Fields(1).toString()));
-        out += QStringLiteral("132;04;") + row.text(0) + kLineEnd;
+        RowReader row(*rs, QStringLiteral("Lampiran %1").arg(rs->Fields(1).toString()));
+        const QString note = row.text(0);
+        if (!row.refusal().ok())
+            return row.refusal();
+        out += QStringLiteral("132;04;") + note + kLineEnd;
     }
+    return {};
 }
 
 // The invoice lines of one attachment.
-void appendInvoices(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+Platform::Outcome appendInvoices(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                     const Period &period, int attachment)
 {
     enum Column {
@@ -173,7 +185,7 @@ void appendInvoices(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL
     const FakturRules::SqlFilter visible = FakturRules::CorrVisibilityFilter(period.corr);
     Platform::Params params{npwp, attachment, period.month, period.year};
     params += visible.params;
-    const RecordsetPtr rs = opened(Statements(con, lib).open(
+    const Platform::Result<RecordsetPtr> rows = Statements(con, lib).open(
         QStringLiteral("SELECT JnsLamp, JnsTransaksi, JnsDokumen, Nama_Partner, NPWP_PARTNER, KodeJnsFaktur, "
                        "KodeCabang, NoSeriFaktur, TglFaktur, NoFPDiganti, JmlDPP, JmlPPN, JmlPPnBM, TglTagih, "
                        "TglSetorPPN, TglSetorPPNBM FROM DAT_FAKTUR WHERE NPWP = ? AND JnsLamp = ? AND MsPjk = ? "
@@ -181,33 +193,40 @@ void appendInvoices(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL
             visible.sql +
             (attachment == 1 ? QStringLiteral(" ORDER BY JnsTransaksi, KodeJnsFaktur, NoSeriFaktur")
                              : QStringLiteral(" ORDER BY KodeJnsFaktur, NoSeriFaktur")),
-        params));
+        params);
+    if (!rows.ok())
+        return rows.outcome();
+    const RecordsetPtr &rs = *rows;
     const QString lineKind = QStringLiteral("132;%1;").arg(attachment);
     for (; !rs->EOF_(); rs->MoveNext()) {
-        const RowReader row(*rs, QStringLiteral("Faktur lampiran %1 nomor %2 lawan %3")
-                                     .arg(attachment)
-                                     .arg(rs->Fields(NoSeriFaktur).toString(), rs->Fields(NpwpPartner).toString()));
-        out += lineKind;
+        RowReader row(*rs, QStringLiteral("Faktur lampiran %1 nomor %2 lawan %3")
+                               .arg(attachment)
+                               .arg(rs->Fields(NoSeriFaktur).toString(), rs->Fields(NpwpPartner).toString()));
+        QString line = lineKind;
         if (attachment == 1)
-            out += row.whole(JnsTransaksi) + kSemicolon;
+            line += row.whole(JnsTransaksi) + kSemicolon;
         const qint64 kind = row.whole(JnsDokumen).toLongLong();
-        out += QString::number(kind).left(1) + kSemicolon;
-        out += row.text(NamaPartner) + kSemicolon;
-        out += row.text(NpwpPartner) + kSemicolon;
-        out += row.text(KodeJnsFaktur) + kSemicolon;
+        line += QString::number(kind).left(1) + kSemicolon;
+        line += row.text(NamaPartner) + kSemicolon;
+        line += row.text(NpwpPartner) + kSemicolon;
+        line += row.text(KodeJnsFaktur) + kSemicolon;
         const bool freeNumber = kind == FakturRules::Kind::CreditNote || kind == FakturRules::Kind::TreatedAsInvoice ||
                                 kind == FakturRules::Kind::CancelTreated;
-        out += (freeNumber ? QString() : row.text(KodeCabang)) + row.text(NoSeriFaktur) + kSemicolon;
-        out += row.text(TglFaktur) + kSemicolon;
-        out += row.text(NoFPDiganti, true) + kSemicolon;
-        out += row.whole(JmlDPP) + kSemicolon;
-        out += row.whole(JmlPPN) + kSemicolon;
-        out += row.whole(JmlPPnBM) + kSemicolon;
+        line += (freeNumber ? QString() : row.text(KodeCabang)) + row.text(NoSeriFaktur) + kSemicolon;
+        line += row.text(TglFaktur) + kSemicolon;
+        line += row.text(NoFPDiganti, true) + kSemicolon;
+        line += row.whole(JmlDPP) + kSemicolon;
+        line += row.whole(JmlPPN) + kSemicolon;
+        line += row.whole(JmlPPnBM) + kSemicolon;
         if (attachment == 1)
-            out += row.text(TglTagih, true) + kSemicolon;
-        out += row.text(TglSetorPPN, true) + kSemicolon;
-        out += row.text(TglSetorPPNBM, true) + kLineEnd;
+            line += row.text(TglTagih, true) + kSemicolon;
+        line += row.text(TglSetorPPN, true) + kSemicolon;
+        line += row.text(TglSetorPPNBM, true) + kLineEnd;
+        if (!row.refusal().ok())
+            return row.refusal();
+        out += line;
     }
+    return {};
 }
 
 // The text as the code page of the text files gives it back: every character
@@ -276,51 +295,47 @@ Platform::Result<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQ
     return row->has_value();
 }
 
-Plain plainText(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Period &period,
-                const QString &buildStamp)
+Platform::Result<QString> plainText(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                    const Period &period, const QString &buildStamp)
 {
-    Plain plain;
+    if (!con)
+        return notMade(QStringLiteral("Operation is not allowed when the object is closed."));
+    QString text;
     try {
-        if (!con)
-            throw Platform::ComError(Platform::hr::ADO_CONNECTION_CLOSED,
-                                     QStringLiteral("Operation is not allowed when the object is closed."));
-        QString text;
-        appendHeader(text, con, lib, npwp, buildStamp);
-        appendSheets(text, con, lib, npwp, period);
-        appendNotes(text, con, lib, npwp, period);
-        appendInvoices(text, con, lib, npwp, period, 1);
-        appendInvoices(text, con, lib, npwp, period, 2);
-        plain.text = inCodePage(text);
-        plain.ok = true;
-    } catch (const QueryFailed &f) {
-        plain.failed = f.why;
-    } catch (const RowFailure &f) {
-        plain.refusal = kNotMade + QStringLiteral("\n\n") + f.text;
+        // Each part ends the package at its first failure.
+        if (Platform::Outcome made = appendHeader(text, con, lib, npwp, buildStamp); !made.ok())
+            return made;
+        if (Platform::Outcome made = appendSheets(text, con, lib, npwp, period); !made.ok())
+            return made;
+        if (Platform::Outcome made = appendNotes(text, con, lib, npwp, period); !made.ok())
+            return made;
+        for (int attachment : {1, 2}) {
+            if (Platform::Outcome made = appendInvoices(text, con, lib, npwp, period, attachment); !made.ok())
+                return made;
+        }
     } catch (const std::exception &e) {
-        plain.refusal = kNotMade + QStringLiteral("\n\n") + Platform::errorDescription(e);
+        // The data layer's own error while the rows are read.
+        return notMade(Platform::errorDescription(e));
     }
-    return plain;
+    return inCodePage(text);
 }
 
 Platform::Outcome write(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                         const Period &period, const QString &fullName, const QString &buildStamp)
 {
-    const Plain plain = plainText(con, lib, npwp, period, buildStamp);
-    if (!plain.failed.ok())
-        return plain.failed;
-    QString failure = plain.refusal;
-    if (plain.ok) {
-        try {
-            failure = replaceFile(fullName, Platform::crypto::encrypt(plain.text, password(fullName)) + "\r\n");
-            if (!failure.isEmpty())
-                failure = kNotMade + QStringLiteral("\n\n") + failure;
-        } catch (const std::exception &e) {
-            failure = kNotMade + QStringLiteral("\n\n") + Platform::errorDescription(e);
-        }
+    const Platform::Result<QString> plain = plainText(con, lib, npwp, period, buildStamp);
+    if (!plain.ok())
+        return plain.outcome();
+    try {
+        const Platform::Outcome written =
+            replaceFile(fullName, Platform::crypto::encrypt(*plain, password(fullName)) + "\r\n");
+        if (!written.ok())
+            return notMade(written.failure().text);
+    } catch (const std::exception &e) {
+        // The envelope's own error.
+        return notMade(Platform::errorDescription(e));
     }
-    if (plain.ok && failure.isEmpty())
-        return {};
-    return Platform::Failure(failure, Platform::mb::OKOnly);
+    return {};
 }
 
 Platform::Failure doneBox(const QString &fullName)
@@ -329,12 +344,13 @@ Platform::Failure doneBox(const QString &fullName)
             kDoneTitle};
 }
 
-QString replaceFile(const QString &path, const QByteArray &bytes)
+Platform::Outcome replaceFile(const QString &path, const QByteArray &bytes)
 {
-    const QString why = Platform::DurableFile::replace(path, bytes);
-    if (why.isEmpty())
-        return QString();
-    return QStringLiteral("File %1 tidak dapat ditulis: %2").arg(QDir::toNativeSeparators(path), why);
+    const Platform::Outcome replaced = Platform::DurableFile::replace(path, bytes);
+    if (replaced.ok())
+        return {};
+    return Platform::Failure(QStringLiteral("File %1 tidak dapat ditulis: %2")
+                                 .arg(QDir::toNativeSeparators(path), replaced.failure().text));
 }
 
 }  // namespace Core::package

@@ -77,15 +77,11 @@ inline const QString kLocationTip = QStringLiteral("Nama Lokasi Penyimpanan File
 constexpr long kHelp = 1074;
 constexpr long kHelpCreate = 1075;
 
-// The plain package of a return, or why it cannot be made.
-struct Plain {
-    bool ok = false;
-    QString text;     // when ok: every line with its CR LF, in the code page of the text files
-    QString refusal;  // otherwise: what to tell the user; empty when a query failed
-    Platform::Outcome failed;  // the query that failed, as the data library gives it
-};
-Plain plainText(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Period &period,
-                const QString &buildStamp);
+// The plain package of a return: every line with its CR LF, in the code
+// page of the text files. Or why it cannot be made: the query that failed,
+// as the data library gives it, or kNotMade with the reason in a plain box.
+Platform::Result<QString> plainText(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                    const Period &period, const QString &buildStamp);
 
 // Builds, encrypts and writes the package of the return to fullName. Shows
 // nothing: success, or what the window tells the user (the failed query as
@@ -96,8 +92,9 @@ Platform::Outcome write(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, con
 // kDoneTitle, and on a second line the full path of the file.
 Platform::Failure doneBox(const QString &fullName);
 
-// Replaces the file by `bytes` (Platform::DurableFile). Empty when done,
-// otherwise the reason; the old file is then untouched.
-QString replaceFile(const QString &path, const QByteArray &bytes);
+// Replaces the file by `bytes` (Platform::DurableFile): success, or a
+// failure whose text names the file and the reason; the old file is then
+// untouched.
+Platform::Outcome replaceFile(const QString &path, const QByteArray &bytes);
 
 }  // namespace Core::package

@@ -108,65 +108,77 @@ Verdict validatePengukuhan(const QString &shown)
     return Refusal{kWrongDate, mb::Critical, QStringLiteral("Profil Perusahaan"), Pengukuhan};
 }
 
-Platform::Messages save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Draft &d)
+namespace {
+
+// The profile row written with the draft, in a unit of its own. Success; a
+// statement that failed, told in `told` as the library tells it and the
+// failure left without a text; or the data layer's own error, its
+// description the failure's text. The unit is undone as the return leaves it.
+Platform::Outcome store(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Draft &d, Platform::Messages &told)
 {
     const QString npwp = withoutPunctuation(d.boxes[Npwp]);
     const QString nppkp = withoutPunctuation(d.boxes[Nppkp]);
-    Platform::Messages told;
-    QString detail;
-    try {
-        if (!con)
-            throw Platform::ComError(Platform::hr::ADO_CONNECTION_CLOSED,
-                                     QStringLiteral("Operation is not allowed when the object is closed."));
-        Platform::Transaction unit(con, QStringLiteral("profile_save"));
-        const Statements db(con, lib);
+    const Platform::Failure toldAbove;  // what failed is told already
+    Platform::Transaction unit(con, QStringLiteral("profile_save"));
+    const Statements db(con, lib);
 
-        // A statement that fails is told as the library tells it and ends
-        // the save here.
-        const auto toldAbove = [] { return Platform::ComError(Platform::hr::E_FAIL_, QString()); };
-        Platform::Result<Platform::RecordsetPtr> rows = db.open(kSelect);
-        if (rows.ok() && (*rows)->EOF_()) {
-            const Platform::Result<long long> inserted =
-                db.execute(QStringLiteral("INSERT INTO PROFILE (NPWP, NPPKP) VALUES (?, ?)"), {npwp, npwp});
-            if (!inserted.ok()) {
-                if (const Platform::Outcome refused = toldOfChange(inserted); !refused.ok())
-                    told.add(refused.failure());
-                throw toldAbove();
-            }
-            rows = db.open(kSelect);
-            if (rows.ok() && (*rows)->EOF_())
-                throw toldAbove();
+    Platform::Result<Platform::RecordsetPtr> rows = db.open(kSelect);
+    if (rows.ok() && (*rows)->EOF_()) {
+        const Platform::Result<long long> inserted =
+            db.execute(QStringLiteral("INSERT INTO PROFILE (NPWP, NPPKP) VALUES (?, ?)"), {npwp, npwp});
+        if (!inserted.ok()) {
+            if (const Platform::Outcome refused = toldOfChange(inserted); !refused.ok())
+                told.add(refused.failure());
+            return toldAbove;
         }
-        if (!rows.ok()) {
-            told.add(rows.failure());
-            throw toldAbove();
-        }
-        Platform::Recordset &rs = **rows;
-        for (int i = 0; i < kColumnBoxes; ++i) {
-            QString value = d.boxes[static_cast<std::size_t>(i)];
-            if (i == Npwp)
-                value = npwp;
-            else if (i == Nppkp)
-                value = nppkp;
-            rs.Fields(QString::fromLatin1(kColumns[static_cast<std::size_t>(i)])).setValue(value);
-        }
-        const Platform::Field kodeFaktur = rs.Fields(QStringLiteral("KODE_FAKTUR"));
-        if (!d.boxes[KodeFaktur].trimmed().isEmpty())
-            kodeFaktur.setValue(d.boxes[KodeFaktur] + QLatin1Char('-') + d.boxes[KodeFakturAngka]);
-        else if (kodeFaktur.isNull())
-            kodeFaktur.setValue(QString(QLatin1String("")));  // a field left empty is an empty text, never Null
-        rs.Fields(QStringLiteral("TGL_PENGUKUHAN")).setValue(d.pengukuhan);
-        rs.Fields(QStringLiteral("OPTNOMOR")).setValue(QString::number(d.nomor) + QString::number(d.kps));
-        rs.Fields(QStringLiteral("SENTRAL")).setValue(d.sentral);
-        rs.Update();
-        rs.Close();
-        unit.commit();
-        return {};
-    } catch (const Platform::ComError &e) {
-        detail = e.description();
-    } catch (const std::exception &e) {
-        detail = Platform::errorDescription(e);
+        rows = db.open(kSelect);
+        if (rows.ok() && (*rows)->EOF_())
+            return toldAbove;
     }
+    if (!rows.ok()) {
+        told.add(rows.failure());
+        return toldAbove;
+    }
+    Platform::Recordset &rs = **rows;
+    for (int i = 0; i < kColumnBoxes; ++i) {
+        QString value = d.boxes[static_cast<std::size_t>(i)];
+        if (i == Npwp)
+            value = npwp;
+        else if (i == Nppkp)
+            value = nppkp;
+        rs.Fields(QString::fromLatin1(kColumns[static_cast<std::size_t>(i)])).setValue(value);
+    }
+    const Platform::Field kodeFaktur = rs.Fields(QStringLiteral("KODE_FAKTUR"));
+    if (!d.boxes[KodeFaktur].trimmed().isEmpty())
+        kodeFaktur.setValue(d.boxes[KodeFaktur] + QLatin1Char('-') + d.boxes[KodeFakturAngka]);
+    else if (kodeFaktur.isNull())
+        kodeFaktur.setValue(QString(QLatin1String("")));  // a field left empty is an empty text, never Null
+    rs.Fields(QStringLiteral("TGL_PENGUKUHAN")).setValue(d.pengukuhan);
+    rs.Fields(QStringLiteral("OPTNOMOR")).setValue(QString::number(d.nomor) + QString::number(d.kps));
+    rs.Fields(QStringLiteral("SENTRAL")).setValue(d.sentral);
+    rs.Update();
+    rs.Close();
+    unit.commit();
+    return {};
+}
+
+}  // namespace
+
+Platform::Messages save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Draft &d)
+{
+    Platform::Messages told;
+    Platform::Outcome stored = Platform::Failure(QStringLiteral("Operation is not allowed when the object is closed."));
+    if (con) {
+        try {
+            stored = store(con, lib, d, told);
+        } catch (const std::exception &e) {
+            // The data layer's own error, caught here once.
+            stored = Platform::Failure(Platform::errorDescription(e));
+        }
+    }
+    if (stored.ok())
+        return {};
+    const QString detail = stored.failure().text;
     told.add(Platform::Failure(detail.isEmpty() ? kNotSaved : kNotSaved + QStringLiteral("\n\n") + detail,
                                mb::Critical, kConfirm, -1));
     return told;

@@ -15,7 +15,6 @@ namespace ce = Core::entry;
 namespace mb = Platform::mb;
 using namespace EntryTest;
 
-const QString kTypeMismatch = QStringLiteral("Type mismatch");
 
 class EntryChecksTest : public EntryDatabaseTest {
 protected:
@@ -43,9 +42,9 @@ protected:
 
 TEST_F(EntryChecksTest, EachRuleRefusesWithItsMessageAndFocus)
 {
-    const QString dateInvalid = QStringLiteral("Tanggal Faktur tidak valid !");
-    const QString billingInvalid = QStringLiteral("Tanggal bayar tagihan tidak valid !");
-    const QString codeWrong = QStringLiteral("Kode Faktur Pajak Pengganti Salah !");
+    const QString &dateInvalid = ce::msg::kInvoiceDateInvalid;
+    const QString &billingInvalid = ce::msg::kBillingDateInvalid;
+    const QString &codeWrong = ce::msg::kReplacedCodeWrong;
     const auto creditNote = [](ce::EntryValues &v) {
         v.kind = QStringLiteral("2");
         v.yearDigits.clear();
@@ -85,11 +84,11 @@ TEST_F(EntryChecksTest, EachRuleRefusesWithItsMessageAndFocus)
         {13, [](ce::EntryValues &v) { v.invoiceDate = QDate(2007, 2, 28); }, dateInvalid, ce::InvoiceDate},
         {14, [](ce::EntryValues &v) { v.kps = true; v.invoiceDate = QDate(2007, 4, 1); }, dateInvalid,
          ce::InvoiceDate},
-        {15, [](ce::EntryValues &v) { v.ppnDate = QDate(2007, 2, 28); }, "Tanggal Setor PPN tidak valid !",
+        {15, [](ce::EntryValues &v) { v.ppnDate = QDate(2007, 2, 28); }, ce::msg::kPPNDateInvalid,
          ce::PPNDate},
         // Also for a KPS taxpayer.
         {16, [](ce::EntryValues &v) { v.kps = true; v.ppnDate = QDate(2007, 3, 9); },
-         "Tanggal setor PPN tidak boleh dibuat sebelum tanggal faktur dibuat !", ce::PPNDate},
+         ce::msg::kPPNBeforeInvoice, ce::PPNDate},
         {17, [](ce::EntryValues &v) {
              v.attachment = v.transaction = QStringLiteral("1");
              v.billingClip = QStringLiteral("31022007");
@@ -106,13 +105,13 @@ TEST_F(EntryChecksTest, EachRuleRefusesWithItsMessageAndFocus)
              v.ppnbmDateEnabled = true;
              v.ppnbmDate = QDate(2007, 2, 28);
          },
-         "Tanggal Setor PPn BM tidak valid !", ce::PPnBMDate},
+         ce::msg::kPPnBMDateInvalid, ce::PPnBMDate},
         {20, [](ce::EntryValues &v) {
              v.kps = true;
              v.ppnbmDateEnabled = true;
              v.ppnbmDate = QDate(2007, 3, 9);
          },
-         "Tanggal setor PPn BM tidak boleh dibuat sebelum tanggal faktur dibuat !", ce::PPnBMDate},
+         ce::msg::kPPnBMBeforeInvoice, ce::PPnBMDate},
         {22, [&](ce::EntryValues &v) { replacementMarch(v); v.replacedClip = QStringLiteral(" "); },
          "Kode Faktur Pajak Yang Diganti Belum Terisi !", ce::ReplacedNumber},
         {23, [&](ce::EntryValues &v) { replacementMarch(v); v.replacedClip.chop(1); },
@@ -139,10 +138,10 @@ TEST_F(EntryChecksTest, EachRuleRefusesWithItsMessageAndFocus)
              v.attachment = QStringLiteral("1");
              v.transaction = QStringLiteral("2");
          },
-         "Bulan Pada Tanggal Tidak Boleh Lebih Dari Masa Pelaporan", ce::InvoiceDate, mb::Information,
+         ce::msg::kMonthNotLater, ce::InvoiceDate, mb::Information,
          ce::kInformasi},
         {30, [](ce::EntryValues &v) { v.serial = QStringLiteral("00000002"); },
-         "Data dengan no seri tersebut sudah pernah direkam sebelumnnya !", ce::BoxSerial, mb::Critical,
+         ce::msg::kDuplicateNumber, ce::BoxSerial, mb::Critical,
          ce::kInformasi},
     };
     for (const Case &c : cases) {
@@ -282,7 +281,7 @@ TEST_F(EntryChecksTest, AValueThatIsNoNumberShowsItsErrorThenTheRulesRefusal)
              v = replacement(3, 2007, 0, QDate(2007, 3, 10));
              v.replacedClip = QStringLiteral("0X00000700000001");
          },
-         "Kode Faktur Pajak Pengganti Salah !", ce::ReplacedNumber},
+         ce::msg::kReplacedCodeWrong, ce::ReplacedNumber},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.refusal.toStdString());
@@ -292,7 +291,7 @@ TEST_F(EntryChecksTest, AValueThatIsNoNumberShowsItsErrorThenTheRulesRefusal)
         EXPECT_TRUE(messages().messages().empty());
         ASSERT_EQ(r.told.size(), 2u);
         const Platform::Failure &error = r.told.front();
-        EXPECT_EQ(error.text, kTypeMismatch);
+        EXPECT_EQ(error.text, ce::kTypeMismatch);
         EXPECT_EQ(error.style, mb::OKOnly);
         EXPECT_EQ(error.title, QString());
         EXPECT_EQ(r.told.back().text, c.refusal);
@@ -301,10 +300,10 @@ TEST_F(EntryChecksTest, AValueThatIsNoNumberShowsItsErrorThenTheRulesRefusal)
 
 TEST(EntryDateChecks, TheInvoiceDateAgainstTheTaxPeriodAndOnLeavingThePicker)
 {
-    const QString yearMatch = QStringLiteral("Tahun Pada Tanggal Faktur Harus Sama Dengan Masa Pelaporan");
-    const QString monthMatch = QStringLiteral("Bulan Pada Tanggal Faktur Harus Sama Dengan Masa Pelaporan");
-    const QString notLater = QStringLiteral("Bulan Pada Tanggal Tidak Boleh Lebih Dari Masa Pelaporan");
-    const QString replacementDate = QStringLiteral("Tanggal Faktur Pajak Pengganti tidak valid !");
+    const QString &yearMatch = ce::msg::kYearMustMatch;
+    const QString &monthMatch = ce::msg::kMonthMustMatch;
+    const QString &notLater = ce::msg::kMonthNotLater;
+    const QString &replacementDate = ce::msg::kReplacementDateInvalid;
     struct Case {
         QString kind;
         QString transaction;
@@ -412,7 +411,7 @@ TEST_F(EntryChecksTest, TheDuplicateNumberTest)
         if (!c.passes) {
             ASSERT_EQ(unique.failures().size(), 1u);
             EXPECT_EQ(unique.failure().text,
-                      QStringLiteral("Data dengan no seri tersebut sudah pernah direkam sebelumnnya !"));
+                      ce::msg::kDuplicateNumber);
             EXPECT_EQ(unique.failure().style, mb::Critical);
             EXPECT_EQ(unique.failure().title, ce::kInformasi);
         }

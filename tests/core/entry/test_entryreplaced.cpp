@@ -14,14 +14,6 @@ namespace ce = Core::entry;
 namespace mb = Platform::mb;
 using namespace EntryTest;
 
-const QString kNotRecorded =
-    QStringLiteral("No seri faktur yang diganti belum pernah direkam pada pembetulan sebelumnya !");
-const QString kSuperseded = QStringLiteral(
-    "No seri faktur yang diganti tidak dapat diganti dengan yang lain karena telah terhapus / terganti !");
-const QString kQuestion =
-    QStringLiteral("NPWP Lawan transaksi tidak sama dengan NPWP Lawan Transaksi faktur pajak yang diganti\r\n"
-                   "Apakah anda yakin akan tetap merekam data tersebut");
-const QString kReturnExists = QStringLiteral("Tanggal Faktur Pajak Pengganti tidak valid, SPT PPN QEL untuk ");
 const QString kClosed = QStringLiteral("Operation is not allowed when the object is closed.");
 const QString kNumber = QStringLiteral("0700000001");
 
@@ -84,25 +76,25 @@ TEST_F(ReplacedTest, InACorrectionTheReplacedInvoiceAndTheReturnsOnFile)
     const std::vector<Case> cases = {
         {"after the latest return", {active}, {}, QString()},
         {"in the month of the latest correction", {active}, dated(2007, 5),
-         kReturnExists + "masa 5 tahun 2007 pembetulan 1 sudah ada", ce::InvoiceDate},
-        {"before the latest month", {active}, dated(2007, 4), kReturnExists + "masa 5 tahun 2007 sudah ada",
+         ce::msg::kReturnExists + "masa 5 tahun 2007 pembetulan 1 sudah ada", ce::InvoiceDate},
+        {"before the latest month", {active}, dated(2007, 4), ce::msg::kReturnExists + "masa 5 tahun 2007 sudah ada",
          ce::InvoiceDate},
-        {"before the latest year", {active}, dated(2006, 12), kReturnExists + "tahun 2007 sudah ada", ce::InvoiceDate},
+        {"before the latest year", {active}, dated(2006, 12), ce::msg::kReturnExists + "tahun 2007 sudah ada", ce::InvoiceDate},
         {"a later year than the latest return", {active}, dated(2008, 3), QString()},
-        {"recorded in another month", {{kNumber, 1, 4}}, {}, kNotRecorded, ce::ReplacedNumber},
-        {"recorded only in this correction", {{kNumber, 1, 5, 2007, 1}}, {}, kNotRecorded, ce::ReplacedNumber},
-        {"another branch", {{kNumber, 1, 5, 2007, 0, 0, kPartner, "001"}}, {}, kNotRecorded, ce::ReplacedNumber},
-        {"superseded", {{kNumber, 1, 5, 2007, 0, 1}}, {}, kSuperseded, ce::ReplacedNumber},
+        {"recorded in another month", {{kNumber, 1, 4}}, {}, ce::msg::kNotRecorded, ce::ReplacedNumber},
+        {"recorded only in this correction", {{kNumber, 1, 5, 2007, 1}}, {}, ce::msg::kNotRecorded, ce::ReplacedNumber},
+        {"another branch", {{kNumber, 1, 5, 2007, 0, 0, kPartner, "001"}}, {}, ce::msg::kNotRecorded, ce::ReplacedNumber},
+        {"superseded", {{kNumber, 1, 5, 2007, 0, 1}}, {}, ce::msg::kSuperseded, ce::ReplacedNumber},
         // Its latest earlier version decides.
         {"superseded by its active version of correction 1", {{kNumber, 1, 5, 2007, 0, 1}, {kNumber, 1, 5, 2007, 1}},
          [](ce::EntryValues &v) { v.period.corr = 2; }, QString()},
         {"active, its latest version superseded", {{kNumber, 1, 5, 2007, 0}, {kNumber, 1, 5, 2007, 1, 1}},
-         [](ce::EntryValues &v) { v.period.corr = 2; }, kSuperseded, ce::ReplacedNumber},
+         [](ce::EntryValues &v) { v.period.corr = 2; }, ce::msg::kSuperseded, ce::ReplacedNumber},
         // This replacement's own save superseded it.
         {"an edit keeping its replaced number", {{kNumber, 1, 5, 2007, 0, 1}}, edited("0100000700000001"), QString()},
         {"an edit to another replaced number", {{kNumber, 1, 5, 2007, 0, 1}}, edited("0100000700000002"),
-         kSuperseded, ce::ReplacedNumber},
-        {"a superseded document, new entry", {{"DOK-9", 3, 5, 2007, 0, 1}}, treated, kSuperseded, ce::ReplacedNumber},
+         ce::msg::kSuperseded, ce::ReplacedNumber},
+        {"a superseded document, new entry", {{"DOK-9", 3, 5, 2007, 0, 1}}, treated, ce::msg::kSuperseded, ce::ReplacedNumber},
         {"a superseded document, edit", {{"DOK-9", 3, 5, 2007, 0, 1}},
          [&](ce::EntryValues &v) { treated(v); v.keyInput = QStringLiteral("DOK-10;52;") + kPartner; }, QString()},
         {"a superseded document already on the open row", {{"DOK-9", 3, 5, 2007, 0, 1}},
@@ -142,7 +134,7 @@ TEST_F(ReplacedTest, AnotherCounterpartyIsAskedFor)
         ASSERT_EQ(messages().messages().size(), 1u);
         EXPECT_EQ(r.told.size() + 1, size_t(c.count));
         const Platform::ScriptedMessages::Message &q = messages().messages().front();
-        EXPECT_EQ(q.text, kQuestion);
+        EXPECT_EQ(q.text, ce::msg::kPartnerQuestion);
         EXPECT_EQ(q.style, mb::YesNo | mb::Question);
         EXPECT_EQ(q.title, ce::kKonfirmasi);
     }
@@ -176,9 +168,9 @@ TEST_F(ReplacedTest, InCorrection0TheTaxMonthAndEveryRowWithTheNumber)
              v.replacedClip = v.replacedShown = QStringLiteral("DOK-7");
          },
          "Untuk mengganti faktur pajak : DOK-7\r\nanda harus melakukannya di masa Februari 2007", ce::ReplacedNumber},
-        {"Non KPS, an earlier month", {}, dated(2, false), "Tanggal Faktur tidak valid !", ce::InvoiceDate},
+        {"Non KPS, an earlier month", {}, dated(2, false), ce::msg::kInvoiceDateInvalid, ce::InvoiceDate},
         {"KPS, an earlier month", {}, dated(2, true), QString()},
-        {"KPS, a later month", {}, dated(4, true), "Tanggal Faktur tidak valid !", ce::InvoiceDate},
+        {"KPS, a later month", {}, dated(4, true), ce::msg::kInvoiceDateInvalid, ce::InvoiceDate},
     };
     check(cases, replacement(3, 2007, 0, QDate(2007, 3, 10)));
 }
@@ -193,7 +185,7 @@ TEST_F(ReplacedTest, AFailedReadNeverLetsTheReplacementThrough)
     };
     const Case cases[] = {
         {"DS_FORM_INDUK", 1, {kConnectionFailed, kClosed}, ce::InvoiceDate},
-        {"DAT_FAKTUR", 1, {kConnectionFailed, kClosed, kNotRecorded}, ce::ReplacedNumber},
+        {"DAT_FAKTUR", 1, {kConnectionFailed, kClosed, ce::msg::kNotRecorded}, ce::ReplacedNumber},
         {"DAT_FAKTUR", 0, {kConnectionFailed, kClosed}, ce::ReplacedNumber},
     };
     add({kNumber});

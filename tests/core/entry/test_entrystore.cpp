@@ -137,8 +137,8 @@ protected:
         const QString key = QStringLiteral("0000700000005;51;") + kPartner;
         auto work = beginWork(con);
         const Opened o = openEdit(con, lib, kTaxpayer, {3, 2007, corr}, splitKey(key));
-        EXPECT_TRUE(o.ok()) << why(o);
-        const FakturRow row = o.row.value_or(FakturRow());
+        EXPECT_TRUE(o.value.has_value()) << why(o);
+        const FakturRow row = o.value.value_or(FakturRow());
         EntryValues v = replacement(row.rowId, corr, replaced);
         v.keyInput = key;
         v.openRowReplaced = v.loadedReplaced = row.NoFPDiganti.toString();
@@ -168,8 +168,8 @@ protected:
     {
         auto work = beginWork(con);
         const Opened o = openNew(con, lib, kTaxpayer, {3, 2007, corr});
-        EXPECT_TRUE(o.ok()) << why(o);
-        opened = o.row.value_or(FakturRow()).rowId;
+        EXPECT_TRUE(o.value.has_value()) << why(o);
+        opened = o.value.value_or(FakturRow()).rowId;
         EntryValues v = invoice(opened, corr);
         fill(v);
         return save(con, lib, v, work.get());
@@ -191,14 +191,14 @@ TEST_F(CoreEntryStoreTest, ANewEntryOpensItsOwnPlaceholderWhichTheRollbackTakesA
         ASSERT_TRUE(work);
         EXPECT_EQ(work->isNested(), inOpenTransaction);
         const Opened o = openNew(con, lib, kTaxpayer, {3, 2007, 0});
-        ASSERT_TRUE(o.ok()) << why(o);
-        EXPECT_NE(o->rowId, old);
-        EXPECT_EQ(o->NoSeriFaktur.toString(), kNewEntryKey);
-        EXPECT_EQ(o->NPWP_PARTNER.toString(), kNewEntryKey);
-        EXPECT_EQ(o->KodeCabang.toString(), QStringLiteral("000"));
-        EXPECT_FALSE(o->Nama_Partner.isValid());
-        EXPECT_FALSE(o->TglFaktur.isValid());
-        const QVariantMap r = rowAt(o->rowId);
+        ASSERT_TRUE(o.value.has_value()) << why(o);
+        EXPECT_NE(o.value->rowId, old);
+        EXPECT_EQ(o.value->NoSeriFaktur.toString(), kNewEntryKey);
+        EXPECT_EQ(o.value->NPWP_PARTNER.toString(), kNewEntryKey);
+        EXPECT_EQ(o.value->KodeCabang.toString(), QStringLiteral("000"));
+        EXPECT_FALSE(o.value->Nama_Partner.isValid());
+        EXPECT_FALSE(o.value->TglFaktur.isValid());
+        const QVariantMap r = rowAt(o.value->rowId);
         EXPECT_EQ(r.value("NPWP").toString(), kTaxpayer);
         EXPECT_EQ(r.value("MsPjk").toInt(), 3);
         EXPECT_EQ(r.value("ThPjk").toInt(), 2007);
@@ -219,7 +219,7 @@ TEST_F(CoreEntryStoreTest, APlaceholderThatCannotBeStoredOrReadBackOpensNothing)
     con->Execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON DAT_FAKTUR "
                                 "BEGIN SELECT RAISE(ABORT, 'insert refused'); END"));
     Opened o = openNew(con, lib, kTaxpayer, {3, 2007, 0});
-    EXPECT_FALSE(o.ok());
+    EXPECT_FALSE(o.value.has_value());
     ASSERT_EQ(o.told.size(), 1u);
     EXPECT_TRUE(o.told[0].text.contains(QStringLiteral("insert refused"))) << why(o);
     con->Execute(QStringLiteral("DROP TRIGGER refuse"));
@@ -227,7 +227,7 @@ TEST_F(CoreEntryStoreTest, APlaceholderThatCannotBeStoredOrReadBackOpensNothing)
     con->Execute(QStringLiteral("CREATE TEMP TRIGGER vanish AFTER INSERT ON DAT_FAKTUR "
                                 "BEGIN DELETE FROM DAT_FAKTUR WHERE rowid = NEW.rowid; END"));
     o = openNew(con, lib, kTaxpayer, {3, 2007, 0});
-    EXPECT_FALSE(o.ok());
+    EXPECT_FALSE(o.value.has_value());
     ASSERT_EQ(o.told.size(), 1u);
     EXPECT_EQ(o.told[0].text, kRowNotFound);
     EXPECT_TRUE((*msgs)->messages().empty());
@@ -242,25 +242,25 @@ TEST_F(CoreEntryStoreTest, AnEditOpensTheVersionOfItsCorrectionTheFirstByRowid)
     const QString before = everything();
 
     Opened o = openEdit(con, lib, kTaxpayer, {3, 2007, 0}, splitKey(QStringLiteral("0120700000123;1;") + kPartner));
-    ASSERT_TRUE(o.ok()) << why(o);
-    EXPECT_EQ(o->rowId, first);
-    EXPECT_EQ(o->KodeCabang.toString(), QStringLiteral("012"));
-    EXPECT_EQ(o->NoSeriFaktur.toString(), QStringLiteral("0700000123"));
-    EXPECT_EQ(o->KodeJnsFaktur.toString(), QStringLiteral("010"));
-    EXPECT_EQ(o->JnsDokumen.toInt(), 1);
-    EXPECT_EQ(o->JnsTransaksi.toInt(), 0);
-    EXPECT_EQ(o->JmlDPP.toLongLong(), 100);
-    EXPECT_EQ(o->TglFaktur.toDate(), QDate(2007, 3, 5));
-    EXPECT_EQ(o->Nama_Partner.toString(), QStringLiteral("PT Lama"));
+    ASSERT_TRUE(o.value.has_value()) << why(o);
+    EXPECT_EQ(o.value->rowId, first);
+    EXPECT_EQ(o.value->KodeCabang.toString(), QStringLiteral("012"));
+    EXPECT_EQ(o.value->NoSeriFaktur.toString(), QStringLiteral("0700000123"));
+    EXPECT_EQ(o.value->KodeJnsFaktur.toString(), QStringLiteral("010"));
+    EXPECT_EQ(o.value->JnsDokumen.toInt(), 1);
+    EXPECT_EQ(o.value->JnsTransaksi.toInt(), 0);
+    EXPECT_EQ(o.value->JmlDPP.toLongLong(), 100);
+    EXPECT_EQ(o.value->TglFaktur.toDate(), QDate(2007, 3, 5));
+    EXPECT_EQ(o.value->Nama_Partner.toString(), QStringLiteral("PT Lama"));
 
     o = openEdit(con, lib, kTaxpayer, {3, 2007, 0}, splitKey(QStringLiteral("RET-01;2;") + kPartner));
-    ASSERT_TRUE(o.ok());
-    EXPECT_EQ(o->rowId, credit);
+    ASSERT_TRUE(o.value.has_value());
+    EXPECT_EQ(o.value->rowId, credit);
 
     // No version at all: nothing copied, nothing opened.
     for (const char *key : {"0120700000999;1;", "RET-01;52;", "RET-01;x;"}) {
         o = openEdit(con, lib, kTaxpayer, {3, 2007, 2}, splitKey(QString::fromLatin1(key) + kPartner));
-        EXPECT_FALSE(o.ok()) << key;
+        EXPECT_FALSE(o.value.has_value()) << key;
         ASSERT_EQ(o.told.size(), 1u) << key;
         EXPECT_EQ(o.told[0].text, kRowNotFound) << key;
     }
@@ -272,9 +272,9 @@ TEST_F(CoreEntryStoreTest, AnEditInALaterCorrectionOpensACopyThatTheRollbackTake
     const long long original = addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 1, 0);
     auto work = beginWork(con);
     const Opened o = openEdit(con, lib, kTaxpayer, {3, 2007, 2}, splitKey(QStringLiteral("0120700000123;1;") + kPartner));
-    ASSERT_TRUE(o.ok()) << why(o);
-    EXPECT_NE(o->rowId, original);
-    EXPECT_EQ(rowAt(o->rowId).value("KdPmbtln").toInt(), 2);
+    ASSERT_TRUE(o.value.has_value()) << why(o);
+    EXPECT_NE(o.value->rowId, original);
+    EXPECT_EQ(rowAt(o.value->rowId).value("KdPmbtln").toInt(), 2);
     EXPECT_EQ(rowAt(original).value("FlagSN").toInt(), 2);
     work.reset();
     EXPECT_EQ(count(), 1);
@@ -290,7 +290,7 @@ TEST_F(CoreEntryStoreTest, AVersionThatCannotBeCopiedIsToldBeforeTheMissingRow)
     con->Execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON DAT_FAKTUR "
                                 "BEGIN SELECT RAISE(ABORT, 'copy refused'); END"));
     const Opened o = openEdit(con, lib, kTaxpayer, {3, 2007, 2}, splitKey(QStringLiteral("0120700000123;1;") + kPartner));
-    ASSERT_FALSE(o.ok());
+    ASSERT_FALSE(o.value.has_value());
     ASSERT_EQ(o.told.size(), 2u);
     EXPECT_EQ(o.told[0].text, LibSupport::kChangeRefused);
     EXPECT_EQ(o.told[0].style, Platform::mb::Critical);
@@ -425,8 +425,8 @@ TEST_F(CoreEntryStoreTest, ManualNumberingAndEditsLeaveTheRunningNumber)
     // is saved without a unit of work of the dialog's own.
     const long long edited = addRow(QStringLiteral("012"), QStringLiteral("0700000123"), 41, 0, 0, kReplaced);
     const Opened o = openEdit(con, lib, kTaxpayer, {3, 2007, 0}, splitKey(QStringLiteral("0120700000123;41;") + kPartner));
-    ASSERT_TRUE(o.ok());
-    EntryValues v = invoice(o->rowId);
+    ASSERT_TRUE(o.value.has_value());
+    EntryValues v = invoice(o.value->rowId);
     v.keyInput = QStringLiteral("0120700000123;41;") + kPartner;
     v.kind = QStringLiteral("4");
     v.replacedIndex = ReplacedStandard;
@@ -479,8 +479,8 @@ TEST_F(CoreEntryStoreTest, AReplacementInACorrectionSupersedesAndWritesItsOwnPer
     const QString key = QStringLiteral("0000700000005;51;") + kPartner;
     auto work = beginWork(con);
     const Opened o = openEdit(con, lib, kTaxpayer, {3, 2007, 2}, splitKey(key));
-    ASSERT_TRUE(o.ok());
-    EntryValues v = replacement(o->rowId, 2, kOtherReplaced);
+    ASSERT_TRUE(o.value.has_value());
+    EntryValues v = replacement(o.value->rowId, 2, kOtherReplaced);
     v.keyInput = key;
     v.serial = QStringLiteral("00000005");
     v.invoiceDate = QDate(2007, 5, 12);
@@ -705,12 +705,12 @@ TEST_F(CoreEntryStoreTest, AFailingStepUndoesTheWholeSaveAndLeavesTheWorkOpenFor
         const QString before = everything();
         auto work = beginWork(con);
         const Opened o = openNew(con, lib, kTaxpayer, {3, 2007, 2});
-        ASSERT_TRUE(o.ok());
+        ASSERT_TRUE(o.value.has_value());
         const QString opened = everything();
         if (c.trigger)
             con->Execute(QStringLiteral("CREATE TEMP TRIGGER fail_step ") + QString::fromLatin1(c.trigger) +
                          QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'row refused'); END"));
-        EntryValues v = replacement(o->rowId, 2, kReplaced);
+        EntryValues v = replacement(o.value->rowId, 2, kReplaced);
         EntryValues broken = v;
         c.breakValues(broken);
 
@@ -745,9 +745,9 @@ TEST_F(CoreEntryStoreTest, ARefusedCommitUndoesTheSaveAloneAndTheWorkCanCommitLa
                                 "BEGIN INSERT INTO guard_child (p) VALUES (42); END"));
     auto work = beginWork(con);
     const Opened o = openNew(con, lib, kTaxpayer, {3, 2007, 0});
-    ASSERT_TRUE(o.ok());
+    ASSERT_TRUE(o.value.has_value());
     const QString opened = everything();
-    Saved s = save(con, lib, invoice(o->rowId), work.get());
+    Saved s = save(con, lib, invoice(o.value->rowId), work.get());
     EXPECT_EQ(s.state, Saved::Failed);
     EXPECT_TRUE(s.failure.text.contains(QStringLiteral("FOREIGN KEY"))) << s.failure.text.toStdString();
     EXPECT_TRUE(work->isOpen());
@@ -755,7 +755,7 @@ TEST_F(CoreEntryStoreTest, ARefusedCommitUndoesTheSaveAloneAndTheWorkCanCommitLa
     EXPECT_EQ(at(QStringLiteral("SELECT count(*) FROM guard_child")).toInt(), 0);
 
     con->Execute(QStringLiteral("DROP TRIGGER dangling"));
-    s = save(con, lib, invoice(o->rowId), work.get());
+    s = save(con, lib, invoice(o.value->rowId), work.get());
     ASSERT_EQ(s.state, Saved::Done) << s.failure.text.toStdString();
     EXPECT_FALSE(con->inTransaction());
     EXPECT_EQ(count(QStringLiteral("NoSeriFaktur = '0700000005'")), 1);
@@ -767,14 +767,14 @@ TEST_F(CoreEntryStoreTest, AWorkThatTheEngineEndedIsReportedLostAndNothingIsStor
                                 "BEGIN SELECT RAISE(ROLLBACK, 'given up'); END"));
     auto work = beginWork(con);
     const Opened o = openNew(con, lib, kTaxpayer, {3, 2007, 0});
-    ASSERT_TRUE(o.ok());
-    Saved s = save(con, lib, invoice(o->rowId), work.get());
+    ASSERT_TRUE(o.value.has_value());
+    Saved s = save(con, lib, invoice(o.value->rowId), work.get());
     EXPECT_EQ(s.state, Saved::WorkLost);
     EXPECT_TRUE(s.failure.text.contains(QStringLiteral("given up"))) << s.failure.text.toStdString();
     EXPECT_TRUE(work->isLost());
     EXPECT_EQ(count(), 0);
     // A second try on the lost work stores nothing either.
-    EXPECT_EQ(save(con, lib, invoice(o->rowId), work.get()).state, Saved::WorkLost);
+    EXPECT_EQ(save(con, lib, invoice(o.value->rowId), work.get()).state, Saved::WorkLost);
     EXPECT_EQ(counter(), QStringLiteral("00000004"));
 
     // Opened again in a new unit, it saves.
@@ -782,8 +782,8 @@ TEST_F(CoreEntryStoreTest, AWorkThatTheEngineEndedIsReportedLostAndNothingIsStor
     con->Execute(QStringLiteral("DROP TRIGGER give_up"));
     work = beginWork(con);
     const Opened again = openNew(con, lib, kTaxpayer, {3, 2007, 0});
-    ASSERT_TRUE(again.ok());
-    s = save(con, lib, invoice(again->rowId), work.get());
+    ASSERT_TRUE(again.value.has_value());
+    s = save(con, lib, invoice(again.value->rowId), work.get());
     ASSERT_EQ(s.state, Saved::Done) << s.failure.text.toStdString();
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(counter(), QStringLiteral("00000005"));

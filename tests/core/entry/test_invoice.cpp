@@ -124,7 +124,7 @@ TEST(EntryInvoice, AValueThatCannotBeStoredIsATypeMismatch)
         change(v);
         const Platform::Result<ce::Invoice> r = ce::invoiceOf(v);
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.failure().text, QStringLiteral("Type mismatch"));
+        EXPECT_EQ(r.failure().text, ce::kTypeMismatch);
         EXPECT_EQ(r.failure().style, Platform::mb::OKOnly);
         EXPECT_EQ(r.failure().title, QString());
     }

@@ -25,9 +25,12 @@ using Core::importChecks::LineContext;
 
 const QString kNpwp = QStringLiteral("012345678901234");
 const LineContext kMarch{3, 2007, 0, false};
-// What the import windows do with the messages of a run: show each one
-// when the run gives it.
-void shown(const Platform::Failure &m) { m.show(); }
+// The window's way with a run's messages: shown in turn once it returns.
+ir::RunResult shown(ir::RunResult r)
+{
+    Platform::showInTurn(r.told);
+    return r;
+}
 
 const QString kSummary = QStringLiteral("Proses Impor data telah selesai\r\nData berhasil diimpor = %1, data gagal diimpor = %2");
 
@@ -84,7 +87,7 @@ protected:
     // The import of every data line.
     ir::RunResult import(const ClsLoadText &text, const LineContext &c = kMarch)
     {
-        return ir::importInvoices(con, lib, kNpwp, text, {1, text.Lines() - 1}, c, shown);
+        return shown(ir::importInvoices(con, lib, kNpwp, text, {1, text.Lines() - 1}, c));
     }
 
     ClsKOVAQEL lib;
@@ -129,7 +132,7 @@ TEST_F(ImportRunsTest, ViewSortsTheLinesOfTheRange)
     const QString bad = invoice(QStringLiteral("00000002")).replace(0, 1, QStringLiteral("3"));
     ClsLoadText &text = loadLines({invoice(QStringLiteral("00000001")) + QStringLiteral(";extra"), bad, QString()});
 
-    const ir::RunResult r = ir::viewInvoices(text, {1, 3}, kMarch, shown);
+    const ir::RunResult r = shown(ir::viewInvoices(text, {1, 3}, kMarch));
     EXPECT_TRUE(r.cleared);
     ASSERT_EQ(r.valid.size(), 1u);
     EXPECT_EQ(r.valid[0], Core::fakturFile::splitLine(invoice(QStringLiteral("00000001"))));  // 19 fields shown
@@ -141,8 +144,8 @@ TEST_F(ImportRunsTest, ViewSortsTheLinesOfTheRange)
     EXPECT_TRUE((*msgs)->messages().empty());
 
     // The header itself, and a range of one line.
-    EXPECT_EQ(refusedLines(ir::viewInvoices(text, {0, 0}, kMarch, shown)), std::vector<qint32>{0});
-    EXPECT_EQ(ir::viewInvoices(text, {2, 2}, kMarch, shown).refused.size(), 1u);
+    EXPECT_EQ(refusedLines(shown(ir::viewInvoices(text, {0, 0}, kMarch))), std::vector<qint32>{0});
+    EXPECT_EQ(shown(ir::viewInvoices(text, {2, 2}, kMarch)).refused.size(), 1u);
     EXPECT_EQ(count(QStringLiteral("DAT_FAKTUR")), 0);
 }
 
@@ -164,7 +167,7 @@ TEST_F(ImportRunsTest, TheRangeBeyondTheFileAndFilesWithoutCrLf)
         SCOPED_TRACE(c.what);
         ClsLoadText &text = load(c.bytes);
         (*msgs)->clear();
-        const ir::RunResult view = ir::viewInvoices(text, {1, 10000}, kMarch, shown);
+        const ir::RunResult view = shown(ir::viewInvoices(text, {1, 10000}, kMarch));
         EXPECT_TRUE(view.cleared);
         EXPECT_EQ(view.lastLine, c.lastDataLine);
         EXPECT_TRUE(view.valid.empty() && view.refused.empty());
@@ -174,13 +177,13 @@ TEST_F(ImportRunsTest, TheRangeBeyondTheFileAndFilesWithoutCrLf)
         EXPECT_EQ((*msgs)->messages()[0].style, mb::OKOnly);
         EXPECT_EQ((*msgs)->messages()[0].title, QString());
         if (c.lastDataLine >= 1) {
-            EXPECT_EQ(ir::viewInvoices(text, {1, c.lastDataLine}, kMarch, shown).valid.size(),
+            EXPECT_EQ(shown(ir::viewInvoices(text, {1, c.lastDataLine}, kMarch)).valid.size(),
                       static_cast<size_t>(c.lastDataLine));
         }
 
         // The import says the same and closes with both counts 0.
         (*msgs)->clear();
-        const ir::RunResult imported = ir::importInvoices(con, lib, kNpwp, text, {1, 10000}, kMarch, shown);
+        const ir::RunResult imported = shown(ir::importInvoices(con, lib, kNpwp, text, {1, 10000}, kMarch));
         EXPECT_EQ(imported.lastLine, c.lastDataLine);
         EXPECT_EQ((*msgs)->texts(), (QStringList{QStringLiteral("Jumlah data yang akan di import adalah ") +
                                                   QString::number(c.lastDataLine),
@@ -192,8 +195,8 @@ TEST_F(ImportRunsTest, TheRangeBeyondTheFileAndFilesWithoutCrLf)
 TEST_F(ImportRunsTest, AFileThatCannotBeReadIsReportedByBothRuns)
 {
     text_.LoadFR(db->path(QStringLiteral("missing.csv")));
-    for (const ir::RunResult &r : {ir::viewInvoices(text_, {0, 0}, kMarch, shown), ir::importInvoices(con, lib, kNpwp, text_, {0, 0}, kMarch, shown),
-                                   ir::viewCounterparties(text_, shown), ir::importCounterparties(con, lib, text_, shown)})
+    for (const ir::RunResult &r : {shown(ir::viewInvoices(text_, {0, 0}, kMarch)), shown(ir::importInvoices(con, lib, kNpwp, text_, {0, 0}, kMarch)),
+                                   shown(ir::viewCounterparties(text_)), shown(ir::importCounterparties(con, lib, text_))})
         EXPECT_FALSE(r.cleared || r.finished);
     ASSERT_EQ((*msgs)->messages().size(), 4u);
     for (const auto &m : (*msgs)->messages()) {
@@ -263,7 +266,7 @@ TEST_F(ImportRunsTest, NoImportWhileATransactionIsOpen)
 {
     ClsLoadText &text = loadLines({invoice(QStringLiteral("00000001")), QStringLiteral("123456782000000;PT;A;ABCDE-123;1;2")});
     con->BeginTrans();
-    for (const ir::RunResult &r : {import(text), ir::importCounterparties(con, lib, text, shown)})
+    for (const ir::RunResult &r : {import(text), shown(ir::importCounterparties(con, lib, text))})
         EXPECT_FALSE(r.cleared || r.finished);
     con->RollbackTrans();
     ASSERT_EQ((*msgs)->messages().size(), 2u);
@@ -301,7 +304,7 @@ TEST_F(ImportRunsTest, CounterpartiesNewOnesStoredDuplicatesAndRefusalsListed)
         QStringLiteral("000000000000002;PT O'Neil;Jl. E;FGHIJ-456"),         // no telephone, no postal code
         QStringLiteral("000000000000003;PT Tujuh;Jl. F;KLMNO-789;1;2;extra"),
     });
-    const ir::RunResult view = ir::viewCounterparties(text, shown);
+    const ir::RunResult view = shown(ir::viewCounterparties(text));
     EXPECT_EQ(view.valid.size(), 5u);
     EXPECT_EQ(view.valid[3], (QStringList{"000000000000002", "PT O'Neil", "Jl. E", "FGHIJ-456", "", ""}));
     ASSERT_EQ(refusedLines(view), (std::vector<qint32>{3, 4}));
@@ -313,7 +316,7 @@ TEST_F(ImportRunsTest, CounterpartiesNewOnesStoredDuplicatesAndRefusalsListed)
     EXPECT_EQ(count(QStringLiteral("PARTNER_INFO")), 1);
 
     (*msgs)->clear();
-    const ir::RunResult r = ir::importCounterparties(con, lib, text, shown);
+    const ir::RunResult r = shown(ir::importCounterparties(con, lib, text));
     EXPECT_TRUE(r.valid.empty());
     EXPECT_EQ(r.imported, 3);
     EXPECT_EQ(r.refusedCount, 4);
@@ -331,8 +334,8 @@ TEST_F(ImportRunsTest, AFailedCounterpartyLookUpIsNoDuplicate)
 {
     // A table of the same name that the look-up cannot read.
     con->Execute(QStringLiteral("CREATE TEMP TABLE PARTNER_INFO (x)"));
-    const ir::RunResult r =
-        ir::importCounterparties(con, lib, loadLines({QStringLiteral("123456782000000;PT Satu;Jl. A;ABCDE-123;021;1")}), shown);
+    const ir::RunResult r = shown(
+        ir::importCounterparties(con, lib, loadLines({QStringLiteral("123456782000000;PT Satu;Jl. A;ABCDE-123;021;1")})));
     EXPECT_EQ(r.imported, 0);
     ASSERT_EQ(r.refused.size(), 1u);
     EXPECT_EQ(r.refused[0].reason, ir::kCheckFailed);
@@ -385,16 +388,15 @@ TEST_F(ImportRunsTest, AFileInTheExportFormatGivesTheRowsBack)
 
 namespace {
 
-// The runs show nothing themselves: every message of theirs reaches the
-// window's `tell`, in order, with its icon and title.
+// The runs show nothing themselves: every message of theirs comes back
+// to the window, in order, with its icon and title.
 TEST_F(ImportRunsTest, TheRunsHandTheirMessagesToTheWindow)
 {
-    Platform::Messages told;
-    const ir::Tell keep = [&told](const Platform::Failure &m) { told.add(m); };
     // An empty line lacks four of the checked fields: one box each.
     ClsLoadText &text =
         loadLines({QString(), QStringLiteral("123456782000000;PT Satu;Jl. A;ABCDE-123;021;10110")});
-    const ir::RunResult r = ir::importCounterparties(con, lib, text, keep);
+    const ir::RunResult r = ir::importCounterparties(con, lib, text);
+    const Platform::Messages &told = r.told;
     EXPECT_EQ(r.imported, 1);
     EXPECT_TRUE((*msgs)->messages().empty());
     ASSERT_EQ(told.size(), 5u);

@@ -147,8 +147,8 @@ protected:
 
 TEST_F(CorePackageTest, ThePlainPackageOfAReturnLineByLine)
 {
-    const package::Plain plain = package::plainText(con, lib, kNpwp, kPeriod, kStamp);
-    ASSERT_TRUE(plain.ok) << plain.refusal.toStdString();
+    const Platform::Result<QString> plain = package::plainText(con, lib, kNpwp, kPeriod, kStamp);
+    ASSERT_TRUE(plain.ok()) << plain.failure().text.toStdString();
     const QStringList expected = {
         "132;00;3.0;08032007;012345678901234;PT Maju Jaya;01022007;Jl. Merdeka 1;10110;021-555;Dagang;51420;"
         "ABCDE-000;;Budi;Jakarta;021-556;Direktur;;",
@@ -166,12 +166,12 @@ TEST_F(CorePackageTest, ThePlainPackageOfAReturnLineByLine)
         "132;2;2;PT Retur;078901234567890;010;RET-01;25/03/2007;;-500000;-50000;0;10/04/2007;11/04/2007;",
         "132;2;4;PT Batal;089012345678901;011;0000700000005;26/03/2007;;0;0;0;;;",
     };
-    ASSERT_TRUE(plain.text.endsWith(QStringLiteral("\r\n")));
-    const QStringList lines = plain.text.left(plain.text.size() - 2).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), expected.size()) << plain.text.toStdString();
+    ASSERT_TRUE(plain->endsWith(QStringLiteral("\r\n")));
+    const QStringList lines = plain->left(plain->size() - 2).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), expected.size()) << plain->toStdString();
     for (qsizetype i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i].toStdString(), expected[i].toStdString()) << "line " << i;
-    EXPECT_EQ(QCryptographicHash::hash(Platform::Cp1252::encode(plain.text), QCryptographicHash::Sha256)
+    EXPECT_EQ(QCryptographicHash::hash(Platform::Cp1252::encode(*plain), QCryptographicHash::Sha256)
                   .toHex()
                   .toStdString(),
               "60aa35e462956de22150f3ac45c5dab1fb3b527f10d1e46b2b72be80d45acec2");
@@ -181,8 +181,8 @@ TEST_F(CorePackageTest, ThePlainPackageOfAReturnLineByLine)
 // its name names, and nothing that differs from it in form or return.
 TEST_F(CorePackageTest, APlainTextIsAcceptedOnlyAsAWellFormedPackageOfTheNamedReturn)
 {
-    const package::Plain plain = package::plainText(con, lib, kNpwp, kPeriod, kStamp);
-    ASSERT_TRUE(plain.ok);
+    const Platform::Result<QString> plain = package::plainText(con, lib, kNpwp, kPeriod, kStamp);
+    ASSERT_TRUE(plain.ok());
     const std::optional<package::NamedReturn> named =
         package::namedReturn(package::fileName(kNpwp, 3, 2007, QStringLiteral("1")));
     ASSERT_TRUE(named);
@@ -190,14 +190,14 @@ TEST_F(CorePackageTest, APlainTextIsAcceptedOnlyAsAWellFormedPackageOfTheNamedRe
     EXPECT_EQ(named->month, 3);
     EXPECT_EQ(named->year, 2007);
     EXPECT_EQ(named->corr, 1);
-    EXPECT_EQ(package::plainTextFault(plain.text, *named), QString());
+    EXPECT_EQ(package::plainTextFault(*plain, *named), QString());
     // A header whose profile part is empty ends with the stamp.
-    QString bare = plain.text;
+    QString bare = *plain;
     bare.replace(QRegularExpression(QStringLiteral("^132;00;3.0;08032007;[^\r]*")), QStringLiteral("132;00;3.0;08032007"));
     EXPECT_EQ(package::plainTextFault(bare, *named), QString());
 
     const auto replaced = [&](const QString &from, const QString &to) {
-        QString t = plain.text;
+        QString t = *plain;
         EXPECT_TRUE(t.contains(from)) << from.toStdString();
         return t.replace(t.indexOf(from), from.size(), to);
     };
@@ -207,7 +207,7 @@ TEST_F(CorePackageTest, APlainTextIsAcceptedOnlyAsAWellFormedPackageOfTheNamedRe
         const char *fault;
     } cases[] = {
         {QString(), "the package is empty"},
-        {plain.text.chopped(2), "does not end with CR LF"},
+        {plain->chopped(2), "does not end with CR LF"},
         {replaced(QStringLiteral("PT Satu"), QStringLiteral("PT \u4E00tu")), "line 10: a character outside the code page"},
         {replaced(QStringLiteral("UD Tiga"), QStringLiteral("UD\nTiga")), "line 9: a control character"},
         {replaced(QStringLiteral("132;04;Fotokopi"), QStringLiteral("133;04;Fotokopi")), "line 6: the line does not begin"},
@@ -236,7 +236,7 @@ TEST_F(CorePackageTest, APlainTextIsAcceptedOnlyAsAWellFormedPackageOfTheNamedRe
                                  package::fileName(kNpwp, 3, 2007, QStringLiteral("2"))}) {
         const std::optional<package::NamedReturn> another = package::namedReturn(other);
         ASSERT_TRUE(another) << other.toStdString();
-        EXPECT_NE(package::plainTextFault(plain.text, *another), QString()) << other.toStdString();
+        EXPECT_NE(package::plainTextFault(*plain, *another), QString()) << other.toStdString();
     }
     // Names that are no package's name.
     for (const char *name : {"012345678901234030420071F907105.csv", "01234567890123403032007F907105.csv",
@@ -313,7 +313,7 @@ TEST_F(CorePackageTest, ThePackageIsItsEnvelopeAloneAndOpensWithThePasswordOfIts
     for (char c : file)
         ASSERT_TRUE(QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=\r\n").contains(c));
     EXPECT_TRUE(file.endsWith("\r\n"));
-    const QString plain = package::plainText(con, lib, kNpwp, kPeriod, kStamp).text;
+    const QString plain = package::plainText(con, lib, kNpwp, kPeriod, kStamp).valueOr(QString());
     EXPECT_EQ(crypto::decrypt(file, package::password(target())), plain);
     // Only the package is left in the folder, readable by its owner.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
@@ -381,9 +381,9 @@ TEST_F(CorePackageTest, ANullProfileColumnGivesAnEmptyFieldAndAReturnWithoutNote
     con->Execute(QStringLiteral("UPDATE PROFILE SET NoFax = NULL, NAMAKUASA = NULL"));
     con->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR"));
     con->Execute(QStringLiteral("DELETE FROM Detail_Lampiran"));
-    const package::Plain plain = package::plainText(con, lib, kNpwp, kPeriod, kStamp);
-    ASSERT_TRUE(plain.ok);
-    const QStringList lines = plain.text.split(QStringLiteral("\r\n"));
+    const Platform::Result<QString> plain = package::plainText(con, lib, kNpwp, kPeriod, kStamp);
+    ASSERT_TRUE(plain.ok());
+    const QStringList lines = plain->split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 5);  // header, three sheets, the end
     EXPECT_EQ(lines[0], QStringLiteral("132;00;3.0;08032007;012345678901234;PT Maju Jaya;01022007;Jl. Merdeka 1;10110;"
                                        "021-555;Dagang;51420;ABCDE-000;;Budi;Jakarta;;Direktur;;"));

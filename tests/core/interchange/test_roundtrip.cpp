@@ -37,13 +37,17 @@
 
 namespace {
 
-// What the import windows do with the messages of a run: show each one
-// when the run gives it.
-void shown(const Platform::Failure &m) { m.show(); }
 
 namespace ex = Core::fakturExport;
 namespace ff = Core::fakturFile;
 namespace ir = Core::importRuns;
+
+// The window's way with a run's messages: shown in turn once it returns.
+ir::RunResult shown(ir::RunResult r)
+{
+    Platform::showInTurn(r.told);
+    return r;
+}
 
 const QString kNpwp = QStringLiteral("012345678901234");
 const QString kPartner = QStringLiteral("123456782000000");
@@ -229,7 +233,7 @@ TEST_F(RoundTripTest, EachCorrectionComesBackAsItsRowsWhereTheChecksAllowIt)
             ASSERT_EQ(ir::returnExists(targetCon, lib, kNpwp, {3, 2024, c.corr}).valueOr(false), true);
         }
         const ir::RunResult r =
-            ir::importInvoices(targetCon, lib, kNpwp, text, {1, text.Lines() - 1}, {3, 2024, c.corr, false}, shown);
+            shown(ir::importInvoices(targetCon, lib, kNpwp, text, {1, text.Lines() - 1}, {3, 2024, c.corr, false}));
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(r.imported, c.imported);
         EXPECT_EQ(r.refusedCount, static_cast<int>(kRefused.size()));
