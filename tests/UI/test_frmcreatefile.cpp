@@ -82,6 +82,13 @@ struct FolderTree {
     QTemporaryDir root;
 };
 
+// With ZEMBRA_GRAB_DIR set, what `w` shows is written there as `name`.
+void keepPicture(QWidget &w, const char *name)
+{
+    if (const QString folder = qEnvironmentVariable("ZEMBRA_GRAB_DIR"); !folder.isEmpty())
+        w.grab().save(QDir(folder).filePath(QLatin1String(name)));
+}
+
 // Where the folder list stands: its scroll, its current and selected folder,
 // and the folder shown on each line of its viewport, with whether it is open.
 struct ListPlace {
@@ -382,7 +389,7 @@ TEST_F(CreateFileTest, TheFolderListKeepsItsPlaceAndChoiceWhenAPackageIsWritten)
     const ListPlace before = placeOf(*f.Dir1);
     ASSERT_EQ(before.current.toStdString(), chosen.toStdString());
     ASSERT_EQ(before.selected.join(QLatin1Char('|')).toStdString(), chosen.toStdString());
-    f.frame()->grab().save(QStringLiteral("/tmp/frmCreateFile-before.png"));
+    keepPicture(*f.frame(), "create-file-before.png");
 
     // Another view of the same folder, which follows the disk, tells when
     // the new folder has been seen.
@@ -395,7 +402,7 @@ TEST_F(CreateFileTest, TheFolderListKeepsItsPlaceAndChoiceWhenAPackageIsWritten)
             if (box.text() == kAsk)
                 ASSERT_TRUE(QDir().mkdir(tree.pajak() + QStringLiteral("/arsip")));
             else
-                box.grab().save(QStringLiteral("/tmp/frmCreateFile-done.png"));
+                keepPicture(box, "create-file-done.png");
         });
         QTest::mouseClick(f.cmdEkspor, Qt::LeftButton);
         pump();
@@ -409,7 +416,7 @@ TEST_F(CreateFileTest, TheFolderListKeepsItsPlaceAndChoiceWhenAPackageIsWritten)
         QTest::qWait(10);
         pump();
     }
-    f.frame()->grab().save(QStringLiteral("/tmp/frmCreateFile-after.png"));
+    keepPicture(*f.frame(), "create-file-after.png");
     EXPECT_EQ(placeOf(*f.Dir1), before);
     EXPECT_EQ(f.LblLokasi->text().toStdString(), chosen.toStdString());
     EXPECT_EQ(folderAt(f, point).toStdString(), chosen.toStdString());

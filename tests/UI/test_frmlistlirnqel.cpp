@@ -16,6 +16,7 @@
 #include "UI/returns/frmPosting.h"
 #include "UI/shell/frmMain.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QTimer>
 
@@ -331,7 +332,8 @@ TEST_F(ListLIRNQELTest, TheColumnsShowTheirCaptionsWidthsAndAlignments)
         EXPECT_EQ(header->data(c, Qt::TextAlignmentRole).isValid(), bool(spec.captionAlignment));
         EXPECT_EQ(header->textAlignment(c), spec.captionAlignment);
     }
-    w.frame()->grab().save(QStringLiteral("/tmp/cols_frmListLIRNQEL.png"));
+    if (const QString folder = qEnvironmentVariable("ZEMBRA_GRAB_DIR"); !folder.isEmpty())
+        w.frame()->grab().save(QDir(folder).filePath(QStringLiteral("invoice-list-columns.png")));
     EXPECT_TRUE(scripted().messages().empty());
 }
 
