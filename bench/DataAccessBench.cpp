@@ -58,6 +58,7 @@
 //
 #include "BenchSupport.h"
 #include "Platform/DataAccess.h"
+#include "Platform/IsoDate.h"
 #include "TestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -487,24 +488,6 @@ Checksum readLayer(const Platform::ConnectionPtr &con, Phases &ph, WhileHeld whi
     return sum;
 }
 
-// "yyyy-MM-dd" read straight from the stored bytes, as the layer reads a DATE
-// column; invalid when it is not a date.
-QDate isoDate(const char *p, int n)
-{
-    if (n != 10 || p[4] != '-' || p[7] != '-')
-        return QDate();
-    for (int k : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (p[k] < '0' || p[k] > '9')
-            return QDate();
-    const auto num = [p](int from, int count) {
-        int v = 0;
-        for (int k = from; k < from + count; ++k)
-            v = v * 10 + (p[k] - '0');
-        return v;
-    };
-    return QDate(num(0, 4), num(5, 2), num(8, 2));
-}
-
 // The direct reader: its statement, prepared once, reset after each read.
 struct DirectReader {
     sqlite3 *db = nullptr;
@@ -554,7 +537,7 @@ struct DirectReader {
                 if (sqlite3_column_type(st, i) == SQLITE_NULL)
                     v.nulls |= 1u << i;
                 else
-                    v.tglFaktur = isoDate(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                    v.tglFaktur = Platform::isoDate(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
                                           sqlite3_column_bytes(st, i));
             }
             text(v.noRetur);

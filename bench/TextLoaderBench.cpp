@@ -145,22 +145,6 @@ void makeFile(int megabytes)
 
 // ---------------------------------------------------------------- the sides
 
-// The characters of the bytes 0x80..0x9F, from the platform's table.
-const std::array<char16_t, 32> &highCharacters()
-{
-    static const std::array<char16_t, 32> table = [] {
-        QByteArray bytes(32, Qt::Uninitialized);
-        for (int i = 0; i < 32; ++i)
-            bytes[i] = static_cast<char>(0x80 + i);
-        const QString text = Platform::Cp1252::decode(bytes);
-        std::array<char16_t, 32> t{};
-        for (int i = 0; i < 32; ++i)
-            t[static_cast<size_t>(i)] = text.at(i).unicode();
-        return t;
-    }();
-    return table;
-}
-
 // The baseline's file: its bytes and where each line lies in them.
 struct BaselineLines {
     std::unique_ptr<char[]> bytes;  // not cleared before the read
@@ -207,7 +191,7 @@ BaselineLines baselineLoad(const QString &path, long lineCount)
 // The text of line `i` of the baseline's file.
 QString baselineLine(const BaselineLines &file, size_t i)
 {
-    const auto &high = highCharacters();
+    const char16_t *const high = Platform::Cp1252::kHighCharacters;
     const char *const line = file.bytes.get() + file.lines[i].first;
     const size_t n = file.lines[i].second;
     QString text = QString::fromLatin1(line, static_cast<qsizetype>(n));

@@ -59,30 +59,13 @@ bool openForReading(QFile &file)
 
 // ---------------------------------------------------------------- decoding
 
-// The characters of the bytes 0x80 to 0x9F, taken from the platform's
-// Windows-1252 table. Every other byte is the character of the same number.
-const char16_t *highCharacters()
-{
-    static const std::array<char16_t, 32> table = [] {
-        QByteArray bytes(32, Qt::Uninitialized);
-        for (int i = 0; i < 32; ++i)
-            bytes[i] = static_cast<char>(0x80 + i);
-        const QString text = Platform::Cp1252::decode(bytes);
-        std::array<char16_t, 32> t{};
-        for (int i = 0; i < 32; ++i)
-            t[static_cast<size_t>(i)] = text.at(i).unicode();
-        return t;
-    }();
-    return table.data();
-}
-
 bool isHighByte(unsigned char b) { return (b & 0xE0) == 0x80; }  // 0x80 to 0x9F
 
 // `dst` holds the n bytes at p widened one to one (as Latin-1); puts the
 // characters of the bytes 0x80 to 0x9F in their places.
 void fixHighBytes(const char *p, qsizetype n, char16_t *dst)
 {
-    const char16_t *high = highCharacters();
+    const char16_t *high = Platform::Cp1252::kHighCharacters;
     qsizetype i = 0;
 #ifdef __SSE2__
     const __m128i top3 = _mm_set1_epi8(static_cast<char>(0xE0));

@@ -44,9 +44,6 @@ Value readColumn(sqlite3_stmt *st, int i, DataType type);
 // QDateTime (a QDate at midnight); any other text a QString of its UTF-8.
 Value textValue(const char *p, int n, DataType type);
 
-// "yyyy-MM-dd" read straight from 10 stored bytes; invalid when it is not a date.
-QDate isoDate(const char *p);
-
 // Storage kind of a value, for columns without a declared type.
 DataType typeOfValue(const Value &v);
 

@@ -3,6 +3,7 @@
 
 #include "Platform/DataAccessInternal.h"
 
+#include "Platform/IsoDate.h"
 #include "Platform/Regional.h"
 
 #include <QRegularExpression>
@@ -11,24 +12,10 @@ namespace Platform {
 
 namespace detail {
 
-QDate isoDate(const char *p)
-{
-    for (int k : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (p[k] < '0' || p[k] > '9')
-            return QDate();
-    const auto num = [p](int from, int count) {
-        int v = 0;
-        for (int k = from; k < from + count; ++k)
-            v = v * 10 + (p[k] - '0');
-        return v;
-    };
-    return QDate(num(0, 4), num(5, 2), num(8, 2));
-}
-
 Value textValue(const char *p, int n, DataType type)
 {
     if (type == DataType::Date) {
-        if (n == 10 && p[4] == '-' && p[7] == '-') {
+        if (isIsoDateShape(p, n)) {
             const QDate d = isoDate(p);
             if (d.isValid())
                 return Value(d);

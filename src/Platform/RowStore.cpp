@@ -3,6 +3,7 @@
 #include "Platform/RowStore.h"
 
 #include "Platform/DataAccessInternal.h"
+#include "Platform/IsoDate.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -266,7 +267,7 @@ std::byte *RowStore::storeResult(sqlite3_stmt *st, const DataType *types, const 
             const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
             const int n = sqlite3_column_bytes(st, i);
             if (types[i] == DataType::Date) {
-                if (n == 10 && p[4] == '-' && p[7] == '-') {
+                if (isIsoDateShape(p, n)) {
                     const QDate d = isoDate(p);
                     if (d.isValid()) {
                         tags[i] = Date;

@@ -8,23 +8,13 @@ namespace Platform::Cp1252 {
 
 namespace {
 
-// Characters of the bytes 0x80 to 0x9F. The five bytes the code page leaves
-// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) read as the C1 control of the
-// same number, so that any byte survives a read and a write.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
-};
-
 // Byte of one code point; '?' when the code page has none.
 char byteOf(char32_t cp)
 {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
         return static_cast<char>(cp);
     for (int i = 0; i < 32; ++i) {
-        if (kHigh[i] == cp)
+        if (kHighCharacters[i] == cp)
             return static_cast<char>(0x80 + i);
     }
     return '?';
@@ -37,7 +27,7 @@ int exactByte(char16_t c)
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return c;
     for (int i = 0; i < 32; ++i) {
-        if (kHigh[i] == c)
+        if (kHighCharacters[i] == c)
             return 0x80 + i;
     }
     return -1;
@@ -88,7 +78,7 @@ QString decode(const QByteArray &bytes)
     QChar *dst = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes.at(i));
-        dst[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHigh[b - 0x80]) : QChar(b);
+        dst[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHighCharacters[b - 0x80]) : QChar(b);
     }
     return out;
 }

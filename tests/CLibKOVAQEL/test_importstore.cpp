@@ -2,9 +2,11 @@
 // checks, on a real database.
 
 #include "FakturFixture.h"
+#include "CLibKOVAQEL/InterchangeFields.h"
 #include "CLibKOVAQEL/LibSupport.h"
 
 using namespace FakturFixture;
+namespace f = FakturFields;  // the fields of an invoice line, by name
 using Platform::Params;
 namespace mb = Platform::mb;
 
@@ -46,10 +48,12 @@ protected:
     // the store when the test says the line is new.
     QString importLine(QStringList line, short month = 3, short year = 2007)
     {
-        const short kind = LibSupport::toShort(line[3]);
-        const QString number = kind == 2 || kind == 3 || kind == 42 ? line[8] : line[7] + line[8];
-        const QString reason = lib.pCekFaktur(con, kNpwp, number, month, year, LibSupport::toShort(line[12]),
-                                              line[6], kind, line[4]);
+        const short kind = LibSupport::toShort(line[f::KodeDokumen]);
+        const QString number =
+            kind == 2 || kind == 3 || kind == 42 ? line[f::NoSeri] : line[f::DigitTahun] + line[f::NoSeri];
+        const QString reason = lib.pCekFaktur(con, kNpwp, number, month, year,
+                                              LibSupport::toShort(line[f::Pembetulan]), line[f::KodeCabang], kind,
+                                              line[f::NpwpLawan]);
         if (reason.isEmpty()) {
             EXPECT_TRUE(lib.ImporDataFaktur(con, kNpwp, line));
         }
@@ -86,7 +90,7 @@ TEST_F(ImportStoreTest, InvoiceLineIsStoredByPosition)
 
     // A second line of the same counterparty adds no counterparty.
     QStringList second = invoiceLine();
-    second[8] = QStringLiteral("00000124");
+    second[f::NoSeri] = QStringLiteral("00000124");
     EXPECT_TRUE(importLine(second).isEmpty());
     EXPECT_EQ(count(con, QStringLiteral("PARTNER_INFO")), 1);
     EXPECT_EQ(count(con, QStringLiteral("DAT_FAKTUR")), 2);
@@ -140,15 +144,15 @@ TEST_F(ImportStoreTest, KindThreeWithoutBranchCodeSupersedesItsEarlierCorrection
     const qlonglong v0 = insert(con, older);
 
     QStringList line = invoiceLine();
-    line[3] = QStringLiteral("3");
-    line[6] = QStringLiteral("   ");
-    line[7] = QString();
-    line[8] = QStringLiteral("DOK-77");
-    line[12] = QStringLiteral("1");
-    QString branch = line[6];
-    EXPECT_TRUE(lib.pCekFaktur(con, kNpwp, line[8], 3, 2007, 1, branch, 3, line[4]).isEmpty());
+    line[f::KodeDokumen] = QStringLiteral("3");
+    line[f::KodeCabang] = QStringLiteral("   ");
+    line[f::DigitTahun] = QString();
+    line[f::NoSeri] = QStringLiteral("DOK-77");
+    line[f::Pembetulan] = QStringLiteral("1");
+    QString branch = line[f::KodeCabang];
+    EXPECT_TRUE(lib.pCekFaktur(con, kNpwp, line[f::NoSeri], 3, 2007, 1, branch, 3, line[f::NpwpLawan]).isEmpty());
     EXPECT_EQ(branch, QStringLiteral("000"));  // written back into the caller's element
-    line[6] = branch;
+    line[f::KodeCabang] = branch;
     EXPECT_TRUE(lib.ImporDataFaktur(con, kNpwp, line));
 
     EXPECT_EQ(marks(con, v0), (Marks{0, 1, 0, 0}));
@@ -228,7 +232,7 @@ TEST_F(ImportStoreTest, ReimportIntoTheNextCorrectionSupersedesOnlyTheSameDocume
     const qlonglong t = insert(con, otherTaxpayer);
 
     QStringList again = invoiceLine();
-    again[12] = QStringLiteral("1");
+    again[f::Pembetulan] = QStringLiteral("1");
     EXPECT_TRUE(importLine(again).isEmpty());
 
     EXPECT_EQ(marks(con, 1), (Marks{0, 1, 0, 0}));
@@ -251,15 +255,15 @@ TEST_F(ImportStoreTest, LineThatFailsIsNotStoredAtAll)
     const std::vector<Case> cases = {
         {"too few fields", [](QStringList &l) { l.removeLast(); }, nullptr, QStringLiteral("Subscript out of range"),
          mb::OKOnly},
-        {"attachment code no number", [](QStringList &l) { l[0] = QStringLiteral("x"); }, nullptr,
+        {"attachment code no number", [](QStringList &l) { l[f::KodeLampiran] = QStringLiteral("x"); }, nullptr,
          QStringLiteral("Type mismatch"), mb::OKOnly},
-        {"amount no number", [](QStringList &l) { l[18] = QStringLiteral("12a"); }, nullptr,
+        {"amount no number", [](QStringList &l) { l[f::JumlahPPnBM] = QStringLiteral("12a"); }, nullptr,
          QStringLiteral("Type mismatch"), mb::OKOnly},
-        {"invoice date no date", [](QStringList &l) { l[9] = QStringLiteral("31/02/2007"); }, nullptr,
+        {"invoice date no date", [](QStringList &l) { l[f::TanggalFaktur] = QStringLiteral("31/02/2007"); }, nullptr,
          QStringLiteral("Type mismatch"), mb::OKOnly},
         {"insert refused", [](QStringList &) {}, "BEFORE INSERT ON DAT_FAKTUR", LibSupport::kChangeRefused,
          mb::Critical},
-        {"supersede refused", [](QStringList &l) { l[12] = QStringLiteral("1"); },
+        {"supersede refused", [](QStringList &l) { l[f::Pembetulan] = QStringLiteral("1"); },
          "BEFORE UPDATE OF FlagSN ON DAT_FAKTUR", LibSupport::kChangeRefused, mb::Critical},
     };
     Row older;  // a version for the supersede to mark
@@ -273,7 +277,7 @@ TEST_F(ImportStoreTest, LineThatFailsIsNotStoredAtAll)
         if (c.refuse)
             refuse(con, QStringLiteral("TR_Refuse"), QLatin1String(c.refuse));
         QStringList line = invoiceLine();  // of a counterparty not recorded yet
-        line[12] = QStringLiteral("1");
+        line[f::Pembetulan] = QStringLiteral("1");
         c.change(line);
         EXPECT_FALSE(lib.ImporDataFaktur(con, kNpwp, line));
         EXPECT_EQ(count(con, QStringLiteral("DAT_FAKTUR")), 1);

@@ -144,7 +144,7 @@ TEST_F(Compaction, DatabaseThatAnotherProcessHasOpenIsRefused)
 {
     QProcess holder;
     holder.setStandardInputFile(db.databasePath());  // the child keeps the file open
-    holder.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    holder.start(QStringLiteral("sleep"), {QStringLiteral("infinity")});  // until it is killed
     ASSERT_TRUE(holder.waitForStarted());
 
     expectRefused(db.databasePath(), db.key());

@@ -11,7 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace Platform;
@@ -448,20 +449,99 @@ TEST(Connections, ACommittedTransactionSurvivesAKillAndAnOpenOneLeavesNothing)
     EXPECT_EQ(rs->Fields(1).toLongLong(), 1);
 }
 
+namespace {
+
+// The engine's default file system, made the default for the connections
+// opened while it lives, with its sleep watched: a connection sleeps when
+// it waits for a lock that another connection holds.
+class SleepWatch {
+public:
+    SleepWatch() : base_(sqlite3_vfs_find(nullptr)), vfs_(*base_)
+    {
+        vfs_.zName = "sleep-watch";
+        vfs_.pNext = nullptr;
+        vfs_.xSleep = &SleepWatch::sleep;
+        watch_ = this;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~SleepWatch()
+    {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(base_, 1);
+        watch_ = nullptr;
+    }
+    SleepWatch(const SleepWatch &) = delete;
+    SleepWatch &operator=(const SleepWatch &) = delete;
+
+    // From now on, waits for a sleep or for release().
+    void reset()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        slept_ = released_ = false;
+    }
+    // Blocks until a connection has begun to sleep since reset() or until
+    // release(); whether one slept.
+    bool waitForSleep()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        woken_.wait(lock, [this] { return slept_ || released_; });
+        return slept_;
+    }
+    void release()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            released_ = true;
+        }
+        woken_.notify_all();
+    }
+
+private:
+    static int sleep(sqlite3_vfs *, int microseconds)
+    {
+        SleepWatch &w = *watch_;
+        {
+            const std::lock_guard<std::mutex> lock(w.mutex_);
+            w.slept_ = true;
+        }
+        w.woken_.notify_all();
+        return w.base_->xSleep(w.base_, microseconds);
+    }
+
+    static inline SleepWatch *watch_ = nullptr;
+    sqlite3_vfs *base_;
+    sqlite3_vfs vfs_;
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    bool slept_ = false;
+    bool released_ = false;
+};
+
+}  // namespace
+
+// The first writer commits only once the second has begun to wait for its
+// lock: the second's statement then goes through.
 TEST(Connections, ASecondWriterWaitsForTheFirstInsteadOfFailing)
 {
     FreshDatabase db;
-    auto a = db.open();
-    auto b = db.open();
-    a->BeginTrans();
-    a->Execute(kInsertFaktur, fakturRow(QStringLiteral("a"), 1));
-    std::thread committer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        a->CommitTrans();
-    });
-    EXPECT_NO_THROW(b->Execute(kInsertFaktur, fakturRow(QStringLiteral("b"), 2)));
-    committer.join();
-    EXPECT_EQ(count(b, QStringLiteral("SELECT COUNT(*) FROM DAT_FAKTUR")), 2);
+    SleepWatch watch;
+    {
+        auto a = db.open();
+        auto b = db.open();
+        a->BeginTrans();
+        a->Execute(kInsertFaktur, fakturRow(QStringLiteral("a"), 1));
+        watch.reset();
+        bool waited = false;
+        std::thread committer([&] {
+            waited = watch.waitForSleep();
+            a->CommitTrans();
+        });
+        EXPECT_NO_THROW(b->Execute(kInsertFaktur, fakturRow(QStringLiteral("b"), 2)));
+        watch.release();  // a statement that did not wait lets the committer go on too
+        committer.join();
+        EXPECT_TRUE(waited) << "the second writer did not wait for the lock";
+        EXPECT_EQ(count(b, QStringLiteral("SELECT COUNT(*) FROM DAT_FAKTUR")), 2);
+    }
 }
 
 TEST(Connections, TheFileIsEncrypted)

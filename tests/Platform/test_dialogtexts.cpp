@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -44,7 +45,9 @@ TEST(DialogTexts, FileAndPrintDialogsSpeakIndonesian)
     Platform::DialogTexts texts;
     QCoreApplication::installTranslator(&texts);
     {
-        QFileDialog dialog(nullptr, QStringLiteral("Impor File"), QDir::tempPath());
+        const QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QFileDialog dialog(nullptr, QStringLiteral("Impor File"), folder.path());
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.show();

@@ -82,6 +82,13 @@ struct FolderTree {
     QTemporaryDir root;
 };
 
+// With ZEMBRA_GRAB_DIR set, what `w` shows is written there as `name`.
+void keepPicture(QWidget &w, const char *name)
+{
+    if (const QString folder = qEnvironmentVariable("ZEMBRA_GRAB_DIR"); !folder.isEmpty())
+        w.grab().save(QDir(folder).filePath(QLatin1String(name)));
+}
+
 // Where the folder list stands: its scroll, its current and selected folder,
 // and the folder shown on each line of its viewport, with whether it is open.
 struct ListPlace {
@@ -154,6 +161,25 @@ protected:
     {
         const auto *model = static_cast<const QFileSystemModel *>(f.Dir1->model());
         return !model->canFetchMore(folder) && loaded.contains(model->filePath(folder));
+    }
+    // Waits until the list's model has handed over all it had read when
+    // called: its reader answers in turn, so once it has read one more
+    // folder (`empty`: empty, listed but never read, not open in the list),
+    // everything asked of it before has arrived; then delivers what follows.
+    void readingsArrived(frmCreateFile &f, const QString &empty)
+    {
+        auto *model = static_cast<QFileSystemModel *>(f.Dir1->model());
+        const QModelIndex folder = model->index(empty);
+        ASSERT_TRUE(folder.isValid()) << empty.toStdString();
+        ASSERT_TRUE(model->canFetchMore(folder)) << empty.toStdString();
+        bool read = false;
+        const QMetaObject::Connection watch =
+            QObject::connect(model, &QFileSystemModel::directoryLoaded, f.Dir1,
+                             [&](const QString &path) { read = read || path == empty; });
+        model->fetchMore(folder);
+        QTRY_VERIFY_WITH_TIMEOUT(read, 20000);
+        QObject::disconnect(watch);
+        pump();
     }
     // Shows the folder in the list, once every folder on the way there has
     // been read whole.
@@ -382,7 +408,7 @@ TEST_F(CreateFileTest, TheFolderListKeepsItsPlaceAndChoiceWhenAPackageIsWritten)
     const ListPlace before = placeOf(*f.Dir1);
     ASSERT_EQ(before.current.toStdString(), chosen.toStdString());
     ASSERT_EQ(before.selected.join(QLatin1Char('|')).toStdString(), chosen.toStdString());
-    f.frame()->grab().save(QStringLiteral("/tmp/frmCreateFile-before.png"));
+    keepPicture(*f.frame(), "create-file-before.png");
 
     // Another view of the same folder, which follows the disk, tells when
     // the new folder has been seen.
@@ -395,7 +421,7 @@ TEST_F(CreateFileTest, TheFolderListKeepsItsPlaceAndChoiceWhenAPackageIsWritten)
             if (box.text() == kAsk)
                 ASSERT_TRUE(QDir().mkdir(tree.pajak() + QStringLiteral("/arsip")));
             else
-                box.grab().save(QStringLiteral("/tmp/frmCreateFile-done.png"));
+                keepPicture(box, "create-file-done.png");
         });
         QTest::mouseClick(f.cmdEkspor, Qt::LeftButton);
         pump();
@@ -405,11 +431,11 @@ TEST_F(CreateFileTest, TheFolderListKeepsItsPlaceAndChoiceWhenAPackageIsWritten)
         EXPECT_TRUE(QFile::exists(file));
     }
     QTRY_COMPARE_WITH_TIMEOUT(follower.rowCount(follower.index(tree.pajak())), 41, 20000);
-    for (int i = 0; i < 20; ++i) {  // what the list's own reading would bring
-        QTest::qWait(10);
-        pump();
-    }
-    f.frame()->grab().save(QStringLiteral("/tmp/frmCreateFile-after.png"));
+    // The list's own model has seen it too, and all its reading has arrived.
+    const auto *listed = static_cast<const QFileSystemModel *>(f.Dir1->model());
+    QTRY_COMPARE_WITH_TIMEOUT(listed->rowCount(listed->index(tree.pajak())), 41, 20000);
+    readingsArrived(f, tree.pajak() + QStringLiteral("/arsip"));
+    keepPicture(*f.frame(), "create-file-after.png");
     EXPECT_EQ(placeOf(*f.Dir1), before);
     EXPECT_EQ(f.LblLokasi->text().toStdString(), chosen.toStdString());
     EXPECT_EQ(folderAt(f, point).toStdString(), chosen.toStdString());
@@ -446,10 +472,7 @@ TEST_F(CreateFileTest, OpeningAFolderLeavesTheListWhereTheClerkPutIt)
     ASSERT_TRUE(f.Dir1->isExpanded(last));
     QTRY_VERIFY_WITH_TIMEOUT(wholeRead(f, last), 20000);
     ASSERT_EQ(model->rowCount(last), 3);
-    for (int i = 0; i < 20; ++i) {
-        QTest::qWait(10);
-        pump();
-    }
+    readingsArrived(f, tree.masa(39) + QStringLiteral("/januari"));
     EXPECT_EQ(f.Dir1->verticalScrollBar()->value(), scrolled);
     EXPECT_EQ(f.Dir1->visualRect(last), row);
     EXPECT_EQ(f.LblLokasi->text().toStdString(), tree.masa(0).toStdString());

@@ -16,6 +16,7 @@
 #include "UI/returns/frmPosting.h"
 #include "UI/shell/frmMain.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QTimer>
 
@@ -258,52 +259,81 @@ TEST_F(ListLIRNQELTest, EachCriterionAndTheSortThroughTheControls)
     EXPECT_TRUE(scripted().messages().empty());
 }
 
+// The list's columns as the clerk reads them: each caption and where the
+// rows' texts stand in it; the last two carry no caption and no width. One
+// row a column: a column added to the list without a row here fails the
+// count below.
+enum class Stands { Left, Centred, Right };
+struct ShownColumn {
+    const char *caption;
+    Stands rows;
+    bool hidden;
+};
+constexpr ShownColumn kShownColumns[] = {
+    {"No.", Stands::Left, false},
+    {"N.P.W.P", Stands::Left, false},
+    {"Nama Lawan Transaksi", Stands::Left, false},
+    {"Jenis Lampiran", Stands::Left, false},
+    {"Jenis Faktur", Stands::Left, false},
+    {"Jenis Dokumen", Stands::Left, false},
+    {"Kode dan Nomor Seri", Stands::Left, false},
+    {"Kode dan No Seri FP yg Diganti", Stands::Left, false},
+    {"Tanggal Faktur", Stands::Centred, false},
+    {"Nilai DPP", Stands::Right, false},
+    {"Masa Pajak", Stands::Centred, false},
+    {"Pembetulan", Stands::Centred, false},
+    {"Keterangan", Stands::Centred, false},
+    {"", Stands::Left, true},
+    {"", Stands::Left, true},
+};
+
+Qt::Alignment horizontal(Stands s)
+{
+    switch (s) {
+    case Stands::Centred: return Qt::AlignHCenter;
+    case Stands::Right: return Qt::AlignRight;
+    case Stands::Left: break;
+    }
+    return Qt::AlignLeft;
+}
+
+// The window's header and rows as the column table has them (caption,
+// width, hidden, the alignment of the texts and of the caption), and as the
+// clerk reads them (kShownColumns).
 TEST_F(ListLIRNQELTest, TheColumnsShowTheirCaptionsWidthsAndAlignments)
 {
-    struct Expected {
-        const char *caption;
-        int twips;
-        Qt::Alignment rows;     // none: the list's own
-        Qt::Alignment caption_; // none: the header's own
-    };
-    const Qt::Alignment centred = Qt::AlignCenter, right = Qt::AlignRight | Qt::AlignVCenter;
-    const Expected expected[] = {
-        {"No.", 600, {}, {}},
-        {"N.P.W.P", 2000, {}, {}},
-        {"Nama Lawan Transaksi", 2600, {}, {}},
-        {"Jenis Lampiran", 2000, {}, {}},
-        {"Jenis Faktur", 2000, {}, {}},
-        {"Jenis Dokumen", 2000, {}, {}},
-        {"Kode dan Nomor Seri", 2300, {}, {}},
-        {"Kode dan No Seri FP yg Diganti", 2500, {}, {}},
-        {"Tanggal Faktur", 1300, centred, {}},
-        {"Nilai DPP", 1500, right, right},
-        {"Masa Pajak", 1100, centred, {}},
-        {"Pembetulan", 1000, centred, {}},
-        {"Keterangan", 1100, centred, {}},
-        {"", 0, {}, {}},
-        {"", 0, {}, {}},
-    };
+    ASSERT_EQ(std::size(kShownColumns), il::kColumns.size());
     seedCorrections(con);
     frmListLIRNQEL &w = open();
     view(w, 2);
     ASSERT_GT(w.lvListDASK->topLevelItemCount(), 0);
-    ASSERT_EQ(w.lvListDASK->columnCount(), static_cast<int>(std::size(expected)));
+    ASSERT_EQ(w.lvListDASK->columnCount(), static_cast<int>(std::size(kShownColumns)));
     const QTreeWidgetItem *header = w.lvListDASK->headerItem();
     const QTreeWidgetItem *row = w.lvListDASK->topLevelItem(0);
     for (int c = 0; c < w.lvListDASK->columnCount(); ++c) {
-        const Expected &e = expected[c];
-        SCOPED_TRACE(e.caption);
-        EXPECT_EQ(header->text(c), QString::fromLatin1(e.caption));
-        EXPECT_EQ(w.lvListDASK->isColumnHidden(c), e.twips == 0);
-        if (e.twips)
-            EXPECT_EQ(w.lvListDASK->columnWidth(c), Platform::twipsToPixels(e.twips));
-        EXPECT_EQ(row->data(c, Qt::TextAlignmentRole).isValid(), bool(e.rows));
-        EXPECT_EQ(row->textAlignment(c), e.rows);
-        EXPECT_EQ(header->data(c, Qt::TextAlignmentRole).isValid(), bool(e.caption_));
-        EXPECT_EQ(header->textAlignment(c), e.caption_);
+        const ShownColumn &shown = kShownColumns[c];
+        const il::ColumnSpec &spec = il::kColumns[static_cast<std::size_t>(c)];
+        SCOPED_TRACE(testing::Message() << "column " << c + 1 << " \"" << shown.caption << '"');
+        // As the clerk reads it.
+        EXPECT_EQ(header->text(c), QString::fromUtf8(shown.caption));
+        EXPECT_EQ(w.lvListDASK->isColumnHidden(c), shown.hidden);
+        const QVariant rowAlignment = row->data(c, Qt::TextAlignmentRole);
+        EXPECT_EQ(rowAlignment.isValid() ? row->textAlignment(c) & Qt::AlignHorizontal_Mask : Qt::AlignLeft,
+                  horizontal(shown.rows));
+        // As the column table has it.
+        EXPECT_EQ(header->text(c), QString::fromUtf8(spec.caption));
+        EXPECT_EQ(w.lvListDASK->isColumnHidden(c), spec.hidden);
+        EXPECT_EQ(spec.width == 0, spec.hidden);
+        if (!spec.hidden) {
+            EXPECT_EQ(w.lvListDASK->columnWidth(c), Platform::twipsToPixels(spec.width));
+        }
+        EXPECT_EQ(rowAlignment.isValid(), bool(spec.alignment));
+        EXPECT_EQ(row->textAlignment(c), spec.alignment);
+        EXPECT_EQ(header->data(c, Qt::TextAlignmentRole).isValid(), bool(spec.captionAlignment));
+        EXPECT_EQ(header->textAlignment(c), spec.captionAlignment);
     }
-    w.frame()->grab().save(QStringLiteral("/tmp/cols_frmListLIRNQEL.png"));
+    if (const QString folder = qEnvironmentVariable("ZEMBRA_GRAB_DIR"); !folder.isEmpty())
+        w.frame()->grab().save(QDir(folder).filePath(QStringLiteral("invoice-list-columns.png")));
     EXPECT_TRUE(scripted().messages().empty());
 }
 

@@ -1,6 +1,7 @@
 // The checks of a counterparty line: number, name, address and invoice code,
 // their order, missing fields counted, further fields ignored.
 
+#include "CLibKOVAQEL/InterchangeFields.h"
 #include "core/interchange/LawanFile.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,19 @@
 namespace {
 
 namespace lf = Core::lawanFile;
+namespace p = PartnerFields;  // the fields of a counterparty line, by name
 
 using namespace lf::msg;  // the messages, as the rules name them
 
 // A valid line with some fields changed.
-QStringList line(const std::map<int, QString> &changes = {})
+QStringList line(const std::map<p::Field, QString> &changes = {})
 {
+    // Npwp, Nama, Alamat, KodeFaktur, Telepon, KodePos
     QStringList f = {QStringLiteral("123456782000000"), QStringLiteral("PT Mitra"), QStringLiteral("Jl. Sudirman 1"),
                      QStringLiteral("ABCDE-123"), QStringLiteral("021-555"), QStringLiteral("10110")};
-    for (const auto &[i, v] : changes)
-        f[i] = v;
+    static_assert(p::kFieldCount == 6);
+    for (const auto &[field, value] : changes)
+        f[field] = value;
     return f;
 }
 
@@ -32,17 +36,18 @@ TEST(LawanFile, EachRuleAddsItsMessageInRuleOrder)
     };
     const Case cases[] = {
         {"a valid line", line(), {}},
-        {"the number with its punctuation", line({{0, "12.345.678.2-000.000"}}), {kNpwp15}},
-        {"a wrong check digit", line({{0, "123456783000000"}}), {kNpwpInvalid}},
-        {"a blank before the number", line({{0, " 123456782000000"}}), {kNpwpInvalid}},
-        {"a name of 50", line({{1, QString(50, QLatin1Char('N'))}}), {}},
-        {"a name of 51", line({{1, QString(51, QLatin1Char('N'))}}), {kNama50}},
-        {"a name of blanks", line({{1, "   "}}), {kNama}},
-        {"an address of 255", line({{2, QString(255, QLatin1Char('A'))}}), {}},
-        {"an address of 256", line({{2, QString(256, QLatin1Char('A'))}}), {kAlamat255}},
-        {"an address of blanks", line({{2, " "}}), {kAlamat}},
-        {"a blank code", line({{3, "  "}}), {kKode}},
-        {"three rules broken", line({{0, "1"}, {1, ""}, {3, "ABCDE_123"}}), {kNpwp15, kNama, kKodeSalah}},
+        {"the number with its punctuation", line({{p::Npwp, "12.345.678.2-000.000"}}), {kNpwp15}},
+        {"a wrong check digit", line({{p::Npwp, "123456783000000"}}), {kNpwpInvalid}},
+        {"a blank before the number", line({{p::Npwp, " 123456782000000"}}), {kNpwpInvalid}},
+        {"a name of 50", line({{p::Nama, QString(50, QLatin1Char('N'))}}), {}},
+        {"a name of 51", line({{p::Nama, QString(51, QLatin1Char('N'))}}), {kNama50}},
+        {"a name of blanks", line({{p::Nama, "   "}}), {kNama}},
+        {"an address of 255", line({{p::Alamat, QString(255, QLatin1Char('A'))}}), {}},
+        {"an address of 256", line({{p::Alamat, QString(256, QLatin1Char('A'))}}), {kAlamat255}},
+        {"an address of blanks", line({{p::Alamat, " "}}), {kAlamat}},
+        {"a blank code", line({{p::KodeFaktur, "  "}}), {kKode}},
+        {"three rules broken", line({{p::Npwp, "1"}, {p::Nama, ""}, {p::KodeFaktur, "ABCDE_123"}}),
+         {kNpwp15, kNama, kKodeSalah}},
         {"seven fields", line() << QStringLiteral("extra"), {}},
     };
     for (const Case &c : cases) {

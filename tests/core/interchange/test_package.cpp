@@ -288,7 +288,7 @@ TEST_F(CorePackageTest, TheFileNameAndThePasswordItGives)
     EXPECT_EQ(password, QStringLiteral("2C3364BAD8434BAD"));
     EXPECT_EQ(password, crypto::passwordOf(QStringLiteral("2345678901234030320070")));
     // Neither the folder nor the first two digits of the number change it.
-    EXPECT_EQ(package::password(QStringLiteral("/tmp/other folder/") + name), password);
+    EXPECT_EQ(package::password(QStringLiteral("/srv/other folder/") + name), password);
     EXPECT_EQ(package::password(QStringLiteral("99") + name.mid(2)), password);
     // The rest of the number, the month, the year and the correction do.
     for (const QString &other : {package::fileName(QStringLiteral("012345678901235"), 3, 2007, QStringLiteral("0")),
