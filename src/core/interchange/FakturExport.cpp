@@ -2,6 +2,7 @@
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "CLibKOVAQEL/FakturRules.h"
+#include "Platform/IsoDate.h"
 #include "Platform/DataAccess.h"
 #include "Platform/DurableFile.h"
 #include "Platform/MessageService.h"
@@ -292,19 +293,9 @@ public:
             return text(i, false);
         const char *p = nullptr;
         int n = 0;
-        if (!c_.text(i, p, n) || n != 10 || p[4] != '-' || p[7] != '-')
+        if (!c_.text(i, p, n))
             return Cell::Other;
-        for (int k : {0, 1, 2, 3, 5, 6, 8, 9})
-            if (p[k] < '0' || p[k] > '9')
-                return Cell::Other;
-        const auto num = [p](int from, int count) {
-            int v = 0;
-            for (int k = from; k < from + count; ++k)
-                v = v * 10 + (p[k] - '0');
-            return v;
-        };
-        const int year = num(0, 4);
-        if (year < 1000 || !QDate(year, num(5, 2), num(8, 2)).isValid())
+        if (const QDate d = Platform::isoDate(p, n); !d.isValid() || d.year() < 1000)
             return Cell::Other;
         const char t[10] = {p[8], p[9], '/', p[5], p[6], '/', p[0], p[1], p[2], p[3]};
         bytes(t, 10);
