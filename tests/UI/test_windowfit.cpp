@@ -139,23 +139,48 @@ void checkLabel(QStringList &out, const QLabel *l)
     need(out, l, text, "height", fm.height() * int(text.count(QLatin1Char('\n')) + 1), room.height());
 }
 
-void checkButton(QStringList &out, const QAbstractButton *b)
+// The part of a push button, check box or option its text is laid out in;
+// empty for the pictures that act as buttons (they draw no text of their
+// own).
+QRect buttonTextRoom(const QAbstractButton *b, QStyle::SubElement *element)
 {
-    if (b->text().isEmpty())
-        return;
     QStyleOptionButton opt;
     opt.initFrom(b);
     opt.text = b->text();
     opt.icon = b->icon();
     opt.iconSize = b->iconSize();
-    QStyle::SubElement element = QStyle::SE_PushButtonContents;
     if (qobject_cast<const QCheckBox *>(b))
-        element = QStyle::SE_CheckBoxContents;
+        *element = QStyle::SE_CheckBoxContents;
     else if (qobject_cast<const QRadioButton *>(b))
-        element = QStyle::SE_RadioButtonContents;
-    else if (!qobject_cast<const QPushButton *>(b))
-        return;  // pictures that act as buttons draw no text of their own
-    const QRect room = b->style()->subElementRect(element, &opt, b);
+        *element = QStyle::SE_RadioButtonContents;
+    else if (qobject_cast<const QPushButton *>(b))
+        *element = QStyle::SE_PushButtonContents;
+    else
+        return {};
+    return b->style()->subElementRect(*element, &opt, b);
+}
+
+// Where a group box's style draws its title.
+QRect groupTitle(const QGroupBox *g)
+{
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.text = g->title();
+    opt.textAlignment = g->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    opt.features = g->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+    opt.lineWidth = 1;
+    return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+}
+
+void checkButton(QStringList &out, const QAbstractButton *b)
+{
+    if (b->text().isEmpty())
+        return;
+    QStyle::SubElement element = QStyle::SE_PushButtonContents;
+    const QRect room = buttonTextRoom(b, &element);
+    if (room.isNull())
+        return;
     const QFontMetrics fm(b->font());
     const QString text = shownText(b->text());
     int needed = widestLine(fm, text);
@@ -169,14 +194,7 @@ void checkGroupBox(QStringList &out, const QGroupBox *g)
 {
     if (g->title().isEmpty())
         return;
-    QStyleOptionGroupBox opt;
-    opt.initFrom(g);
-    opt.text = g->title();
-    opt.textAlignment = g->alignment();
-    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    opt.features = g->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
-    opt.lineWidth = 1;
-    const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+    const QRect label = groupTitle(g);
     // The style sizes the title's place to its text: it must end inside the box.
     need(out, g, shownText(g->title()), "title right edge", label.right(), g->rect().right());
 }
@@ -317,12 +335,6 @@ QRect drawnText(const QWidget *w)
     if (const auto *b = qobject_cast<const QAbstractButton *>(w)) {
         if (b->text().isEmpty())
             return {};
-        QStyleOptionButton opt;
-        opt.initFrom(b);
-        opt.text = b->text();
-        opt.icon = b->icon();
-        opt.iconSize = b->iconSize();
-        int alignment = Qt::AlignLeft | Qt::AlignVCenter;
         if (const auto *tool = qobject_cast<const QToolButton *>(b)) {
             if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
                 return {};
@@ -343,32 +355,18 @@ QRect drawnText(const QWidget *w)
                                                tool->isEnabled(), tool->text())
                    & tool->rect();
         }
-        QStyle::SubElement element = QStyle::SE_CheckBoxContents;
-        if (qobject_cast<const QPushButton *>(b)) {
-            element = QStyle::SE_PushButtonContents;
-            alignment = Qt::AlignCenter;
-        } else if (qobject_cast<const QRadioButton *>(b)) {
-            element = QStyle::SE_RadioButtonContents;
-        } else if (!qobject_cast<const QCheckBox *>(b)) {
-            return {};  // pictures that act as buttons draw no text of their own
-        }
-        const QRect room = b->style()->subElementRect(element, &opt, b);
+        QStyle::SubElement element = QStyle::SE_PushButtonContents;
+        const QRect room = buttonTextRoom(b, &element);
+        if (room.isNull())
+            return {};
+        const int alignment =
+            element == QStyle::SE_PushButtonContents ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
         return b->style()->itemTextRect(b->fontMetrics(), room, alignment | Qt::TextShowMnemonic, b->isEnabled(),
                                         b->text())
                & b->rect();
     }
-    if (const auto *g = qobject_cast<const QGroupBox *>(w)) {
-        if (g->title().isEmpty())
-            return {};
-        QStyleOptionGroupBox opt;
-        opt.initFrom(g);
-        opt.text = g->title();
-        opt.textAlignment = g->alignment();
-        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        opt.features = g->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
-        opt.lineWidth = 1;
-        return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
-    }
+    if (const auto *g = qobject_cast<const QGroupBox *>(w))
+        return g->title().isEmpty() ? QRect() : groupTitle(g);
     if (const auto *bar = qobject_cast<const QStatusBar *>(w)) {
         if (bar->currentMessage().isEmpty())
             return {};
