@@ -96,7 +96,9 @@ void FrmMain::buildControls()
         QStringLiteral("Aplikasi ini digunakan pada saat aplikasi Zembra PPN KOVA dan PPN KOVA QEL sedang tidak aktif (off) "),
         Frame2);
     Label2->setObjectName(QStringLiteral("Label2"));
-    placeTwips(Label2, 315, 225, 4110, 420);
+    // Beneath the frame's title, which the style draws taller than the
+    // 225 twips above the notice.
+    placeTwips(Label2, 315, 255, 4110, 420);
     Label2->setFont(fontOf(QStringLiteral("Tahoma"), 8.25, false));
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -173,12 +173,16 @@ sqlite3 *openForWriting(const QString &path, Diagnosis *why)
 
 int firstRead(sqlite3 *db)
 {
+    // The engine takes a file of no bytes for a new database and writes its
+    // first page at the first change: it is no database of the project.
+    const char *file = sqlite3_db_filename(db, "main");
+    const qint64 size = file && *file ? QFileInfo(QFile::decodeName(file)).size() : -1;
+    if (size == 0)
+        return SQLITE_NOTADB;
     const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return rc;
-    const char *file = sqlite3_db_filename(db, "main");
-    const int pageSize = cipherPageSize(db);
-    if (!file || !*file || QFileInfo(QFile::decodeName(file)).size() % pageSize == 0)
+    if (size < 0 || size % cipherPageSize(db) == 0)
         return SQLITE_OK;
     // Cut inside a page: whole only where the log holds what is missing.
     Statement check(db, "PRAGMA quick_check");
@@ -206,6 +210,8 @@ Diagnosis diagnose(sqlite3 *db, const QString &path, int rc)
     const QString engine = messageOf(db, rc);
     const int pageSize = cipherPageSize(db);
     const qint64 size = QFileInfo(path).size();
+    if (size == 0)
+        return damagedFile(path, QStringLiteral("it is empty (0 bytes)"));
     if (size < pageSize)
         return damagedFile(path, QStringLiteral("it is %1 bytes long, shorter than one page of %2 bytes")
                                      .arg(size)
@@ -214,10 +220,15 @@ Diagnosis diagnose(sqlite3 *db, const QString &path, int rc)
     static const QByteArray kPlainHeader("SQLite format 3\0", 16);
     if (file.open(QIODevice::ReadOnly) && file.read(kPlainHeader.size()) == kPlainHeader)
         return damagedFile(path, QStringLiteral("it is a database without encryption"));
-    // The first page read under the key: the key is the one the file was
-    // made with, and what failed lies further on.
-    Statement header(db, "PRAGMA user_version");
-    if (header.prepared() && sqlite3_step(header.get()) == SQLITE_ROW) {
+    // The encryption refuses a page that does not decrypt as "not a
+    // database"; any other failure came from pages it decrypted, so the key
+    // is the right one. A refused page other than the first: the first read
+    // under the key, and what failed lies further on.
+    const auto firstPageRead = [db] {
+        Statement header(db, "PRAGMA user_version");
+        return header.prepared() && sqlite3_step(header.get()) == SQLITE_ROW;
+    };
+    if ((rc & 0xFF) != SQLITE_NOTADB || firstPageRead()) {
         if (size % pageSize != 0)
             return damagedFile(path, QStringLiteral("its size of %1 bytes is not a whole number of pages of %2 bytes")
                                          .arg(size)

@@ -119,7 +119,8 @@ sqlite3 *openForWriting(const QString &path, Diagnosis *why);
 // Step 2, on a keyed connection: the schema read (SELECT count(*) FROM
 // sqlite_master); for a file that is not a whole number of pages also every
 // page in use (PRAGMA quick_check), as the log gives it. SQLITE_OK, or the result code of the failure
-// (SQLITE_CORRUPT where the check finds damage). A lock held by another
+// (SQLITE_CORRUPT where the check finds damage; SQLITE_NOTADB, before
+// anything is read, for a file of no bytes). A lock held by another
 // program gives SQLITE_BUSY or SQLITE_LOCKED: no diagnosis names that.
 int firstRead(sqlite3 *db);
 
@@ -128,11 +129,13 @@ int firstRead(sqlite3 *db);
 //   files (SQLITE_CANTOPEN, SQLITE_IOERR, SQLITE_READONLY, SQLITE_PERM,
 //   SQLITE_FULL, ...): Inaccessible, naming the file or folder and the
 //   system's reason where the system gives one, else the engine's message.
-// - Otherwise the file is Damaged when it is shorter than one page, holds a
-//   database without encryption, or when its first page decrypts under the
-//   key and a later page does not (the key is the right one); else
-//   KeyRefused: the encryption gives a wrong key and a damaged first page the
-//   same failure, so the two cannot be told apart.
+// - Otherwise the file is Damaged when it is empty or shorter than one page,
+//   holds a database without encryption, when the engine failed on pages it
+//   decrypted (any code but SQLITE_NOTADB: a file cut after its first page
+//   is "malformed") or when its first page decrypts under the key and a
+//   later page does not (the key is the right one); else KeyRefused: the
+//   encryption gives a wrong key and a damaged first page the same failure,
+//   so the two cannot be told apart.
 Diagnosis diagnose(sqlite3 *db, const QString &path, int rc);
 
 // A file that a caller refuses for its shape alone (`why`: what it shows).

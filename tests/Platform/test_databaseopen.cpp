@@ -171,7 +171,11 @@ TEST(DatabaseOpen, ARefusedOpenTellsWhatIsTrue)
          "database disk image is malformed"},
         {"cut-inside-its-last-page", whole.left(whole.size() - 100), key, As::Root, Failure::DamagedFile,
          "is not a whole number of pages of 1024"},
+        {"cut-after-its-first-page", whole.left(1024), key, As::Root, Failure::DamagedFile,
+         "database disk image is malformed"},
         {"short", whole.left(1000), key, As::Root, Failure::DamagedFile, "shorter than one page of 1024 bytes"},
+        // The engine would take it for a new database and write to it.
+        {"empty", QByteArray(), key, As::Root, Failure::DamagedFile, "it is empty (0 bytes)"},
         {"plain", plain, key, As::Root, Failure::DamagedFile, "it is a database without encryption"},
         {"folder-without-write-permission", whole, key, As::Nobody, Failure::NotAccessible, "cannot be opened or written",
          Folder, permissionDenied,

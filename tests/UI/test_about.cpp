@@ -68,12 +68,15 @@ TEST_F(AboutTest, TheWindowNamesTheProgramAndClosesOnlyThroughOk)
     const double mainHeight = frmMenuDASK::instance().Height();
     EXPECT_NEAR(a.Left(), (mainWidth - a.Width()) / 2 - 100, 15);
     EXPECT_NEAR(a.Top(), (mainHeight - a.Height()) / 2 - 700, 15);
-    // 5685 x 5505 as designed; the status bar along the bottom edge covers
-    // neither button.
+    // 5685 x 5505 as designed for the controls, and the status bar's strip of
+    // 285 along the bottom edge beneath them: it covers neither button nor
+    // the last notice line.
     EXPECT_NEAR(a.Width(), 5685, 15);
-    EXPECT_NEAR(a.Height(), 5505, 15);
+    EXPECT_NEAR(a.Height(), 5505 + 285, 15);
     EXPECT_EQ(a.StatusBar1->geometry().bottom(), a.me()->height() - 1);
     EXPECT_TRUE(a.StatusBar1->isVisible());
+    for (QWidget *w : {static_cast<QWidget *>(a.cmdSystem), static_cast<QWidget *>(a.Label2)})
+        EXPECT_LT(w->geometry().bottom(), a.StatusBar1->geometry().top()) << w->objectName().toStdString();
     for (QPushButton *b : {a.cmdOK.data(), a.cmdSystem.data()}) {
         for (const QPoint corner : {b->rect().topLeft(), b->rect().bottomRight(), b->rect().bottomLeft()}) {
             const QPoint at = b->mapTo(a.me(), corner);

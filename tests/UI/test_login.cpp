@@ -144,10 +144,8 @@ TEST_F(LoginTest, WithoutAnAccountNobodyLogsIn)
 
 TEST_F(LoginTest, ABrokenDatabaseIsSaidToBeUnreadableOnceAndNoUserNameIsCalledWrong)
 {
-    // An empty file opens as an empty database with none of the tables.
-    QFile broken(db->databasePath());
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    broken.close();
+    // The database opens, but its account table is gone.
+    con->Execute(QStringLiteral("DROP TABLE tUSER"));
     startProgram();
     frmODBCLogon &d = frmODBCLogon::instance();
     ASSERT_TRUE(d.isLoaded());

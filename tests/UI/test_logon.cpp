@@ -176,16 +176,17 @@ TEST_F(LogonTest, AWrongDatabasePasswordIsAFailedConnection)
     Platform::Installation::setValue(QStringLiteral("DatabasePassword"), key);
 }
 
-// A database file that is cut, too short, without encryption or damaged
-// beyond its first page is told as damaged; one whose first page does not
-// decrypt as a wrong password or a damaged first page (the two cannot be
-// told apart). None is written to.
+// A database file that is cut (inside a page, or after its first page),
+// too short, empty, without encryption or damaged beyond its first page is
+// told as damaged; one whose first page does not decrypt as a wrong password
+// or a damaged first page (the two cannot be told apart). None is written to.
 TEST_F(LogonTest, ADamagedDatabaseFileIsToldApartFromAWrongPassword)
 {
     QFile source(db->databasePath());
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     const QByteArray whole = source.readAll();
     ASSERT_GE(whole.size(), 12 * 1024);
+    constexpr int kPage = 1024;  // the page size of the project's files
     QByteArray plain("SQLite format 3\0", 16);
     plain += QByteArray(4096 - plain.size(), '\0');
     const auto overwritten = [&whole](int at) {
@@ -204,6 +205,8 @@ TEST_F(LogonTest, ADamagedDatabaseFileIsToldApartFromAWrongPassword)
         {"plain", plain, frmODBCLogon::kDamagedFile},
         {"page1", overwritten(300), frmODBCLogon::kWrongKey},
         {"at8kb", overwritten(8 * 1024), frmODBCLogon::kDamagedFile},
+        {"page1only", whole.left(kPage), frmODBCLogon::kDamagedFile},
+        {"empty", QByteArray(), frmODBCLogon::kDamagedFile},
     };
     for (const auto &c : cases) {
         const QString file = db->path(QString::fromLatin1(c.name) + QStringLiteral(".db"));

@@ -10,6 +10,7 @@
 #include "UI/shell/frmODBCLogon.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -87,13 +88,19 @@ TEST_F(StartupTest, ARefusedShortDateEndsTheProgramAfterItsMessage)
     }
 }
 
+// A file of the source tree, as text (empty when it cannot be read).
+QString sourceFile(const char *path)
+{
+    QFile file(QStringLiteral(ZEMBRA_SOURCE_DIR "/") + QString::fromLatin1(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
 // The registry lines the README gives for the short date.
 QString readmeShortDateLines()
 {
-    QFile readme(QStringLiteral(ZEMBRA_SOURCE_DIR "/README.md"));
-    if (!readme.open(QIODevice::ReadOnly))
-        return QString();
-    const QString text = QString::fromUtf8(readme.readAll());
+    const QString text = sourceFile("README.md");
     const qsizetype marker = text.indexOf(QStringLiteral("<!-- registry-short-date -->"));
     const qsizetype begin = text.indexOf(QStringLiteral("```ini\n"), marker);
     const qsizetype end = text.indexOf(QStringLiteral("```"), begin + 7);
@@ -128,6 +135,28 @@ TEST_F(StartupTest, TheReadmesRegistryLinesAreTheShortDateTheCheckReads)
         startProgram();
         EXPECT_EQ(Forms::hasEnded(), refused);
     }
+}
+
+// Every program the README tells to run from build/bin ("`build/bin/Name ...`")
+// is among the targets the run command builds.
+TEST_F(StartupTest, TheRunCommandBuildsEveryProgramTheReadmeNames)
+{
+    ASSERT_TRUE(sourceFile("scripts/run.sh").contains(QStringLiteral("bash scripts/build.sh --program")));
+    QStringList built;
+    for (const QString &line : sourceFile("scripts/build.sh").split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral("--program")) || !line.contains(QStringLiteral("--target")))
+            continue;
+        built = line.mid(line.indexOf(QStringLiteral("--target")) + 8).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+    ASSERT_TRUE(built.contains(QStringLiteral("ZembraPPNKOVAQEL"))) << built.join(' ').toStdString();
+    QStringList named;
+    static const QRegularExpression program(QStringLiteral("`build/bin/([A-Za-z0-9]+)( [^`.]*)?`"));
+    for (auto m = program.globalMatch(sourceFile("README.md")); m.hasNext();)
+        named << m.next().captured(1);
+    named.removeDuplicates();
+    EXPECT_TRUE(named.contains(QStringLiteral("PackageReader"))) << named.join(' ').toStdString();
+    for (const QString &name : named)
+        EXPECT_TRUE(built.contains(name)) << name.toStdString();
 }
 
 TEST_F(StartupTest, WithoutARegionalSettingsCommandNothingIsStarted)

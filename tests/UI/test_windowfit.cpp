@@ -49,10 +49,13 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStatusBar>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionToolButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -136,23 +139,48 @@ void checkLabel(QStringList &out, const QLabel *l)
     need(out, l, text, "height", fm.height() * int(text.count(QLatin1Char('\n')) + 1), room.height());
 }
 
-void checkButton(QStringList &out, const QAbstractButton *b)
+// The part of a push button, check box or option its text is laid out in;
+// empty for the pictures that act as buttons (they draw no text of their
+// own).
+QRect buttonTextRoom(const QAbstractButton *b, QStyle::SubElement *element)
 {
-    if (b->text().isEmpty())
-        return;
     QStyleOptionButton opt;
     opt.initFrom(b);
     opt.text = b->text();
     opt.icon = b->icon();
     opt.iconSize = b->iconSize();
-    QStyle::SubElement element = QStyle::SE_PushButtonContents;
     if (qobject_cast<const QCheckBox *>(b))
-        element = QStyle::SE_CheckBoxContents;
+        *element = QStyle::SE_CheckBoxContents;
     else if (qobject_cast<const QRadioButton *>(b))
-        element = QStyle::SE_RadioButtonContents;
-    else if (!qobject_cast<const QPushButton *>(b))
-        return;  // pictures that act as buttons draw no text of their own
-    const QRect room = b->style()->subElementRect(element, &opt, b);
+        *element = QStyle::SE_RadioButtonContents;
+    else if (qobject_cast<const QPushButton *>(b))
+        *element = QStyle::SE_PushButtonContents;
+    else
+        return {};
+    return b->style()->subElementRect(*element, &opt, b);
+}
+
+// Where a group box's style draws its title.
+QRect groupTitle(const QGroupBox *g)
+{
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.text = g->title();
+    opt.textAlignment = g->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    opt.features = g->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+    opt.lineWidth = 1;
+    return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+}
+
+void checkButton(QStringList &out, const QAbstractButton *b)
+{
+    if (b->text().isEmpty())
+        return;
+    QStyle::SubElement element = QStyle::SE_PushButtonContents;
+    const QRect room = buttonTextRoom(b, &element);
+    if (room.isNull())
+        return;
     const QFontMetrics fm(b->font());
     const QString text = shownText(b->text());
     int needed = widestLine(fm, text);
@@ -166,14 +194,7 @@ void checkGroupBox(QStringList &out, const QGroupBox *g)
 {
     if (g->title().isEmpty())
         return;
-    QStyleOptionGroupBox opt;
-    opt.initFrom(g);
-    opt.text = g->title();
-    opt.textAlignment = g->alignment();
-    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    opt.features = g->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
-    opt.lineWidth = 1;
-    const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+    const QRect label = groupTitle(g);
     // The style sizes the title's place to its text: it must end inside the box.
     need(out, g, shownText(g->title()), "title right edge", label.right(), g->rect().right());
 }
@@ -298,6 +319,102 @@ QStringList misfits(QWidget *root)
     return out;
 }
 
+// Where a control draws its text, in its own coordinates; empty where it
+// draws none (a picture, a picture that acts as a button, an empty caption).
+QRect drawnText(const QWidget *w)
+{
+    if (const auto *l = qobject_cast<const QLabel *>(w)) {
+        if (l->text().isEmpty() || !l->pixmap().isNull())
+            return {};
+        const QFontMetrics fm(l->font());
+        const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        const QString text = l->buddy() ? shownText(l->text()) : l->text();
+        return fm.boundingRect(room, flags, text) & l->rect();
+    }
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w)) {
+        if (b->text().isEmpty())
+            return {};
+        if (const auto *tool = qobject_cast<const QToolButton *>(b)) {
+            if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+                return {};
+            // The text beside the icon, as the style lays it out.
+            QStyleOptionToolButton o;
+            o.initFrom(tool);
+            o.text = tool->text();
+            o.icon = tool->icon();
+            o.iconSize = tool->iconSize();
+            o.toolButtonStyle = tool->toolButtonStyle();
+            const int frame = tool->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, tool);
+            const QRect room = tool->style()
+                                   ->subControlRect(QStyle::CC_ToolButton, &o, QStyle::SC_ToolButton, tool)
+                                   .adjusted(frame, frame, -frame, -frame);
+            const int iconWidth = tool->icon().isNull() ? 0 : tool->icon().actualSize(tool->iconSize()).width() + 4;
+            return tool->style()->itemTextRect(tool->fontMetrics(), room.adjusted(iconWidth, 0, 0, 0),
+                                               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                                               tool->isEnabled(), tool->text())
+                   & tool->rect();
+        }
+        QStyle::SubElement element = QStyle::SE_PushButtonContents;
+        const QRect room = buttonTextRoom(b, &element);
+        if (room.isNull())
+            return {};
+        const int alignment =
+            element == QStyle::SE_PushButtonContents ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
+        return b->style()->itemTextRect(b->fontMetrics(), room, alignment | Qt::TextShowMnemonic, b->isEnabled(),
+                                        b->text())
+               & b->rect();
+    }
+    if (const auto *g = qobject_cast<const QGroupBox *>(w))
+        return g->title().isEmpty() ? QRect() : groupTitle(g);
+    if (const auto *bar = qobject_cast<const QStatusBar *>(w)) {
+        if (bar->currentMessage().isEmpty())
+            return {};
+        return bar->fontMetrics().boundingRect(bar->rect().adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                                               bar->currentMessage());
+    }
+    return {};
+}
+
+// No two texts of the client area `root` (labels, buttons, group titles,
+// status bar texts) are drawn on the same pixels, each where it is seen: its
+// text's rectangle cut by the controls that hold it.
+QStringList overlaps(QWidget *root)
+{
+    struct Shown {
+        const QWidget *w;
+        QString text;
+        QRect rect;  // in root's coordinates
+    };
+    std::vector<Shown> texts;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(root) || insideCompound(w, root))
+            continue;
+        QRect rect = drawnText(w);
+        for (const QWidget *p = w; p != root && !rect.isEmpty(); p = p->parentWidget())
+            rect = rect.translated(p->pos()) & p->parentWidget()->rect();
+        if (rect.isEmpty())
+            continue;
+        const auto *l = qobject_cast<const QLabel *>(w);
+        const auto *b = qobject_cast<const QAbstractButton *>(w);
+        const auto *g = qobject_cast<const QGroupBox *>(w);
+        const QString text = l ? l->text() : b ? shownText(b->text()) : g ? shownText(g->title())
+                                                                         : static_cast<const QStatusBar *>(w)->currentMessage();
+        texts.push_back({w, text, rect});
+    }
+    QStringList out;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            const QRect both = texts[i].rect & texts[j].rect;
+            if (!both.isEmpty())
+                out << QStringLiteral("%1 \"%2\" and %3 \"%4\" share %5x%6 px at %7,%8")
+                           .arg(nameOf(texts[i].w), texts[i].text, nameOf(texts[j].w), texts[j].text)
+                           .arg(both.width()).arg(both.height()).arg(both.x()).arg(both.y());
+        }
+    }
+    return out;
+}
+
 void grab(QWidget *window, const QString &name)
 {
     const QString folder = qEnvironmentVariable("ZEMBRA_GRAB_DIR");
@@ -309,6 +426,8 @@ void grab(QWidget *window, const QString &name)
 
 class WindowFitTest : public InputDaskaTest::Fixture {
 protected:
+    using Faults = QStringList (*)(QWidget *root);
+
     void SetUp() override
     {
         Fixture::SetUp();
@@ -345,7 +464,7 @@ protected:
         ASSERT_TRUE(f.isLoaded()) << f.name().toStdString() << " did not open: "
                                   << UITest::messageSummary(scripted()).toStdString();
         pump();
-        QStringList found = misfits(f.me());
+        QStringList found = faults_(f.me());
         grab(f.frame(), f.name());
         // Each page of its tabs as well.
         for (QTabWidget *tabs : f.me()->findChildren<QTabWidget *>()) {
@@ -355,7 +474,7 @@ protected:
                     continue;
                 tabs->setCurrentIndex(page);
                 pump();
-                found += misfits(f.me());
+                found += faults_(f.me());
                 grab(f.frame(), f.name() + QStringLiteral("Tab%1").arg(page));
             }
             tabs->setCurrentIndex(shown);
@@ -387,6 +506,50 @@ protected:
         EXPECT_TRUE(opened) << dialog.name().toStdString() << " did not open";
         pump();
     }
+    // Runs `faults` on the main window and every window the menu strip
+    // opens, and those they open in turn, each of its tab pages as well.
+    void checkEveryWindow(Faults faults)
+    {
+        faults_ = faults;
+        // The main window with its strip and status bar.
+        {
+            const QStringList found = faults_(frmMenuDASK::instance().window());
+            EXPECT_TRUE(found.isEmpty()) << "frmMenuDASK:\n  " << found.join(QStringLiteral("\n  ")).toStdString();
+            grab(frmMenuDASK::instance().window(), QStringLiteral("frmMenuDASK"));
+        }
+
+        const std::vector<Forms::Form *> modeless = {
+            &frmSettingSPT::instance(), &frmLIRNQEL::instance(),     &frmLIRNQEL1::instance(),
+            &frmLIRNQEL2::instance(),   &frmListLIRNQEL::instance(), &frmSPTNonTrans::instance(),
+            &frmPosting::instance(),    &frmHapusSPT::instance(),    &frmCetak::instance(),
+            &frmCreateFile::instance(), &frmProfile::instance(),     &frmRefLawan::instance(),
+            &frmRefLampDASK::instance(), &frmRefFktr::instance(),    &frmImporFile::instance(),
+            &frmImporLawan::instance(), &frmEksporFile::instance(),  &frmUbahPWD::instance(),
+            &frmAbout::instance(),      &frmODBCLogon::instance(),   &frmLogin::instance(),
+        };
+        for (Forms::Form *f : modeless)
+            checkModeless(*f);
+
+        checkModal(frmInputDASKA::instance(), [] { frmInputDASKA::Enter(newEntry()); });
+        checkModal(frmFind::instance(), [] { frmFind::Pick(); });
+        checkModal(frmInputLawan::instance(), [] { frmInputLawan::Enter(InputDaskaTest::kPartner); });
+        frmKonfirmasi &confirmation = frmKonfirmasi::instance();
+        checkModal(confirmation, [&] {
+            confirmation.Tag = QStringLiteral("3;2007;0");
+            confirmation.ShowModal();
+        });
+
+        // The compact tool's window.
+        CompactDBKOVA::FrmMain compact(nullptr, db->path(QStringLiteral("repairedDB.db")));
+        compact.show();
+        pump();
+        const QStringList found = faults_(&compact);
+        EXPECT_TRUE(found.isEmpty()) << "CompactDBKOVA:\n  " << found.join(QStringLiteral("\n  ")).toStdString();
+        grab(&compact, QStringLiteral("CompactDBKOVA"));
+    }
+
+private:
+    Faults faults_ = misfits;
 };
 
 TEST_F(WindowFitTest, EveryCaptionOfEveryWindowFitsItsControl)
@@ -394,43 +557,12 @@ TEST_F(WindowFitTest, EveryCaptionOfEveryWindowFitsItsControl)
     // The families the layouts were made for are drawn with fonts of their widths.
     for (const Platform::FontMapping &m : Platform::fontMappings())
         EXPECT_EQ(QFontInfo(QFont(m.requested)).family(), m.drawnWith) << m.requested.toStdString();
+    checkEveryWindow(misfits);
+}
 
-    // The main window with its strip and status bar.
-    {
-        const QStringList found = misfits(frmMenuDASK::instance().window());
-        EXPECT_TRUE(found.isEmpty()) << "frmMenuDASK:\n  " << found.join(QStringLiteral("\n  ")).toStdString();
-        grab(frmMenuDASK::instance().window(), QStringLiteral("frmMenuDASK"));
-    }
-
-    // Every window the menu strip opens, and those they open in turn.
-    const std::vector<Forms::Form *> modeless = {
-        &frmSettingSPT::instance(), &frmLIRNQEL::instance(),     &frmLIRNQEL1::instance(),
-        &frmLIRNQEL2::instance(),   &frmListLIRNQEL::instance(), &frmSPTNonTrans::instance(),
-        &frmPosting::instance(),    &frmHapusSPT::instance(),    &frmCetak::instance(),
-        &frmCreateFile::instance(), &frmProfile::instance(),     &frmRefLawan::instance(),
-        &frmRefLampDASK::instance(), &frmRefFktr::instance(),    &frmImporFile::instance(),
-        &frmImporLawan::instance(), &frmEksporFile::instance(),  &frmUbahPWD::instance(),
-        &frmAbout::instance(),      &frmODBCLogon::instance(),   &frmLogin::instance(),
-    };
-    for (Forms::Form *f : modeless)
-        checkModeless(*f);
-
-    checkModal(frmInputDASKA::instance(), [] { frmInputDASKA::Enter(newEntry()); });
-    checkModal(frmFind::instance(), [] { frmFind::Pick(); });
-    checkModal(frmInputLawan::instance(), [] { frmInputLawan::Enter(InputDaskaTest::kPartner); });
-    frmKonfirmasi &confirmation = frmKonfirmasi::instance();
-    checkModal(confirmation, [&] {
-        confirmation.Tag = QStringLiteral("3;2007;0");
-        confirmation.ShowModal();
-    });
-
-    // The compact tool's window.
-    CompactDBKOVA::FrmMain compact(nullptr, db->path(QStringLiteral("repairedDB.db")));
-    compact.show();
-    pump();
-    const QStringList found = misfits(&compact);
-    EXPECT_TRUE(found.isEmpty()) << "CompactDBKOVA:\n  " << found.join(QStringLiteral("\n  ")).toStdString();
-    grab(&compact, QStringLiteral("CompactDBKOVA"));
+TEST_F(WindowFitTest, NoTextOfAnyWindowIsDrawnOverAnother)
+{
+    checkEveryWindow(overlaps);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ namespace mb = Platform::mb;
 namespace {
 
 constexpr int kValueBuffer = 1024;  // bytes, the terminating zero included
+constexpr int kStatusBarHeight = 285;  // twips
 
 }  // namespace
 
@@ -27,7 +28,10 @@ frmAbout::frmAbout() : Form(QStringLiteral("frmAbout"))
     design_.maxButton = false;
     design_.caption = QStringLiteral(" ABOUT MyApp");
     design_.width = 5685;
-    design_.height = 5505;
+    // The controls take the 5505 twips of the window; the status bar has a
+    // strip of its own beneath them, so that it covers neither the last
+    // notice line nor "&System Info..".
+    design_.height = 5505 + kStatusBarHeight;
     design_.backColor = QColor(183, 193, 192);
 }
 
@@ -109,11 +113,9 @@ void frmAbout::Form_Load()
 
 void frmAbout::Form_Resize()
 {
-    // The status bar along the bottom edge, beneath the buttons where the
-    // window is too low for both: its text at the left stays readable and
-    // nothing covers "&System Info..".
-    const double height = 285;
-    Forms::place(StatusBar1, 0, ScaleHeight() - height, ScaleWidth(), height);
+    // The status bar along the bottom edge, in the strip beneath the
+    // controls.
+    Forms::place(StatusBar1, 0, ScaleHeight() - kStatusBarHeight, ScaleWidth(), kStatusBarHeight);
     StatusBar1->lower();
     Label4->lower();
 }
