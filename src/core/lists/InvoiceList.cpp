@@ -569,7 +569,7 @@ EditDecision decideEdit(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, con
                         const InvoiceRow *row)
 {
     EditDecision d;
-    const Refusal cannot{kCannotEdit, mb::Critical, kKonfirmasi, -1};
+    const Refusal cannot{kCannotEdit, mb::Critical, kNoticeTitle, -1};
     if (!row) {
         d.refusal = Refusal{kPickToEdit, mb::Information, kInformasi, -1};
         return d;
@@ -579,7 +579,7 @@ EditDecision decideEdit(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, con
         return d;
     }
     if (row->isReplacementOwnRow()) {
-        d.refusal = Refusal{replacementRowRefused(numberText(*row)), mb::Critical, kKonfirmasi, -1};
+        d.refusal = Refusal{replacementRowRefused(numberText(*row)), mb::Critical, kNoticeTitle, -1};
         return d;
     }
     if (row->flagSN != 0) {

@@ -42,8 +42,10 @@ inline const QString kCaption = QStringLiteral("DAFTAR FAKTUR LAMPIRAN KOVA QEL"
 inline const QString kPageLabelBase = QStringLiteral("Halaman : ");
 inline const QString kCountLabelBase = QStringLiteral("Total Record :");
 inline const QString kDeletedMark = QStringLiteral("#Deleted#");
-inline const QString kKonfirmasi = QStringLiteral("Konfirmasi");
-inline const QString kKONFIRMASI = QStringLiteral("KONFIRMASI");
+// The title of the boxes that tell what a command did or refused.
+inline const QString kNoticeTitle = QStringLiteral("Konfirmasi");
+// The title of the question before a deletion.
+inline const QString kDeleteQuestionTitle = QStringLiteral("KONFIRMASI");
 inline const QString kInformasi = QStringLiteral("INFORMASI");
 inline const QString kTaxKind = QStringLiteral("132");
 
