@@ -152,7 +152,7 @@ RunResult viewInvoices(const ClsLoadText &text, const Range &range, const import
         const QStringList messages = importChecks::ValidasiBaris(fields, context);
         result.lastCheck = importChecks::joined(messages);
         if (messages.isEmpty())
-            result.valid.push_back(firstFields(fields, Core::fakturFile::kFieldCount));
+            result.valid.push_back(firstFields(fields, FakturFields::kLineFieldCount));
         else
             result.refused.push_back({line, result.lastCheck});
     });
@@ -184,6 +184,7 @@ RunResult importInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, co
                          const Tell &tell)
 {
     using namespace Core::fakturFile;
+    using namespace FakturFields;
     RunResult result;
     if (transactionOpen(con, tell) || !loaded(text, tell))
         return result;
@@ -201,7 +202,7 @@ RunResult importInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, co
             }
             // The checks have made the kind and the correction digits of a
             // few characters, and the line's period the chosen one.
-            const QStringList f = firstFields(fields, kFieldCount);
+            const QStringList f = firstFields(fields, kLineFieldCount);
             const int kind = f[KodeDokumen].toInt();
             const QString number = FakturRules::importStoresSerialOnly(kind) ? f[NoSeri] : f[DigitTahun] + f[NoSeri];
             QString branch = f[KodeCabang];
@@ -234,7 +235,7 @@ RunResult viewCounterparties(const ClsLoadText &text, const Tell &tell)
     forLines(text, allDataLines(text), [&](qint32 line, const QStringList &fields) {
         const QString reason = counterpartyReason(fields, tell);
         if (Platform::trimBlanks(reason).isEmpty())
-            result.valid.push_back(firstFields(fields, lawanFile::kFieldCount));
+            result.valid.push_back(firstFields(fields, PartnerFields::kLineFieldCount));
         else
             result.refused.push_back({line, reason});
     });
@@ -257,9 +258,9 @@ RunResult importCounterparties(const Platform::ConnectionPtr &con, ClsKOVAQEL &l
                 return;
             }
             // A line without telephone or postal code is stored with them empty.
-            const QStringList six = firstFields(fields, lawanFile::kFieldCount);
+            const QStringList six = firstFields(fields, PartnerFields::kLineFieldCount);
             const Platform::Result<std::optional<Row>> known = db.firstRow(
-                QStringLiteral("SELECT NPWP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"), {six[lawanFile::Npwp]});
+                QStringLiteral("SELECT NPWP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"), {six[PartnerFields::Npwp]});
             if (!known.ok()) {
                 // Not a duplicate, and not stored: told as a failed look-up
                 // whose rows were read.
