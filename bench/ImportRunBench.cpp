@@ -171,6 +171,7 @@ void directImport(sqlite3 *db, const QStringList &lines)
     const QByteArray own = kOwnNpwp.toUtf8();
     for (const QString &line : lines) {
         using namespace Core::fakturFile;
+        using namespace FakturFields;
         const QStringList e = splitLine(line);
         const QByteArray npwp = e[NpwpLawan].toUtf8(), branch = e[KodeCabang].toUtf8(),
                          serial = (e[DigitTahun] + e[NoSeri]).toUtf8();
@@ -194,9 +195,9 @@ void directImport(sqlite3 *db, const QStringList &lines)
         for (long long n : {static_cast<long long>(kind), static_cast<long long>(ms), static_cast<long long>(th),
                             static_cast<long long>(corr)})
             insert.number(i++, n);
-        for (Field f : {TanggalTagih, TanggalSetorPPN, TanggalSetorPPnBM})
+        for (LineField f : {TanggalTagih, TanggalSetorPPN, TanggalSetorPPnBM})
             insert.text(i++, e[f].toUtf8());
-        for (Field f : {JumlahDPP, JumlahPPN, JumlahPPnBM})
+        for (LineField f : {JumlahDPP, JumlahPPN, JumlahPPnBM})
             insert.number(i++, e[f].toLongLong());
         insert.run("insert");
         supersede.number(1, corr);

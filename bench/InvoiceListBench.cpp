@@ -204,29 +204,29 @@ void bindPeriod(Prepared &out)
         sqlite3_bind_int64(st, 8, kPageSize);
 }
 
-// One row of the baseline's page, by the list's field positions.
+// One row of the baseline's page: each field of the list's field table read
+// into the member it fills, by its position.
 il::InvoiceRow typedRow(sqlite3_stmt *st, long position)
 {
     il::InvoiceRow r;
     r.position = position;
-    r.partner = text(st, il::FieldPartner);
-    r.partnerName = text(st, il::FieldName);
-    r.branch = text(st, il::FieldBranch);
-    r.serial = text(st, il::FieldSerial);
-    r.invoiceDate = dateText(st, il::FieldDate);
-    r.replaced = text(st, il::FieldReplaced);
-    r.invoiceCode = text(st, il::FieldCode);
-    r.kind = sqlite3_column_int(st, il::FieldKind);
-    r.month = sqlite3_column_int(st, il::FieldMonth);
-    r.year = sqlite3_column_int(st, il::FieldYear);
-    r.ownCorr = r.shownCorr = sqlite3_column_int(st, il::FieldCorr);
-    r.dpp = sqlite3_column_int64(st, il::FieldDPP);
-    r.sptFlag = sqlite3_column_int(st, il::FieldSPTFlag);
-    r.flagSN = sqlite3_column_int(st, il::FieldFlagSN);
-    r.flagMod = sqlite3_column_int(st, il::FieldFlagMod);
-    r.attachmentName = text(st, il::FieldAttachment);
-    r.kindName = text(st, il::FieldDoc);
-    r.invoiceCodeName = text(st, il::FieldCodeName);
+    for (const il::SelectFieldSpec &f : il::kSelectFields) {
+        switch (f.member.kind) {
+        case il::RowMember::Text:
+            r.*f.member.text = text(st, f.field);
+            break;
+        case il::RowMember::Date:
+            r.*f.member.text = dateText(st, f.field);
+            break;
+        case il::RowMember::Number:
+            r.*f.member.number = sqlite3_column_int(st, f.field);
+            break;
+        case il::RowMember::Amount:
+            r.*f.member.amount = sqlite3_column_int64(st, f.field);
+            break;
+        }
+    }
+    r.shownCorr = r.ownCorr;
     return r;
 }
 

@@ -120,6 +120,106 @@ Params &operator<<(Params &p, const FakturRules::SqlFilter &f)
     return p;
 }
 
+// The document that the removed version `r` replaced counts again from the
+// removed correction on, and the replacement's own-period row goes with it.
+void restoreReplaced(const ConnectionPtr &cCon, const Version &r, const QString &replaced)
+{
+    const QDate own = r.invoiceDate();
+    if (FakturRules::byBranchAndSerial(FakturRules::KindUse::VersionCopy, r.kind())) {
+        cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE NPWP = ? AND KodeCabang = ? "
+                                     "AND NoSeriFaktur = ? AND NPWP_PARTNER = ? AND MsPjk = ? "
+                                     "AND ThPjk = ? AND FlagSN = ?"),
+                      {r.v[cNPWP], replaced.mid(3, 3), replaced.right(10), r.v[cPartner], r.v[cMsPjk],
+                       r.v[cThPjk], r.corr()});
+        cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? "
+                                     "AND KodeCabang = ? AND NoSeriFaktur = ? AND MsPjk = ? "
+                                     "AND ThPjk = ? AND KdPmbtln = ? AND FlagMod = ?"),
+                      {r.v[cNPWP], r.v[cPartner], r.v[cCabang], r.v[cSeri], own.month(), own.year(), 0, 2});
+    } else {
+        cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE NPWP = ? AND NoSeriFaktur = ? "
+                                     "AND NPWP_PARTNER = ? AND MsPjk = ? AND ThPjk = ? "
+                                     "AND FlagSN = ?"),
+                      {r.v[cNPWP], replaced, r.v[cPartner], r.v[cMsPjk], r.v[cThPjk], r.corr()});
+        cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? "
+                                     "AND NoSeriFaktur = ? AND MsPjk = ? AND ThPjk = ? "
+                                     "AND KdPmbtln = ? AND JnsDokumen = ? AND FlagMod = ?"),
+                      {r.v[cNPWP], r.v[cPartner], r.v[cSeri], own.month(), own.year(), 0, r.kind(), 2});
+    }
+}
+
+// Removes version iCorr of a document, `r`, and brings back what it replaced.
+void removeVersion(const ConnectionPtr &cCon, const Version &r, short iCorr)
+{
+    const FakturRules::SqlFilter number = FakturRules::documentNumber(FakturRules::KindUse::VersionCopy, r.kind(),
+                                                                      r.text(cCabang), r.text(cSeri));
+    Params p = {r.v[cNPWP], r.v[cPartner]};
+    p << number << r.v[cMsPjk] << r.v[cThPjk] << iCorr;
+    cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? AND ") + number.sql +
+                      QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND KdPmbtln = ?"),
+                  p);
+    const QString replaced = r.text(cDiganti);
+    if (!replaced.isEmpty())
+        restoreReplaced(cCon, r, replaced);
+}
+
+// The copied version `r` is superseded from iCorr on. A version that an
+// earlier correction superseded already (a replaced document carried into
+// iCorr) keeps its mark, and with it every earlier correction lists what it
+// listed before. The document a copied replacement names keeps its mark too:
+// the replacement still replaces it in the corrections before.
+void markSuperseded(const ConnectionPtr &cCon, const Version &r, short iCorr)
+{
+    const QString noRetur = r.text(cNoRetur);
+    const bool byNumber = FakturRules::byBranchAndSerial(FakturRules::KindUse::VersionCopy, r.kind());
+    QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NPWP = ? AND KodeCabang = ? "
+                                 "AND NPWP_PARTNER = ? AND NoSeriFaktur = ? AND MsPjk = ? "
+                                 "AND ThPjk = ? AND KdPmbtln = ? AND (FlagSN = 0 OR FlagSN > ?)");
+    Params p = {iCorr, r.v[cNPWP], r.v[cCabang], r.v[cPartner], r.v[cSeri], r.v[cMsPjk], r.v[cThPjk],
+                r.corr(), iCorr};
+    if (!noRetur.isEmpty()) {
+        sql += QStringLiteral(" AND NoRetur = ?");
+        p << noRetur;
+    }
+    if (!byNumber) {
+        sql += QStringLiteral(" AND JnsDokumen = ?");
+        p << r.kind();
+    }
+    cCon->Execute(sql, p);
+}
+
+// Copies `r` as the version of iCorr and marks it superseded from there; for
+// a removal (bDel) that copy is the deletion marker of the credit note.
+void copyAsVersion(const ConnectionPtr &cCon, const Version &r, short iCorr, bool bDel)
+{
+    Params row;
+    for (int i = 0; i < kFakturColumns; ++i) {
+        if (i == cKdPmbtln)
+            row << iCorr;
+        else if (i == cSPTFlag)
+            row << (bDel ? Value(iCorr) : r.v[cSPTFlag]);
+        else if (i == cFlagSN)
+            row << 0;
+        else if (isTextColumn(i))
+            row << r.text(i);
+        else
+            row << r.v[i];
+    }
+    QString marks;
+    for (int i = 0; i < kFakturColumns; ++i)
+        marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+    cCon->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR VALUES (") + marks + QLatin1Char(')'), row);
+    markSuperseded(cCon, r, iCorr);
+}
+
+// Makes version `r` active again.
+void makeActive(const ConnectionPtr &cCon, const Version &r)
+{
+    cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE NPWP = ? AND KodeCabang = ? "
+                                 "AND NPWP_PARTNER = ? AND NoSeriFaktur = ? AND MsPjk = ? "
+                                 "AND ThPjk = ? AND KdPmbtln = ?"),
+                  {r.v[cNPWP], r.v[cCabang], r.v[cPartner], r.v[cSeri], r.v[cMsPjk], r.v[cThPjk], r.corr()});
+}
+
 }  // namespace
 
 Platform::Result<short> ClsKOVAQEL::maxCorr(const ConnectionPtr &cCon, const QString &sNPWP, short iMsPajak,
@@ -261,7 +361,6 @@ bool ClsKOVAQEL::CopyFakturForCor(const ConnectionPtr &cCon, const RecordsetPtr 
 Platform::Result<bool> ClsKOVAQEL::copyVersions(const ConnectionPtr &cCon, const RecordsetPtr &rsScr, short iCorr,
                                                 bool bDel)
 {
-    using FakturRules::KindUse;
     // Nothing to work on: an unopened record set (the caller's selection
     // failed and has said so) or one without versions changes no row.
     try {
@@ -280,105 +379,21 @@ Platform::Result<bool> ClsKOVAQEL::copyVersions(const ConnectionPtr &cCon, const
             return;
 
         if (bDel && r.corr() == iCorr) {
-            // Remove version iCorr.
-            const FakturRules::SqlFilter number =
-                FakturRules::documentNumber(KindUse::VersionCopy, r.kind(), r.text(cCabang), r.text(cSeri));
-            Params p = {r.v[cNPWP], r.v[cPartner]};
-            p << number << r.v[cMsPjk] << r.v[cThPjk] << iCorr;
-            cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? AND ") +
-                              number.sql + QStringLiteral(" AND MsPjk = ? AND ThPjk = ? AND KdPmbtln = ?"),
-                          p);
-
-            const QString replaced = r.text(cDiganti);
-            if (!replaced.isEmpty()) {
-                // The document it replaced counts again from iCorr on, and
-                // the replacement's own-period row goes with it.
-                const QDate own = r.invoiceDate();
-                if (FakturRules::byBranchAndSerial(KindUse::VersionCopy, r.kind())) {
-                    cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE NPWP = ? AND KodeCabang = ? "
-                                                 "AND NoSeriFaktur = ? AND NPWP_PARTNER = ? AND MsPjk = ? "
-                                                 "AND ThPjk = ? AND FlagSN = ?"),
-                                  {r.v[cNPWP], replaced.mid(3, 3), replaced.right(10), r.v[cPartner], r.v[cMsPjk],
-                                   r.v[cThPjk], r.corr()});
-                    cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? "
-                                                 "AND KodeCabang = ? AND NoSeriFaktur = ? AND MsPjk = ? "
-                                                 "AND ThPjk = ? AND KdPmbtln = ? AND FlagMod = ?"),
-                                  {r.v[cNPWP], r.v[cPartner], r.v[cCabang], r.v[cSeri], own.month(),
-                                   own.year(), 0, 2});
-                } else {
-                    cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE NPWP = ? AND NoSeriFaktur = ? "
-                                                 "AND NPWP_PARTNER = ? AND MsPjk = ? AND ThPjk = ? "
-                                                 "AND FlagSN = ?"),
-                                  {r.v[cNPWP], replaced, r.v[cPartner], r.v[cMsPjk], r.v[cThPjk], r.corr()});
-                    cCon->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? "
-                                                 "AND NoSeriFaktur = ? AND MsPjk = ? AND ThPjk = ? "
-                                                 "AND KdPmbtln = ? AND JnsDokumen = ? AND FlagMod = ?"),
-                                  {r.v[cNPWP], r.v[cPartner], r.v[cSeri], own.month(), own.year(), 0,
-                                   r.kind(), 2});
-                }
-            }
+            removeVersion(cCon, r, iCorr);
             if (rsScr->RecordCount() < 2)
                 return;
             // The version before the removed one takes its place.
-            const QString removedReplaced = replaced;
+            const QString removedReplaced = r.text(cDiganti);
             rsScr->MoveNext();
             r = Version::read(rsScr);
             if (r.text(cDiganti) != removedReplaced)
                 dropCarriedReplaced(cCon, r, iCorr);
         }
 
-        if (r.kind() == FakturRules::Kind::CreditNote || !bDel) {
-            // Copy r as the version of iCorr; for a removal that copy is
-            // the deletion marker of the credit note.
-            Params row;
-            for (int i = 0; i < kFakturColumns; ++i) {
-                if (i == cKdPmbtln)
-                    row << iCorr;
-                else if (i == cSPTFlag)
-                    row << (bDel ? Value(iCorr) : r.v[cSPTFlag]);
-                else if (i == cFlagSN)
-                    row << 0;
-                else if (isTextColumn(i))
-                    row << r.text(i);
-                else
-                    row << r.v[i];
-            }
-            QString marks;
-            for (int i = 0; i < kFakturColumns; ++i)
-                marks += i ? QStringLiteral(",?") : QStringLiteral("?");
-            cCon->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR VALUES (") + marks + QLatin1Char(')'), row);
-
-            const QString noRetur = r.text(cNoRetur);
-            const bool byNumber = FakturRules::byBranchAndSerial(KindUse::VersionCopy, r.kind());
-
-            // The copied version is superseded from iCorr on. A version
-            // that an earlier correction superseded already (a replaced
-            // document carried into iCorr) keeps its mark, and with it
-            // every earlier correction lists what it listed before. The
-            // document a copied replacement names keeps its mark too: the
-            // replacement still replaces it in the corrections before.
-            QString sql = QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = ? WHERE NPWP = ? AND KodeCabang = ? "
-                                         "AND NPWP_PARTNER = ? AND NoSeriFaktur = ? AND MsPjk = ? "
-                                         "AND ThPjk = ? AND KdPmbtln = ? AND (FlagSN = 0 OR FlagSN > ?)");
-            Params p = {iCorr, r.v[cNPWP], r.v[cCabang], r.v[cPartner], r.v[cSeri], r.v[cMsPjk], r.v[cThPjk],
-                        r.corr(), iCorr};
-            if (!noRetur.isEmpty()) {
-                sql += QStringLiteral(" AND NoRetur = ?");
-                p << noRetur;
-            }
-            if (!byNumber) {
-                sql += QStringLiteral(" AND JnsDokumen = ?");
-                p << r.kind();
-            }
-            cCon->Execute(sql, p);
-        } else {
-            // Make r active again.
-            cCon->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET FlagSN = 0 WHERE NPWP = ? AND KodeCabang = ? "
-                                         "AND NPWP_PARTNER = ? AND NoSeriFaktur = ? AND MsPjk = ? "
-                                         "AND ThPjk = ? AND KdPmbtln = ?"),
-                          {r.v[cNPWP], r.v[cCabang], r.v[cPartner], r.v[cSeri], r.v[cMsPjk], r.v[cThPjk],
-                           r.corr()});
-        }
+        if (r.kind() == FakturRules::Kind::CreditNote || !bDel)
+            copyAsVersion(cCon, r, iCorr, bDel);
+        else
+            makeActive(cCon, r);
     });
     if (!done.ok())
         return done;

@@ -56,7 +56,7 @@ Platform::Told<bool> ClsKOVAQEL::importFaktur(const ConnectionPtr &cCon, const Q
 {
     Platform::Told<bool> out;
     out.value = out.told.addFailure(inUnit(cCon, QStringLiteral("ImporDataFaktur"), [&] {
-        if (stemp.size() < FakturFields::kFieldCount)
+        if (stemp.size() < FakturFields::kLineFieldCount)
             raise(err::SubscriptOutOfRange);
         using namespace FakturFields;
         const QStringList &e = stemp;
@@ -115,7 +115,7 @@ Platform::Told<bool> ClsKOVAQEL::importPartner(const ConnectionPtr &cCon, const 
 {
     Platform::Told<bool> out;
     try {
-        if (stemp.size() < PartnerFields::kFieldCount)
+        if (stemp.size() < PartnerFields::kLineFieldCount)
             raise(err::SubscriptOutOfRange);
         using namespace PartnerFields;
         const QStringList &e = stemp;

@@ -9,7 +9,7 @@
 
 namespace FakturFields {
 
-enum Field : int {
+enum LineField : int {
     KodeLampiran,       // attachment, 1 or 2
     KodeTransaksi,      // part of attachment 1, one digit or empty
     KodeStatus,         // invoice code, no leading zero
@@ -30,7 +30,7 @@ enum Field : int {
     JumlahPPN,
     JumlahPPnBM,
 };
-inline constexpr int kFieldCount = JumlahPPnBM + 1;
+inline constexpr int kLineFieldCount = JumlahPPnBM + 1;
 
 // How a field is written.
 enum class Kind {
@@ -40,13 +40,13 @@ enum class Kind {
     Text,
 };
 
-struct FieldSpec {
-    Field field;        // its place in the line
+struct LineFieldSpec {
+    LineField field;    // its place in the line
     const char *label;  // its label in the header line
     Kind kind;
 };
 
-inline constexpr FieldSpec kFields[kFieldCount] = {
+inline constexpr LineFieldSpec kLineFields[kLineFieldCount] = {
     {KodeLampiran, "Kode Lampiran", Kind::Whole},
     {KodeTransaksi, "Kode Transaksi", Kind::Whole},
     {KodeStatus, "Kode Status", Kind::Whole},
@@ -70,8 +70,8 @@ inline constexpr FieldSpec kFields[kFieldCount] = {
 
 constexpr bool fieldsInPlace()
 {
-    for (int i = 0; i < kFieldCount; ++i)
-        if (kFields[i].field != i)
+    for (int i = 0; i < kLineFieldCount; ++i)
+        if (kLineFields[i].field != i)
             return false;
     return true;
 }
@@ -83,7 +83,7 @@ static_assert(fieldsInPlace(), "each field stands at the place its name gives");
 // are ignored.
 namespace PartnerFields {
 
-enum Field : int { Npwp, Nama, Alamat, KodeFaktur, Telepon, KodePos };
-inline constexpr int kFieldCount = KodePos + 1;
+enum LineField : int { Npwp, Nama, Alamat, KodeFaktur, Telepon, KodePos };
+inline constexpr int kLineFieldCount = KodePos + 1;
 
 }  // namespace PartnerFields

@@ -363,60 +363,48 @@ void endWriteAheadLog(sqlite3 *source, const QString &target)
     removeFile(target + QStringLiteral("-shm"), QStringLiteral("index of the log"));
 }
 
-}  // namespace
-
-QString defaultWorkingFile()
+// The working file as named, made absolute; ".db" added to a name without
+// a suffix.
+QString workingFileOf(const QString &workingFile)
 {
-    return Platform::programFolder() + QLatin1Char('/') + kWorkingFileName;
-}
-
-void compactDatabase(const QString &sourcePath, const QString &workingFile, const QString &key)
-{
-    if (sourcePath.isEmpty())
-        fail(QStringLiteral("No database file was named."));
-    if (workingFile.isEmpty())
-        fail(QStringLiteral("No working file was named."));
-    if (key.isEmpty())
-        fail(QStringLiteral("The database password is empty; the compacted copy would not be encrypted."));
-
     QString working = absoluteClean(workingFile);
     if (QFileInfo(working).suffix().isEmpty())
         working += QStringLiteral(".db");
+    return working;
+}
 
-    // The first step deletes the working file: a database that is the
-    // working file itself would be lost.
-    if (sameFile(sourcePath, working))
+void refuseWorkingFile(const QString &database, const QString &working, const QString &sourcePath)
+{
+    if (sameFile(database, working))
         fail(QStringLiteral("The database %1 is the working file of the compaction; it was left as it is.")
                  .arg(sourcePath));
+}
 
-    const QString workingFolder = QFileInfo(working).absolutePath();
-    FolderLock folderLock(workingFolder);
-
-    // 1. A working file of an earlier run goes.
-    removeWorkingFiles(working);
-
-    // The database: the file the path names, a link followed, so that the
-    // link stays and the file behind it is compacted.
+// The database: the file the path names, a link followed, so that the link
+// stays and the file behind it is compacted. A regular file, not empty and
+// not the working file; its identity in `id`.
+QString databaseFile(const QString &sourcePath, const QString &working, FileId *id)
+{
     const QFileInfo sourceInfo(sourcePath);
     if (!sourceInfo.exists())
         fail(QStringLiteral("Could not find file '%1'.").arg(sourcePath));
     const QString target = sourceInfo.canonicalFilePath();
     struct stat original {};
-    FileId targetId;
-    if (target.isEmpty() || !fileIdOf(target, &targetId, &original))
+    if (target.isEmpty() || !fileIdOf(target, id, &original))
         fail(QStringLiteral("Could not find file '%1'.").arg(sourcePath));
     if (!S_ISREG(original.st_mode))
         fail(QStringLiteral("'%1' is not a file.").arg(sourcePath));
     if (original.st_size == 0)
         fail(Platform::RawSqlite::damagedFile(sourcePath, QStringLiteral("it is empty")).description);
-    if (sameFile(target, working))
-        fail(QStringLiteral("The database %1 is the working file of the compaction; it was left as it is.")
-                 .arg(sourcePath));
+    refuseWorkingFile(target, working, sourcePath);
+    return target;
+}
 
-    // 2. The database, locked for the whole compaction: a connection that
-    // reads or writes it in a transaction makes the lock fail, and no
-    // connection can change it until the copy has taken its place.
-    Database source;
+// The database, locked for the whole compaction: a connection that reads or
+// writes it in a transaction makes the lock fail, and no connection can
+// change it until the copy has taken its place.
+void lockDatabase(Database &source, const QString &target, const QString &sourcePath, const QString &key)
+{
     openWithKey(source, target, key);
     sqlite3_busy_timeout(source.get(), kLockWaitMs);
     exec(source.get(), "PRAGMA main.locking_mode = EXCLUSIVE", QStringLiteral("Locking the database"));
@@ -441,40 +429,40 @@ void compactDatabase(const QString &sourcePath, const QString &workingFile, cons
         sqlite3_exec(source.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
 
-    FileId lockedId;
-    if (!fileIdOf(target, &lockedId) || lockedId != targetId)
+// Refuses to go on when the path names another file than the database
+// locked, or another program holds the database open.
+void checkStillTheDatabase(const QString &target, const FileId &targetId, const QString &sourcePath)
+{
+    FileId nowId;
+    if (!fileIdOf(target, &nowId) || nowId != targetId)
         fail(QStringLiteral("The database %1 was replaced during the compaction.").arg(sourcePath));
     if (openInAnotherProcess(targetId))
         fail(QStringLiteral("The database %1 is in use by another program.").arg(sourcePath));
+}
 
-    // Partial copies of a compaction killed while copying go. No
-    // compaction of the database is copying now: it is locked.
-    Platform::DurableFile::removeLeftovers(target, kFormerCopyMarker);
-
-    // A database in write-ahead-log mode: the log goes into the file first.
-    // The copy is made in that mode again (checkCopy).
-    if (valueOf(source.get(), "PRAGMA main.journal_mode", QStringLiteral("Reading the journal mode"))
-            .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
-        endWriteAheadLog(source.get(), target);
-
-    // 3. The compacted copy in the working file, made by this process alone.
+// The working file, created empty by this process alone.
+void createWorkingFile(const QString &working)
+{
     const int created = ::open(nativePath(working).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (created < 0)
         fail(QStringLiteral("The working file %1 cannot be created: %2").arg(working, systemError(errno)));
     ::close(created);
+}
 
+// The compacted copy made in the working file, checked, and put in the
+// place of the database in one step, so that the database is never missing
+// from its path. When a step fails the working file and its journals go.
+void replaceByCopy(Database &source, const QString &working, const QString &key, const QString &target,
+                   const FileId &targetId, const QString &sourcePath)
+{
     try {
         exportInto(source.get(), working, key);
         checkCopy(working, key);
 
-        // 4 and 5. The copy takes the place of the database in one step; the
-        // database is never missing from its path.
-        FileId nowId;
-        if (!fileIdOf(target, &nowId) || nowId != targetId)
-            fail(QStringLiteral("The database %1 was replaced during the compaction.").arg(sourcePath));
-        if (openInAnotherProcess(targetId))
-            fail(QStringLiteral("The database %1 is in use by another program.").arg(sourcePath));
+        // 4 and 5. The copy takes the place of the database.
+        checkStillTheDatabase(target, targetId, sourcePath);
 
         // The programs that used the database can still open it: it keeps
         // its mode and, where allowed, its owner.
@@ -489,6 +477,56 @@ void compactDatabase(const QString &sourcePath, const QString &workingFile, cons
             ::unlink(nativePath(working + QLatin1String(suffix)).constData());
         throw;
     }
+}
+
+}  // namespace
+
+QString defaultWorkingFile()
+{
+    return Platform::programFolder() + QLatin1Char('/') + kWorkingFileName;
+}
+
+void compactDatabase(const QString &sourcePath, const QString &workingFile, const QString &key)
+{
+    if (sourcePath.isEmpty())
+        fail(QStringLiteral("No database file was named."));
+    if (workingFile.isEmpty())
+        fail(QStringLiteral("No working file was named."));
+    if (key.isEmpty())
+        fail(QStringLiteral("The database password is empty; the compacted copy would not be encrypted."));
+
+    const QString working = workingFileOf(workingFile);
+    // The first step deletes the working file: a database that is the
+    // working file itself would be lost.
+    refuseWorkingFile(sourcePath, working, sourcePath);
+
+    const QString workingFolder = QFileInfo(working).absolutePath();
+    FolderLock folderLock(workingFolder);
+
+    // 1. A working file of an earlier run goes.
+    removeWorkingFiles(working);
+
+    FileId targetId;
+    const QString target = databaseFile(sourcePath, working, &targetId);
+
+    // 2. The database, locked for the whole compaction.
+    Database source;
+    lockDatabase(source, target, sourcePath, key);
+    checkStillTheDatabase(target, targetId, sourcePath);
+
+    // Partial copies of a compaction killed while copying go. No
+    // compaction of the database is copying now: it is locked.
+    Platform::DurableFile::removeLeftovers(target, kFormerCopyMarker);
+
+    // A database in write-ahead-log mode: the log goes into the file first.
+    // The copy is made in that mode again (checkCopy).
+    if (valueOf(source.get(), "PRAGMA main.journal_mode", QStringLiteral("Reading the journal mode"))
+            .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        endWriteAheadLog(source.get(), target);
+
+    // 3. The compacted copy in the working file, made by this process alone.
+    createWorkingFile(working);
+    replaceByCopy(source, working, key, target, targetId, sourcePath);
     // The lock goes with the connection, now that the path names the copy.
     source.close();
 }

@@ -267,19 +267,19 @@ std::vector<Band> runSubReport(Report &sub, const QString &prefix, int depth)
     }
 }
 
-// Lays one pass of a section out: its can-grow texts and sub-report frames
-// grow and push down what lies below them; the section breaks between the
-// bands of its sub-reports only. Vertical rules that run past a break are cut
-// into one piece per band, so that they continue on the next page.
-void layoutSection(Report &report, Section &section, const QString &prefix, int depth, std::vector<Band> &out,
-                   const SnapshotsPtr &snaps)
+// A sub-report frame of a section's pass and the bands its report gave.
+struct Frame {
+    const Control *control;
+    std::vector<Band> bands;
+};
+
+// What grows in one pass of a section: each visible can-grow text whose text
+// needs more height than its box, and each sub-report frame, whose report is
+// run here and which takes the height of the bands it gave (less, too, when
+// it may shrink).
+void measureGrowth(Section &section, const QString &prefix, int depth, std::vector<Shift::Grower> &growers,
+                   std::vector<Frame> &frames)
 {
-    struct Frame {
-        const Control *control;
-        std::vector<Band> bands;
-    };
-    std::vector<Shift::Grower> growers;
-    std::vector<Frame> frames;
     for (Control &c : section.controls()) {
         const ControlDef &d = c.def();
         if (!c.visible())
@@ -298,34 +298,38 @@ void layoutSection(Report &report, Section &section, const QString &prefix, int 
             frames.push_back(std::move(f));
         }
     }
-    // Nothing grew and no frame ran: every control stands where the layout
-    // has it, and the band keeps what its controls print.
-    if (growers.empty() && frames.empty()) {
-        Band band = bandOf(std::max(0, section.def().height), {});
-        band.snaps = snaps;
-        band.first = snaps->all.size();
-        for (const Control &c : section.controls()) {
-            const ControlDef &d = c.def();
-            if (!c.visible() || d.kind == ControlKind::SubReport)
-                continue;
-            snaps->all.push_back(Snapshot{&d, &qualifiedName(d, prefix, snaps->names),
-                                          d.kind == ControlKind::Picture ? d.text : c.text()});
-        }
-        band.count = snaps->all.size() - band.first;
-        out.push_back(std::move(band));
-        return;
-    }
-    const Shift shift(std::move(growers));
-    const int height = section.def().height + shift.at(section.def().height);
+}
 
-    // The section's own items, moved down by the growth above them.
+// The band of a pass in which nothing grew and no frame ran: every control
+// stands where the layout has it, and the band keeps what its controls print.
+Band snapshotBand(const Section &section, const QString &prefix, const SnapshotsPtr &snaps)
+{
+    Band band = bandOf(std::max(0, section.def().height), {});
+    band.snaps = snaps;
+    band.first = snaps->all.size();
+    for (const Control &c : section.controls()) {
+        const ControlDef &d = c.def();
+        if (!c.visible() || d.kind == ControlKind::SubReport)
+            continue;
+        snaps->all.push_back(Snapshot{&d, &qualifiedName(d, prefix, snaps->names),
+                                      d.kind == ControlKind::Picture ? d.text : c.text()});
+    }
+    band.count = snaps->all.size() - band.first;
+    return band;
+}
+
+// The section's own items, moved down by the growth above them; a grown text
+// takes the height its text needs.
+std::vector<PrintedItem> shiftedItems(const Section &section, const Shift &shift, const QString &prefix,
+                                      QualifiedNames &names)
+{
     std::vector<PrintedItem> items;
     items.reserve(section.controls().size());
     for (const Control &c : section.controls()) {
         const ControlDef &d = c.def();
         if (!c.visible() || d.kind == ControlKind::SubReport)
             continue;
-        PrintedItem item = snapshot(c, prefix, snaps->names);
+        PrintedItem item = snapshot(c, prefix, names);
         if (d.kind == ControlKind::Line) {
             item.line = QLine(d.line.x1(), d.line.y1() + shift.at(d.line.y1()), d.line.x2(),
                               d.line.y2() + shift.at(d.line.y2()));
@@ -340,17 +344,16 @@ void layoutSection(Report &report, Section &section, const QString &prefix, int 
         }
         items.push_back(std::move(item));
     }
-    // Without sub-report frames nothing breaks the section: one band of its
-    // height holds every item where it lies.
-    if (frames.empty()) {
-        out.push_back(bandOf(std::max(0, height), std::move(items)));
-        return;
-    }
+    return items;
+}
 
-    // The items of the frames' bands, placed where their frames lie; the
-    // section breaks between those bands.
-    Band own = bandOf(height, std::move(items));
-    std::vector<Band *> sources{&own};
+// Places the frames' bands where their frames lie, after the section's own
+// band among the sources, and gives the heights the section breaks at: its
+// top and bottom and the edges of those bands, in order, once each, within
+// the section.
+std::vector<int> placeFrames(std::vector<Frame> &frames, const Shift &shift, int height,
+                             std::vector<Band *> &sources)
+{
     std::vector<int> breaks{0, height};
     for (Frame &f : frames) {
         const ControlDef &d = f.control->def();
@@ -367,163 +370,269 @@ void layoutSection(Report &report, Section &section, const QString &prefix, int 
     breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
     breaks.erase(std::remove_if(breaks.begin(), breaks.end(), [&](int b) { return b < 0 || b > height; }),
                  breaks.end());
+    return breaks;
+}
 
-    const size_t first = out.size();
-    for (size_t i = 0; i + 1 < breaks.size() || (i == 0 && breaks.size() == 1); ++i)
-        out.push_back(bandOf(breaks.size() == 1 ? 0 : breaks[i + 1] - breaks[i], {}));
-    auto bandAt = [&](int y) {
-        const auto it = std::upper_bound(breaks.begin(), breaks.end(), y);
-        const size_t k = it == breaks.begin() ? 0 : size_t(it - breaks.begin()) - 1;
-        return std::min(k, out.size() - first - 1);
-    };
+// The bands a section with frames breaks into, out[first, first +
+// bandCount), one between each two breaks, and the bands each item of the
+// sources goes to. The sources are the section's own band, then the frames'
+// bands one after the other; their items are counted, and given out, in that
+// order.
+class SectionSplit {
+public:
+    using Span = std::pair<size_t, size_t>;  // the first and the last band an item goes to
+    using SpanAt = std::vector<Span>::const_iterator;
+
+    SectionSplit(std::vector<Band> &out, const std::vector<int> &breaks)
+        : out_(out), first_(out.size()), breaks_(breaks)
+    {
+        for (size_t i = 0; i + 1 < breaks.size() || (i == 0 && breaks.size() == 1); ++i)
+            out.push_back(bandOf(breaks.size() == 1 ? 0 : breaks[i + 1] - breaks[i], {}));
+        bandCount_ = out.size() - first_;
+    }
+
+    // Notes the bands of every item of the sources, and how many each band gets.
+    void countSpans(const std::vector<Band *> &sources)
+    {
+        size_t itemCount = 0;
+        for (const Band *source : sources)
+            itemCount += source->itemCount();
+        spans_.reserve(itemCount);
+        counts_.assign(bandCount_, 0);
+        for (const Band *source : sources) {
+            for (const PrintedItem &item : source->items)
+                count(bandsOf(item.kind, item.rect, item.line));
+            eachDeferred(*source, [&](const Pending &p) {
+                const Place at = placeOf(p);
+                count(bandsOf(p.snap->def->kind, at.rect, at.line));
+            });
+        }
+    }
+
+    // A source whose items all go to one band that gets nothing else (a
+    // frame's band as a rule) becomes that band's items whole.
+    void findWhole(const std::vector<Band *> &sources)
+    {
+        whole_.assign(sources.size(), 0);
+        for (size_t i = 0, at = 0; i < sources.size(); ++i) {
+            const size_t n = sources[i]->itemCount();
+            const auto begin = spans_.cbegin() + long(at), end = begin + long(n);
+            at += n;
+            const size_t only = n ? begin->first : 0;
+            whole_[i] = n > 0 && counts_[only] == n &&
+                        std::all_of(begin, end, [only](const Span &s) { return s.first == only && s.second == only; });
+        }
+    }
+
+    // When the frames' bands all keep their items to be made, the items they
+    // give the section's bands stay to be made too: pending items, after the
+    // section's own items, laid out band by band in the arena of the body.
+    void reservePending(const std::vector<Band *> &sources, const SnapshotsPtr &snaps)
+    {
+        pendingCounts_.assign(bandCount_, 0);
+        next_.assign(bandCount_, 0);
+        if (!std::all_of(sources.begin() + 1, sources.end(), [](const Band *b) { return b->items.empty(); }))
+            return;
+        deferred_ = true;
+        countPending(sources, *snaps);
+        size_t base = snaps->pending.size();
+        for (size_t k = 0; k < bandCount_; ++k)
+            base += pendingCounts_[k];
+        snaps->pending.resize(base);
+        base = snaps->pending.size();
+        for (size_t k = bandCount_; k-- > 0;) {
+            if (pendingCounts_[k] == 0)
+                continue;
+            base -= pendingCounts_[k];
+            Band &band = out_[first_ + k];
+            band.snaps = snaps;
+            band.ofPending = true;
+            band.first = next_[k] = base;
+            band.count = pendingCounts_[k];
+        }
+    }
+
+    // Gives every band its items in the order of the sources.
+    void distribute(const std::vector<Band *> &sources, Snapshots &snaps)
+    {
+        size_t at = 0;
+        for (size_t i = 0; i < sources.size(); ++i) {
+            Band &source = *sources[i];
+            const size_t n = source.itemCount();
+            const SpanAt begin = spans_.cbegin() + long(at);
+            at += n;
+            if (n == 0)
+                continue;
+            if (whole_[i])
+                moveWhole(source, begin->first);
+            else if (deferred_ && i > 0)
+                splitPending(source, begin, snaps);
+            else
+                splitItems(source, begin);
+        }
+    }
+
+private:
+    void count(Span span)
+    {
+        spans_.push_back(span);
+        for (size_t k = span.first; k <= span.second; ++k)
+            ++counts_[k];
+    }
+
+    size_t bandAt(int y) const
+    {
+        const auto it = std::upper_bound(breaks_.begin(), breaks_.end(), y);
+        const size_t k = it == breaks_.begin() ? 0 : size_t(it - breaks_.begin()) - 1;
+        return std::min(k, bandCount_ - 1);
+    }
+
     // The bands an item goes to, first and last: a vertical rule that runs past
     // a break goes to every band it crosses, any other item to the band of its top.
-    auto bandsOf = [&](ControlKind kind, const QRect &rect, const QLine &line) {
+    Span bandsOf(ControlKind kind, const QRect &rect, const QLine &line) const
+    {
         const int top = rect.top();
         const int bottom = rect.top() + rect.height();
         const size_t k = bandAt(top);
         size_t last = k;
         if (kind == ControlKind::Line && line.x1() == line.x2() && bandAt(std::max(top, bottom - 1)) != k) {
-            while (last + 1 < out.size() - first && breaks[last + 1] < bottom)
+            while (last + 1 < bandCount_ && breaks_[last + 1] < bottom)
                 ++last;
         }
-        return std::pair{k, last};
-    };
-    size_t itemCount = 0;
-    for (const Band *source : sources)
-        itemCount += source->itemCount();
-    std::vector<std::pair<size_t, size_t>> spans;
-    spans.reserve(itemCount);
-    std::vector<size_t> counts(out.size() - first, 0);
-    auto count = [&](std::pair<size_t, size_t> span) {
-        spans.push_back(span);
-        for (size_t k = span.first; k <= span.second; ++k)
-            ++counts[k];
-    };
-    for (const Band *source : sources) {
-        for (const PrintedItem &item : source->items)
-            count(bandsOf(item.kind, item.rect, item.line));
-        eachDeferred(*source, [&](const Pending &p) {
-            const Place at = placeOf(p);
-            count(bandsOf(p.snap->def->kind, at.rect, at.line));
-        });
+        return Span{k, last};
     }
-    // Every band gets its items in the order of the sources (the section's
-    // own, then the frames' bands one after the other). A source whose items
-    // all go to one band that gets nothing else (a frame's band as a rule)
-    // becomes that band's items whole.
-    const size_t bandCount = out.size() - first;
-    std::vector<char> whole(sources.size(), 0);
-    for (size_t i = 0, at = 0; i < sources.size(); ++i) {
-        const size_t n = sources[i]->itemCount();
-        const auto begin = spans.begin() + long(at), end = begin + long(n);
-        at += n;
-        const size_t only = n ? begin->first : 0;
-        whole[i] = n > 0 && counts[only] == n &&
-                   std::all_of(begin, end, [only](const auto &s) { return s.first == only && s.second == only; });
-    }
-    // When the frames' bands all keep their items to be made, the items they
-    // give the section's bands stay to be made too: pending items, after the
-    // section's own items, laid out band by band in the arena of the body.
-    const bool deferred =
-        std::all_of(sources.begin() + 1, sources.end(), [](const Band *b) { return b->items.empty(); });
-    std::vector<size_t> pendingCounts(bandCount, 0), next(bandCount, 0);
-    if (deferred) {
+
+    // The pending items each band gets from the frames' bands that are not
+    // given whole; those bands' snapshots are kept with the body's.
+    void countPending(const std::vector<Band *> &sources, Snapshots &snaps)
+    {
         for (size_t i = 1, at = sources[0]->itemCount(); i < sources.size(); ++i) {
             const size_t n = sources[i]->itemCount();
-            if (!whole[i]) {
+            if (!whole_[i]) {
                 for (size_t j = at; j < at + n; ++j) {
-                    for (size_t k = spans[j].first; k <= spans[j].second; ++k)
-                        ++pendingCounts[k];
+                    for (size_t k = spans_[j].first; k <= spans_[j].second; ++k)
+                        ++pendingCounts_[k];
                 }
             }
             at += n;
-            if (sources[i]->snaps && (snaps->kept.empty() || snaps->kept.back() != sources[i]->snaps))
-                snaps->kept.push_back(sources[i]->snaps);
-        }
-        size_t base = snaps->pending.size();
-        for (size_t k = 0; k < bandCount; ++k)
-            base += pendingCounts[k];
-        snaps->pending.resize(base);
-        base = snaps->pending.size();
-        for (size_t k = bandCount; k-- > 0;) {
-            if (pendingCounts[k] == 0)
-                continue;
-            base -= pendingCounts[k];
-            Band &band = out[first + k];
-            band.snaps = snaps;
-            band.ofPending = true;
-            band.first = next[k] = base;
-            band.count = pendingCounts[k];
+            if (sources[i]->snaps && (snaps.kept.empty() || snaps.kept.back() != sources[i]->snaps))
+                snaps.kept.push_back(sources[i]->snaps);
         }
     }
-    size_t at = 0;
-    for (size_t i = 0; i < sources.size(); ++i) {
-        Band *source = sources[i];
-        const size_t n = source->itemCount();
-        const auto begin = spans.begin() + long(at);
-        at += n;
-        if (n == 0)
-            continue;
-        if (whole[i]) {
-            const size_t only = begin->first;
-            translate(*source, 0, -breaks[only]);
-            Band &to = out[first + only];
-            to.items = std::move(source->items);
-            to.snaps = std::move(source->snaps);
-            to.ofPending = source->ofPending;
-            to.first = source->first;
-            to.count = source->count;
-            to.dx = source->dx;
-            to.dy = source->dy;
-            continue;
-        }
-        if (deferred && i > 0) {
-            size_t j = 0;
-            eachDeferred(*source, [&](const Pending &p) {
-                const auto [k0, kn] = begin[long(j++)];
-                if (k0 == kn) {
-                    const int b = breaks[k0];
-                    snaps->pending[next[k0]++] = Pending{p.snap, p.dx, p.dy - b, p.from - b, p.to - b, p.piece};
-                    return;
-                }
-                const QRect rect = placeOf(p).rect;
-                const int top = rect.top();
-                const int bottom = rect.top() + rect.height();
-                for (size_t k = k0; k <= kn; ++k) {
-                    const int from = std::max(top, breaks[k]);
-                    const int to = std::min(bottom, k + 1 < breaks.size() ? breaks[k + 1] : bottom);
-                    snaps->pending[next[k]++] =
-                        Pending{p.snap, p.dx, p.dy - breaks[k], from - breaks[k], to - breaks[k], true};
-                }
-            });
-            continue;
-        }
-        makeItems(*source);  // in the order of its snapshots, as counted
+
+    // The source becomes band `only`'s items, moved to the band's top.
+    void moveWhole(Band &source, size_t only)
+    {
+        translate(source, 0, -breaks_[only]);
+        Band &to = out_[first_ + only];
+        to.items = std::move(source.items);
+        to.snaps = std::move(source.snaps);
+        to.ofPending = source.ofPending;
+        to.first = source.first;
+        to.count = source.count;
+        to.dx = source.dx;
+        to.dy = source.dy;
+    }
+
+    // The source's items, still to be made, as pending items of the bands
+    // they go to; a rule that crosses a break as one piece per band.
+    void splitPending(const Band &source, SpanAt begin, Snapshots &snaps)
+    {
+        size_t j = 0;
+        eachDeferred(source, [&](const Pending &p) {
+            const auto [k0, kn] = begin[long(j++)];
+            if (k0 == kn) {
+                const int b = breaks_[k0];
+                snaps.pending[next_[k0]++] = Pending{p.snap, p.dx, p.dy - b, p.from - b, p.to - b, p.piece};
+                return;
+            }
+            const QRect rect = placeOf(p).rect;
+            const int top = rect.top();
+            const int bottom = rect.top() + rect.height();
+            for (size_t k = k0; k <= kn; ++k) {
+                const int from = std::max(top, breaks_[k]);
+                const int to = std::min(bottom, k + 1 < breaks_.size() ? breaks_[k + 1] : bottom);
+                snaps.pending[next_[k]++] =
+                    Pending{p.snap, p.dx, p.dy - breaks_[k], from - breaks_[k], to - breaks_[k], true};
+            }
+        });
+    }
+
+    // The source's items made and moved to the bands they go to; a rule that
+    // crosses a break as one piece per band.
+    void splitItems(Band &source, SpanAt begin)
+    {
+        const size_t n = source.itemCount();
+        makeItems(source);  // in the order of its snapshots, as counted
         for (size_t j = 0; j < n; ++j) {
-            PrintedItem &item = source->items[j];
+            PrintedItem &item = source.items[j];
             const auto [k0, kn] = begin[long(j)];
             for (size_t k = k0; k <= kn; ++k) {
-                if (out[first + k].items.capacity() == 0 && counts[k] > pendingCounts[k])
-                    out[first + k].items.reserve(counts[k] - pendingCounts[k]);
+                if (out_[first_ + k].items.capacity() == 0 && counts_[k] > pendingCounts_[k])
+                    out_[first_ + k].items.reserve(counts_[k] - pendingCounts_[k]);
             }
             if (k0 == kn) {
-                translate(item, 0, -breaks[k0]);
-                out[first + k0].items.push_back(std::move(item));
+                translate(item, 0, -breaks_[k0]);
+                out_[first_ + k0].items.push_back(std::move(item));
                 continue;
             }
             const int top = item.rect.top();
             const int bottom = item.rect.top() + item.rect.height();
             for (size_t k = k0; k <= kn; ++k) {
                 PrintedItem piece = item;
-                const int from = std::max(top, breaks[k]);
-                const int to = std::min(bottom, k + 1 < breaks.size() ? breaks[k + 1] : bottom);
-                piece.line = QLine(item.line.x1(), from - breaks[k], item.line.x1(), to - breaks[k]);
+                const int from = std::max(top, breaks_[k]);
+                const int to = std::min(bottom, k + 1 < breaks_.size() ? breaks_[k + 1] : bottom);
+                piece.line = QLine(item.line.x1(), from - breaks_[k], item.line.x1(), to - breaks_[k]);
                 piece.rect = QRect(piece.line.p1(), piece.line.p2()).normalized();
-                out[first + k].items.push_back(std::move(piece));
+                out_[first_ + k].items.push_back(std::move(piece));
             }
         }
     }
+
+    std::vector<Band> &out_;
+    const size_t first_;
+    const std::vector<int> &breaks_;
+    size_t bandCount_ = 0;
+    std::vector<Span> spans_;                       // of every item of the sources, in order
+    std::vector<size_t> counts_;                    // the items each band gets
+    std::vector<char> whole_;                       // of each source: it goes to its band whole
+    bool deferred_ = false;                         // the frames' bands' items stay pending
+    std::vector<size_t> pendingCounts_, next_;      // of each band: its pending items, the next one to fill
+};
+
+// Lays one pass of a section out: its can-grow texts and sub-report frames
+// grow and push down what lies below them; the section breaks between the
+// bands of its sub-reports only. Vertical rules that run past a break are cut
+// into one piece per band, so that they continue on the next page.
+void layoutSection(Section &section, const QString &prefix, int depth, std::vector<Band> &out,
+                   const SnapshotsPtr &snaps)
+{
+    std::vector<Shift::Grower> growers;
+    std::vector<Frame> frames;
+    measureGrowth(section, prefix, depth, growers, frames);
+    if (growers.empty() && frames.empty()) {
+        out.push_back(snapshotBand(section, prefix, snaps));
+        return;
+    }
+    const Shift shift(std::move(growers));
+    const int height = section.def().height + shift.at(section.def().height);
+    std::vector<PrintedItem> items = shiftedItems(section, shift, prefix, snaps->names);
+    // Without sub-report frames nothing breaks the section: one band of its
+    // height holds every item where it lies.
+    if (frames.empty()) {
+        out.push_back(bandOf(std::max(0, height), std::move(items)));
+        return;
+    }
+    // The items of the frames' bands, placed where their frames lie; the
+    // section breaks between those bands.
+    Band own = bandOf(height, std::move(items));
+    std::vector<Band *> sources{&own};
+    const std::vector<int> breaks = placeFrames(frames, shift, height, sources);
+    SectionSplit split(out, breaks);
+    split.countSpans(sources);
+    split.findWhole(sources);
+    split.reservePending(sources, snaps);
+    split.distribute(sources, *snaps);
 }
 
 std::vector<Band> composeBody(Report &report, const QString &prefix, int depth, bool topLevel)
@@ -549,7 +658,7 @@ std::vector<Band> composeBody(Report &report, const QString &prefix, int depth, 
                 throw ComError(kRunaway, QStringLiteral("Section %1 laid out without end").arg(s.name()));
             const Report::FormatPass pass = report.format(s);
             if (!pass.cancel && s.visible())
-                layoutSection(report, s, prefix, depth, out, snaps);
+                layoutSection(s, prefix, depth, out, snaps);
             if (!pass.again)
                 break;
         }
@@ -638,7 +747,7 @@ int placeSection(Report &report, Section *section, PrintedPage &page, int y, boo
     if (pass.cancel || !section->visible())
         return 0;
     std::vector<Band> bands;
-    layoutSection(report, *section, QString(), 0, bands, std::make_shared<Snapshots>());
+    layoutSection(*section, QString(), 0, bands, std::make_shared<Snapshots>());
     int total = 0;
     for (const Band &b : bands)
         total += b.height;

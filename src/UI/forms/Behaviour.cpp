@@ -489,133 +489,175 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
     auto *w = static_cast<QWidget *>(watched);
 
     switch (event->type()) {
-    case QEvent::ChildAdded: {
-        QObject *child = static_cast<QChildEvent *>(event)->child();
-        if (child->isWidgetType())
-            child->installEventFilter(this);
-        break;
-    }
+    case QEvent::ChildAdded:
+        watchChild(static_cast<QChildEvent *>(event)->child());
+        return false;
     case QEvent::KeyPress:
-        if (!synthesizing_ && owns(w) && isControl(w)) {
-            if (auto *picker = qobject_cast<QDateTimeEdit *>(w))
-                return pickerKey(picker, static_cast<QKeyEvent *>(event));
-            return handleKey(w, static_cast<QKeyEvent *>(event));
-        }
-        break;
-    case QEvent::FocusIn: {
-        if (!owns(w))
-            break;
-        const ControlInfo *i = findInfo(w);
-        if (i && i->validate && !validating_)
-            pending_ = w;
-        if (i && (i->flags & SelectAllOnEntry)) {
-            QPointer<QWidget> guard(w);
-            w->removeEventFilter(this);
-            QCoreApplication::sendEvent(w, event);
-            if (guard) {
-                w->installEventFilter(this);
-                selectWholeText(w);
-                // The press that gave the focus goes on to put the caret
-                // where it was made, which undoes the selection: it is made
-                // again when the button is let go.
-                if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
-                    selectOnRelease_ = w;
-            }
-            return true;
-        }
-        break;
-    }
-    case QEvent::FocusOut: {
-        if (w == selectOnRelease_)
-            selectOnRelease_ = nullptr;
-        if (w == pickerMovedOn_)
-            pickerMovedOn_ = nullptr;
-        if (!owns(w) || !pending_ || validating_)
-            break;
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::NoFocusReason)
-            break;
-        QWidget *target = QApplication::focusWidget();
-        if (!target || target == pending_ || !owns(target))
-            break;
-        if (!validateBefore(target)) {
-            auto *button = qobject_cast<QAbstractButton *>(target);
-            if (button && (reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason))
-                blocked_ = button;  // its press and click are refused as well
-            return w == pending_;
-        }
-        break;
-    }
+        return keyPressed(w, static_cast<QKeyEvent *>(event));
+    case QEvent::FocusIn:
+        return focusEntered(w, static_cast<QFocusEvent *>(event));
+    case QEvent::FocusOut:
+        return focusLeft(w, static_cast<QFocusEvent *>(event));
     case QEvent::MouseButtonPress:
+        return pressRefused(w);
     case QEvent::MouseButtonDblClick:
-        if (blocked_ && w == blocked_)
-            return true;
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            const ControlInfo *i = findInfo(w);
-            if (i && i->dblClick && w->isEnabled() && owns(w)) {
-                auto handler = i->dblClick;
-                QPointer<QWidget> guard(w);
-                w->removeEventFilter(this);
-                QCoreApplication::sendEvent(w, event);
-                if (guard && loaded_)
-                    w->installEventFilter(this);
-                handler();
-                return true;
-            }
-        }
-        break;
-    case QEvent::MouseButtonRelease: {
-        auto *me = static_cast<QMouseEvent *>(event);
-        if (blocked_ && w == blocked_) {
-            blocked_ = nullptr;
-            return true;
-        }
-        if (selectOnRelease_ && (w == selectOnRelease_ || selectOnRelease_->isAncestorOf(w))) {
-            QWidget *entered = selectOnRelease_;
-            selectOnRelease_ = nullptr;
-            if (entered->hasFocus())
-                selectWholeText(entered);
-        } else if (me->button() == Qt::LeftButton && owns(w)) {
-            // A click into a date picker's text selects the part clicked (day,
-            // month or year), so that what is typed next replaces it from its
-            // first character on.
-            auto *picker = qobject_cast<QDateTimeEdit *>(w->parentWidget());
-            if (picker && qobject_cast<QLineEdit *>(w) && picker->hasFocus() && !picker->isReadOnly()) {
-                picker->setSelectedSection(picker->currentSection());
-                pickerMovedOn_ = nullptr;
-            }
-        }
-        const ControlInfo *i = findInfo(w);
-        if (!i)
-            break;
-        if (me->button() == Qt::MiddleButton && (i->flags & NoApostrophe)) {
-            if (auto *le = qobject_cast<QLineEdit *>(w)) {
-                le->setCursorPosition(le->cursorPositionAt(me->position().toPoint()));
-                pasteClean(le, true);
-                return true;
-            }
-        }
-        if (i->click && me->button() == Qt::LeftButton && w->isEnabled() && w->rect().contains(me->position().toPoint())) {
-            auto handler = i->click;
-            if (validateBefore(w))
-                handler();
-            return true;
-        }
-        break;
-    }
-    case QEvent::ContextMenu: {
-        const ControlInfo *i = findInfo(w);
-        auto *le = qobject_cast<QLineEdit *>(w);
-        if (i && le && (i->flags & NoApostrophe)) {
-            showCleanContextMenu(le, static_cast<QContextMenuEvent *>(event)->globalPos());
-            return true;
-        }
-        break;
-    }
+        return doubleClicked(w, static_cast<QMouseEvent *>(event));
+    case QEvent::MouseButtonRelease:
+        return buttonReleased(w, static_cast<QMouseEvent *>(event));
+    case QEvent::ContextMenu:
+        return contextMenuAsked(w, static_cast<QContextMenuEvent *>(event));
     default:
-        break;
+        return false;
+    }
+}
+
+// A control added to a watched widget is watched too.
+void Form::watchChild(QObject *child)
+{
+    if (child->isWidgetType())
+        child->installEventFilter(this);
+}
+
+// A key on one of the form's controls: Enter, the help key and the keys the
+// window handles; a date picker's digits as well.
+bool Form::keyPressed(QWidget *w, QKeyEvent *e)
+{
+    if (synthesizing_ || !owns(w) || !isControl(w))
+        return false;
+    if (auto *picker = qobject_cast<QDateTimeEdit *>(w))
+        return pickerKey(picker, e);
+    return handleKey(w, e);
+}
+
+// Entering a control: its leaving check becomes due, and a box that selects
+// its text on entry has it selected once the focus is in.
+bool Form::focusEntered(QWidget *w, QFocusEvent *e)
+{
+    if (!owns(w))
+        return false;
+    const ControlInfo *i = findInfo(w);
+    if (i && i->validate && !validating_)
+        pending_ = w;
+    if (!i || !(i->flags & SelectAllOnEntry))
+        return false;
+    QPointer<QWidget> guard(w);
+    w->removeEventFilter(this);
+    QCoreApplication::sendEvent(w, e);
+    if (guard) {
+        w->installEventFilter(this);
+        selectWholeText(w);
+        // The press that gave the focus goes on to put the caret
+        // where it was made, which undoes the selection: it is made
+        // again when the button is let go.
+        if (e->reason() == Qt::MouseFocusReason)
+            selectOnRelease_ = w;
+    }
+    return true;
+}
+
+// Leaving a control whose check is due for another control of the form: the
+// check runs, and a refusal keeps the focus (and refuses a button's press
+// and click).
+bool Form::focusLeft(QWidget *w, QFocusEvent *e)
+{
+    if (w == selectOnRelease_)
+        selectOnRelease_ = nullptr;
+    if (w == pickerMovedOn_)
+        pickerMovedOn_ = nullptr;
+    if (!owns(w) || !pending_ || validating_)
+        return false;
+    const Qt::FocusReason reason = e->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::NoFocusReason)
+        return false;
+    QWidget *target = QApplication::focusWidget();
+    if (!target || target == pending_ || !owns(target))
+        return false;
+    if (!validateBefore(target)) {
+        auto *button = qobject_cast<QAbstractButton *>(target);
+        if (button && (reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason))
+            blocked_ = button;  // its press and click are refused as well
+        return w == pending_;
     }
     return false;
+}
+
+// A press on the button whose leaving check refused it goes no further.
+bool Form::pressRefused(QWidget *w) const
+{
+    return blocked_ && w == blocked_;
+}
+
+// A double-click on a control with a double-click handler: the control
+// takes the click first, then the handler runs.
+bool Form::doubleClicked(QWidget *w, QMouseEvent *e)
+{
+    if (pressRefused(w))
+        return true;
+    const ControlInfo *i = findInfo(w);
+    if (!i || !i->dblClick || !w->isEnabled() || !owns(w))
+        return false;
+    auto handler = i->dblClick;
+    QPointer<QWidget> guard(w);
+    w->removeEventFilter(this);
+    QCoreApplication::sendEvent(w, e);
+    if (guard && loaded_)
+        w->installEventFilter(this);
+    handler();
+    return true;
+}
+
+// A button let go: the end of a refused press, the selection of a box the
+// press entered or of a date picker's part clicked, a middle-button paste
+// into a box that takes no apostrophe, a click.
+bool Form::buttonReleased(QWidget *w, QMouseEvent *e)
+{
+    if (blocked_ && w == blocked_) {
+        blocked_ = nullptr;
+        return true;
+    }
+    if (selectOnRelease_ && (w == selectOnRelease_ || selectOnRelease_->isAncestorOf(w))) {
+        QWidget *entered = selectOnRelease_;
+        selectOnRelease_ = nullptr;
+        if (entered->hasFocus())
+            selectWholeText(entered);
+    } else if (e->button() == Qt::LeftButton && owns(w)) {
+        // A click into a date picker's text selects the part clicked (day,
+        // month or year), so that what is typed next replaces it from its
+        // first character on.
+        auto *picker = qobject_cast<QDateTimeEdit *>(w->parentWidget());
+        if (picker && qobject_cast<QLineEdit *>(w) && picker->hasFocus() && !picker->isReadOnly()) {
+            picker->setSelectedSection(picker->currentSection());
+            pickerMovedOn_ = nullptr;
+        }
+    }
+    const ControlInfo *i = findInfo(w);
+    if (!i)
+        return false;
+    if (e->button() == Qt::MiddleButton && (i->flags & NoApostrophe)) {
+        if (auto *le = qobject_cast<QLineEdit *>(w)) {
+            le->setCursorPosition(le->cursorPositionAt(e->position().toPoint()));
+            pasteClean(le, true);
+            return true;
+        }
+    }
+    if (i->click && e->button() == Qt::LeftButton && w->isEnabled() && w->rect().contains(e->position().toPoint())) {
+        auto handler = i->click;
+        if (validateBefore(w))
+            handler();
+        return true;
+    }
+    return false;
+}
+
+// The context menu of a box that takes no apostrophe: its paste leaves them out.
+bool Form::contextMenuAsked(QWidget *w, QContextMenuEvent *e)
+{
+    const ControlInfo *i = findInfo(w);
+    auto *le = qobject_cast<QLineEdit *>(w);
+    if (!i || !le || !(i->flags & NoApostrophe))
+        return false;
+    showCleanContextMenu(le, e->globalPos());
+    return true;
 }
 
 bool isOwnFocusChange(const QEvent *event)

@@ -38,10 +38,13 @@
 #include <vector>
 
 class QAbstractButton;
+class QContextMenuEvent;
 class QDateTimeEdit;
 class QLabel;
 class QEvent;
 class QEventLoop;
+class QFocusEvent;
+class QMouseEvent;
 class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
@@ -354,6 +357,15 @@ private:
     void unhook(QWidget *frame);
     bool handleKey(QWidget *w, QKeyEvent *e);
     bool pickerKey(QDateTimeEdit *picker, QKeyEvent *e);
+    // The event filter's handling, one function per kind of event.
+    void watchChild(QObject *child);
+    bool keyPressed(QWidget *w, QKeyEvent *e);
+    bool focusEntered(QWidget *w, QFocusEvent *e);
+    bool focusLeft(QWidget *w, QFocusEvent *e);
+    bool pressRefused(QWidget *w) const;
+    bool doubleClicked(QWidget *w, QMouseEvent *e);
+    bool buttonReleased(QWidget *w, QMouseEvent *e);
+    bool contextMenuAsked(QWidget *w, QContextMenuEvent *e);
     void helpKey(QWidget *w);
     void pasteClean(QLineEdit *le, bool selection);
     void showCleanContextMenu(QLineEdit *le, const QPoint &globalPos);

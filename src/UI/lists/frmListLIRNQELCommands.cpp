@@ -57,7 +57,7 @@ void frmListLIRNQEL::cmdDel_Click()
                     ++failed;
                 } else {
                     if (!confirmed) {
-                        if (Platform::MsgBox(il::kAskDelete, mb::YesNo + mb::Question, il::kKONFIRMASI) != mb::Yes)
+                        if (Platform::MsgBox(il::kAskDelete, mb::YesNo + mb::Question, il::kDeleteQuestionTitle) != mb::Yes)
                             return;
                         confirmed = true;
                         if (!isLoaded())
@@ -83,9 +83,9 @@ void frmListLIRNQEL::cmdDel_Click()
     }
     fraDel->hide();
     if (failed == 0)
-        Platform::MsgBox(il::kDeletedAll, mb::Information, il::kKonfirmasi);
+        Platform::MsgBox(il::kDeletedAll, mb::Information, il::kNoticeTitle);
     else
-        Platform::MsgBox(il::deletionSummary(deleted, failed), mb::Critical, il::kKonfirmasi);
+        Platform::MsgBox(il::deletionSummary(deleted, failed), mb::Critical, il::kNoticeTitle);
     if (!isLoaded())
         return;
     cmdView_Click();

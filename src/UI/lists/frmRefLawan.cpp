@@ -411,7 +411,7 @@ void frmRefLawan::cmdDelete_Click()
                 continue;
             }
             ++notDeleted;
-            if (c.result == cp::Change::Failed && !c.report.ok())
+            if (c.kind == cp::Change::Failed && !c.report.ok())
                 c.report.show();
         }
         if (!isLoaded())

@@ -61,7 +61,8 @@ enum ReplacedIndex : int { ReplacedNone = 0, ReplacedStandard = 1, ReplacedTreat
 // ------------------------------------------------------------------ texts
 
 inline const QString kKonfirmasi = QStringLiteral("Konfirmasi");
-inline const QString kKONFIRMASI = QStringLiteral("KONFIRMASI");
+// The title of the refusals of the counterparty lookup.
+inline const QString kLookupTitle = QStringLiteral("KONFIRMASI");
 inline const QString kInformasi = QStringLiteral("INFORMASI");
 inline const QString kInfromasi = QStringLiteral("INFROMASI");  // the code look-ups' title, as it stands
 

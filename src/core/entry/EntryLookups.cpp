@@ -34,7 +34,7 @@ const Table &tableOf(CodeTable table)
 // reads as empty.
 QString textOf(const Platform::Value &v) { return Platform::isNull(v) ? QString() : v.toString(); }
 
-Refusal konfirmasi(const QString &text) { return {text, mb::Information, kKONFIRMASI, PartnerNumber}; }
+Refusal konfirmasi(const QString &text) { return {text, mb::Information, kLookupTitle, PartnerNumber}; }
 
 }  // namespace
 

@@ -14,10 +14,9 @@
 
 namespace Core::fakturFile {
 
-// The fields of a data line, numbered as in the header: the data library's
-// table (FakturFields::Field, kFieldCount, kFields), which the library's
-// import store names them by as well.
-using namespace ::FakturFields;
+// The fields of a data line, numbered as in the header, are the data
+// library's table FakturFields (LineField, kLineFieldCount, kLineFields), by
+// which the library's import store names them as well.
 
 // The header line without its CR LF: the fields' labels joined by ";" (284
 // characters).

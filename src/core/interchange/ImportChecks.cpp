@@ -10,6 +10,7 @@
 namespace Core::importChecks {
 
 using namespace Core::fakturFile;
+using namespace FakturFields;
 using namespace msg;
 using Platform::trimBlanks;
 
@@ -36,16 +37,16 @@ public:
             invoiceDate_ = Platform::Regional::parseDate(f_[TanggalFaktur]);
     }
 
-    bool has(Field i) const { return i < f_.size(); }
+    bool has(LineField i) const { return i < f_.size(); }
     // The field's text; an absent one reads as empty, which is what a rule
     // whose test it fails goes on with.
-    QString text(Field i) const { return has(i) ? f_[i] : QString(); }
+    QString text(LineField i) const { return has(i) ? f_[i] : QString(); }
     // A whole-number field or an amount, read as the field table writes it.
-    Num number(Field i) const
+    Num number(LineField i) const
     {
         if (!has(i))
             return {};
-        return {true, kFields[i].kind == Kind::Amount ? amount(f_[i]) : wholeNumber(f_[i])};
+        return {true, kLineFields[i].kind == Kind::Amount ? amount(f_[i]) : wholeNumber(f_[i])};
     }
 
     // Tests of the document kind; both are met when it cannot be read.
@@ -92,7 +93,7 @@ struct TaxMessages {
 };
 
 // The rules of PPN and PPnBM: an amount of tax and the date it was paid in.
-const QString *taxAndPayment(const Line &l, Field amountField, Field dateField, const TaxMessages &m)
+const QString *taxAndPayment(const Line &l, LineField amountField, LineField dateField, const TaxMessages &m)
 {
     const Num n = l.number(amountField);
     if (!n.numericTest())

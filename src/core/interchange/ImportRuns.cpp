@@ -145,7 +145,7 @@ RunResult viewInvoices(const ClsLoadText &text, const Range &range, const import
         const QStringList messages = importChecks::ValidasiBaris(fields, context);
         result.lastCheck = importChecks::joined(messages);
         if (messages.isEmpty())
-            result.valid.push_back(firstFields(fields, Core::fakturFile::kFieldCount));
+            result.valid.push_back(firstFields(fields, FakturFields::kLineFieldCount));
         else
             result.refused.push_back({line, result.lastCheck});
     });
@@ -176,6 +176,7 @@ RunResult importInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, co
                          const ClsLoadText &text, const Range &range, const importChecks::LineContext &context)
 {
     using namespace Core::fakturFile;
+    using namespace FakturFields;
     RunResult result;
     Platform::Messages &told = result.told;
     if (transactionOpen(con, told) || !loaded(text, told))
@@ -194,7 +195,7 @@ RunResult importInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, co
             }
             // The checks have made the kind and the correction digits of a
             // few characters, and the line's period the chosen one.
-            const QStringList f = firstFields(fields, kFieldCount);
+            const QStringList f = firstFields(fields, kLineFieldCount);
             const int kind = f[KodeDokumen].toInt();
             const QString number = FakturRules::importStoresSerialOnly(kind) ? f[NoSeri] : f[DigitTahun] + f[NoSeri];
             QString branch = f[KodeCabang];
@@ -228,7 +229,7 @@ RunResult viewCounterparties(const ClsLoadText &text)
     forLines(text, allDataLines(text), [&](qint32 line, const QStringList &fields) {
         const QString reason = counterpartyReason(fields, told);
         if (Platform::trimBlanks(reason).isEmpty())
-            result.valid.push_back(firstFields(fields, lawanFile::kFieldCount));
+            result.valid.push_back(firstFields(fields, PartnerFields::kLineFieldCount));
         else
             result.refused.push_back({line, reason});
     });
@@ -251,9 +252,9 @@ RunResult importCounterparties(const Platform::ConnectionPtr &con, ClsKOVAQEL &l
                 return;
             }
             // A line without telephone or postal code is stored with them empty.
-            const QStringList six = firstFields(fields, lawanFile::kFieldCount);
+            const QStringList six = firstFields(fields, PartnerFields::kLineFieldCount);
             const Platform::Result<std::optional<Row>> known = db.firstRow(
-                QStringLiteral("SELECT NPWP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"), {six[lawanFile::Npwp]});
+                QStringLiteral("SELECT NPWP_PARTNER FROM PARTNER_INFO WHERE NPWP_PARTNER = ?"), {six[PartnerFields::Npwp]});
             if (!known.ok()) {
                 // Not a duplicate, and not stored: told as a failed look-up
                 // whose rows were read.

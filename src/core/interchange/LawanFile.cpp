@@ -7,6 +7,7 @@
 namespace Core::lawanFile {
 
 using namespace msg;
+using namespace PartnerFields;
 using Platform::trimBlanks;
 
 namespace {

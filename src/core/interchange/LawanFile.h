@@ -15,9 +15,9 @@
 
 namespace Core::lawanFile {
 
-// The fields of a data line, in file order: the data library's table
-// (PartnerFields), which its import store names them by as well.
-using namespace ::PartnerFields;
+// The fields of a data line, in file order, are the data library's table
+// PartnerFields (LineField, kLineFieldCount), by which its import store names
+// them as well.
 
 // What the check of one line says.
 struct LineCheck {
@@ -44,7 +44,7 @@ inline const QString kKodeSalah = QStringLiteral("Kode faktur lawan transaksi ti
 // line keeps it.
 struct LineRule {
     const char *what;
-    Field field;
+    PartnerFields::LineField field;
     std::vector<const QString *> messages;
     const QString *(*broken)(const QString &text);
 };

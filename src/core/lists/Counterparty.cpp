@@ -34,7 +34,7 @@ Change run(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &s
         return out;
     }
     out.rows = *changed;
-    out.result = out.rows > 0 ? Change::Stored : Change::NoRow;
+    out.kind = out.rows > 0 ? Change::Stored : Change::NoRow;
     return out;
 }
 
@@ -207,7 +207,7 @@ Change insert(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Values 
                    QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER, ALAMAT_PARTNER, "
                                   "KODE_POS_PARTNER, TELEPON_PARTNER, KODE_FAKTUR_PARTNER) VALUES (?, ?, ?, ?, ?, ?)"),
                    {v.number, v.name, v.address, v.postalCode, v.telephone, v.invoiceCode});
-    if (c.result == Change::NoRow)
+    if (c.kind == Change::NoRow)
         c.report = Refusal{kNotSaved, mb::Exclamation, kKonfirmasi, -1};
     return c;
 }
@@ -219,7 +219,7 @@ Change update(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Values 
                                   "KODE_POS_PARTNER = ?, TELEPON_PARTNER = ?, KODE_FAKTUR_PARTNER = ? "
                                   "WHERE NPWP_PARTNER = ?"),
                    {v.number, v.name, v.address, v.postalCode, v.telephone, v.invoiceCode, oldNumber});
-    if (c.result == Change::NoRow)
+    if (c.kind == Change::NoRow)
         c.report = Refusal{kUpdateLost, mb::Exclamation, kKonfirmasi, -1};
     return c;
 }
@@ -364,7 +364,7 @@ Change insertQuick(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Qu
                                   "KODE_FAKTUR_PARTNER) VALUES (?, ?, ?, ?)"),
                    {d.number, d.name, d.address.isEmpty() ? QStringLiteral("-") : d.address,
                     quickInvoiceCode(d.letters, d.officeCode)});
-    if (c.result == Change::NoRow)
+    if (c.kind == Change::NoRow)
         c.report = Refusal{kNotSaved, mb::Exclamation, kKonfirmasi, -1};
     return c;
 }

@@ -161,12 +161,13 @@ struct Values {
 
 // What became of one insert, update or delete.
 struct Change {
-    enum Result {
+    // What kind of outcome the change had.
+    enum Kind {
         Stored,  // it changed at least one row
         NoRow,   // it ran but changed no row
         Failed,  // the database refused it
     };
-    Result result = Failed;
+    Kind kind = Failed;
     long long rows = 0;
     // What to tell the user when nothing was stored: the statement's failure
     // as Core::Statements::execute gives it (a change the database refused:
@@ -174,7 +175,7 @@ struct Change {
     // other failure its description in a plain box); for NoRow the text the
     // caller's command gives (kNotSaved, kUpdateLost).
     Verdict report;
-    bool stored() const { return result == Stored; }
+    bool stored() const { return kind == Stored; }
 };
 
 // Inserts a row naming the six columns of `v` (the other two keep their defaults).
@@ -187,7 +188,7 @@ Change remove(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString
 // ------------------------------------------------------------------ the reference window's entry
 
 // The entry's fields, by the index the refusals name.
-enum Field : int { Number = 0, Name = 1, Address = 2, PostalCode = 3, Telephone = 4, Letters = 5, OfficeCode = 6 };
+enum EntryField : int { Number = 0, Name = 1, Address = 2, PostalCode = 3, Telephone = 4, Letters = 5, OfficeCode = 6 };
 
 // The entry as typed; `number` is the digits of the number box alone.
 struct Draft {

@@ -257,67 +257,26 @@ QString orderClause(const Order &o)
 
 // ---- the fields read
 
-// A field of the statement: its expression and how its value goes into the
-// row.
-struct FieldSpec {
-    Field field;  // its place in kFields
-    const char *expression;
-    void (*read)(InvoiceRow &row, const Platform::Value &value);
-};
-
-template <QString InvoiceRow::*member>
-void asText(InvoiceRow &row, const Platform::Value &value)
-{
-    row.*member = Platform::fieldText(value);
-}
-template <int InvoiceRow::*member>
-void asInt(InvoiceRow &row, const Platform::Value &value)
-{
-    row.*member = static_cast<int>(Platform::wholeValue(value));
-}
-template <qint64 InvoiceRow::*member>
-void asWhole(InvoiceRow &row, const Platform::Value &value)
-{
-    row.*member = Platform::wholeValue(value);
-}
-
-constexpr std::array<FieldSpec, kFieldCount> kFields = {{
-    {FieldPartner, "a.NPWP_PARTNER", asText<&InvoiceRow::partner>},
-    {FieldName, "a.Nama_Partner", asText<&InvoiceRow::partnerName>},
-    {FieldBranch, "a.KodeCabang", asText<&InvoiceRow::branch>},
-    {FieldSerial, "a.NoSeriFaktur", asText<&InvoiceRow::serial>},
-    {FieldDate, "a.TglFaktur", asText<&InvoiceRow::invoiceDate>},
-    {FieldReplaced, "a.NoFPDiganti", asText<&InvoiceRow::replaced>},
-    {FieldCode, "a.KodeJnsFaktur", asText<&InvoiceRow::invoiceCode>},
-    {FieldKind, "a.JnsDokumen", asInt<&InvoiceRow::kind>},
-    {FieldMonth, "a.MsPjk", asInt<&InvoiceRow::month>},
-    {FieldYear, "a.ThPjk", asInt<&InvoiceRow::year>},
-    {FieldCorr, "a.KdPmbtln", asInt<&InvoiceRow::ownCorr>},
-    {FieldDPP, "a.JmlDPP", asWhole<&InvoiceRow::dpp>},
-    {FieldSPTFlag, "a.SPTFlag", asInt<&InvoiceRow::sptFlag>},
-    {FieldFlagSN, "a.FlagSN", asInt<&InvoiceRow::flagSN>},
-    {FieldFlagMod, "a.FlagMod", asInt<&InvoiceRow::flagMod>},
-    {FieldAttachment, "b.NM_LAMP", asText<&InvoiceRow::attachmentName>},
-    {FieldDoc, "c.NM_DOC", asText<&InvoiceRow::kindName>},
-    {FieldCodeName, "d.KETERANGAN", asText<&InvoiceRow::invoiceCodeName>},
-}};
-
-constexpr bool inPlace(const std::array<FieldSpec, kFieldCount> &fields)
-{
-    for (int i = 0; i < kFieldCount; ++i)
-        if (fields[static_cast<std::size_t>(i)].field != i)
-            return false;
-    return true;
-}
-static_assert(inPlace(kFields), "each field stands at the place its name gives");
-
 // `corr`: the correction the page is filled for, 0 also when none is chosen.
 InvoiceRow readRow(const Core::Row &values, long position, int corr)
 {
     InvoiceRow row;
     row.position = position;
-    for (const FieldSpec &f : kFields)
-        f.read(row, values.at(f.field));
+    for (const SelectFieldSpec &f : kSelectFields) {
+        const Platform::Value &value = values.at(f.field);
+        switch (f.member.kind) {
+        case RowMember::Text:
+        case RowMember::Date:
+            row.*f.member.text = Platform::fieldText(value);
+            break;
+        case RowMember::Number:
+            row.*f.member.number = static_cast<int>(Platform::wholeValue(value));
+            break;
+        case RowMember::Amount:
+            row.*f.member.amount = Platform::wholeValue(value);
+            break;
+        }
+    }
     row.shownCorr = corr > 0 ? corr : row.ownCorr;
     return row;
 }
@@ -383,7 +342,7 @@ const QString &selectList()
 {
     static const QString select = [] {
         QString sql = QStringLiteral("SELECT ");
-        for (const FieldSpec &f : kFields) {
+        for (const SelectFieldSpec &f : kSelectFields) {
             if (f.field > 0)
                 sql += QStringLiteral(", ");
             sql += QLatin1String(f.expression);
@@ -569,7 +528,7 @@ EditDecision decideEdit(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, con
                         const InvoiceRow *row)
 {
     EditDecision d;
-    const Refusal cannot{kCannotEdit, mb::Critical, kKonfirmasi, -1};
+    const Refusal cannot{kCannotEdit, mb::Critical, kNoticeTitle, -1};
     if (!row) {
         d.refusal = Refusal{kPickToEdit, mb::Information, kInformasi, -1};
         return d;
@@ -579,7 +538,7 @@ EditDecision decideEdit(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, con
         return d;
     }
     if (row->isReplacementOwnRow()) {
-        d.refusal = Refusal{replacementRowRefused(numberText(*row)), mb::Critical, kKonfirmasi, -1};
+        d.refusal = Refusal{replacementRowRefused(numberText(*row)), mb::Critical, kNoticeTitle, -1};
         return d;
     }
     if (row->flagSN != 0) {

@@ -42,8 +42,10 @@ inline const QString kCaption = QStringLiteral("DAFTAR FAKTUR LAMPIRAN KOVA QEL"
 inline const QString kPageLabelBase = QStringLiteral("Halaman : ");
 inline const QString kCountLabelBase = QStringLiteral("Total Record :");
 inline const QString kDeletedMark = QStringLiteral("#Deleted#");
-inline const QString kKonfirmasi = QStringLiteral("Konfirmasi");
-inline const QString kKONFIRMASI = QStringLiteral("KONFIRMASI");
+// The title of the boxes that tell what a command did or refused.
+inline const QString kNoticeTitle = QStringLiteral("Konfirmasi");
+// The title of the question before a deletion.
+inline const QString kDeleteQuestionTitle = QStringLiteral("KONFIRMASI");
 inline const QString kInformasi = QStringLiteral("INFORMASI");
 inline const QString kTaxKind = QStringLiteral("132");
 
@@ -188,9 +190,9 @@ QString fakturKey(const InvoiceRow &r);
 ListRow listRow(const InvoiceRow &r);
 
 // The fields of the list statement, in its select order. Each has its
-// expression and the InvoiceRow member it fills in one table
-// (InvoiceList.cpp), which the statement and the row reader walk.
-enum Field : int {
+// expression and the InvoiceRow member it fills in one table,
+// kSelectFields, which the statement and the row readers walk.
+enum SelectField : int {
     FieldPartner,
     FieldName,
     FieldBranch,
@@ -210,7 +212,59 @@ enum Field : int {
     FieldDoc,
     FieldCodeName,
 };
-constexpr int kFieldCount = FieldCodeName + 1;
+constexpr int kSelectFieldCount = FieldCodeName + 1;
+
+// The InvoiceRow member a field of the statement fills, and what it holds:
+// a text (a date as the list shows it), a small whole number or an amount.
+struct RowMember {
+    enum Kind { Text, Date, Number, Amount } kind;
+    QString InvoiceRow::*text = nullptr;   // Text, Date
+    int InvoiceRow::*number = nullptr;     // Number
+    qint64 InvoiceRow::*amount = nullptr;  // Amount
+};
+constexpr RowMember textIn(QString InvoiceRow::*m) { return {RowMember::Text, m, nullptr, nullptr}; }
+constexpr RowMember dateIn(QString InvoiceRow::*m) { return {RowMember::Date, m, nullptr, nullptr}; }
+constexpr RowMember numberIn(int InvoiceRow::*m) { return {RowMember::Number, nullptr, m, nullptr}; }
+constexpr RowMember amountIn(qint64 InvoiceRow::*m) { return {RowMember::Amount, nullptr, nullptr, m}; }
+
+// A field of the statement: its expression and the member its value fills.
+struct SelectFieldSpec {
+    SelectField field;  // its place in kSelectFields
+    const char *expression;
+    RowMember member;
+};
+
+inline constexpr std::array<SelectFieldSpec, kSelectFieldCount> kSelectFields = {{
+    {FieldPartner, "a.NPWP_PARTNER", textIn(&InvoiceRow::partner)},
+    {FieldName, "a.Nama_Partner", textIn(&InvoiceRow::partnerName)},
+    {FieldBranch, "a.KodeCabang", textIn(&InvoiceRow::branch)},
+    {FieldSerial, "a.NoSeriFaktur", textIn(&InvoiceRow::serial)},
+    {FieldDate, "a.TglFaktur", dateIn(&InvoiceRow::invoiceDate)},
+    {FieldReplaced, "a.NoFPDiganti", textIn(&InvoiceRow::replaced)},
+    {FieldCode, "a.KodeJnsFaktur", textIn(&InvoiceRow::invoiceCode)},
+    {FieldKind, "a.JnsDokumen", numberIn(&InvoiceRow::kind)},
+    {FieldMonth, "a.MsPjk", numberIn(&InvoiceRow::month)},
+    {FieldYear, "a.ThPjk", numberIn(&InvoiceRow::year)},
+    {FieldCorr, "a.KdPmbtln", numberIn(&InvoiceRow::ownCorr)},
+    {FieldDPP, "a.JmlDPP", amountIn(&InvoiceRow::dpp)},
+    {FieldSPTFlag, "a.SPTFlag", numberIn(&InvoiceRow::sptFlag)},
+    {FieldFlagSN, "a.FlagSN", numberIn(&InvoiceRow::flagSN)},
+    {FieldFlagMod, "a.FlagMod", numberIn(&InvoiceRow::flagMod)},
+    {FieldAttachment, "b.NM_LAMP", textIn(&InvoiceRow::attachmentName)},
+    {FieldDoc, "c.NM_DOC", textIn(&InvoiceRow::kindName)},
+    {FieldCodeName, "d.KETERANGAN", textIn(&InvoiceRow::invoiceCodeName)},
+}};
+
+constexpr bool inPlace(const std::array<SelectFieldSpec, kSelectFieldCount> &fields)
+{
+    for (int i = 0; i < kSelectFieldCount; ++i) {
+        const SelectFieldSpec &f = fields[static_cast<std::size_t>(i)];
+        if (f.field != i || (f.member.text == nullptr) + (f.member.number == nullptr) + (f.member.amount == nullptr) != 2)
+            return false;
+    }
+    return true;
+}
+static_assert(inPlace(kSelectFields), "each field stands at the place its name gives and fills one member");
 // "SELECT " and the fields' expressions joined by ", " (made once): the
 // statement's select list, for the benchmark's raw statement too.
 const QString &selectList();

@@ -13,9 +13,9 @@ namespace file = Core::fakturFile;
 QStringList nineteen(const QString &name)
 {
     QStringList f;
-    for (int i = 0; i < file::kFieldCount; ++i)
+    for (int i = 0; i < FakturFields::kLineFieldCount; ++i)
         f << QString::number(i);
-    f[file::NamaLawan] = name;
+    f[FakturFields::NamaLawan] = name;
     return f;
 }
 
@@ -28,11 +28,11 @@ TEST(FakturFile, TheHeaderIsFixed)
                                 "Tanggal Faktur;Masa Pajak;Tahun Pajak;Pembetulan;Tanggal Tagih;Tanggal Setor PPN;"
                                 "Tanggal Setor PPn BM;Jumlah DPP;Jumlah PPN;Jumlah PPn BM"));
     const QStringList labels = h.split(QLatin1Char(';'));
-    ASSERT_EQ(labels.size(), file::kFieldCount);
-    EXPECT_EQ(labels[file::KodeLampiran], QStringLiteral("Kode Lampiran"));
-    EXPECT_EQ(labels[file::NoSeri], QStringLiteral("No Seri FP / No Nota Retur"));
-    EXPECT_EQ(labels[file::TanggalSetorPPnBM], QStringLiteral("Tanggal Setor PPn BM"));
-    EXPECT_EQ(labels[file::JumlahPPnBM], QStringLiteral("Jumlah PPn BM"));
+    ASSERT_EQ(labels.size(), FakturFields::kLineFieldCount);
+    EXPECT_EQ(labels[FakturFields::KodeLampiran], QStringLiteral("Kode Lampiran"));
+    EXPECT_EQ(labels[FakturFields::NoSeri], QStringLiteral("No Seri FP / No Nota Retur"));
+    EXPECT_EQ(labels[FakturFields::TanggalSetorPPnBM], QStringLiteral("Tanggal Setor PPn BM"));
+    EXPECT_EQ(labels[FakturFields::JumlahPPnBM], QStringLiteral("Jumlah PPn BM"));
     EXPECT_FALSE(h.contains(QLatin1Char('\r')) || h.contains(QLatin1Char('\n')));
 }
 
@@ -45,7 +45,7 @@ TEST(FakturFile, ALineIsItsFieldsInWindows1252ThenCrLf)
 
     // Empty fields stay empty: no blanks, no quotes, no filling.
     QStringList blank = nineteen(QString());
-    blank[file::KodeTransaksi] = QString();
+    blank[FakturFields::KodeTransaksi] = QString();
     out.clear();
     ASSERT_TRUE(file::appendLine(out, blank));
     EXPECT_EQ(out, QByteArray("0;;2;3;4;;6;7;8;9;10;11;12;13;14;15;16;17;18\r\n"));

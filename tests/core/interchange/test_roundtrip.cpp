@@ -239,7 +239,7 @@ TEST_F(RoundTripTest, EachCorrectionComesBackAsItsRowsWhereTheChecksAllowIt)
         EXPECT_EQ(r.refusedCount, static_cast<int>(kRefused.size()));
         std::map<QString, QString> refused;
         for (const ir::RefusedLine &l : r.refused)
-            refused[ff::splitLine(text.Line(l.line)).value(ff::NamaLawan)] = l.reason;
+            refused[ff::splitLine(text.Line(l.line)).value(FakturFields::NamaLawan)] = l.reason;
         EXPECT_EQ(refused, kRefused);
         // The export shows nothing (its window shows the closing message); the import's summary.
         EXPECT_EQ((*msgs)->texts(), (QStringList{kSummary.arg(c.imported).arg(kRefused.size())}));

@@ -449,7 +449,7 @@ TEST_F(CounterpartyTest, ChangesSayWhatBecameOfThem)
     const cp::Values a{kValid, QStringLiteral("PT A; B'C"), QStringLiteral("-"), QString(), QString(),
                        QStringLiteral("ABCDE-012")};
     cp::Change c = cp::insert(con, lib, a);
-    EXPECT_EQ(c.result, cp::Change::Stored);
+    EXPECT_EQ(c.kind, cp::Change::Stored);
     EXPECT_TRUE(c.report.ok());
     const std::optional<cp::Stored> s = load(kValid);
     ASSERT_TRUE(s);
@@ -460,34 +460,34 @@ TEST_F(CounterpartyTest, ChangesSayWhatBecameOfThem)
     b.number = kValid2;
     b.name = QStringLiteral("PT Baru");
     c = cp::update(con, lib, b, kValid);
-    EXPECT_EQ(c.result, cp::Change::Stored);
+    EXPECT_EQ(c.kind, cp::Change::Stored);
     EXPECT_EQ(rows("NPWP_PARTNER = ? AND NAMA_WP_PARTNER = 'PT Baru'", {kValid2}), 1);
     // The row changed meanwhile: its old number no longer exists.
     c = cp::update(con, lib, a, kValid);
-    EXPECT_EQ(c.result, cp::Change::NoRow);
+    EXPECT_EQ(c.kind, cp::Change::NoRow);
     ASSERT_FALSE(c.report.ok());
     EXPECT_EQ(c.report.failure().text, cp::kUpdateLost);
-    EXPECT_EQ(cp::remove(con, lib, kValid).result, cp::Change::NoRow);
+    EXPECT_EQ(cp::remove(con, lib, kValid).kind, cp::Change::NoRow);
 
     // A statement the database refuses: the library's message for a refused change.
     con->Execute(QStringLiteral("CREATE TRIGGER locked BEFORE DELETE ON PARTNER_INFO BEGIN "
                                 "SELECT RAISE(ABORT, 'locked'); END"));
     c = cp::remove(con, lib, kValid2);
-    EXPECT_EQ(c.result, cp::Change::Failed);
+    EXPECT_EQ(c.kind, cp::Change::Failed);
     ASSERT_FALSE(c.report.ok());
     EXPECT_EQ(c.report.failure().text, QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
     EXPECT_EQ(c.report.failure().style, mb::Critical);
     EXPECT_EQ(c.report.failure().title, QStringLiteral("Konfirmasi"));
     EXPECT_EQ(rows(), 1);
     con->Execute(QStringLiteral("DROP TRIGGER locked"));
-    EXPECT_EQ(cp::remove(con, lib, kValid2).result, cp::Change::Stored);
+    EXPECT_EQ(cp::remove(con, lib, kValid2).kind, cp::Change::Stored);
     EXPECT_EQ(rows(), 0);
 
     // An insert the database lets go without a row.
     con->Execute(QStringLiteral("CREATE TRIGGER dropped BEFORE INSERT ON PARTNER_INFO BEGIN "
                                 "SELECT RAISE(IGNORE); END"));
     c = cp::insert(con, lib, a);
-    EXPECT_EQ(c.result, cp::Change::NoRow);
+    EXPECT_EQ(c.kind, cp::Change::NoRow);
     ASSERT_FALSE(c.report.ok());
     EXPECT_EQ(c.report.failure().text, cp::kNotSaved);
     con->Execute(QStringLiteral("DROP TRIGGER dropped"));
@@ -495,12 +495,12 @@ TEST_F(CounterpartyTest, ChangesSayWhatBecameOfThem)
     // Any other failure comes back with its description, for a plain box.
     con->Execute(QStringLiteral("ALTER TABLE PARTNER_INFO RENAME TO PARTNER_OLD"));
     c = cp::insert(con, lib, a);
-    EXPECT_EQ(c.result, cp::Change::Failed);
+    EXPECT_EQ(c.kind, cp::Change::Failed);
     ASSERT_FALSE(c.report.ok());
     EXPECT_TRUE(c.report.failure().text.contains(QStringLiteral("no such table"))) << c.report.failure().text.toStdString();
     EXPECT_EQ(c.report.failure().style, mb::OKOnly);
     EXPECT_EQ(c.report.failure().title, QString());
-    EXPECT_EQ(cp::insert(nullptr, lib, a).result, cp::Change::Failed);
+    EXPECT_EQ(cp::insert(nullptr, lib, a).kind, cp::Change::Failed);
     // The changes show nothing themselves.
     EXPECT_TRUE((**msgs).messages().empty());
 }
@@ -518,7 +518,7 @@ TEST_F(CounterpartyTest, TheQuickEntrysRow)
          QStringLiteral("Jl. Dua"), QString()},
     };
     for (const Case &c : cases) {
-        ASSERT_EQ(cp::insertQuick(con, lib, c.draft).result, cp::Change::Stored);
+        ASSERT_EQ(cp::insertQuick(con, lib, c.draft).kind, cp::Change::Stored);
         const std::optional<cp::Stored> s = load(c.draft.number);
         ASSERT_TRUE(s);
         EXPECT_EQ(s->name, c.draft.name);

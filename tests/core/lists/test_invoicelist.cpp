@@ -404,7 +404,7 @@ TEST_F(InvoiceListTest, EditHandsOverOnlyACurrentVersionOfTheLatestCorrection)
         ASSERT_FALSE(d.refusal.ok());
         EXPECT_EQ(d.refusal.failure().text, r.text);
         EXPECT_EQ(d.refusal.failure().style, mb::Critical);
-        EXPECT_EQ(d.refusal.failure().title, kKonfirmasi);
+        EXPECT_EQ(d.refusal.failure().title, kNoticeTitle);
     }
     // A version of correction 0 shown in correction 2 is edited in 2.
     const InvoiceRow f = rowOf(inCorrection(2), QStringLiteral("0700000006"));
