@@ -26,7 +26,7 @@ const ic::LineContext kNoCorrection{3, 2007, std::nullopt, false};
 // A standard invoice of attachment 1 that breaks no rule in March 2007.
 QStringList validLine()
 {
-    QStringList line(f::kFieldCount);
+    QStringList line(f::kLineFieldCount);
     line[f::KodeLampiran] = QStringLiteral("1");
     line[f::KodeTransaksi] = QStringLiteral("1");
     line[f::KodeStatus] = QStringLiteral("1");
@@ -50,7 +50,7 @@ QStringList validLine()
 }
 
 // The valid line with the fields named changed.
-QStringList with(const std::map<f::Field, QString> &changes)
+QStringList with(const std::map<f::LineField, QString> &changes)
 {
     QStringList line = validLine();
     for (const auto &[field, value] : changes)

@@ -16,12 +16,12 @@ namespace p = PartnerFields;  // the fields of a counterparty line, by name
 using namespace lf::msg;  // the messages, as the rules name them
 
 // A valid line with some fields changed.
-QStringList line(const std::map<p::Field, QString> &changes = {})
+QStringList line(const std::map<p::LineField, QString> &changes = {})
 {
     // Npwp, Nama, Alamat, KodeFaktur, Telepon, KodePos
     QStringList f = {QStringLiteral("123456782000000"), QStringLiteral("PT Mitra"), QStringLiteral("Jl. Sudirman 1"),
                      QStringLiteral("ABCDE-123"), QStringLiteral("021-555"), QStringLiteral("10110")};
-    static_assert(p::kFieldCount == 6);
+    static_assert(p::kLineFieldCount == 6);
     for (const auto &[field, value] : changes)
         f[field] = value;
     return f;
