@@ -22,11 +22,14 @@ void handle(const StepErrorHandler &onError, const std::exception &e)
 
 }  // namespace
 
-bool resumeNext(const std::function<void()> &step, const StepErrorHandler &onError)
+bool resumeNext(const std::function<Outcome()> &step, const StepErrorHandler &onError)
 {
     try {
-        step();
-        return true;
+        const Outcome done = step();
+        if (done.ok())
+            return true;
+        const Failure &f = done.failure();
+        handle(onError, ComError(f.number, f.text, f.source));
     } catch (const std::exception &e) {
         handle(onError, e);
     } catch (...) {

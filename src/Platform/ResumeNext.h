@@ -4,22 +4,40 @@
 // steps before it did, and a failing step ends only itself. The failure is
 // handed to the caller's handler (which may show it, or decide by its number
 // whether to show it) and then dropped.
+//
+// A step either returns nothing or returns its Outcome: a step that finds a
+// failure of its own (a value it cannot convert) returns it, and the data
+// layer's exceptions it meets are caught here.
 
 #include "Platform/Messages.h"
 
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace Platform {
 
 using StepErrorHandler = std::function<void(const std::exception &)>;
 
-// Runs `step`; a failure of it is passed to `onError` (when set) and goes no
-// further. A failure that is not a std::exception reaches the handler as a
-// std::exception whose what() is "Unknown error". A failure of the handler
-// itself is dropped as well. True when the step ran to its end.
-bool resumeNext(const std::function<void()> &step, const StepErrorHandler &onError = {});
+// Runs `step`, which returns nothing or an Outcome; a failure of it is
+// passed to `onError` (when set) and goes no further. A failed outcome
+// reaches the handler as the ComError of its head (number, text, source), as
+// a caught error of that number would; a failure that is not a
+// std::exception as a std::exception whose what() is "Unknown error". A
+// failure of the handler itself is dropped as well. True when the step ran
+// to its end and succeeded.
+bool resumeNext(const std::function<Outcome()> &step, const StepErrorHandler &onError = {});
+
+template <class Step, std::enable_if_t<std::is_void_v<std::invoke_result_t<const Step &>>, int> = 0>
+bool resumeNext(const Step &step, const StepErrorHandler &onError = {})
+{
+    return resumeNext(std::function<Outcome()>([&step]() -> Outcome {
+                          step();
+                          return {};
+                      }),
+                      onError);
+}
 
 // A handler that shows the failure's description in a plain message box (OK
 // only, no icon, the program's title).

@@ -190,4 +190,42 @@ TEST(ResumeNext, AKeptFailureIsTheBoxThePlainHandlerShows)
     EXPECT_EQ(kept[2].text, QStringLiteral("Unknown error"));
 }
 
+TEST(ResumeNext, AReturnedFailureReachesTheHandlerAsTheErrorOfItsNumberTextAndSource)
+{
+    const Platform::Failure failure =
+        Platform::Failure::error(QStringLiteral("Type mismatch"), 0x800A000D, QStringLiteral("lib"));
+    const std::function<void()> thrown = [] {
+        throw Platform::ComError(0x800A000D, QStringLiteral("Type mismatch"), QStringLiteral("lib"));
+    };
+    const std::function<Platform::Outcome()> returned = [&failure] { return Platform::Outcome(failure); };
+    std::vector<uint32_t> numbers;
+    std::vector<QString> sources;
+    const Platform::StepErrorHandler inspect = [&](const std::exception &e) {
+        const auto *c = dynamic_cast<const Platform::ComError *>(&e);
+        numbers.push_back(c ? c->number() : 0);
+        sources.push_back(c ? c->source() : QString());
+    };
+    Platform::Messages kept;
+    Platform::ScopedScriptedMessages shown;
+    for (const Platform::StepErrorHandler &handler :
+         {Platform::keepStepError(kept), Platform::StepErrorHandler(Platform::showStepError), inspect}) {
+        EXPECT_FALSE(Platform::resumeNext(thrown, handler));
+        EXPECT_FALSE(Platform::resumeNext(returned, handler));
+    }
+    // A step that returns success ran to its end and tells nothing.
+    EXPECT_TRUE(Platform::resumeNext([]() -> Platform::Outcome { return {}; }, Platform::keepStepError(kept)));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].text, kept[0].text);
+    EXPECT_EQ(kept[1].number, kept[0].number);
+    EXPECT_EQ(kept[1].source, kept[0].source);
+    EXPECT_EQ(kept[1].style, kept[0].style);
+    EXPECT_EQ(kept[1].title, kept[0].title);
+    ASSERT_EQ(shown->messages().size(), 2u);
+    EXPECT_EQ(shown->messages()[1].text, shown->messages()[0].text);
+    EXPECT_EQ(shown->messages()[1].style, shown->messages()[0].style);
+    EXPECT_EQ(shown->messages()[1].title, shown->messages()[0].title);
+    EXPECT_EQ(numbers, (std::vector<uint32_t>{0x800A000D, 0x800A000D}));
+    EXPECT_EQ(sources, (std::vector<QString>{QStringLiteral("lib"), QStringLiteral("lib")}));
+}
+
 }  // namespace

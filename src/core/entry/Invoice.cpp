@@ -43,11 +43,6 @@ std::optional<QDate> openPicker(bool enabled, const QDate &date)
 
 }  // namespace
 
-Platform::Failure typeMismatch(const QString &source)
-{
-    return Platform::Failure::error(kTypeMismatch, 0x800A000D, source);
-}
-
 Platform::Result<Invoice> invoiceOf(const EntryValues &v)
 {
     const std::optional<int> attachment = codeOf(v.attachment);

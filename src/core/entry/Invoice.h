@@ -8,6 +8,7 @@
 // that nothing is read from text again once the checks have passed.
 
 #include "Platform/Outcome.h"
+#include "core/RunTimeErrors.h"
 #include "core/entry/Entry.h"
 
 #include <QDate>
@@ -71,7 +72,7 @@ Platform::Result<Invoice> invoiceOf(const EntryValues &v);
 
 // A value that cannot be converted: the run-time error "Type mismatch"
 // (number 13) of `source`, in a plain box.
-inline const QString kTypeMismatch = QStringLiteral("Type mismatch");
-Platform::Failure typeMismatch(const QString &source = QString());
+using Core::runTime::kTypeMismatch;
+using Core::runTime::typeMismatch;
 
 }  // namespace Core::entry

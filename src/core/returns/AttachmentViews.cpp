@@ -7,6 +7,7 @@
 #include "Platform/ResumeNext.h"
 #include "Platform/Text.h"
 #include "core/Rules.h"
+#include "core/RunTimeErrors.h"
 #include "core/Statements.h"
 #include "core/lists/InvoiceList.h"
 
@@ -23,20 +24,18 @@ namespace Regional = Platform::Regional;
 
 constexpr int kRowsBetweenEvents = 1000;
 
-[[noreturn]] void typeMismatch() { throw Platform::ComError(0x800A000D, QStringLiteral("Type mismatch")); }
-
 // A whole number from a stored value (a number, or a text the regional rules
 // read); a Null or a text that holds no number is a type mismatch.
-long long wholeNumber(const Platform::Field &f)
+Platform::Result<long long> wholeNumber(const Platform::Field &f)
 {
     if (f.isNull())
-        typeMismatch();
+        return runTime::typeMismatch();
     const Platform::Value v = f.value();
     if (v.typeId() == QMetaType::QString) {
         const std::optional<double> d = Regional::parseNumber(v.toString());
         if (!d || !std::isfinite(*d))
-            typeMismatch();
-        return std::llround(*d);
+            return runTime::typeMismatch();
+        return static_cast<long long>(std::llround(*d));
     }
     return f.toLongLong();
 }
@@ -108,10 +107,13 @@ ListRow invoiceRow(Platform::Recordset &rs, long position, Platform::Messages &t
     t << Regional::formatNumber(position) << textOf(rs, "Nama_Partner") << FormatNPWP(textOf(rs, "NPWP_PARTNER"));
     QString number;
     Platform::resumeNext(
-        [&] {
-            const long long kind = wholeNumber(rs.Fields(QStringLiteral("JnsDokumen")));
-            number = invoiceNumberText(static_cast<int>(kind), textOf(rs, "KodeJnsFaktur"), textOf(rs, "KodeCabang"),
-                                       textOf(rs, "NoSeriFaktur"));
+        [&]() -> Platform::Outcome {
+            const Platform::Result<long long> kind = wholeNumber(rs.Fields(QStringLiteral("JnsDokumen")));
+            if (!kind.ok())
+                return kind.outcome();
+            number = invoiceNumberText(static_cast<int>(*kind), textOf(rs, "KodeJnsFaktur"),
+                                       textOf(rs, "KodeCabang"), textOf(rs, "NoSeriFaktur"));
+            return {};
         },
         Platform::keepStepError(told));
     t << number << textOf(rs, "TglFaktur");

@@ -1,10 +1,10 @@
 #include "core/returns/MainSheet.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
-#include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
 #include "Platform/Regional.h"
 #include "Platform/ResumeNext.h"
+#include "core/RunTimeErrors.h"
 #include "core/Statements.h"
 #include "core/lists/AttachmentTexts.h"
 #include "core/returns/MainSheetSupport.h"
@@ -33,18 +33,16 @@ Platform::Params sheetParams(const Return &r)
 
 Platform::Params returnParams(const Return &r) { return {r.npwp, r.period.month, r.period.year, r.period.corr}; }
 
-[[noreturn]] void typeMismatch() { throw Platform::ComError(0x800A000D, QStringLiteral("Type mismatch")); }
-
 }  // namespace support
 
 namespace {
 
 // The field of a sheet's FormRecord; reading from a record that is not
 // there fails as the platform fails on an object that is not set.
-Platform::Field fieldOf(const RecordsetPtr &form, const QString &name)
+Platform::Result<Platform::Field> fieldOf(const RecordsetPtr &form, const QString &name)
 {
     if (!form)
-        throw Platform::ComError(0x800A005B, QStringLiteral("Object variable or With block variable not set"));
+        return runTime::objectNotSet();
     return form->Fields(name);
 }
 
@@ -63,11 +61,20 @@ QString numberText(const Platform::Field &f)
     return f.isNull() ? QString() : Regional::formatNumber(std::llround(f.toDouble()));
 }
 
-// Runs one step of the load: its failure is told and leaves `out` empty.
+// Runs one step of the load, whose read gives a T or a Result<T>: its
+// failure is told and leaves `out` empty.
 template <class T, class Read>
 void readStep(std::optional<T> &out, Read read, Platform::Messages &told)
 {
-    Platform::resumeNext([&] { out = read(); }, Platform::keepStepError(told));
+    Platform::resumeNext(
+        [&]() -> Platform::Outcome {
+            Platform::Result<T> value = read();
+            if (!value.ok())
+                return value.outcome();
+            out = std::move(value).value();
+            return {};
+        },
+        Platform::keepStepError(told));
 }
 
 // A record set the load reads from. A query that fails tells the library's
@@ -155,43 +162,63 @@ Sheet load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r)
     const auto field = [&form](const QString &name) { return fieldOf(form, name); };
 
     for (int i = 0; i < kBoxCount; ++i) {
-        readStep(s.boxes[i], [&] {
-            const Platform::Field f = field(boxFields()[i]);
+        readStep(s.boxes[i], [&]() -> Platform::Result<QString> {
+            const Platform::Result<Platform::Field> f = field(boxFields()[i]);
+            if (!f.ok())
+                return f.outcome();
             // The PPnBM slips show nothing while they hold 0.
-            if (i >= PpnbmSheets && (f.isNull() || f.toDouble() == 0))
+            if (i >= PpnbmSheets && (f->isNull() || f->toDouble() == 0))
                 return QString();
-            return sheetAmount(f);
+            return sheetAmount(*f);
         }, told);
     }
     for (int i = 0; i < kSspBoxCount; ++i) {
-        Platform::resumeNext([&] { s.storedSsp[i] = numberText(field(boxFields()[kFirstSspBox + i])); });
+        Platform::resumeNext([&]() -> Platform::Outcome {
+            const Platform::Result<Platform::Field> f = field(boxFields()[kFirstSspBox + i]);
+            if (!f.ok())
+                return f.outcome();
+            s.storedSsp[i] = numberText(*f);
+            return {};
+        });
     }
     // Attached unless the sheet says 0; a signer only when the sheet says so.
-    const auto attached = [&](const char *name) {
-        const Platform::Field f = field(QString::fromLatin1(name));
-        return f.isNull() || f.toDouble() != 0;
+    const auto attached = [&](const char *name) -> Platform::Result<bool> {
+        const Platform::Result<Platform::Field> f = field(QString::fromLatin1(name));
+        if (!f.ok())
+            return f.outcome();
+        return f->isNull() || f->toDouble() != 0;
     };
-    const auto signs = [&](const char *name) {
-        const Platform::Field f = field(QString::fromLatin1(name));
-        return !f.isNull() && f.toDouble() != 0;
+    const auto signs = [&](const char *name) -> Platform::Result<bool> {
+        const Platform::Result<Platform::Field> f = field(QString::fromLatin1(name));
+        if (!f.ok())
+            return f.outcome();
+        return !f->isNull() && f->toDouble() != 0;
     };
     readStep(s.lamp1, [&] { return attached("chkLamp1"); }, told);
     readStep(s.lamp2, [&] { return attached("chkLamp2"); }, told);
     for (int slot = 1; slot <= kNoteSlots; ++slot) {
         std::optional<QString> text;
-        readStep(text, [&] { return field(slotTextField(slot)).toString(); }, told);
+        readStep(text, [&]() -> Platform::Result<QString> {
+            const Platform::Result<Platform::Field> f = field(slotTextField(slot));
+            if (!f.ok())
+                return f.outcome();
+            return f->toString();
+        }, told);
         if (text)
             s.slotTexts.push_back(*text);
     }
     readStep(s.kuasa, [&] { return signs("OptKuasa"); }, told);
     readStep(s.pengurus, [&] { return signs("OptPengurus"); }, told);
-    readStep(s.reportDate, [&] {
-        const QString stored = field(QStringLiteral("TglSPT")).toString();
+    readStep(s.reportDate, [&]() -> Platform::Result<QDate> {
+        const Platform::Result<Platform::Field> f = field(QStringLiteral("TglSPT"));
+        if (!f.ok())
+            return f.outcome();
+        const QString stored = f->toString();
         if (stored.isEmpty())
             return defaultReportDate(r.period.month, r.period.year);
         const std::optional<QDate> d = Regional::parseDate(stored);
         if (!d)
-            support::typeMismatch();
+            return runTime::typeMismatch();
         return *d;
     }, told);
     return s;

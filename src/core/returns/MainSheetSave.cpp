@@ -3,12 +3,12 @@
 #include "core/returns/MainSheet.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
-#include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
 #include "Platform/Messages.h"
 #include "Platform/Outcome.h"
 #include "Platform/Regional.h"
 #include "Platform/Transaction.h"
+#include "core/RunTimeErrors.h"
 #include "core/Statements.h"
 #include "core/returns/MainSheetSupport.h"
 
@@ -165,10 +165,10 @@ Platform::Messages save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, con
         if (!told.empty())
             return told;
         const RecordsetPtr form = *built;
-        if (!form || !form->isOpen() || form->BOF() || form->EOF_())
-            throw Platform::ComError(Platform::hr::ADO_BOF_EOF,
-                                     QStringLiteral("Either BOF or EOF is True, or the current record has been "
-                                                    "deleted. Requested operation requires a current record."));
+        if (!form || !form->isOpen() || form->BOF() || form->EOF_()) {
+            told.add(runTime::noCurrentRecord());
+            return told;
+        }
         writeEntries(form, e);
         if (const Platform::Outcome stored = lib.storeForm(header, form); !stored.ok()) {
             told.add(stored.failure());

@@ -18,7 +18,4 @@ extern const QString kSchemaKey;
 // The four key columns of the return's Detail_Lampiran rows, in their order.
 Platform::Params returnParams(const Return &r);
 
-// The run-time error of a value that cannot be converted.
-[[noreturn]] void typeMismatch();
-
 }  // namespace Core::mainSheet::support

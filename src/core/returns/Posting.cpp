@@ -3,13 +3,13 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "CLibKOVAQEL/FakturRules.h"
 #include "CLibKOVAQEL/SheetKey.h"
-#include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
 #include "Platform/Messages.h"
 #include "Platform/Outcome.h"
 #include "Platform/Regional.h"
 #include "Platform/Text.h"
 #include "Platform/Transaction.h"
+#include "core/RunTimeErrors.h"
 #include "core/Statements.h"
 
 #include <cmath>
@@ -19,9 +19,6 @@ namespace Core::posting {
 using Platform::RecordsetPtr;
 
 namespace {
-
-constexpr uint32_t kOverflow = 0x800A0006;
-constexpr uint32_t kObjectNotSet = 0x800A005B;
 
 const QString kSheetQuery = QStringLiteral("SELECT * FROM DS_FORM_INDUK WHERE KD_JENIS_PAJAK = ? AND NPWP = ? "
                                            "AND JENIS_DOKUMEN = ? AND MS_PAJAK = ? AND TH_PAJAK = ? "
@@ -65,15 +62,15 @@ Platform::Outcome insertSheet(const Statements &db, SheetIndex index, const QStr
 }
 
 // A sum rounded down to a whole number; Null (a group without rows) is 0.
-qint64 wholeFloor(const Platform::Value &v)
+Platform::Result<qint64> wholeFloor(const Platform::Value &v)
 {
     if (Platform::isNull(v))
-        return 0;
+        return qint64(0);
     if (v.typeId() != QMetaType::Double)
-        return v.toLongLong();
+        return qint64(v.toLongLong());
     const double floored = std::floor(v.toDouble());
     if (!std::isfinite(floored) || floored >= 9223372036854775808.0 || floored < -9223372036854775808.0)
-        throw Platform::ComError(kOverflow, QStringLiteral("Overflow"));
+        return runTime::overflow();
     return static_cast<qint64>(floored);
 }
 
@@ -98,8 +95,10 @@ struct OpenSheet {
     }
 };
 
-OpenSheet openSheet(const Statements &db, ClsKOVAQEL &lib, const QString &npwp, const Period &period,
-                    const SheetKind &sheet, Platform::Messages &told)
+// A sheet whose field record could not be made fails as the platform fails
+// on an object that is not set, after what the making told.
+Platform::Result<OpenSheet> openSheet(const Statements &db, ClsKOVAQEL &lib, const QString &npwp,
+                                      const Period &period, const SheetKind &sheet, Platform::Messages &told)
 {
     OpenSheet s;
     s.row = lookUp(db, npwp, period, sheet, told);
@@ -108,14 +107,15 @@ OpenSheet openSheet(const Statements &db, ClsKOVAQEL &lib, const QString &npwp, 
         told.add(form.failure());
     s.form = form.ok() ? std::move(form).value() : nullptr;
     if (!s.form)
-        throw Platform::ComError(kObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+        return runTime::objectNotSet();
     return s;
 }
 
 // The sums of the taxpayer's invoices of the period that belong to the
 // correction (visible in it and no deletion marker), every document kind
-// alike, in one grouped query.
-Sums sumInvoices(const Statements &db, const QString &npwp, const Period &period, Platform::Messages &told)
+// alike, in one grouped query. A sum beyond a whole number's range is an
+// overflow.
+Platform::Result<Sums> sumInvoices(const Statements &db, const QString &npwp, const Period &period, Platform::Messages &told)
 {
     enum Group { PartA = 1, PartB = 2, Lamp2 = 3 };
     const FakturRules::SqlFilter visible = FakturRules::CorrVisibilityFilter(period.corr);
@@ -132,8 +132,14 @@ Sums sumInvoices(const Statements &db, const QString &npwp, const Period &period
         told);
     Sums sums;
     for (; !rs->EOF_(); rs->MoveNext()) {
-        const GroupSums g{wholeFloor(rs->Fields(1).value()), wholeFloor(rs->Fields(2).value()),
-                          wholeFloor(rs->Fields(3).value())};
+        qint64 amounts[3];
+        for (int k = 0; k < 3; ++k) {
+            const Platform::Result<qint64> amount = wholeFloor(rs->Fields(k + 1).value());
+            if (!amount.ok())
+                return amount.outcome();
+            amounts[k] = *amount;
+        }
+        const GroupSums g{amounts[0], amounts[1], amounts[2]};
         switch (rs->Fields(0).toInt()) {
         case PartA: sums.partA = g; break;
         case PartB: sums.partB = g; break;
@@ -213,14 +219,31 @@ Platform::Messages post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, con
 
         // The gate: rows of exactly the period and correction.
         if (!opened(db.open(kGateQuery, {period.month, period.year, period.corr}), told)->EOF_()) {
-            OpenSheet main = openSheet(db, lib, npwp, period, sheets()[MainSheet], told);
+            // A sheet that cannot be opened or a sum that overflows ends the run, told
+            // after what came before it; the unit is undone as it goes.
+            const auto failed = [&told](const Platform::Outcome &o) {
+                return !told.addFailure(o);
+            };
+            Platform::Result<OpenSheet> opened1 = openSheet(db, lib, npwp, period, sheets()[MainSheet], told);
+            if (failed(opened1))
+                return told;
+            OpenSheet &main = *opened1;
             report(35);
-            OpenSheet lamp1 = openSheet(db, lib, npwp, period, sheets()[Attachment1], told);
+            Platform::Result<OpenSheet> opened2 = openSheet(db, lib, npwp, period, sheets()[Attachment1], told);
+            if (failed(opened2))
+                return told;
+            OpenSheet &lamp1 = *opened2;
             report(40);
-            OpenSheet lamp2 = openSheet(db, lib, npwp, period, sheets()[Attachment2], told);
+            Platform::Result<OpenSheet> opened3 = openSheet(db, lib, npwp, period, sheets()[Attachment2], told);
+            if (failed(opened3))
+                return told;
+            OpenSheet &lamp2 = *opened3;
             report(45);
 
-            const Sums s = sumInvoices(db, npwp, period, told);
+            const Platform::Result<Sums> sums = sumInvoices(db, npwp, period, told);
+            if (failed(sums))
+                return told;
+            const Sums &s = *sums;
             report(55);
             main.setTaxes({"JmlA11", "JmlA12", "JmlA13"}, s.partA);
             lamp1.setAmounts({"JmlADPP", "JmlAPPN", "JmlAPPNBM"}, s.partA);

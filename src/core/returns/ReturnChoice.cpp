@@ -1,10 +1,10 @@
 #include "core/returns/ReturnChoice.h"
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
-#include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
 #include "Platform/Messages.h"
 #include "Platform/Outcome.h"
+#include "core/RunTimeErrors.h"
 #include "core/Statements.h"
 #include "Platform/Regional.h"
 #include "Platform/Text.h"
@@ -19,7 +19,6 @@ namespace mb = Platform::mb;
 
 namespace {
 
-constexpr uint32_t kObjectNotSet = 0x800A005B;
 
 // The statement of the taxpayer's main sheet of a period and correction.
 QString mainSheetQuery(const QString &columns)
@@ -138,7 +137,7 @@ NextCorrection makeNextCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL
         if (!form.ok())
             return stopped(form);
         if (!*form)
-            throw Platform::ComError(kObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+            return stopped(runTime::objectNotSet());
         (*form)->Fields(QStringLiteral("TglSPT"))
             .setValue(Platform::Regional::formatDate(Platform::Regional::today()));
         if (const Platform::Outcome stored = lib.storeForm(*row, *form); !stored.ok())

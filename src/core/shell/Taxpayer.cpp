@@ -3,6 +3,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
+#include "core/RunTimeErrors.h"
 #include "core/Statements.h"
 
 namespace Core {
@@ -20,9 +21,6 @@ std::optional<qint16> digitOf(const QString &c)
     return static_cast<qint16>(c.at(0).unicode() - '0');
 }
 
-[[noreturn]] void invalidUseOfNull() { throw Platform::ComError(0x800A005E, QStringLiteral("Invalid use of Null")); }
-[[noreturn]] void typeMismatch() { throw Platform::ComError(0x800A000D, QStringLiteral("Type mismatch")); }
-
 }  // namespace
 
 Platform::Result<Platform::RecordsetPtr> openProfile(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
@@ -35,51 +33,57 @@ Taxpayer readTaxpayer(const Platform::RecordsetPtr &rs, const Platform::StepErro
     Taxpayer out;
     bool hasRow = false;
     const bool counted = resumeNext(
-        [&] {
+        [&]() -> Platform::Outcome {
             if (!rs)
-                throw Platform::ComError(Platform::hr::ADO_OBJECT_CLOSED, QStringLiteral("No record set."));
+                return Platform::Failure::error(QStringLiteral("No record set."), Platform::hr::ADO_OBJECT_CLOSED,
+                                                QString());
             hasRow = !rs->EOF_();  // a record set just opened stands on its first row
+            return {};
         },
         onError);
     if (!counted || !hasRow)
         return out;
     resumeNext(
-        [&] {
+        [&]() -> Platform::Outcome {
             const Platform::Value v = rs->Fields(QStringLiteral("NPWP")).value();
             if (Platform::isNull(v))
-                invalidUseOfNull();
+                return runTime::invalidUseOfNull();
             out.npwp = v.toString();
+            return {};
         },
         onError);
     resumeNext(
-        [&] {
+        [&]() -> Platform::Outcome {
             const Platform::Value v = rs->Fields(QStringLiteral("NAMA_WP_PROFILE")).value();
             if (Platform::isNull(v))
-                invalidUseOfNull();
+                return runTime::invalidUseOfNull();
             out.namaWP = v.toString();
+            return {};
         },
         onError);
     resumeNext(
-        [&] {
+        [&]() -> Platform::Outcome {
             const Platform::Value v = rs->Fields(QStringLiteral("OPTNOMOR")).value();
             const std::optional<qint16> n = Platform::isNull(v) ? std::nullopt : digitOf(v.toString().left(1));
             if (!n)
-                typeMismatch();
+                return runTime::typeMismatch();
             out.optNomor = *n;
+            return {};
         },
         onError);
     resumeNext(
-        [&] {
+        [&]() -> Platform::Outcome {
             const Platform::Value v = rs->Fields(QStringLiteral("OPTNOMOR")).value();
             const QString opt = Platform::isNull(v) ? QString() : v.toString();
             if (opt.size() == 2) {
                 const std::optional<qint16> n = digitOf(opt.mid(1, 1));
                 if (!n)
-                    typeMismatch();
+                    return runTime::typeMismatch();
                 out.optKps = *n;
             } else {
                 out.optKps = 0;
             }
+            return {};
         },
         onError);
     return out;

@@ -410,6 +410,24 @@ TEST_F(CorePostingTest, AFailingQueryTellsTheLibrarysMessageAndThenTheClosedReco
     EXPECT_TRUE((*msgs)->messages().empty());
 }
 
+// A sum beyond a whole number's range ends the run with the overflow, after
+// the sheets were opened; nothing is kept.
+TEST_F(CorePostingTest, ASumBeyondAWholeNumberIsAnOverflowAndNothingIsKept)
+{
+    insertFixture();
+    con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET JmlDPP = 1e19"));
+    const Platform::Messages told = post(0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, QStringLiteral("Overflow"));
+    EXPECT_EQ(told[0].number, 0x800A0006u);
+    EXPECT_EQ(told[0].source, QString());
+    EXPECT_EQ(told[0].style, mb::OKOnly);
+    EXPECT_EQ(told[0].title, QString());
+    EXPECT_EQ(progress, (std::vector<int>{1, 10, 20, 30, 35, 40, 45}));
+    EXPECT_TRUE(sheetRows(0).empty());
+    EXPECT_TRUE((*msgs)->messages().empty());
+}
+
 // ---------------------------------------------------------------- the dialogs' rules
 
 TEST(CorePostingDialogRules, PostingIsOfferedForTheLatestCorrectionOnly)

@@ -71,6 +71,8 @@ TEST_F(CoreTaxpayerTest, TheNumberingAndTheKindComeFromTheTwoDigitsOfTheOption)
         EXPECT_EQ(t.optNomor, c.nomor) << label;
         EXPECT_EQ(t.optKps, c.kps) << label;
         EXPECT_EQ(failures.size(), c.failures) << label;
+        for (const uint32_t number : failures)
+            EXPECT_EQ(number, 0x800A000Du) << label;  // Type mismatch
     }
 }
 
