@@ -308,7 +308,7 @@ std::unique_ptr<Platform::Transaction> beginWork(const ConnectionPtr &con)
     }
 }
 
-Opened openNew(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Core::Period &period)
+Opened openNew(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Platform::Period &period)
 {
     const Statements db(con, lib);
     return opening(con, [&] {
@@ -322,7 +322,7 @@ Opened openNew(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, c
     });
 }
 
-Opened openEdit(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Core::Period &period,
+Opened openEdit(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Platform::Period &period,
                 const FakturKey &key)
 {
     const Statements db(con, lib);

@@ -129,7 +129,7 @@ void appendHeader(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &
 }
 
 void appendSheets(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                  const Period &period)
+                  const Platform::Period &period)
 {
     const RecordsetPtr rs = opened(Statements(con, lib).open(
                                   QStringLiteral("SELECT KD_JENIS_PAJAK, JENIS_DOKUMEN, DAT_FORM FROM DS_FORM_INDUK "
@@ -150,7 +150,7 @@ void appendSheets(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &
 }
 
 void appendNotes(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                 const Period &period)
+                 const Platform::Period &period)
 {
     const RecordsetPtr rs = opened(Statements(con, lib).open(
                                   QStringLiteral("SELECT Keterangan, kode FROM Detail_Lampiran WHERE NPWP = ? "
@@ -164,7 +164,7 @@ void appendNotes(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &l
 
 // The invoice lines of one attachment.
 void appendInvoices(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                    const Period &period, int attachment)
+                    const Platform::Period &period, int attachment)
 {
     enum Column {
         JnsLamp, JnsTransaksi, JnsDokumen, NamaPartner, NpwpPartner, KodeJnsFaktur, KodeCabang, NoSeriFaktur,
@@ -241,7 +241,7 @@ QString password(const QString &fullName)
 }
 
 QString sheetLine(const QString &taxKind, const QString &jenisDokumen, const QString &datForm, const QString &npwp,
-                  const Period &period)
+                  const Platform::Period &period)
 {
     // A sheet stored with the number's short form carries the whole number.
     const QStringList values = fakturFile::splitLine(SheetKey::withFullNumber(datForm, npwp));
@@ -265,7 +265,7 @@ QString sheetLine(const QString &taxKind, const QString &jenisDokumen, const QSt
 }
 
 Platform::Result<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                    const Period &period)
+                                    const Platform::Period &period)
 {
     const Platform::Result<std::optional<Row>> row = Statements(con, lib).firstRow(
         QStringLiteral("SELECT 1 FROM DS_FORM_INDUK WHERE NPWP = ? AND MS_PAJAK = ? "
@@ -276,8 +276,8 @@ Platform::Result<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQ
     return row->has_value();
 }
 
-Plain plainText(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Period &period,
-                const QString &buildStamp)
+Plain plainText(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                const Platform::Period &period, const QString &buildStamp)
 {
     Plain plain;
     try {
@@ -303,7 +303,7 @@ Plain plainText(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QStri
 }
 
 Platform::Outcome write(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                        const Period &period, const QString &fullName, const QString &buildStamp)
+                        const Platform::Period &period, const QString &fullName, const QString &buildStamp)
 {
     const Plain plain = plainText(con, lib, npwp, period, buildStamp);
     if (!plain.failed.ok())
