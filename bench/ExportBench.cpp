@@ -60,7 +60,7 @@ namespace ex = Core::fakturExport;
 
 int gRows = 100000;
 const QString kNpwp = QStringLiteral("012345678901234");
-const ex::Period kPeriod{3, 2024, 0};
+const Platform::Period kPeriod{3, 2024, 0};
 const int kKinds[] = {1, 1, 1, 2, 3, 41, 42, 52};
 
 // The rows in the forms the program stores them (ClsKOVAQEL::importFaktur,

@@ -62,7 +62,7 @@ il::Criteria period()
 {
     il::Criteria c;
     c.npwp = kNpwp;
-    c.period = Core::Period{3, 2007, 0};
+    c.period = Platform::Period{3, 2007, 0};
     return c;
 }
 

@@ -57,7 +57,7 @@ namespace format = Platform::crypto::format;
 
 int gRows = 100000;
 const QString kNpwp = QStringLiteral("012345678901234");
-const package::Period kPeriod{3, 2007, 0};
+const Platform::Period kPeriod{3, 2007, 0};
 QTemporaryDir gFolder;
 QString gLayerPlain;
 std::string gDirectPlain;

@@ -57,7 +57,7 @@ namespace posting = Core::posting;
 
 int gRows = 100000;
 const QString kNpwp = QStringLiteral("012345678901234");
-const Core::Period kPeriod{3, 2024, 0};
+const Platform::Period kPeriod{3, 2024, 0};
 
 const char *const kSumSql =
     "SELECT CASE WHEN JnsLamp = 2 THEN 3 WHEN JnsTransaksi = 1 THEN 1 ELSE 2 END AS Grp, "

@@ -15,30 +15,30 @@ constexpr uint32_t kObjectNotSet = 0x800A005B;       // 91
 const QString kLayoutPath = QStringLiteral(":/layouts/%1.xml");
 }  // namespace
 
-SheetData readSheet(ClsKOVAQEL &lib, const Platform::ConnectionPtr &con, const QString &sNPWP, qint16 iMsPjk,
-                    qint16 iThPjk, qint16 iCorrSeq, const QString &sJenis, const QString &sSchema)
+SheetData readSheet(ClsKOVAQEL &lib, const Platform::ConnectionPtr &con, const Platform::ReturnKey &ret,
+                    const QString &sJenis, const QString &sSchema)
 {
     SheetData d;
-    d.profile = lib.getRecordset(con, QStringLiteral("SELECT * FROM PROFILE WHERE NPWP = ?"), {sNPWP});
+    d.profile = lib.getRecordset(con, QStringLiteral("SELECT * FROM PROFILE WHERE NPWP = ?"), {ret.npwp});
     d.sheet = lib.getRecordset(con,
                                QStringLiteral("SELECT * FROM DS_FORM_INDUK WHERE KD_JENIS_PAJAK = '132' AND NPWP = ? "
                                               "AND JENIS_DOKUMEN = ? AND MS_PAJAK = ? AND TH_PAJAK = ? "
                                               "AND KD_PEMBETULAN_KE = ?"),
-                               {sNPWP, sJenis, iMsPjk, iThPjk, iCorrSeq});
+                               {ret.npwp, sJenis, ret.period.month, ret.period.year, ret.period.corr});
     d.form = lib.getDataForm(con, sSchema, d.sheet);
     return d;
 }
 
 std::shared_ptr<CetakContext> makeContext(const std::shared_ptr<ClsKOVAQEL> &lib, const Platform::ConnectionPtr &con,
-                                          const QString &sNPWP, qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq)
+                                          const Platform::ReturnKey &ret)
 {
     auto ctx = std::make_shared<CetakContext>();
     ctx->Lib = lib;
     ctx->Con = con;
-    ctx->NPWP = sNPWP;
-    ctx->MsPjk = iMsPjk;
-    ctx->ThPjk = iThPjk;
-    ctx->CorrSeq = iCorrSeq;
+    ctx->NPWP = ret.npwp;
+    ctx->MsPjk = qint16(ret.period.month);
+    ctx->ThPjk = qint16(ret.period.year);
+    ctx->CorrSeq = qint16(ret.period.corr);
     return ctx;
 }
 

@@ -6,6 +6,7 @@
 
 #include "CReportKOVAQEL/clsReportSPT.h"
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Period.h"
 #include "Platform/report/Report.h"
 
 #include <QString>
@@ -23,15 +24,15 @@ struct SheetData {
     Platform::RecordsetPtr form;     // the sheet's FormRecord; null when it could not be built
 };
 
-// Frame steps 1 to 3: the profile rows of sNPWP, the sheet of kind sJenis
-// ("01", "02", "03") of the period, its FormRecord by the schema key. The
-// library shows its own messages; nothing is thrown.
-SheetData readSheet(ClsKOVAQEL &lib, const Platform::ConnectionPtr &con, const QString &sNPWP, qint16 iMsPjk,
-                    qint16 iThPjk, qint16 iCorrSeq, const QString &sJenis, const QString &sSchema);
+// Frame steps 1 to 3: the profile rows of the return's taxpayer, the sheet
+// of kind sJenis ("01", "02", "03") of the return, its FormRecord by the
+// schema key. The library shows its own messages; nothing is thrown.
+SheetData readSheet(ClsKOVAQEL &lib, const Platform::ConnectionPtr &con, const Platform::ReturnKey &ret,
+                    const QString &sJenis, const QString &sSchema);
 
-// The print context of an operation, from its arguments.
+// The print context of an operation, from its connection and return.
 std::shared_ptr<CetakContext> makeContext(const std::shared_ptr<ClsKOVAQEL> &lib, const Platform::ConnectionPtr &con,
-                                          const QString &sNPWP, qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq);
+                                          const Platform::ReturnKey &ret);
 
 // A value of the first row of a record set by column or field name (any
 // letter case). Throws ComError when it cannot be read: no record set, no

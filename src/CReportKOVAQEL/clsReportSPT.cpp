@@ -49,7 +49,7 @@ QString longDate(const QVariant &stored)
 // marks, the city and date line and the signers. A value that cannot be read
 // costs one message and leaves its control as the layout has it; it never
 // gives a mark or a signer.
-void fillSheet(Report &r, const SheetData &d, CetakContext &ctx, qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq)
+void fillSheet(Report &r, const SheetData &d, CetakContext &ctx, const Platform::Period &period)
 {
     auto fromProfile = [&](const char *control, const char *column) {
         step([&] { r.setText(s(control), valueOf(d.profile, s(column)).toString()); });
@@ -58,17 +58,17 @@ void fillSheet(Report &r, const SheetData &d, CetakContext &ctx, qint16 iMsPjk, 
     step([&] { ctx.NamaWP = valueOf(d.profile, QStringLiteral("NAMA_WP_PROFILE")).toString(); });
     fromProfile("lblUsaha", "MEREK_USAHA");
     fromProfile("lblTelp", "TELEPON");
-    step([&] { r.setText(QStringLiteral("lblPembetulan"), correctionText(iCorrSeq)); });
+    step([&] { r.setText(QStringLiteral("lblPembetulan"), correctionText(qint16(period.corr))); });
     fromProfile("lblAlamat", "ALAMAT");
     for (int i = 1; i <= 15; ++i) {
         step([&] {
             r.setText(QStringLiteral("Z%1").arg(i), valueOf(d.profile, QStringLiteral("NPWP")).toString().mid(i - 1, 1));
         });
     }
-    const QString month = monthText(iMsPjk);
+    const QString month = monthText(qint16(period.month));
     for (const auto &[box, digit] : {std::pair{"Y1", 0}, {"Y3", 0}, {"Y2", 1}, {"Y4", 1}})
         step([&, box = box, digit = digit] { r.setText(s(box), month.mid(digit, 1)); });
-    const QString year = QString::number(iThPjk);
+    const QString year = QString::number(period.year);
     for (int i = 0; i < 4; ++i)
         step([&] { r.setText(QStringLiteral("Y%1").arg(5 + i), year.mid(i, 1)); });
     for (const auto &[control, field] : kAmounts)
@@ -135,15 +135,15 @@ clsReportSPT::~clsReportSPT() = default;
 void clsReportSPT::printRIXEQEL(const Platform::ConnectionPtr &cCon, const QString &sNPWP, qint16 iMsPjk,
                                 qint16 iThPjk, qint16 iCorrSeq)
 {
-    const std::shared_ptr<CetakContext> ctx = makeContext(lib_, cCon, sNPWP, iMsPjk, iThPjk, iCorrSeq);
-    const SheetData data = readSheet(*lib_, cCon, sNPWP, iMsPjk, iThPjk, iCorrSeq, QStringLiteral("01"),
-                                     QStringLiteral("KOVAQEL"));
+    const Platform::ReturnKey ret{sNPWP, {iMsPjk, iThPjk, iCorrSeq}};
+    const std::shared_ptr<CetakContext> ctx = makeContext(lib_, cCon, ret);
+    const SheetData data = readSheet(*lib_, cCon, ret, QStringLiteral("01"), QStringLiteral("KOVAQEL"));
     const std::shared_ptr<Report> report = createReport(QStringLiteral("RptZAVQEL"));
     if (!report)
         return;
     Report *r = report.get();
     report->onReportStart = [r] { pageSetup(*r, 1200, Platform::report::Orientation::Portrait, true); };
-    fillSheet(*report, data, *ctx, iMsPjk, iThPjk, iCorrSeq);
+    fillSheet(*report, data, *ctx, ret.period);
     // The list (shown first) and the sheet are composed before this returns;
     // both previews stay open together.
     fillNotes(*report, ctx);

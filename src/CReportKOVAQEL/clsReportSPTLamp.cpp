@@ -29,19 +29,19 @@ const Totals kTotals2{{"lblDPP", "JmlDPP"}, {"lblPPN", "JmlPPN"}, {"lblPPnBM", "
 // taxpayer number), the correction, the month as first and last month of
 // the period, the year. A value that cannot be read costs one message and
 // leaves its control as the layout has it.
-void fillHead(Report &r, const SheetData &d, qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq)
+void fillHead(Report &r, const SheetData &d, const Platform::Period &period)
 {
     step([&] {
         r.setText(QStringLiteral("NAMA_WP_PROFILE"), valueOf(d.profile, QStringLiteral("NAMA_WP_PROFILE")).toString());
     });
     step([&] { r.setText(QStringLiteral("NPWP"), npwpText(valueOf(d.profile, QStringLiteral("NPWP")).toString())); });
     step([&] {
-        r.setText(QStringLiteral("lblPembetulan"), QStringLiteral("Pembetulan Ke-  ") + correctionText(iCorrSeq));
+        r.setText(QStringLiteral("lblPembetulan"), QStringLiteral("Pembetulan Ke-  ") + correctionText(qint16(period.corr)));
     });
-    const QString month = monthText(iMsPjk);
+    const QString month = monthText(qint16(period.month));
     for (const auto &[box, digit] : {std::pair{"Y1", 0}, {"Y3", 0}, {"Y2", 1}, {"Y4", 1}})
         step([&, box = box, digit = digit] { r.setText(QLatin1String(box), month.mid(digit, 1)); });
-    const QString year = QString::number(iThPjk);
+    const QString year = QString::number(period.year);
     for (int i = 0; i < 4; ++i)
         step([&] { r.setText(QStringLiteral("Y%1").arg(5 + i), year.mid(i, 1)); });
 }
@@ -57,16 +57,15 @@ void fillTotals(Report &r, const SheetData &d, const Totals &totals)
 }
 
 void printAttachment(const std::shared_ptr<ClsKOVAQEL> &lib, const Platform::ConnectionPtr &cCon,
-                     const QString &sNPWP, qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq, bool first)
+                     const Platform::ReturnKey &ret, bool first)
 {
-    const CetakContextPtr ctx = makeContext(lib, cCon, sNPWP, iMsPjk, iThPjk, iCorrSeq);
-    const SheetData data = readSheet(*lib, cCon, sNPWP, iMsPjk, iThPjk, iCorrSeq,
-                                     first ? QStringLiteral("02") : QStringLiteral("03"),
+    const CetakContextPtr ctx = makeContext(lib, cCon, ret);
+    const SheetData data = readSheet(*lib, cCon, ret, first ? QStringLiteral("02") : QStringLiteral("03"),
                                      first ? QStringLiteral("KOVALamp1") : QStringLiteral("KOVALamp2"));
     const std::shared_ptr<Report> report = first ? createAttachment1(ctx) : createAttachment2(ctx);
     if (!report)
         return;
-    fillHead(*report, data, iMsPjk, iThPjk, iCorrSeq);
+    fillHead(*report, data, ret.period);
     fillTotals(*report, data, first ? kTotals1 : kTotals2);
     showReport(*report);
 }
@@ -76,11 +75,11 @@ void printAttachment(const std::shared_ptr<ClsKOVAQEL> &lib, const Platform::Con
 void clsReportSPT::printRIXEQELLamp1(const Platform::ConnectionPtr &cCon, const QString &sNPWP, qint16 iMsPjk,
                                      qint16 iThPjk, qint16 iCorrSeq)
 {
-    printAttachment(lib_, cCon, sNPWP, iMsPjk, iThPjk, iCorrSeq, true);
+    printAttachment(lib_, cCon, {sNPWP, {iMsPjk, iThPjk, iCorrSeq}}, true);
 }
 
 void clsReportSPT::printRIXEQELLamp2(const Platform::ConnectionPtr &cCon, const QString &sNPWP, qint16 iMsPjk,
                                      qint16 iThPjk, qint16 iCorrSeq)
 {
-    printAttachment(lib_, cCon, sNPWP, iMsPjk, iThPjk, iCorrSeq, false);
+    printAttachment(lib_, cCon, {sNPWP, {iMsPjk, iThPjk, iCorrSeq}}, false);
 }

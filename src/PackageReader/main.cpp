@@ -52,7 +52,7 @@ int main(int argc, char **argv)
     // The writer derives the password from the full name it writes to; only
     // the name's last characters take part, so the folder does not matter.
     const QString name = QFileInfo(file.fileName()).fileName();
-    const std::optional<Core::package::NamedReturn> named = Core::package::namedReturn(name);
+    const std::optional<Platform::ReturnKey> named = Core::package::namedReturn(name);
     if (!named)
         return fail(file.fileName() + QStringLiteral(": the name is not the name of a package"));
     const QString password = Core::package::password(name);

@@ -150,7 +150,7 @@ QString GetNoFaktur()
     return serial.valueOr(QString());
 }
 
-bool PostingSPT(qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq, Forms::Form &frmCaller, qint16 iTransaksi)
+bool PostingSPT(const Platform::Period &period, Forms::Form &frmCaller, qint16 iTransaksi)
 {
     QPointer<QProgressBar> bar =
         frmCaller.me() ? frmCaller.me()->findChild<QProgressBar *>(QStringLiteral("pbStatus")) : nullptr;
@@ -159,7 +159,7 @@ bool PostingSPT(qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq, Forms::Form &frmC
         bar->setMinimum(0);
     }
     const Platform::Messages told =
-        Core::posting::post(gCon, *gLib, gNPWP, {iMsPjk, iThPjk, iCorrSeq}, iTransaksi != 0, [bar](int value) {
+        Core::posting::post(gCon, *gLib, gNPWP, period, iTransaksi != 0, [bar](int value) {
             if (bar)
                 bar->setValue(value);
         });

@@ -4,6 +4,7 @@
 // the program, and the helpers that windows of every part of the program use.
 
 #include "Platform/DataAccess.h"
+#include "Platform/Period.h"
 #include "core/Rules.h"
 
 #include <QString>
@@ -148,6 +149,6 @@ QString GetNoFaktur();
 // of the run); iTransaksi 1 when invoices are posted, 0 for a return without
 // transactions. True when the run is complete; after a failure (shown, and
 // the whole run undone) false.
-bool PostingSPT(qint16 iMsPjk, qint16 iThPjk, qint16 iCorrSeq, Forms::Form &frmCaller, qint16 iTransaksi);
+bool PostingSPT(const Platform::Period &period, Forms::Form &frmCaller, qint16 iTransaksi);
 
 }  // namespace mdlLIRNQEL

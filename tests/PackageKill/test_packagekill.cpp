@@ -78,7 +78,7 @@ TEST(PackageKill, AWriteKilledAtRandomLeavesTheOldOrTheNewPackage)
     fill(con);
     ClsKOVAQEL lib;
     const Platform::ScopedScriptedMessages messages;
-    const package::Period period{3, 2007, 0};
+    const Platform::Period period{3, 2007, 0};
     const QString plainA = package::plainText(con, lib, kNpwp, period, QStringLiteral("00000001")).valueOr(QString());
     const QString plainB = package::plainText(con, lib, kNpwp, period, QStringLiteral("00000002")).valueOr(QString());
     ASSERT_FALSE(plainA.isEmpty());

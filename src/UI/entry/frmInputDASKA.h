@@ -132,7 +132,7 @@ private:
     void connectFields();
     Core::entry::LayoutState layoutState() const;
     // The period of the hand-over (iMasaPjk, iTahunPjk, iCorr).
-    Core::Period period() const { return {iMasaPjk, iTahunPjk, iCorr}; }
+    Platform::Period period() const { return {iMasaPjk, iTahunPjk, iCorr}; }
     void codeChanged(int box);
     void amountChanged(int box);
     // PPN = the default of the DPP, then the PPN lock of the kind and code.

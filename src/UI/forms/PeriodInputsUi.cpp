@@ -114,7 +114,7 @@ QProgressBar *CountForm::buildCountForm(Forms::FormWindow *me, const Design &des
     return bar.bar;
 }
 
-Core::Period CountForm::period() const
+Platform::Period CountForm::period() const
 {
     return {cboMsPjk->currentIndex() + 1, dtThPjk->date().year(),
             Core::postingDialogs::correctionOf(txtCorrSeq->text())};

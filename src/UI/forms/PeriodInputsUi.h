@@ -67,7 +67,7 @@ public:
     QPointer<QPushButton> cmdClose;
 
     // The period the three inputs show.
-    Core::Period period() const;
+    Platform::Period period() const;
 
     void cmdClose_Click();
     void txtCorrSeq_KeyPress(int &keyAscii);

@@ -269,7 +269,7 @@ void frmCreateFile::Form_Load()
     CekSPT();
 }
 
-Core::package::Period frmCreateFile::period() const
+Platform::Period frmCreateFile::period() const
 {
     return {cboMsPjk->currentIndex() + 1, DTMasaPajak->date().year(), txtCorrSeq->text().toInt()};
 }
@@ -299,7 +299,7 @@ void frmCreateFile::cmdEkspor_Click()
     const QString correction = txtCorrSeq->text();
     if (!Platform::isDigits(correction))
         return;
-    const Core::package::Period p = period();
+    const Platform::Period p = period();
     const QString name = package::fullFileName(LblLokasi->text(), package::fileName(gNPWP, p.month, p.year, correction));
     BuatPaketSPT(static_cast<qint16>(p.month), static_cast<qint16>(p.year), static_cast<qint16>(p.corr), name);
 }

@@ -69,7 +69,7 @@ public:
     QPointer<QPushButton> cmdClose;
 
     // The period the three inputs show.
-    Core::package::Period period() const;
+    Platform::Period period() const;
 
     void SetHelpContext();
     void IsiMasaPajak();

@@ -113,7 +113,7 @@ void frmEksporFile::cmdEkspor_Click()
     const QString name = ex::exportFileName(chosen);
     if (name.isEmpty() || !isLoaded())
         return;
-    const Core::fakturExport::Period p = period();
+    const Platform::Period p = period();
     pbEkspor->setVisible(true);
     Platform::resumeNext(
         [&] {

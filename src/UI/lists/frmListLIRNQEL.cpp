@@ -174,12 +174,12 @@ std::optional<int> frmListLIRNQEL::chosenCorrection() const
     return ok && !text.isEmpty() ? std::optional<int>(corr) : std::nullopt;
 }
 
-std::optional<Core::Period> frmListLIRNQEL::chosenPeriod() const
+std::optional<Platform::Period> frmListLIRNQEL::chosenPeriod() const
 {
     if (!chkFind[FindPeriod]->isChecked())
         return std::nullopt;
     const QDate d = dtThPjk->date();
-    return Core::Period{d.month(), d.year(), chosenCorrection().value_or(0)};
+    return Platform::Period{d.month(), d.year(), chosenCorrection().value_or(0)};
 }
 
 il::Criteria frmListLIRNQEL::criteria() const
@@ -206,8 +206,8 @@ bool frmListLIRNQEL::rowsCurrent() const
 {
     if (!shown_)
         return false;
-    const std::optional<Core::Period> now = chosenPeriod();
-    const std::optional<Core::Period> &then = shown_->period;
+    const std::optional<Platform::Period> now = chosenPeriod();
+    const std::optional<Platform::Period> &then = shown_->period;
     if (!now || !then)
         return !now && !then;
     return now->month == then->month && now->year == then->year && now->corr == then->corr;

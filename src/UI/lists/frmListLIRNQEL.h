@@ -132,7 +132,7 @@ private:
     void buildListArea(Forms::FormWindow *me);
     // The criteria as the controls hold them now.
     Core::invoiceList::Criteria criteria() const;
-    std::optional<Core::Period> chosenPeriod() const;
+    std::optional<Platform::Period> chosenPeriod() const;
     std::optional<int> chosenCorrection() const;
     // Reads the rows of the statement shown last into the list (`fresh`: a
     // new statement, whose empty result resets the labels and the page size).

@@ -96,7 +96,7 @@ void ListPart::build(QWidget *parent, double width, double top, const std::array
     buttons_[3] = CounterpartyUi::pageButton(parent, PageButton::Last, buttonNames[3], right - 360, row - 15);
 }
 
-void ListPart::open(const QString &npwp, const Core::Period &p)
+void ListPart::open(const QString &npwp, const Platform::Period &p)
 {
     if (!list || pages_.busy())
         return;
@@ -229,7 +229,7 @@ void View::buildCommands(QWidget *me, double top)
 void View::takeReturn()
 {
     npwp_ = gNPWP;
-    period_ = Core::Period{gMsPjk, gThPjk, gCorrSeq};
+    period_ = Platform::Period{gMsPjk, gThPjk, gCorrSeq};
     lblMasa->setText(av::periodText(period_));
     lblPembetulan->setText(QString::number(period_.corr));
     lblNama->setText(gNamaWP);

@@ -56,7 +56,7 @@ public:
 
     // Runs the list's query for the return and shows page 1 (bare labels and
     // the box back to "25" without rows).
-    void open(const QString &npwp, const Core::Period &p);
+    void open(const QString &npwp, const Platform::Period &p);
     // Fills the shown page again.
     void showPage();
     // A page button.
@@ -81,7 +81,7 @@ private:
 
     Core::attachmentViews::Listing which_;
     QString npwp_;
-    Core::Period period_;
+    Platform::Period period_;
     Core::attachmentViews::InvoicePages pages_;
     std::array<QPointer<QToolButton>, 4> buttons_;
 };
@@ -104,7 +104,7 @@ public:
 
     // The return the window shows (taken at load).
     const QString &npwp() const { return npwp_; }
-    const Core::Period &period() const { return period_; }
+    const Platform::Period &period() const { return period_; }
 
     virtual void cmdCetak_Click() = 0;
     virtual void cmdHelp_Click() = 0;
@@ -125,7 +125,7 @@ protected:
     void setHelpContext(std::vector<QWidget *> controls, long context);
 
     QString npwp_;
-    Core::Period period_;
+    Platform::Period period_;
 };
 
 // A view of `Lists` paged lists (on tabs or in a frame) and `Boxes` total

@@ -2,8 +2,8 @@
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "CReportKOVAQEL/clsReportSPT.h"
+#include "Platform/Period.h"
 #include "Platform/Regional.h"
-#include "core/Period.h"
 #include "core/returns/PrintList.h"
 #include "UI/forms/DialogDesign.h"
 #include "UI/mdlLIRNQEL.h"
@@ -21,7 +21,7 @@ enum Column { ColSheet, ColPeriod, ColCorr };
 // One sheet to print, read back from its list row.
 struct Sheet {
     QString kind;
-    Core::Period period;  // each part as the report server takes it (qint16)
+    Platform::Period period;  // each part as the report server takes it (qint16)
 };
 
 bool sheetOf(const QTreeWidgetItem *item, Sheet &sheet)
@@ -114,8 +114,8 @@ void frmCetak::Form_QueryUnload(bool &cancel, int)
 
 void frmCetak::load(bool mainSheetsOnly, bool byMonth, int month, int year)
 {
-    const std::optional<Core::printList::Month> of =
-        byMonth ? std::optional<Core::printList::Month>({month, year}) : std::nullopt;
+    const std::optional<Platform::MonthOfYear> of =
+        byMonth ? std::optional<Platform::MonthOfYear>({month, year}) : std::nullopt;
     const Platform::Result<std::vector<Core::ListRow>> rows =
         Core::printList::printableSheets(gCon, *gLib, gNPWP, mainSheetsOnly, of);
     // A failed read is shown. The list of all sheets keeps what it showed, a

@@ -95,7 +95,7 @@ void frmHapusSPT::FillList(const std::vector<Core::ListRow> &rows)
 
 void frmHapusSPT::LoadAll() { FillList(del::allReturns(gCon, *gLib)); }
 
-void frmHapusSPT::LoadByMasa(int month, int year) { FillList(del::returnsOfMonth(gCon, *gLib, gNPWP, month, year)); }
+void frmHapusSPT::LoadByMasa(int month, int year) { FillList(del::returnsOfMonth(gCon, *gLib, gNPWP, {month, year})); }
 
 void frmHapusSPT::FillList(const Platform::Result<std::vector<Core::ListRow>> &rows)
 {

@@ -11,7 +11,7 @@
 #include "UI/shell/frmMain.h"
 
 namespace choice = Core::returnChoice;
-using Core::Period;
+using Platform::Period;
 using namespace mdlLIRNQEL;
 
 namespace {

@@ -48,8 +48,8 @@ protected:
 
 private:
     // The chosen return becomes the open one; both windows close.
-    void openReturn(const Core::Period &period, bool editable);
+    void openReturn(const Platform::Period &period, bool editable);
     // Makes and opens correction from.corr + 1.
-    void makeNextCorrection(const Core::Period &from);
+    void makeNextCorrection(const Platform::Period &from);
     bool placed_ = false;
 };

@@ -79,10 +79,9 @@ void frmPosting::cmdEkspor_Click()
 {
     if (!isLoaded())
         return;
-    const Core::Period p = period();
+    const Platform::Period p = period();
     const QString message = dialogs::postedMessage(cboMsPjk->currentText(), p.year, txtCorrSeq->text());
-    const bool posted = PostingSPT(static_cast<qint16>(p.month), static_cast<qint16>(p.year),
-                                   static_cast<qint16>(p.corr), *this, 1);
+    const bool posted = PostingSPT(p, *this, 1);
     if (posted)
         Platform::MsgBox(message, mb::Information, dialogs::kInfoTitle);
     if (isLoaded())

@@ -79,7 +79,7 @@ void frmSPTNonTrans::Form_Load()
     dtThPjk->setDate(Platform::Regional::today());
 }
 
-Core::Period frmSPTNonTrans::period() const
+Platform::Period frmSPTNonTrans::period() const
 {
     return {cboMsPjk->currentIndex() + 1, dtThPjk->date().year(), dialogs::correctionOf(txtCorrSeq->text())};
 }
@@ -88,7 +88,7 @@ void frmSPTNonTrans::cmdCreate_Click()
 {
     if (!isLoaded())
         return;
-    const Core::Period p = period();
+    const Platform::Period p = period();
     const QString month = cboMsPjk->currentText();
     const QString corr = txtCorrSeq->text();
     const Platform::Result<bool> empty = dialogs::isPeriodEmpty(gCon, *gLib, p);
@@ -97,8 +97,7 @@ void frmSPTNonTrans::cmdCreate_Click()
         Platform::MsgBox(dialogs::nonTransRefusedMessage(month, p.year, corr), mb::Exclamation, dialogs::kInfoTitle);
         return;
     }
-    const bool posted = PostingSPT(static_cast<qint16>(p.month), static_cast<qint16>(p.year),
-                                   static_cast<qint16>(p.corr), *this, 0);
+    const bool posted = PostingSPT(p, *this, 0);
     if (posted)
         Platform::MsgBox(dialogs::nonTransDoneMessage(month, p.year, corr), mb::Information, dialogs::kInfoTitle);
     if (isLoaded())

@@ -35,7 +35,7 @@ public:
     QPointer<QPushButton> cmdHelp;
 
     // The period the three inputs show.
-    Core::Period period() const;
+    Platform::Period period() const;
 
     void SetHelpContext();
     void IsiMasaPajak();

@@ -17,7 +17,7 @@
 // The other controls have ids of their own (Control below), so that a
 // refusal can name the control that takes the focus.
 
-#include "core/Period.h"
+#include "Platform/Period.h"
 #include "core/Refusal.h"
 
 #include <QDate>
@@ -109,7 +109,7 @@ FakturKey splitKey(const QString &sKeyInput);
 // them.
 struct EntryValues {
     // The hand-over and the session.
-    Core::Period period;  // iMasaPjk, iTahunPjk, iCorr
+    Platform::Period period;  // iMasaPjk, iTahunPjk, iCorr
     QString keyInput = kNewEntryKey;  // sKeyInput
     QString npwp;         // gNPWP, the signed-in taxpayer
     bool kps = false;     // gOptKPS other than 0

@@ -64,7 +64,7 @@ using Layout = std::map<int, ControlLayout>;
 // What the layout reads of the dialog.
 struct LayoutState {
     bool isNew = true;          // sKeyInput "-"
-    Core::Period period;        // iMasaPjk, iTahunPjk, iCorr
+    Platform::Period period;        // iMasaPjk, iTahunPjk, iCorr
     bool autoNumbering = true;  // gOptNomor 0
     QString kind;               // box 4 as it stands
     QString invoiceCode;        // box 13

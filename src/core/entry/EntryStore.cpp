@@ -356,7 +356,7 @@ std::unique_ptr<Platform::Transaction> beginWork(const ConnectionPtr &con)
     }
 }
 
-Opened openNew(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Core::Period &period)
+Opened openNew(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Platform::Period &period)
 {
     const Statements db(con, lib);
     return opening(con, [&]() -> Platform::Result<std::optional<Row>> {
@@ -375,7 +375,7 @@ Opened openNew(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, c
     });
 }
 
-Opened openEdit(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Core::Period &period,
+Opened openEdit(const ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Platform::Period &period,
                 const FakturKey &key)
 {
     const Statements db(con, lib);

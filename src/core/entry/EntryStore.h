@@ -59,7 +59,8 @@ using Opened = Platform::Told<std::optional<FakturRow>>;
 // its default) and reads it back by its rowid, so that an older placeholder
 // in the table is never the row opened. A placeholder that cannot be
 // inserted or read back: the engine's failure, or kRowNotFound.
-Opened openNew(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Core::Period &period);
+Opened openNew(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+               const Platform::Period &period);
 
 // An edit: the document's version of the period's correction (the first by rowid
 // when several match); when it has none, its latest version is copied into
@@ -67,8 +68,8 @@ Opened openNew(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QStrin
 // opened. No version at all, or none after the copy: kRowNotFound. A query
 // that fails: its failure, as the engine gave it. A copy that fails (and is
 // undone) is told first, as the library gives it, then why nothing opened.
-Opened openEdit(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, const Core::Period &period,
-                const FakturKey &key);
+Opened openEdit(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                const Platform::Period &period, const FakturKey &key);
 
 // What a save came to.
 struct Saved {

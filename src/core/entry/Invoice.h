@@ -23,7 +23,7 @@ struct Invoice {
     // Where it is stored.
     long long rowId = 0;       // the open DAT_FAKTUR row
     QString npwp;              // NPWP, the signed-in taxpayer
-    Core::Period period;       // MsPjk, ThPjk, KdPmbtln
+    Platform::Period period;       // MsPjk, ThPjk, KdPmbtln
     bool isNew = true;         // a new entry (not an edit of a document)
     bool autoNumbering = true; // the running number moves with a new entry
 

@@ -38,7 +38,7 @@ const char *const kColumns = "JnsLamp, JnsTransaksi, KodeJnsFaktur, JnsDokumen, 
 constexpr qsizetype kChunk = 1 << 20;
 
 // The condition on DAT_FAKTUR that the export and the window's counts share.
-FakturRules::SqlFilter exportedRows(const QString &npwp, const Period &period)
+FakturRules::SqlFilter exportedRows(const QString &npwp, const Platform::Period &period)
 {
     const FakturRules::SqlFilter visible = FakturRules::CorrVisibilityFilter(period.corr);
     FakturRules::SqlFilter f;
@@ -103,7 +103,7 @@ std::optional<QString> statusCode(const Value &v)
 
 }  // namespace
 
-Query rowsQuery(const QString &npwp, const Period &period)
+Query rowsQuery(const QString &npwp, const Platform::Period &period)
 {
     const FakturRules::SqlFilter rows = exportedRows(npwp, period);
     return {QStringLiteral("SELECT %1 FROM DAT_FAKTUR WHERE ").arg(QLatin1String(kColumns)) + rows.sql
@@ -453,7 +453,7 @@ QString doneMessage(qint64 leftOut)
 Platform::Failure doneBox(qint64 leftOut) { return {doneMessage(leftOut), mb::Information, kDoneTitle}; }
 
 Platform::Result<Exported> exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                          const Period &period, const QString &path, const Progress &progress)
+                                          const Platform::Period &period, const QString &path, const Progress &progress)
 {
     Exported done;
     const Core::Statements db(con, lib);
@@ -536,7 +536,7 @@ Platform::Result<Exported> exportInvoices(const Platform::ConnectionPtr &con, Cl
 // ---------------------------------------------------------------- the window
 
 Platform::Result<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                       const Period &period)
+                                       const Platform::Period &period)
 {
     const FakturRules::SqlFilter rows = exportedRows(npwp, period);
     const Platform::Result<Rows> counted = Core::Statements(con, lib).rows(
@@ -560,7 +560,7 @@ ExportOffer offerFor(const Counts &counts, int latest, int corr)
 }
 
 Platform::Result<ExportOffer> exportOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                          const Period &period)
+                                          const Platform::Period &period)
 {
     const Platform::Result<Counts> counts = countInvoices(con, lib, npwp, period);
     if (!counts.ok())

@@ -38,8 +38,6 @@ class ClsKOVAQEL;
 
 namespace Core::fakturExport {
 
-using Core::Period;
-
 inline const QString kCaption = QStringLiteral("EKSPOR DATA FAKTUR KE FILE");
 inline const QString kHeading = QStringLiteral("EKSPOR DATA FAKTUR KE FILE ");
 inline const QString kDoneText = QStringLiteral("Data berhasil dieksport.");
@@ -58,7 +56,7 @@ struct Query {
     QString sql;
     Platform::Params params;
 };
-Query rowsQuery(const QString &npwp, const Period &period);
+Query rowsQuery(const QString &npwp, const Platform::Period &period);
 
 // Appends the line of a row of rowsQuery() to `out` as the file holds it
 // (fakturFile::appendLine), field 12 the exported correction `corr`; false,
@@ -89,7 +87,7 @@ using Progress = std::function<void(qint64 done, qint64 total)>;
 // file is written, else the failure: the rows could not be read (as the
 // library gives it), or the file's I/O failure (its description, plain box).
 Platform::Result<Exported> exportInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                        const Period &period, const QString &path, const Progress &progress);
+                        const Platform::Period &period, const QString &path, const Progress &progress);
 
 // "Data berhasil dieksport.", and how many rows were left out when any were.
 QString doneMessage(qint64 leftOut);
@@ -105,7 +103,7 @@ using postingDialogs::kCountTag;
 // The rows the export of the taxpayer would write, per attachment; the
 // failure of the query as the library gives it.
 Platform::Result<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                    const Period &period);
+                                    const Platform::Period &period);
 
 // What the window shows: the counts (zeros above the latest correction) and
 // whether its export button is enabled.
@@ -123,7 +121,7 @@ ExportOffer offerFor(const Counts &counts, int latest, int corr);
 // The counts and the rule on the database; the failure when counting failed.
 // The latest correction is the library's maxCorr with the posting flag.
 Platform::Result<ExportOffer> exportOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                       const Period &period);
+                                       const Platform::Period &period);
 
 // The file name of a choice in the save dialog: ".csv" appended unless the
 // name ends in it already, in any letter case; empty for no choice.

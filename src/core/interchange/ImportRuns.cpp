@@ -153,7 +153,7 @@ RunResult viewInvoices(const ClsLoadText &text, const Range &range, const import
 }
 
 Platform::Result<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                    const Core::Period &period)
+                                    const Platform::Period &period)
 {
     const Platform::Result<std::optional<Row>> row = Statements(con, lib).firstRow(
         QStringLiteral("SELECT NPWP FROM DS_FORM_INDUK WHERE NPWP = ? AND MS_PAJAK = ? AND TH_PAJAK = ? "

@@ -22,7 +22,7 @@
 #include "Platform/DataAccess.h"
 #include "Platform/Messages.h"
 #include "Platform/Outcome.h"
-#include "core/Period.h"
+#include "Platform/Period.h"
 #include "core/Refusal.h"
 #include "core/interchange/ImportChecks.h"
 
@@ -100,7 +100,7 @@ RunResult viewInvoices(const ClsLoadText &text, const Range &range, const import
 // taxpayer's period and correction); the failure of the look-up as the
 // library gives it.
 Platform::Result<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                    const Core::Period &period);
+                                    const Platform::Period &period);
 // "Data SPT PPN KOVA QEL untuk masa : <month> <year> Pembetulan Ke-<n> belum ada" and "Untuk membuat  !".
 Refusal missingReturn(const QString &monthName, int year, int correction);
 

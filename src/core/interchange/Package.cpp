@@ -128,7 +128,7 @@ Platform::Outcome appendHeader(QString &out, const Platform::ConnectionPtr &con,
 }
 
 Platform::Outcome appendSheets(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                  const Period &period)
+                  const Platform::Period &period)
 {
     const Platform::Result<RecordsetPtr> rows = Statements(con, lib).open(
         QStringLiteral("SELECT KD_JENIS_PAJAK, JENIS_DOKUMEN, DAT_FORM FROM DS_FORM_INDUK "
@@ -155,7 +155,7 @@ Platform::Outcome appendSheets(QString &out, const Platform::ConnectionPtr &con,
 }
 
 Platform::Outcome appendNotes(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                 const Period &period)
+                 const Platform::Period &period)
 {
     const Platform::Result<RecordsetPtr> rows =
         Statements(con, lib).open(QStringLiteral("SELECT Keterangan, kode FROM Detail_Lampiran WHERE NPWP = ? "
@@ -176,7 +176,7 @@ Platform::Outcome appendNotes(QString &out, const Platform::ConnectionPtr &con, 
 
 // The invoice lines of one attachment.
 Platform::Outcome appendInvoices(QString &out, const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                    const Period &period, int attachment)
+                    const Platform::Period &period, int attachment)
 {
     enum Column {
         JnsLamp, JnsTransaksi, JnsDokumen, NamaPartner, NpwpPartner, KodeJnsFaktur, KodeCabang, NoSeriFaktur,
@@ -260,7 +260,7 @@ QString password(const QString &fullName)
 }
 
 QString sheetLine(const QString &taxKind, const QString &jenisDokumen, const QString &datForm, const QString &npwp,
-                  const Period &period)
+                  const Platform::Period &period)
 {
     // A sheet stored with the number's short form carries the whole number.
     const QStringList values = fakturFile::splitLine(SheetKey::withFullNumber(datForm, npwp));
@@ -284,7 +284,7 @@ QString sheetLine(const QString &taxKind, const QString &jenisDokumen, const QSt
 }
 
 Platform::Result<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                    const Period &period)
+                                    const Platform::Period &period)
 {
     const Platform::Result<std::optional<Row>> row = Statements(con, lib).firstRow(
         QStringLiteral("SELECT 1 FROM DS_FORM_INDUK WHERE NPWP = ? AND MS_PAJAK = ? "
@@ -296,7 +296,7 @@ Platform::Result<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQ
 }
 
 Platform::Result<QString> plainText(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                    const Period &period, const QString &buildStamp)
+                                    const Platform::Period &period, const QString &buildStamp)
 {
     if (!con)
         return notMade(QStringLiteral("Operation is not allowed when the object is closed."));
@@ -321,7 +321,7 @@ Platform::Result<QString> plainText(const Platform::ConnectionPtr &con, ClsKOVAQ
 }
 
 Platform::Outcome write(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                        const Period &period, const QString &fullName, const QString &buildStamp)
+                        const Platform::Period &period, const QString &fullName, const QString &buildStamp)
 {
     const Platform::Result<QString> plain = plainText(con, lib, npwp, period, buildStamp);
     if (!plain.ok())

@@ -34,8 +34,6 @@ class ClsKOVAQEL;
 
 namespace Core::package {
 
-using Core::Period;
-
 inline const QString kFormCode = QStringLiteral("F907105.csv");
 inline const QString kDone = QStringLiteral("Paket data pelaporan SPT berhasil dibuat.");
 inline const QString kDoneTitle = QStringLiteral("Konfirmasi");
@@ -59,13 +57,13 @@ QString password(const QString &fullName);
 // form), the month of the key written as two digits twice, and the closing
 // ";". Without CR LF.
 QString sheetLine(const QString &taxKind, const QString &jenisDokumen, const QString &datForm, const QString &npwp,
-                  const Period &period);
+                  const Platform::Period &period);
 
 // Whether the return has at least one sheet row (of any sheet and tax kind):
 // the package window offers its command only then; the failure of the
 // look-up as the data library gives it.
 Platform::Result<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                 const Period &period);
+                                 const Platform::Period &period);
 
 // The window's texts and help numbers.
 inline const QString kCaption = QStringLiteral("LAPOR DATA SPT KE KPP");
@@ -81,13 +79,13 @@ constexpr long kHelpCreate = 1075;
 // page of the text files. Or why it cannot be made: the query that failed,
 // as the data library gives it, or kNotMade with the reason in a plain box.
 Platform::Result<QString> plainText(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                    const Period &period, const QString &buildStamp);
+                                    const Platform::Period &period, const QString &buildStamp);
 
 // Builds, encrypts and writes the package of the return to fullName. Shows
 // nothing: success, or what the window tells the user (the failed query as
 // the data library gives it, or kNotMade with the reason in a plain box).
 Platform::Outcome write(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                        const Period &period, const QString &fullName, const QString &buildStamp);
+                        const Platform::Period &period, const QString &fullName, const QString &buildStamp);
 // What the window tells after the package fullName is written: kDone under
 // kDoneTitle, and on a second line the full path of the file.
 Platform::Failure doneBox(const QString &fullName);

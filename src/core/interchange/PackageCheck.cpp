@@ -51,7 +51,7 @@ QString withoutLeadingZeros(const QString &digits)
 // Checks one line after another; the first fault found is kept.
 class Checker {
 public:
-    explicit Checker(const NamedReturn &named) : named_(named) {}
+    explicit Checker(const Platform::ReturnKey &named) : named_(named) {}
 
     QString run(const QString &text)
     {
@@ -136,13 +136,15 @@ private:
         const QString npwp = fields.at(2);
         if (npwp != named_.npwp && npwp != withoutLeadingZeros(named_.npwp))
             return npwpDiffers(npwp);
-        if (fields.at(3) != twoDigits(named_.month) + twoDigits(named_.month) ||
-            fields.at(4) != QString::number(named_.year))
+        if (fields.at(3) != twoDigits(named_.period.month) + twoDigits(named_.period.month) ||
+            fields.at(4) != QString::number(named_.period.year))
             return QStringLiteral("the period %1 %2 differs from the file name's %3%3 %4")
-                .arg(fields.at(3), fields.at(4), twoDigits(named_.month))
-                .arg(named_.year);
-        if (fields.at(5) != QString::number(named_.corr))
-            return QStringLiteral("the correction %1 differs from the file name's %2").arg(fields.at(5)).arg(named_.corr);
+                .arg(fields.at(3), fields.at(4), twoDigits(named_.period.month))
+                .arg(named_.period.year);
+        if (fields.at(5) != QString::number(named_.period.corr))
+            return QStringLiteral("the correction %1 differs from the file name's %2")
+                .arg(fields.at(5))
+                .arg(named_.period.corr);
         return QString();
     }
 
@@ -179,7 +181,7 @@ private:
         return QStringLiteral("the taxpayer number %1 differs from the file name's %2").arg(npwp, named_.npwp);
     }
 
-    const NamedReturn &named_;
+    const Platform::ReturnKey &named_;
     qsizetype lineNumber_ = 0;
     int previous_ = -1;
     int sheets_ = 0;
@@ -187,19 +189,19 @@ private:
 
 }  // namespace
 
-std::optional<NamedReturn> namedReturn(const QString &fileName)
+std::optional<Platform::ReturnKey> namedReturn(const QString &fileName)
 {
     static const QRegularExpression re(QStringLiteral("^(\\d{15})(\\d{2})(\\d{2})(\\d{4})(\\d{1,4})%1$")
                                            .arg(QRegularExpression::escape(kFormCode)));
     const QRegularExpressionMatch m = re.match(fileName);
     if (!m.hasMatch() || m.captured(2) != m.captured(3))
         return std::nullopt;
-    NamedReturn named{m.captured(1), m.captured(2).toInt(), m.captured(4).toInt(), m.captured(5).toInt()};
-    if (named.month < 1 || named.month > 12)
+    Platform::ReturnKey named{m.captured(1), {m.captured(2).toInt(), m.captured(4).toInt(), m.captured(5).toInt()}};
+    if (named.period.month < 1 || named.period.month > 12)
         return std::nullopt;
     return named;
 }
 
-QString plainTextFault(const QString &text, const NamedReturn &named) { return Checker(named).run(text); }
+QString plainTextFault(const QString &text, const Platform::ReturnKey &named) { return Checker(named).run(text); }
 
 }  // namespace Core::package

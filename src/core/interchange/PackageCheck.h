@@ -12,28 +12,22 @@
 // header's taxpayer number and every sheet's key (taxpayer number, month
 // written twice, year, correction) equal to what the file name gives.
 
+#include "Platform/Period.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace Core::package {
 
-// The return a package file name names: taxpayer number, month, year and
-// correction.
-struct NamedReturn {
-    QString npwp;
-    int month = 0;
-    int year = 0;
-    int corr = 0;
-};
-
-// The parts of a package file name (without its folder): 15 digits, the
-// month as two digits twice, four digits of the year, the correction's
-// digits, "F907105.csv". nullopt for any other name.
-std::optional<NamedReturn> namedReturn(const QString &fileName);
+// The return a package file name (without its folder) names, taxpayer number
+// and period, from its parts: 15 digits, the month as two digits twice, four
+// digits of the year, the correction's digits, "F907105.csv". nullopt for any
+// other name.
+std::optional<Platform::ReturnKey> namedReturn(const QString &fileName);
 
 // Why `text` is not a well-formed plain package of `named` ("line N: ...");
 // empty when it is one.
-QString plainTextFault(const QString &text, const NamedReturn &named);
+QString plainTextFault(const QString &text, const Platform::ReturnKey &named);
 
 }  // namespace Core::package

@@ -18,8 +18,8 @@
 #include "CLibKOVAQEL/FakturRules.h"
 #include "Platform/DataAccessFwd.h"
 #include "Platform/Outcome.h"
+#include "Platform/Period.h"
 #include "core/Paging.h"
-#include "core/Period.h"
 #include "core/Refusal.h"
 #include "core/entry/Entry.h"
 
@@ -73,7 +73,7 @@ Platform::Result<QStringList> invoiceCodeNames(const Platform::ConnectionPtr &co
 // The ticked criteria and their values; an empty one is not ticked.
 struct Criteria {
     QString npwp;                      // the signed-in taxpayer, always
-    std::optional<Period> period;      // box 0: the tax period ("Masa Pajak")
+    std::optional<Platform::Period> period;      // box 0: the tax period ("Masa Pajak")
     std::optional<int> kind;           // box 1: the entry's position from 1 (the first digit of the kind)
     std::optional<QDate> invoiceDate;  // box 2
     std::optional<QString> name;       // box 3: the counterparty's name contains it

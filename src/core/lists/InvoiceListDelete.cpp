@@ -130,7 +130,7 @@ Erasure deleteRow(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QSt
 }
 
 Erasure removeReturnWithoutInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                    const Core::Period &period)
+                                    const Platform::Period &period)
 {
     const Platform::Result<Platform::Value> left = Statements(con, lib).scalar(
         QStringLiteral("SELECT COUNT(*) AS n FROM DAT_FAKTUR WHERE NPWP = ? AND MsPjk = ? AND ThPjk = ? "
@@ -144,7 +144,7 @@ Erasure removeReturnWithoutInvoices(const Platform::ConnectionPtr &con, ClsKOVAQ
 }
 
 Erasure HapusSPTMasa(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                     const Core::Period &period)
+                     const Platform::Period &period)
 {
     return allOrNothing(con, QStringLiteral("HapusSPTMasa"), [&] {
         if (Erasure sheets = run(con, lib,

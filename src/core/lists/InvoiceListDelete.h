@@ -64,12 +64,12 @@ Erasure deleteRow(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QSt
 // (HapusSPTMasa). Done when the return was removed; not when rows are left,
 // when they could not be counted or when the removal failed.
 Erasure removeReturnWithoutInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                    const Core::Period &period);
+                                    const Platform::Period &period);
 
 // Deletes the taxpayer's return of the period and correction: its three
 // sheets in DS_FORM_INDUK (tax kind "132") and its DATSSP rows, all or
 // nothing. Done when both statements ran.
 Erasure HapusSPTMasa(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                     const Core::Period &period);
+                     const Platform::Period &period);
 
 }  // namespace Core::invoiceList

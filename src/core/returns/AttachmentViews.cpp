@@ -69,7 +69,7 @@ const QStringList kColumns = {
     QStringLiteral("Tgl Setor PPn BM"),
 };
 
-QString periodText(const Period &p)
+QString periodText(const Platform::Period &p)
 {
     return Regional::monthName(p.month) + QLatin1Char(' ') + QString::number(p.year);
 }
@@ -77,7 +77,7 @@ QString periodText(const Period &p)
 // ------------------------------------------------------------------ the lists
 
 Platform::Result<Platform::RecordsetPtr> queryInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                                       Listing which, const QString &npwp, const Period &p)
+                                                       Listing which, const QString &npwp, const Platform::Period &p)
 {
     const FakturRules::SqlFilter s = FakturRules::attachmentInvoices(which, npwp, p.month, p.year, p.corr);
     return Statements(con, lib).open(s.sql, s.params);
@@ -226,7 +226,7 @@ const std::vector<QString> &totalFields(Sheet sheet)
 }
 
 Totals totals(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, Sheet sheet, const QString &npwp,
-              const Period &p)
+              const Platform::Period &p)
 {
     Totals out;
     const bool one = sheet == Sheet::Lamp1;

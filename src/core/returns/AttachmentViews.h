@@ -18,8 +18,8 @@
 #include "CLibKOVAQEL/FakturRules.h"
 #include "Platform/DataAccessFwd.h"
 #include "Platform/Messages.h"
+#include "Platform/Period.h"
 #include "core/Paging.h"
-#include "core/Period.h"
 #include "core/Refusal.h"
 
 #include <QString>
@@ -49,7 +49,7 @@ constexpr double kColumnWidth = 1440;       // every other column
 // period, taken when the view loads.
 
 // "<month name> <year>" (Indonesian month names).
-QString periodText(const Period &p);
+QString periodText(const Platform::Period &p);
 
 // ------------------------------------------------------------------ the lists
 
@@ -61,7 +61,7 @@ using Listing = FakturRules::AttachmentList;
 // correction (FakturRules::attachmentInvoices, as the print reads them).
 // A query that fails fails as the library gives it.
 Platform::Result<Platform::RecordsetPtr> queryInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                                       Listing which, const QString &npwp, const Period &p);
+                                                       Listing which, const QString &npwp, const Platform::Period &p);
 
 // The number column: for the numbered kinds (FakturRules::isNumberedKind)
 // KodeJnsFaktur "." KodeCabang "-" serial, the serial as "@@.@@@@@@@@" when
@@ -147,6 +147,6 @@ struct Totals {
     Platform::Messages told;  // in order
 };
 Totals totals(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, Sheet sheet, const QString &npwp,
-              const Period &p);
+              const Platform::Period &p);
 
 }  // namespace Core::attachmentViews

@@ -20,7 +20,7 @@
 
 #include "Platform/DataAccessFwd.h"
 #include "Platform/Messages.h"
-#include "core/Period.h"
+#include "Platform/Period.h"
 #include "core/Refusal.h"
 
 #include <QDate>
@@ -80,7 +80,7 @@ const std::array<QString, 4> &profileColumns();
 
 struct Return {
     QString npwp;
-    Core::Period period;
+    Platform::Period period;
     bool editable = false;  // the latest correction: it may be saved
 };
 

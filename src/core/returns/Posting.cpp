@@ -38,7 +38,7 @@ RecordsetPtr opened(Platform::Result<RecordsetPtr> rs, Platform::Messages &told)
 }
 
 // The sheet's rows of the return.
-RecordsetPtr lookUp(const Statements &db, const QString &npwp, const Period &period, const SheetKind &sheet,
+RecordsetPtr lookUp(const Statements &db, const QString &npwp, const Platform::Period &period, const SheetKind &sheet,
                     Platform::Messages &told)
 {
     return opened(db.open(kSheetQuery, {kTaxKind, npwp, sheet.jenisDokumen, period.month, period.year, period.corr}),
@@ -46,8 +46,8 @@ RecordsetPtr lookUp(const Statements &db, const QString &npwp, const Period &per
 }
 
 // Inserts the sheet with its initial values; a failure as the engine gave it.
-Platform::Outcome insertSheet(const Statements &db, SheetIndex index, const QString &npwp, const Period &period,
-                              const QDate &today)
+Platform::Outcome insertSheet(const Statements &db, SheetIndex index, const QString &npwp,
+                              const Platform::Period &period, const QDate &today)
 {
     const SheetKind &sheet = sheets()[index];
     const Platform::Result<long long> n = db.execute(
@@ -98,7 +98,7 @@ struct OpenSheet {
 // A sheet whose field record could not be made fails as the platform fails
 // on an object that is not set, after what the making told.
 Platform::Result<OpenSheet> openSheet(const Statements &db, ClsKOVAQEL &lib, const QString &npwp,
-                                      const Period &period, const SheetKind &sheet, Platform::Messages &told)
+                                      const Platform::Period &period, const SheetKind &sheet, Platform::Messages &told)
 {
     OpenSheet s;
     s.row = lookUp(db, npwp, period, sheet, told);
@@ -115,7 +115,7 @@ Platform::Result<OpenSheet> openSheet(const Statements &db, ClsKOVAQEL &lib, con
 // correction (visible in it and no deletion marker), every document kind
 // alike, in one grouped query. A sum beyond a whole number's range is an
 // overflow.
-Platform::Result<Sums> sumInvoices(const Statements &db, const QString &npwp, const Period &period, Platform::Messages &told)
+Platform::Result<Sums> sumInvoices(const Statements &db, const QString &npwp, const Platform::Period &period, Platform::Messages &told)
 {
     enum Group { PartA = 1, PartB = 2, Lamp2 = 3 };
     const FakturRules::SqlFilter visible = FakturRules::CorrVisibilityFilter(period.corr);
@@ -161,12 +161,12 @@ const std::array<SheetKind, 3> &sheets()
     return kinds;
 }
 
-QString keyPrefix(const QString &npwp, const Period &period)
+QString keyPrefix(const QString &npwp, const Platform::Period &period)
 {
     return SheetKey::prefix(npwp, period.month, period.year, period.corr);
 }
 
-QString initialValues(SheetIndex sheet, const QString &npwp, const Period &period, const QDate &today)
+QString initialValues(SheetIndex sheet, const QString &npwp, const Platform::Period &period, const QDate &today)
 {
     static const QString kMainDefaults =
         QStringLiteral("0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;;0;;0;;0;;0;;0;;0;;0;;0;;0;;0;1;");
@@ -182,7 +182,7 @@ QString initialValues(SheetIndex sheet, const QString &npwp, const Period &perio
 }
 
 Platform::Result<bool> holdsRowsOfCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                             const Period &period)
+                                             const Platform::Period &period)
 {
     const Platform::Result<std::optional<Row>> row =
         Statements(con, lib).firstRow(kGateQuery, {period.month, period.year, period.corr});
@@ -192,7 +192,7 @@ Platform::Result<bool> holdsRowsOfCorrection(const Platform::ConnectionPtr &con,
 }
 
 Platform::Messages post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                        const Period &period, bool withInvoices, const Progress &progress)
+                        const Platform::Period &period, bool withInvoices, const Progress &progress)
 {
     const auto report = [&progress](int value) {
         if (progress)

@@ -20,7 +20,7 @@
 #include "Platform/DataAccessFwd.h"
 #include "Platform/Messages.h"
 #include "Platform/Outcome.h"
-#include "core/Period.h"
+#include "Platform/Period.h"
 
 #include <QDate>
 #include <QString>
@@ -50,12 +50,12 @@ const std::array<SheetKind, 3> &sheets();
 // the session holds it (its 15 digits, leading zeros included), the month,
 // the year and the correction as plain decimal numbers, each followed by ";"
 // (SheetKey::prefix).
-QString keyPrefix(const QString &npwp, const Period &period);
+QString keyPrefix(const QString &npwp, const Platform::Period &period);
 
 // The value text of a sheet created on `today`: the key prefix and the
 // sheet's initial values (zeros; on the main sheet the ten attachment notes
 // empty, the signer choice 1 and the creation date).
-QString initialValues(SheetIndex sheet, const QString &npwp, const Period &period, const QDate &today);
+QString initialValues(SheetIndex sheet, const QString &npwp, const Platform::Period &period, const QDate &today);
 
 // The sums of one group of invoices, each rounded down to a whole number (no
 // row: 0).
@@ -74,7 +74,7 @@ struct Sums {
 // Whether DAT_FAKTUR holds a row of exactly the period and correction, of
 // any taxpayer, mark or kind; a look-up that failed fails.
 Platform::Result<bool> holdsRowsOfCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                             const Period &period);
+                                             const Platform::Period &period);
 
 // The values the progress bar (0 to 100) is given in turn.
 using Progress = std::function<void(int value)>;
@@ -93,6 +93,6 @@ using Progress = std::function<void(int value)>;
 // the query did not read, which fails; building a sheet's field record that
 // fails adds its description in between).
 Platform::Messages post(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                        const Period &period, bool withInvoices, const Progress &progress);
+                        const Platform::Period &period, bool withInvoices, const Progress &progress);
 
 }  // namespace Core::posting

@@ -10,7 +10,7 @@
 namespace Core::postingDialogs {
 
 Platform::Result<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                       const Core::Period &period)
+                                       const Platform::Period &period)
 {
     const FakturRules::SqlFilter visible = FakturRules::CorrVisibilityFilter(period.corr);
     Platform::Params params{period.month, period.year};
@@ -39,7 +39,7 @@ PostingOffer offer(const Counts &counts, int latest, int corr)
 }
 
 Platform::Result<PostingOffer> postingOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                            const Core::Period &period)
+                                            const Platform::Period &period)
 {
     const Platform::Result<Counts> counts = countInvoices(con, lib, period);
     if (!counts.ok())
@@ -64,7 +64,8 @@ int correctionOf(const QString &boxText)
     return Platform::isDigits(digits) ? digits.toInt() : 0;
 }
 
-Platform::Result<bool> isPeriodEmpty(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Core::Period &period)
+Platform::Result<bool> isPeriodEmpty(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                     const Platform::Period &period)
 {
     const Platform::Result<bool> holds = posting::holdsRowsOfCorrection(con, lib, period);
     if (!holds.ok())

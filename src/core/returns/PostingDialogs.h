@@ -39,7 +39,7 @@ struct Counts {
 };
 // A query that failed fails.
 Platform::Result<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                       const Core::Period &period);
+                                       const Platform::Period &period);
 
 // What the posting dialog shows: the counts (zeros above the latest
 // correction) and whether its posting button is enabled.
@@ -57,7 +57,7 @@ struct PostingOffer {
 PostingOffer offer(const Counts &counts, int latest, int corr);
 // The counts and the rule on the database; counting that failed fails.
 Platform::Result<PostingOffer> postingOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                            const Core::Period &period);
+                                            const Platform::Period &period);
 
 // A count caption: the tag, three blanks and the count as "#,##0".
 QString countCaption(const QString &tag, qint64 count);
@@ -68,7 +68,8 @@ int correctionOf(const QString &boxText);
 // The empty-return test: the period holds no row of exactly the correction
 // (any taxpayer, mark or kind). A query that failed fails (the window shows
 // it and takes the period as not empty).
-Platform::Result<bool> isPeriodEmpty(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Core::Period &period);
+Platform::Result<bool> isPeriodEmpty(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                     const Platform::Period &period);
 
 // The messages, with the month as the month list shows it and the
 // correction as its box shows it.

@@ -19,7 +19,7 @@ QString sheetName(const QString &kind)
 
 Platform::Result<std::vector<ListRow>> printableSheets(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
                                                        const QString &npwp, bool mainSheetsOnly,
-                                                       const std::optional<Month> &month)
+                                                       const std::optional<Platform::MonthOfYear> &month)
 {
     QString sql = QStringLiteral("SELECT JENIS_DOKUMEN, MS_PAJAK, TH_PAJAK, KD_PEMBETULAN_KE FROM DS_FORM_INDUK "
                                  "WHERE NPWP = ? AND KD_JENIS_PAJAK = '132'");

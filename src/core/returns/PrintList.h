@@ -4,6 +4,7 @@
 // with bound parameters and made into the rows of the list.
 
 #include "Platform/DataAccessFwd.h"
+#include "Platform/Period.h"
 #include "core/Paging.h"
 
 #include <QString>
@@ -19,11 +20,6 @@ namespace Core::printList {
 // attachments; empty for any other kind.
 QString sheetName(const QString &kind);
 
-struct Month {
-    int month = 0;
-    int year = 0;
-};
-
 // The taxpayer's sheets of tax kind 132, newest return first, the sheets of
 // one correction in kind order: each row's texts the sheet's name,
 // "month - year" and the correction, its key the sheet's kind.
@@ -31,6 +27,6 @@ struct Month {
 // A read that failed fails.
 Platform::Result<std::vector<ListRow>> printableSheets(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
                                                        const QString &npwp, bool mainSheetsOnly,
-                                                       const std::optional<Month> &month);
+                                                       const std::optional<Platform::MonthOfYear> &month);
 
 }  // namespace Core::printList

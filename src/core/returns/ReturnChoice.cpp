@@ -27,7 +27,7 @@ QString mainSheetQuery(const QString &columns)
            + QStringLiteral(" FROM DS_FORM_INDUK WHERE NPWP = ? AND MS_PAJAK = ? AND TH_PAJAK = ? "
                             "AND KD_PEMBETULAN_KE = ? AND KD_JENIS_PAJAK = ? AND JENIS_DOKUMEN = ?");
 }
-Platform::Params mainSheetParams(const QString &npwp, const Core::Period &period)
+Platform::Params mainSheetParams(const QString &npwp, const Platform::Period &period)
 {
     return {npwp, period.month, period.year, period.corr, posting::kTaxKind, posting::sheets()[posting::MainSheet].jenisDokumen};
 }
@@ -72,7 +72,7 @@ QString tagText(int month, int year, const QString &corrText)
     return QStringLiteral("%1;%2;").arg(month).arg(year) + corrText;
 }
 
-std::optional<Core::Period> parseTag(const QString &tag)
+std::optional<Platform::Period> parseTag(const QString &tag)
 {
     const QStringList parts = tag.split(QLatin1Char(';'));
     if (parts.size() < 3)
@@ -80,10 +80,10 @@ std::optional<Core::Period> parseTag(const QString &tag)
     const auto month = wholeNumber16(parts[0]), year = wholeNumber16(parts[1]), corr = wholeNumber16(parts[2]);
     if (!month || !year || !corr)
         return std::nullopt;
-    return Core::Period{*month, *year, *corr};
+    return Platform::Period{*month, *year, *corr};
 }
 
-Decision decide(Option option, const Core::Period &chosen, int latest)
+Decision decide(Option option, const Platform::Period &chosen, int latest)
 {
     const bool older = chosen.corr < latest;
     const QString last = QStringLiteral("Pembetulan Terakhir Masa ") + Platform::Regional::monthName(chosen.month)
@@ -104,7 +104,7 @@ Decision decide(Option option, const Core::Period &chosen, int latest)
     return {Decision::MakeNext, true, std::nullopt};
 }
 
-Refusal createdNotice(const Core::Period &made)
+Refusal createdNotice(const Platform::Period &made)
 {
     return {QStringLiteral("Pembetulan %1 SPT Masa ").arg(made.corr) + Platform::Regional::monthName(made.month)
                 + QStringLiteral(" %1 Selesai Dibuat").arg(made.year),
@@ -112,7 +112,7 @@ Refusal createdNotice(const Core::Period &made)
 }
 
 NextCorrection makeNextCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                  const Core::Period &from, const posting::Progress &progress)
+                                  const Platform::Period &from, const posting::Progress &progress)
 {
     // Each failed step returns at once: the unit is undone as it goes, and
     // what the step told is the whole message.
@@ -125,7 +125,7 @@ NextCorrection makeNextCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL
                                static_cast<short>(from.corr), posting::kTaxKind);
             !copied.value)
             return {false, copied.told};
-        const Core::Period next{from.month, from.year, from.corr + 1};
+        const Platform::Period next{from.month, from.year, from.corr + 1};
 
         // The report date of the new main sheet is the day it was made.
         const Platform::Result<RecordsetPtr> row = Statements(con, lib).open(
@@ -153,7 +153,7 @@ NextCorrection makeNextCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL
 }
 
 Platform::Result<int> latestCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                       const Core::Period &period)
+                                       const Platform::Period &period)
 {
     const Platform::Result<short> latest = lib.maxCorr(con, npwp, static_cast<short>(period.month),
                                                        static_cast<short>(period.year), posting::kTaxKind, false);

@@ -55,7 +55,7 @@ QString notFoundMessage(const QString &monthText, int year, const QString &corrT
 QString tagText(int month, int year, const QString &corrText);
 // The period of a tag text, each of its first three parts a 16-bit number;
 // nullopt when one is missing or no number.
-std::optional<Core::Period> parseTag(const QString &tag);
+std::optional<Platform::Period> parseTag(const QString &tag);
 
 // ---------------------------------------------------------------- the confirmation
 
@@ -72,11 +72,11 @@ struct Decision {
     bool editable = false;          // gSPTEditable (Open, Refuse)
     std::optional<Refusal> notice;  // shown first
 };
-Decision decide(Option option, const Core::Period &chosen, int latest);
+Decision decide(Option option, const Platform::Period &chosen, int latest);
 
 // The closing message of a new correction: "Pembetulan <c + 1> SPT Masa
 // <month> <year> Selesai Dibuat" (information icon, "KONFIRMASI").
-Refusal createdNotice(const Core::Period &made);
+Refusal createdNotice(const Platform::Period &made);
 
 // Makes correction c + 1 of the taxpayer's return from correction c in one
 // unit (a savepoint inside the caller's transaction, else a transaction of
@@ -91,11 +91,11 @@ struct NextCorrection {
     Platform::Messages told;
 };
 NextCorrection makeNextCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                  const Core::Period &from, const posting::Progress &progress);
+                                  const Platform::Period &from, const posting::Progress &progress);
 
 // The latest correction of the period's return, for the choice: its highest
 // main sheet correction (0 without one); a failed look-up fails.
 Platform::Result<int> latestCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                       const Core::Period &period);
+                                       const Platform::Period &period);
 
 }  // namespace Core::returnChoice

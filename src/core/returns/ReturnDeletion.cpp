@@ -49,7 +49,8 @@ QString reason(Fate fate)
 }
 
 // Whether the return's main sheet is stored; a look-up that failed fails.
-Platform::Result<bool> mainSheetExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const ReturnKey &ret)
+Platform::Result<bool> mainSheetExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                       const Platform::ReturnKey &ret)
 {
     const Platform::Result<Platform::Value> count = Statements(con, lib).scalar(
         QStringLiteral("SELECT COUNT(*) FROM DS_FORM_INDUK WHERE NPWP = ? AND KD_FORM = ? AND KD_JENIS_PAJAK = ? "
@@ -71,33 +72,33 @@ Platform::Result<std::vector<ListRow>> allReturns(const Platform::ConnectionPtr 
 }
 
 Platform::Result<std::vector<ListRow>> returnsOfMonth(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                                      const QString &npwp, int month, int year)
+                                                      const QString &npwp, const Platform::MonthOfYear &month)
 {
     return listed(con, lib,
                   kColumns + QStringLiteral("WHERE NPWP = ? AND KD_FORM = ? AND KD_JENIS_PAJAK = ? AND TH_PAJAK = ? "
                                             "AND MS_PAJAK = ?"),
-                  {npwp, kMainForm, invoiceList::kTaxKind, year, month});
+                  {npwp, kMainForm, invoiceList::kTaxKind, month.year, month.month});
 }
 
-std::optional<ReturnKey> returnOf(const QString &npwp, const QString &periodText, const QString &corrText)
+std::optional<Platform::ReturnKey> returnOf(const QString &npwp, const QString &periodText, const QString &corrText)
 {
     const QStringList period = periodText.split(QStringLiteral(" - "));
     if (period.size() != 2)
         return std::nullopt;
     bool monthOk = false, yearOk = false, corrOk = false;
-    const ReturnKey key{npwp, {period[0].toInt(&monthOk), period[1].toInt(&yearOk), corrText.toInt(&corrOk)}};
+    const Platform::ReturnKey key{npwp, {period[0].toInt(&monthOk), period[1].toInt(&yearOk), corrText.toInt(&corrOk)}};
     if (!monthOk || !yearOk || !corrOk)
         return std::nullopt;
     return key;
 }
 
 Platform::Result<int> latestCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                       int month, int year)
+                                       const Platform::MonthOfYear &month)
 {
     const Platform::Result<Platform::Value> latest = Statements(con, lib).scalar(
         QStringLiteral("SELECT MAX(KD_PEMBETULAN_KE) FROM DS_FORM_INDUK WHERE MS_PAJAK = ? AND TH_PAJAK = ? "
                        "AND KD_JENIS_PAJAK = ? AND NPWP = ?"),
-        {month, year, invoiceList::kTaxKind, npwp});
+        {month.month, month.year, invoiceList::kTaxKind, npwp});
     if (!latest.ok())
         return latest.outcome();
     return Platform::isNull(*latest) ? 0 : latest->toInt();
@@ -108,13 +109,13 @@ ReturnRemoval deleteReturn(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, 
 {
     if (row.texts.size() <= ColCorr)
         return {Fate::Failed, {}};
-    const std::optional<ReturnKey> key = returnOf(row.key, row.texts[ColPeriod], row.texts[ColCorr]);
+    const std::optional<Platform::ReturnKey> key = returnOf(row.key, row.texts[ColPeriod], row.texts[ColCorr]);
     if (!key)
         return {Fate::Failed, {}};
-    const ReturnKey &ret = *key;
+    const Platform::ReturnKey &ret = *key;
     if (ret.npwp != npwp)
         return {Fate::OtherTaxpayer, {}};
-    const Platform::Result<int> latest = latestCorrection(con, lib, npwp, ret.period.month, ret.period.year);
+    const Platform::Result<int> latest = latestCorrection(con, lib, npwp, ret.period.monthOfYear());
     if (!latest.ok())
         return {Fate::Failed, latest.outcome()};
     if (ret.period.corr < *latest)

@@ -13,7 +13,7 @@
 // statements fail, is not deleted and is reported as failed.
 
 #include "Platform/DataAccessFwd.h"
-#include "core/Period.h"
+#include "Platform/Period.h"
 #include "core/Paging.h"
 #include "core/Refusal.h"
 
@@ -49,21 +49,17 @@ Platform::Result<std::vector<ListRow>> allReturns(const Platform::ConnectionPtr 
 // The main sheets of `npwp` and the tax kind "132" in one month, in the order
 // the database gives.
 Platform::Result<std::vector<ListRow>> returnsOfMonth(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
-                                                      const QString &npwp, int month, int year);
+                                                      const QString &npwp, const Platform::MonthOfYear &month);
 
 // The return a list row names: its taxpayer (the row's key), month and year
 // from the "Masa Pajak" text ("3 - 2007"), correction from "Pembetulan".
-struct ReturnKey {
-    QString npwp;
-    Core::Period period;
-};
-std::optional<ReturnKey> returnOf(const QString &npwp, const QString &periodText, const QString &corrText);
+std::optional<Platform::ReturnKey> returnOf(const QString &npwp, const QString &periodText, const QString &corrText);
 
-// The latest correction of the taxpayer's return of the period: the highest
+// The latest correction of the taxpayer's return of the month: the highest
 // correction among its sheets of tax kind "132", 0 when it has none; a
 // look-up that failed fails.
 Platform::Result<int> latestCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                       int month, int year);
+                                       const Platform::MonthOfYear &month);
 
 // What became of a return a row names.
 enum class Fate {

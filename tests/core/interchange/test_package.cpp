@@ -27,7 +27,7 @@ namespace crypto = Platform::crypto;
 
 const QString kNpwp = QStringLiteral("012345678901234");
 const QString kStamp = QStringLiteral("08032007");
-const package::Period kPeriod{3, 2007, 1};
+const Platform::Period kPeriod{3, 2007, 1};
 
 std::string summary(const Platform::Messages &told)
 {
@@ -183,13 +183,13 @@ TEST_F(CorePackageTest, APlainTextIsAcceptedOnlyAsAWellFormedPackageOfTheNamedRe
 {
     const Platform::Result<QString> plain = package::plainText(con, lib, kNpwp, kPeriod, kStamp);
     ASSERT_TRUE(plain.ok());
-    const std::optional<package::NamedReturn> named =
+    const std::optional<Platform::ReturnKey> named =
         package::namedReturn(package::fileName(kNpwp, 3, 2007, QStringLiteral("1")));
     ASSERT_TRUE(named);
     EXPECT_EQ(named->npwp, kNpwp);
-    EXPECT_EQ(named->month, 3);
-    EXPECT_EQ(named->year, 2007);
-    EXPECT_EQ(named->corr, 1);
+    EXPECT_EQ(named->period.month, 3);
+    EXPECT_EQ(named->period.year, 2007);
+    EXPECT_EQ(named->period.corr, 1);
     EXPECT_EQ(package::plainTextFault(*plain, *named), QString());
     // A header whose profile part is empty ends with the stamp.
     QString bare = *plain;
@@ -234,7 +234,7 @@ TEST_F(CorePackageTest, APlainTextIsAcceptedOnlyAsAWellFormedPackageOfTheNamedRe
                                  package::fileName(kNpwp, 4, 2007, QStringLiteral("1")),
                                  package::fileName(kNpwp, 3, 2008, QStringLiteral("1")),
                                  package::fileName(kNpwp, 3, 2007, QStringLiteral("2"))}) {
-        const std::optional<package::NamedReturn> another = package::namedReturn(other);
+        const std::optional<Platform::ReturnKey> another = package::namedReturn(other);
         ASSERT_TRUE(another) << other.toStdString();
         EXPECT_NE(package::plainTextFault(*plain, *another), QString()) << other.toStdString();
     }

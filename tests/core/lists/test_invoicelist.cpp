@@ -15,7 +15,7 @@
 #include <algorithm>
 
 using namespace Core::invoiceList;
-using Core::Period;
+using Platform::Period;
 using namespace InvoiceListFixture;
 namespace mb = Platform::mb;
 

@@ -12,7 +12,7 @@
 #include <QDate>
 
 using namespace Core::attachmentViews;
-using Core::Period;
+using Platform::Period;
 namespace mb = Platform::mb;
 
 namespace {

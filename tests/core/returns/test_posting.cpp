@@ -20,7 +20,7 @@ namespace {
 namespace posting = Core::posting;
 namespace dialogs = Core::postingDialogs;
 namespace mb = Platform::mb;
-using Core::Period;
+using Platform::Period;
 
 const QString kNpwp = QStringLiteral("012345678901234");
 const QString kOther = QStringLiteral("098765432109876");

@@ -46,7 +46,8 @@ protected:
 
     // The rows as "name|period|correction|key"; nothing when the read failed
     // (its failure in `failed`).
-    std::optional<QStringList> listed(const QString &npwp, bool mainSheetsOnly, std::optional<pl::Month> month)
+    std::optional<QStringList> listed(const QString &npwp, bool mainSheetsOnly,
+                                      std::optional<Platform::MonthOfYear> month)
     {
         const auto rows = pl::printableSheets(con, lib, npwp, mainSheetsOnly, month);
         failed = rows.outcome();
@@ -74,7 +75,7 @@ TEST_F(CorePrintListTest, EachFilterNarrowsTheTaxpayersSheetsNewestFirst)
     };
     struct Case {
         bool mainSheetsOnly;
-        std::optional<pl::Month> month;
+        std::optional<Platform::MonthOfYear> month;
         QStringList expected;
     };
     const Case cases[] = {
@@ -84,12 +85,12 @@ TEST_F(CorePrintListTest, EachFilterNarrowsTheTaxpayersSheetsNewestFirst)
           row(main, "3 - 2007", "0", "01"), row(one, "3 - 2007", "0", "02"), row(two, "3 - 2007", "0", "03")}},
         {true, std::nullopt,
          {row(main, "4 - 2007", "0", "01"), row(main, "3 - 2007", "1", "01"), row(main, "3 - 2007", "0", "01")}},
-        {false, pl::Month{3, 2007},
+        {false, Platform::MonthOfYear{3, 2007},
          {row(main, "3 - 2007", "1", "01"), row(one, "3 - 2007", "1", "02"), row(two, "3 - 2007", "1", "03"),
           row(main, "3 - 2007", "0", "01"), row(one, "3 - 2007", "0", "02"), row(two, "3 - 2007", "0", "03")}},
-        {true, pl::Month{3, 2007}, {row(main, "3 - 2007", "1", "01"), row(main, "3 - 2007", "0", "01")}},
-        {false, pl::Month{12, 2006}, {}},  // another tax kind
-        {true, pl::Month{5, 2007}, {}},
+        {true, Platform::MonthOfYear{3, 2007}, {row(main, "3 - 2007", "1", "01"), row(main, "3 - 2007", "0", "01")}},
+        {false, Platform::MonthOfYear{12, 2006}, {}},  // another tax kind
+        {true, Platform::MonthOfYear{5, 2007}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.mainSheetsOnly << ' ' << (c.month ? c.month->month : 0));
@@ -106,7 +107,7 @@ TEST_F(CorePrintListTest, AFailedReadIsNoList)
     con->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK RENAME TO DS_FORM_INDUK_X"));
     EXPECT_EQ(listed(kNpwp, false, std::nullopt), std::nullopt);
     EXPECT_EQ(failed.failure().title, QStringLiteral("CONNECTION ERRROR"));
-    EXPECT_EQ(listed(kNpwp, true, pl::Month{3, 2007}), std::nullopt);
+    EXPECT_EQ(listed(kNpwp, true, Platform::MonthOfYear{3, 2007}), std::nullopt);
     EXPECT_EQ(failed.failure().title, QStringLiteral("CONNECTION ERRROR"));
     EXPECT_TRUE(shown().messages().empty());  // the window shows them
 }

@@ -18,7 +18,7 @@ namespace {
 namespace choice = Core::returnChoice;
 namespace mb = Platform::mb;
 using namespace ReturnChoiceTest;
-using Core::Period;
+using Platform::Period;
 
 TEST(CoreReturnChoiceRules, OnlyAWholeNumberOfSixteenBitsIsACorrection)
 {

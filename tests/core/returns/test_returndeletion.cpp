@@ -129,22 +129,22 @@ TEST_F(CoreReturnDeletionTest, TheListOfAllReturnsShowsEveryMainSheetNewestFirst
                                   "5|SPT PPN KOVA QEL|KOVAQEL|3 - 2007|0", "6|SPT PPN KOVA QEL|KOVAQEL|12 - 2006|0"}));
     keys.sort();
     EXPECT_EQ(keys, QStringList({kNpwp, kNpwp, kNpwp, kNpwp, kOther, kOther}));
-    EXPECT_TRUE(del::returnsOfMonth(con, lib, kNpwp, 11, 2006).value().empty());
+    EXPECT_TRUE(del::returnsOfMonth(con, lib, kNpwp, {11, 2006}).value().empty());
 
     // One month: the taxpayer's own main sheets only.
     QStringList month;
-    const std::vector<Core::ListRow> march = del::returnsOfMonth(con, lib, kNpwp, 3, 2007).value();
+    const std::vector<Core::ListRow> march = del::returnsOfMonth(con, lib, kNpwp, {3, 2007}).value();
     for (const Core::ListRow &r : march)
         month << r.texts.value(del::ColCorr) + QLatin1Char('|') + r.key;
     month.sort();
     EXPECT_EQ(month, QStringList({"0|" + kNpwp, "1|" + kNpwp}));
-    EXPECT_TRUE(del::returnsOfMonth(con, lib, kNpwp, 5, 2007).value().empty());
+    EXPECT_TRUE(del::returnsOfMonth(con, lib, kNpwp, {5, 2007}).value().empty());
     EXPECT_TRUE(shown().messages().empty());
 
     // A failing query: the library's failure comes back and no row.
     con->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK RENAME TO DS_FORM_INDUK_X"));
     expectConnectionFailure(del::allReturns(con, lib));
-    expectConnectionFailure(del::returnsOfMonth(con, lib, kNpwp, 3, 2007));
+    expectConnectionFailure(del::returnsOfMonth(con, lib, kNpwp, {3, 2007}));
     EXPECT_TRUE(shown().messages().empty());
 }
 
@@ -177,14 +177,14 @@ TEST_F(CoreReturnDeletionTest, TheLatestCorrectionIsTheTaxpayersOwn)
     con->Execute(QStringLiteral("UPDATE DS_FORM_INDUK SET KD_PEMBETULAN_KE = 4 WHERE NPWP = ? AND MS_PAJAK = 4 "
                                 "AND JENIS_DOKUMEN = '03'"),
                  {kNpwp});
-    EXPECT_EQ(del::latestCorrection(con, lib, kNpwp, 3, 2007).value(), 1);
-    EXPECT_EQ(del::latestCorrection(con, lib, kNpwp, 4, 2007).value(), 4);  // every sheet counts
-    EXPECT_EQ(del::latestCorrection(con, lib, kNpwp, 5, 2007).value(), 0);  // another taxpayer's period
-    EXPECT_EQ(del::latestCorrection(con, lib, kNpwp, 3, 2008).value(), 0);
+    EXPECT_EQ(del::latestCorrection(con, lib, kNpwp, {3, 2007}).value(), 1);
+    EXPECT_EQ(del::latestCorrection(con, lib, kNpwp, {4, 2007}).value(), 4);  // every sheet counts
+    EXPECT_EQ(del::latestCorrection(con, lib, kNpwp, {5, 2007}).value(), 0);  // another taxpayer's period
+    EXPECT_EQ(del::latestCorrection(con, lib, kNpwp, {3, 2008}).value(), 0);
     EXPECT_TRUE(shown().messages().empty());
 
     con->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK RENAME TO DS_FORM_INDUK_X"));
-    expectConnectionFailure(del::latestCorrection(con, lib, kNpwp, 3, 2007));
+    expectConnectionFailure(del::latestCorrection(con, lib, kNpwp, {3, 2007}));
     EXPECT_TRUE(shown().messages().empty());
 }
 
