@@ -20,7 +20,7 @@ TEST(ControlTable, EachRowIsMadeNamedPlacedAndStyled)
         {"txtBox", 0, Kind::Box, 150, 300, 1500, 315, 5, "ab", Right, 77},
         {"txtBox", 1, Kind::Locked, 150, 600, 1500, 315, 0, "", Suffixed | NoTab},
         {"", -1, Kind::Label, 150, 930, 1200, 255, 0, "Nama", Required},
-        {"cmdGo", -1, Kind::Button, 1500, 1500, 1140, 375, 0, "&Go", Inactive | ParentFont, 78},
+        {"cmdGo", -1, Kind::Button, 1500, 1500, 1140, 375, 0, "&Go", Inactive | ParentFont, 78, "Goes"},
         {"dtDay", -1, Kind::Date, 0, 0, 1200, 315, 0, "", Calendar | Hidden},
         {"dtMonth", -1, Kind::Date, 0, 0, 1200, 315, 0, " MM - yyyy", Bold | Disabled},
     };
@@ -59,6 +59,8 @@ TEST(ControlTable, EachRowIsMadeNamedPlacedAndStyled)
 
     EXPECT_FALSE(made[3]->isEnabled());
     EXPECT_EQ(made[3]->font(), parent.font());  // no font of its own
+    EXPECT_EQ(made[3]->toolTip(), QStringLiteral("Goes"));
+    EXPECT_TRUE(made[0]->toolTip().isEmpty());
     auto *day = qobject_cast<QDateEdit *>(made[4]);
     auto *month = qobject_cast<QDateEdit *>(made[5]);
     ASSERT_TRUE(day && month);

@@ -145,6 +145,8 @@ std::vector<QWidget *> makeControls(const ControlRow *rows, std::size_t count, Q
         if (r.style & NoTab)
             w->setFocusPolicy(Qt::ClickFocus);
         place(w, r.left, r.top, r.width, r.height);
+        if (r.tip)
+            w->setToolTip(QString::fromLatin1(r.tip));
         if (r.style & Required)
             markRequired(static_cast<QLabel *>(w), font ? *font : w->font(), r);
         if (r.style & Hidden)

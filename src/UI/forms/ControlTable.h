@@ -2,8 +2,8 @@
 
 // A window's controls as a table: one row per control in creation order
 // (which is the tab order unless the window sets its own), with its name,
-// index, kind, place and size in twips, maximum length, caption, style and
-// help context number. makeControls() walks a table and makes the controls
+// index, kind, place and size in twips, maximum length, caption, style, help
+// context number and hint text. makeControls() walks a table and makes the controls
 // in a parent; the window then binds its members by name (bind()) and
 // declares their behaviour.
 
@@ -62,6 +62,7 @@ struct ControlRow {
     const char *caption;
     unsigned style;
     long help = 0;  // help context number, 0 none
+    const char *tip = nullptr;  // the hint shown over the control, none when null
 };
 
 // The object name of a row's control: its name, with its index when it has one.
