@@ -104,15 +104,21 @@ QWidget *make(const ControlRow &r, QWidget *parent)
 void markRequired(QLabel *caption, const QFont &font, const ControlRow &r)
 {
     caption->adjustSize();
-    auto *star = new QLabel(QStringLiteral("*"), caption->parentWidget());
+    requiredStar(caption->parentWidget(), font, r.left + widthOf(caption) + 30, r.top);
+}
+
+}  // namespace
+
+QLabel *requiredStar(QWidget *parent, const QFont &font, double left, double top)
+{
+    auto *star = new QLabel(QStringLiteral("*"), parent);
     QFont bold = font;
     bold.setBold(true);
     star->setFont(bold);
     setForeColor(star, QColor(255, 0, 0));
-    place(star, r.left + widthOf(caption) + 30, r.top, 150, 255);
+    place(star, left, top, 150, 255);
+    return star;
 }
-
-}  // namespace
 
 QString nameOf(const ControlRow &r)
 {

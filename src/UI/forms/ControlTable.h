@@ -15,6 +15,7 @@
 #include <vector>
 
 class QFont;
+class QLabel;
 
 namespace Forms {
 
@@ -78,6 +79,10 @@ std::vector<QWidget *> makeControls(const ControlRow (&rows)[N], QWidget *parent
 {
     return makeControls(rows, N, parent, font);
 }
+
+// The red star of a required field, or of the legend that explains it, in
+// the bold of `font`, 150 x 255 twips at `left`, `top`.
+QLabel *requiredStar(QWidget *parent, const QFont &font, double left, double top);
 
 // Gives the controls of `rows` under `root` their help context numbers.
 void setHelpContexts(const ControlRow *rows, std::size_t count, const QWidget *root);

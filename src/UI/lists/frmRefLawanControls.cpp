@@ -82,10 +82,7 @@ void frmRefLawan::build(Forms::FormWindow *me)
     Forms::place(fraListWP, 120, 3000, 9510, 4500);
     Forms::makeControls(kList, fraListWP, &plain);
     Forms::makeControls(kWindow, me, &plain);
-    auto *star = new QLabel(QStringLiteral("*"), me);  // the legend's
-    star->setFont(bold);
-    Forms::setForeColor(star, QColor(255, 0, 0));
-    Forms::place(star, 1140, 2730, 150, 255);
+    Forms::requiredStar(me, plain, 1140, 2730);  // the legend's
 
     Forms::bind(me, mskNPWP, QStringLiteral("mskNPWP"));
     for (int i = 0; i < 6; ++i)
