@@ -7,6 +7,7 @@
 #include "UI/forms/ControlTable.h"
 
 #include <QDateEdit>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
@@ -23,16 +24,17 @@ TEST(ControlTable, EachRowIsMadeNamedPlacedAndStyled)
         {"cmdGo", -1, Kind::Button, 1500, 1500, 1140, 375, 0, "&Go", Inactive | ParentFont, 78, "Goes"},
         {"dtDay", -1, Kind::Date, 0, 0, 1200, 315, 0, "", Calendar | Hidden},
         {"dtMonth", -1, Kind::Date, 0, 0, 1200, 315, 0, " MM - yyyy", Bold | Disabled},
+        {"fraBox", -1, Kind::Frame, 120, 600, 4350, 1200, 0, "", Plain},
     };
     QWidget parent;
     parent.setFont(Forms::font(QStringLiteral("Verdana"), 12));
     const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
     const std::vector<QWidget *> made = makeControls(rows, &parent, &plain);
-    ASSERT_EQ(made.size(), 6u);
+    ASSERT_EQ(made.size(), 7u);
     QStringList names;
     for (QWidget *w : made)
         names << w->objectName();
-    EXPECT_EQ(names, QStringList({"txtBox(0)", "txtBox1", "", "cmdGo", "dtDay", "dtMonth"}));
+    EXPECT_EQ(names, QStringList({"txtBox(0)", "txtBox1", "", "cmdGo", "dtDay", "dtMonth", "fraBox"}));
 
     auto *box = qobject_cast<QLineEdit *>(made[0]);
     ASSERT_TRUE(box);
@@ -69,6 +71,9 @@ TEST(ControlTable, EachRowIsMadeNamedPlacedAndStyled)
     EXPECT_EQ(std::make_tuple(month->displayFormat(), month->calendarPopup(), month->isEnabled()),
               std::make_tuple(QStringLiteral(" MM - yyyy"), false, false));
     EXPECT_TRUE(month->font().bold());
+    auto *frame = qobject_cast<QFrame *>(made[6]);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(std::make_tuple(frame->frameShape(), frame->frameShadow()), std::make_tuple(QFrame::Box, QFrame::Sunken));
 
     setHelpContexts(rows, &parent);
     EXPECT_EQ(std::make_tuple(helpContextOf(made[0]), helpContextOf(made[1]), helpContextOf(made[3])),

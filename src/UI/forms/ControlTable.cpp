@@ -55,6 +55,12 @@ QWidget *make(const ControlRow &r, QWidget *parent)
     case Kind::Group: return new QGroupBox(caption, parent);
     case Kind::List: return list(parent);
     case Kind::Picture: return new PictureBox(parent);
+    case Kind::Frame: {
+        auto *f = new QFrame(parent);
+        f->setFrameShape(QFrame::Box);
+        f->setFrameShadow(QFrame::Sunken);
+        return f;
+    }
     case Kind::Line: {
         auto *f = new QFrame(parent);
         f->setFrameShape(QFrame::HLine);

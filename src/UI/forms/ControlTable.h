@@ -29,6 +29,7 @@ enum class Kind {
     Combo,
     Check,
     Group,    // a group box; its caption is its title
+    Frame,    // a sunken box around other controls
     Line,     // a sunken horizontal line
     List,     // a report-view list, one row selected, its headers clickable
     Picture,  // a picture control

@@ -118,6 +118,10 @@ namespace {
 
 using namespace Forms;  // the control table's row, kinds and styles
 
+const ControlRow kFrame[] = {
+    {"fraInput", -1, Kind::Frame, 120, 600, 4350, 1200, 0, "", ParentFont},
+};
+
 // The period, in fraInput: each caption and its colon 30 twips below its input's top.
 const ControlRow kPeriod[] = {
     {"", -1, Kind::Label, 120, 180, 1530, 255, 0, "Masa Pajak", Plain},
@@ -158,10 +162,8 @@ void frmCreateFile::build(Forms::FormWindow *me)
     lblHeading = Forms::headingBand(me, package::kCaption, 4590);
     lblHeading->setFont(Forms::font(QStringLiteral("Verdana"), 9, true));
 
-    fraInput = new QFrame(me);
-    fraInput->setFrameShape(QFrame::Box);
-    fraInput->setFrameShadow(QFrame::Sunken);
-    Forms::place(fraInput, 120, 600, 4350, 1200);
+    Forms::makeControls(kFrame, me, &plain);
+    FORMS_BIND(me, fraInput);
     Forms::makeControls(kPeriod, fraInput, &plain);
     Forms::makeControls(kPlace, me, &plain);
     Dir1 = new FolderList(me);
