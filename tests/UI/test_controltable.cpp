@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -25,16 +26,17 @@ TEST(ControlTable, EachRowIsMadeNamedPlacedAndStyled)
         {"dtDay", -1, Kind::Date, 0, 0, 1200, 315, 0, "", Calendar | Hidden},
         {"dtMonth", -1, Kind::Date, 0, 0, 1200, 315, 0, " MM - yyyy", Bold | Disabled},
         {"fraBox", -1, Kind::Frame, 120, 600, 4350, 1200, 0, "", Plain},
+        {"optOne", -1, Kind::Option, 120, 1900, 1500, 315, 0, "&One", Plain},
     };
     QWidget parent;
     parent.setFont(Forms::font(QStringLiteral("Verdana"), 12));
     const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
     const std::vector<QWidget *> made = makeControls(rows, &parent, &plain);
-    ASSERT_EQ(made.size(), 7u);
+    ASSERT_EQ(made.size(), 8u);
     QStringList names;
     for (QWidget *w : made)
         names << w->objectName();
-    EXPECT_EQ(names, QStringList({"txtBox(0)", "txtBox1", "", "cmdGo", "dtDay", "dtMonth", "fraBox"}));
+    EXPECT_EQ(names, QStringList({"txtBox(0)", "txtBox1", "", "cmdGo", "dtDay", "dtMonth", "fraBox", "optOne"}));
 
     auto *box = qobject_cast<QLineEdit *>(made[0]);
     ASSERT_TRUE(box);
@@ -74,6 +76,9 @@ TEST(ControlTable, EachRowIsMadeNamedPlacedAndStyled)
     auto *frame = qobject_cast<QFrame *>(made[6]);
     ASSERT_TRUE(frame);
     EXPECT_EQ(std::make_tuple(frame->frameShape(), frame->frameShadow()), std::make_tuple(QFrame::Box, QFrame::Sunken));
+    auto *option = qobject_cast<QRadioButton *>(made[7]);
+    ASSERT_TRUE(option);
+    EXPECT_EQ(option->text(), QStringLiteral("&One"));
 
     setHelpContexts(rows, &parent);
     EXPECT_EQ(std::make_tuple(helpContextOf(made[0]), helpContextOf(made[1]), helpContextOf(made[3])),

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -51,6 +52,7 @@ QWidget *make(const ControlRow &r, QWidget *parent)
     }
     case Kind::Button: return new QPushButton(caption, parent);
     case Kind::Check: return new QCheckBox(caption, parent);
+    case Kind::Option: return new QRadioButton(caption, parent);
     case Kind::Combo: return new QComboBox(parent);
     case Kind::Group: return new QGroupBox(caption, parent);
     case Kind::List: return list(parent);

@@ -28,6 +28,7 @@ enum class Kind {
     Date,    // a date picker; its caption is the display format (the short date when empty)
     Combo,
     Check,
+    Option,  // a radio button; the options of one parent exclude each other
     Group,    // a group box; its caption is its title
     Frame,    // a sunken box around other controls
     Line,     // a sunken horizontal line
