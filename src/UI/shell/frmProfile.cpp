@@ -228,11 +228,9 @@ void frmProfile::setListKeys()
 void frmProfile::SetHelpContext()
 {
     HelpContextID = kHelp;
-    for (QLineEdit *b : txtProfile)
-        Forms::setHelpContext(b, kHelp);
-    for (QWidget *w : {static_cast<QWidget *>(mskKukuh), static_cast<QWidget *>(cmdSave),
-                       static_cast<QWidget *>(cmdExit), static_cast<QWidget *>(cmdHelp)})
-        Forms::setHelpContext(w, kHelp);
+    Forms::setHelpContexts(kProfile, me());
+    Forms::setHelpContexts(kSigner, me());
+    Forms::setHelpContexts(kWindow, me());
 }
 
 void frmProfile::Form_Load()
