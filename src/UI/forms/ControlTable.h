@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -100,6 +101,15 @@ void bind(const QWidget *root, QPointer<T> &member, const QString &name)
 {
     member = root->findChild<T *>(name);
 }
+// Binds the members of a control array to the controls of its rows under
+// `root`: member i to the control `name` with index i, the index written as
+// `style` says (after the name by default, in brackets without Suffixed).
+template <class T, std::size_t N>
+void bind(const QWidget *root, std::array<QPointer<T>, N> &members, const char *name, unsigned style = Suffixed)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        members[i] = root->findChild<T *>(nameOf({name, static_cast<int>(i), Kind::Label, 0, 0, 0, 0, 0, "", style}));
+}
 // Binds a member to a control made without a name.
 template <class T>
 void bind(QWidget *made, QPointer<T> &member)
@@ -109,5 +119,7 @@ void bind(QWidget *made, QPointer<T> &member)
 
 }  // namespace Forms
 
-// Binds a member to the control named as the member is.
+// Binds a member to the control named as the member is; for a control
+// array, each member to the control of the array's name and its index.
 #define FORMS_BIND(root, member) Forms::bind(root, member, QStringLiteral(#member))
+#define FORMS_BIND_ARRAY(root, member) Forms::bind(root, member, #member)

@@ -118,10 +118,8 @@ void frmImporFile::buildPaging()
     Forms::setHeight(lvValid, 2400);  // the page controls below it
     const QFont plain = ImportWindow::plainFont();
     Forms::makeControls(kPaging, fraValid, &plain);
-    for (std::size_t i = 0; i < 2; ++i) {
-        Forms::bind(fraValid, cmdFirstLast[i], QStringLiteral("cmdFirstLast%1").arg(i));
-        Forms::bind(fraValid, cmdNextPrevPg[i], QStringLiteral("cmdNextPrevPg%1").arg(i));
-    }
+    FORMS_BIND_ARRAY(fraValid, cmdFirstLast);
+    FORMS_BIND_ARRAY(fraValid, cmdNextPrevPg);
     FORMS_BIND(fraValid, Label13);
     FORMS_BIND(fraValid, lblPg);
     Label13->setFrameShape(QFrame::Box);

@@ -80,10 +80,8 @@ void frmFind::build(Forms::FormWindow *me)
     Forms::place(lvFind, 120, 840, 4440, 3000);
 
     Forms::makeControls(kPages, me, &plain);
-    for (std::size_t i = 0; i < 2; ++i) {
-        Forms::bind(me, cmdFirstLast[i], QStringLiteral("cmdFirstLast%1").arg(i));
-        Forms::bind(me, cmdNextPrevPg[i], QStringLiteral("cmdNextPrevPg%1").arg(i));
-    }
+    FORMS_BIND_ARRAY(me, cmdFirstLast);
+    FORMS_BIND_ARRAY(me, cmdNextPrevPg);
     FORMS_BIND(me, lblPg);
     FORMS_BIND(me, cmdPilih);
     FORMS_BIND(me, cmdFind);

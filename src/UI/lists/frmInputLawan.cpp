@@ -65,8 +65,7 @@ void frmInputLawan::build(Forms::FormWindow *me)
     const QFont plain = Forms::dialog::plainFont();
     Forms::makeControls(kControls, me, &plain);
     FORMS_BIND(me, mskNPWP);
-    for (std::size_t i = 0; i < txtLawan.size(); ++i)
-        Forms::bind(me, txtLawan[i], QStringLiteral("txtLawan%1").arg(i));
+    FORMS_BIND_ARRAY(me, txtLawan);
     FORMS_BIND(me, cmdSave);
     FORMS_BIND(me, cmdClose);
     Forms::dialog::tabOrder({mskNPWP, txtLawan[0], txtLawan[1], txtLawan[2], txtLawan[3], cmdSave, cmdClose});

@@ -149,8 +149,7 @@ void frmProfile::build(Forms::FormWindow *me)
     Forms::requiredStar(me, plain, 120, 6270);  // the legend's
     Forms::makeControls(kWindow, me, &plain);
 
-    for (std::size_t i = 0; i < txtProfile.size(); ++i)
-        Forms::bind(me, txtProfile[i], QStringLiteral("txtProfile%1").arg(i));
+    FORMS_BIND_ARRAY(me, txtProfile);
     FORMS_BIND(me, mskKukuh);
     FORMS_BIND(me, cmbNomor);
     FORMS_BIND(me, cmbKps);

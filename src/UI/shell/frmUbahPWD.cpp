@@ -56,10 +56,8 @@ void frmUbahPWD::build(Forms::FormWindow *me)
     FORMS_BIND(me, cmdPWD);
     FORMS_BIND(me, fraUser);
     Forms::makeControls(kUser, fraUser, &plain);
-    for (std::size_t i = 0; i < 2; ++i) {
-        Forms::bind(me, Label1[i], QStringLiteral("Label1(%1)").arg(i));
-        Forms::bind(me, txtFld[i], QStringLiteral("txtFld(%1)").arg(i));
-    }
+    Forms::bind(me, Label1, "Label1", Forms::Plain);  // the index in brackets
+    Forms::bind(me, txtFld, "txtFld", Forms::Plain);
     FORMS_BIND(me, cmdSave);
     FORMS_BIND(me, cmdCancel);
 
