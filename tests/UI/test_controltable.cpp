@@ -85,4 +85,23 @@ TEST(ControlTable, EachRowIsMadeNamedPlacedAndStyled)
               std::make_tuple(77L, 0L, 78L));
 }
 
+// A control array's members are bound by its name and each index, the index
+// written as the rows write it.
+TEST(ControlTable, AControlArrayIsBoundByItsRowsNames)
+{
+    const ControlRow rows[] = {
+        {"txtRef", 0, Kind::Box, 0, 0, 900, 315, 0, "", Suffixed},
+        {"txtRef", 1, Kind::Box, 0, 400, 900, 315, 0, "", Suffixed},
+        {"txtFld", 0, Kind::Box, 0, 800, 900, 315, 0, "", Plain},
+        {"txtFld", 1, Kind::Box, 0, 1200, 900, 315, 0, "", Plain},
+    };
+    QWidget parent;
+    const std::vector<QWidget *> made = makeControls(rows, &parent);
+    std::array<QPointer<QLineEdit>, 2> txtRef, txtFld;
+    FORMS_BIND_ARRAY(&parent, txtRef);
+    Forms::bind(&parent, txtFld, "txtFld", Plain);
+    EXPECT_EQ(std::make_tuple(txtRef[0].data(), txtRef[1].data(), txtFld[0].data(), txtFld[1].data()),
+              std::make_tuple(made[0], made[1], made[2], made[3]));
+}
+
 }  // namespace
