@@ -7,8 +7,10 @@
 #include "UI/forms/ControlTable.h"
 
 #include <QDateEdit>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -20,19 +22,21 @@ TEST(ControlTable, EachRowIsMadeNamedPlacedAndStyled)
         {"txtBox", 0, Kind::Box, 150, 300, 1500, 315, 5, "ab", Right, 77},
         {"txtBox", 1, Kind::Locked, 150, 600, 1500, 315, 0, "", Suffixed | NoTab},
         {"", -1, Kind::Label, 150, 930, 1200, 255, 0, "Nama", Required},
-        {"cmdGo", -1, Kind::Button, 1500, 1500, 1140, 375, 0, "&Go", Inactive | ParentFont, 78},
+        {"cmdGo", -1, Kind::Button, 1500, 1500, 1140, 375, 0, "&Go", Inactive | ParentFont, 78, "Goes"},
         {"dtDay", -1, Kind::Date, 0, 0, 1200, 315, 0, "", Calendar | Hidden},
         {"dtMonth", -1, Kind::Date, 0, 0, 1200, 315, 0, " MM - yyyy", Bold | Disabled},
+        {"fraBox", -1, Kind::Frame, 120, 600, 4350, 1200, 0, "", Plain},
+        {"optOne", -1, Kind::Option, 120, 1900, 1500, 315, 0, "&One", Plain},
     };
     QWidget parent;
     parent.setFont(Forms::font(QStringLiteral("Verdana"), 12));
     const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
     const std::vector<QWidget *> made = makeControls(rows, &parent, &plain);
-    ASSERT_EQ(made.size(), 6u);
+    ASSERT_EQ(made.size(), 8u);
     QStringList names;
     for (QWidget *w : made)
         names << w->objectName();
-    EXPECT_EQ(names, QStringList({"txtBox(0)", "txtBox1", "", "cmdGo", "dtDay", "dtMonth"}));
+    EXPECT_EQ(names, QStringList({"txtBox(0)", "txtBox1", "", "cmdGo", "dtDay", "dtMonth", "fraBox", "optOne"}));
 
     auto *box = qobject_cast<QLineEdit *>(made[0]);
     ASSERT_TRUE(box);
@@ -59,6 +63,8 @@ TEST(ControlTable, EachRowIsMadeNamedPlacedAndStyled)
 
     EXPECT_FALSE(made[3]->isEnabled());
     EXPECT_EQ(made[3]->font(), parent.font());  // no font of its own
+    EXPECT_EQ(made[3]->toolTip(), QStringLiteral("Goes"));
+    EXPECT_TRUE(made[0]->toolTip().isEmpty());
     auto *day = qobject_cast<QDateEdit *>(made[4]);
     auto *month = qobject_cast<QDateEdit *>(made[5]);
     ASSERT_TRUE(day && month);
@@ -67,10 +73,35 @@ TEST(ControlTable, EachRowIsMadeNamedPlacedAndStyled)
     EXPECT_EQ(std::make_tuple(month->displayFormat(), month->calendarPopup(), month->isEnabled()),
               std::make_tuple(QStringLiteral(" MM - yyyy"), false, false));
     EXPECT_TRUE(month->font().bold());
+    auto *frame = qobject_cast<QFrame *>(made[6]);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(std::make_tuple(frame->frameShape(), frame->frameShadow()), std::make_tuple(QFrame::Box, QFrame::Sunken));
+    auto *option = qobject_cast<QRadioButton *>(made[7]);
+    ASSERT_TRUE(option);
+    EXPECT_EQ(option->text(), QStringLiteral("&One"));
 
     setHelpContexts(rows, &parent);
     EXPECT_EQ(std::make_tuple(helpContextOf(made[0]), helpContextOf(made[1]), helpContextOf(made[3])),
               std::make_tuple(77L, 0L, 78L));
+}
+
+// A control array's members are bound by its name and each index, the index
+// written as the rows write it.
+TEST(ControlTable, AControlArrayIsBoundByItsRowsNames)
+{
+    const ControlRow rows[] = {
+        {"txtRef", 0, Kind::Box, 0, 0, 900, 315, 0, "", Suffixed},
+        {"txtRef", 1, Kind::Box, 0, 400, 900, 315, 0, "", Suffixed},
+        {"txtFld", 0, Kind::Box, 0, 800, 900, 315, 0, "", Plain},
+        {"txtFld", 1, Kind::Box, 0, 1200, 900, 315, 0, "", Plain},
+    };
+    QWidget parent;
+    const std::vector<QWidget *> made = makeControls(rows, &parent);
+    std::array<QPointer<QLineEdit>, 2> txtRef, txtFld;
+    FORMS_BIND_ARRAY(&parent, txtRef);
+    Forms::bind(&parent, txtFld, "txtFld", Plain);
+    EXPECT_EQ(std::make_tuple(txtRef[0].data(), txtRef[1].data(), txtFld[0].data(), txtFld[1].data()),
+              std::make_tuple(made[0], made[1], made[2], made[3]));
 }
 
 }  // namespace

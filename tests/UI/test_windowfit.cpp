@@ -1,6 +1,8 @@
 // Every window of the program as a clerk sees it: each caption, label, check
 // box, option, button and column title fits inside its control with the font
 // it has, and every control lies inside the window or frame that holds it.
+// No two of a window's controls other than its captions share a name: the
+// windows bind their members to their tables' controls by name.
 // With ZEMBRA_GRAB_DIR set, each window is also written there as a PNG.
 
 #include "InputDaskaTestSupport.h"
@@ -415,6 +417,23 @@ QStringList overlaps(QWidget *root)
     return out;
 }
 
+// The names that more than one control of `root` carries, its captions
+// aside (the entry dialog's are all "Label").
+QStringList twiceNamed(const QWidget *root)
+{
+    QStringList seen, twice;
+    for (const QWidget *w : root->findChildren<QWidget *>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || qobject_cast<const QLabel *>(w))
+            continue;
+        if (seen.contains(name))
+            twice << name;
+        seen << name;
+    }
+    twice.removeDuplicates();
+    return twice;
+}
+
 void grab(QWidget *window, const QString &name)
 {
     const QString folder = qEnvironmentVariable("ZEMBRA_GRAB_DIR");
@@ -465,6 +484,8 @@ protected:
                                   << UITest::messageSummary(scripted()).toStdString();
         pump();
         QStringList found = faults_(f.me());
+        EXPECT_TRUE(twiceNamed(f.me()).isEmpty())
+            << f.name().toStdString() << " names twice: " << twiceNamed(f.me()).join(QStringLiteral(", ")).toStdString();
         grab(f.frame(), f.name());
         // Each page of its tabs as well.
         for (QTabWidget *tabs : f.me()->findChildren<QTabWidget *>()) {

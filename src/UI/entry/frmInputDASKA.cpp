@@ -7,6 +7,7 @@
 #include "Platform/MessageService.h"
 #include "Platform/Regional.h"
 #include "core/entry/EntryChecks.h"
+#include "UI/forms/DialogDesign.h"
 #include "UI/mdlLIRNQEL.h"
 
 #include <QRegularExpression>
@@ -57,15 +58,7 @@ void setIf(QLineEdit *box, const std::optional<QString> &text)
 
 frmInputDASKA::frmInputDASKA() : Form(QStringLiteral("frmInputDASKA"))
 {
-    design_.mdiChild = false;
-    design_.border = Forms::Border::FixedSingle;
-    design_.minButton = false;
-    design_.maxButton = false;
-    design_.showInTaskbar = false;
-    design_.caption = QStringLiteral("INPUT DATA ");
-    design_.width = kWidth;
-    design_.height = kHeight;
-    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
+    Forms::dialog::modal(design_, QStringLiteral("INPUT DATA "), kWidth, kHeight);
 }
 
 void frmInputDASKA::Enter(const HandOver &h)

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -51,10 +52,17 @@ QWidget *make(const ControlRow &r, QWidget *parent)
     }
     case Kind::Button: return new QPushButton(caption, parent);
     case Kind::Check: return new QCheckBox(caption, parent);
+    case Kind::Option: return new QRadioButton(caption, parent);
     case Kind::Combo: return new QComboBox(parent);
     case Kind::Group: return new QGroupBox(caption, parent);
     case Kind::List: return list(parent);
     case Kind::Picture: return new PictureBox(parent);
+    case Kind::Frame: {
+        auto *f = new QFrame(parent);
+        f->setFrameShape(QFrame::Box);
+        f->setFrameShadow(QFrame::Sunken);
+        return f;
+    }
     case Kind::Line: {
         auto *f = new QFrame(parent);
         f->setFrameShape(QFrame::HLine);
@@ -104,15 +112,21 @@ QWidget *make(const ControlRow &r, QWidget *parent)
 void markRequired(QLabel *caption, const QFont &font, const ControlRow &r)
 {
     caption->adjustSize();
-    auto *star = new QLabel(QStringLiteral("*"), caption->parentWidget());
+    requiredStar(caption->parentWidget(), font, r.left + widthOf(caption) + 30, r.top);
+}
+
+}  // namespace
+
+QLabel *requiredStar(QWidget *parent, const QFont &font, double left, double top)
+{
+    auto *star = new QLabel(QStringLiteral("*"), parent);
     QFont bold = font;
     bold.setBold(true);
     star->setFont(bold);
     setForeColor(star, QColor(255, 0, 0));
-    place(star, r.left + widthOf(caption) + 30, r.top, 150, 255);
+    place(star, left, top, 150, 255);
+    return star;
 }
-
-}  // namespace
 
 QString nameOf(const ControlRow &r)
 {
@@ -145,6 +159,8 @@ std::vector<QWidget *> makeControls(const ControlRow *rows, std::size_t count, Q
         if (r.style & NoTab)
             w->setFocusPolicy(Qt::ClickFocus);
         place(w, r.left, r.top, r.width, r.height);
+        if (r.tip)
+            w->setToolTip(QString::fromLatin1(r.tip));
         if (r.style & Required)
             markRequired(static_cast<QLabel *>(w), font ? *font : w->font(), r);
         if (r.style & Hidden)

@@ -2,8 +2,8 @@
 
 // A window's controls as a table: one row per control in creation order
 // (which is the tab order unless the window sets its own), with its name,
-// index, kind, place and size in twips, maximum length, caption, style and
-// help context number. makeControls() walks a table and makes the controls
+// index, kind, place and size in twips, maximum length, caption, style, help
+// context number and hint text. makeControls() walks a table and makes the controls
 // in a parent; the window then binds its members by name (bind()) and
 // declares their behaviour.
 
@@ -11,10 +11,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
 class QFont;
+class QLabel;
 
 namespace Forms {
 
@@ -27,7 +29,9 @@ enum class Kind {
     Date,    // a date picker; its caption is the display format (the short date when empty)
     Combo,
     Check,
+    Option,  // a radio button; the options of one parent exclude each other
     Group,    // a group box; its caption is its title
+    Frame,    // a sunken box around other controls
     Line,     // a sunken horizontal line
     List,     // a report-view list, one row selected, its headers clickable
     Picture,  // a picture control
@@ -62,6 +66,7 @@ struct ControlRow {
     const char *caption;
     unsigned style;
     long help = 0;  // help context number, 0 none
+    const char *tip = nullptr;  // the hint shown over the control, none when null
 };
 
 // The object name of a row's control: its name, with its index when it has one.
@@ -78,6 +83,10 @@ std::vector<QWidget *> makeControls(const ControlRow (&rows)[N], QWidget *parent
     return makeControls(rows, N, parent, font);
 }
 
+// The red star of a required field, or of the legend that explains it, in
+// the bold of `font`, 150 x 255 twips at `left`, `top`.
+QLabel *requiredStar(QWidget *parent, const QFont &font, double left, double top);
+
 // Gives the controls of `rows` under `root` their help context numbers.
 void setHelpContexts(const ControlRow *rows, std::size_t count, const QWidget *root);
 template <std::size_t N>
@@ -92,6 +101,15 @@ void bind(const QWidget *root, QPointer<T> &member, const QString &name)
 {
     member = root->findChild<T *>(name);
 }
+// Binds the members of a control array to the controls of its rows under
+// `root`: member i to the control `name` with index i, the index written as
+// `style` says (after the name by default, in brackets without Suffixed).
+template <class T, std::size_t N>
+void bind(const QWidget *root, std::array<QPointer<T>, N> &members, const char *name, unsigned style = Suffixed)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        members[i] = root->findChild<T *>(nameOf({name, static_cast<int>(i), Kind::Label, 0, 0, 0, 0, 0, "", style}));
+}
 // Binds a member to a control made without a name.
 template <class T>
 void bind(QWidget *made, QPointer<T> &member)
@@ -101,5 +119,7 @@ void bind(QWidget *made, QPointer<T> &member)
 
 }  // namespace Forms
 
-// Binds a member to the control named as the member is.
+// Binds a member to the control named as the member is; for a control
+// array, each member to the control of the array's name and its index.
 #define FORMS_BIND(root, member) Forms::bind(root, member, QStringLiteral(#member))
+#define FORMS_BIND_ARRAY(root, member) Forms::bind(root, member, #member)

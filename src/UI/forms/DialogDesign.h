@@ -34,6 +34,15 @@ void fixed(Design &design, const QString &caption, double width, double height)
     design.hasFont = true;
 }
 
+// The same design for a dialog that is only ever shown modally, a window of
+// its own rather than a child of the main window.
+template <class Design>
+void modal(Design &design, const QString &caption, double width, double height)
+{
+    fixed(design, caption, width, height);
+    design.mdiChild = false;
+}
+
 // A command button of a dialog, named, in the dialog's font, 375 twips high.
 inline QPushButton *button(QWidget *parent, const QString &caption, const QString &name, double left, double top,
                            double width = 1140)

@@ -4,6 +4,8 @@
 #include "Platform/MessageService.h"
 #include "Platform/Regional.h"
 #include "Platform/Text.h"
+#include "UI/forms/ControlTable.h"
+#include "UI/forms/DialogDesign.h"
 #include "UI/interchange/Package.h"
 #include "UI/mdlLIRNQEL.h"
 
@@ -112,104 +114,80 @@ void FolderList::keyPressEvent(QKeyEvent *event)
 
 // ---------------------------------------------------------------- window
 
+namespace {
+
+using namespace Forms;  // the control table's row, kinds and styles
+
+const ControlRow kFrame[] = {
+    {"fraInput", -1, Kind::Frame, 120, 600, 4350, 1200, 0, "", ParentFont},
+};
+
+// The period, in fraInput: each caption and its colon 30 twips below its input's top.
+const ControlRow kPeriod[] = {
+    {"", -1, Kind::Label, 120, 180, 1530, 255, 0, "Masa Pajak", Plain},
+    {"", -1, Kind::Label, 1680, 180, 120, 255, 0, ":", Plain},
+    {"", -1, Kind::Label, 120, 510, 1530, 255, 0, "Tahun Pajak", Plain},
+    {"", -1, Kind::Label, 1680, 510, 120, 255, 0, ":", Plain},
+    {"", -1, Kind::Label, 120, 840, 1530, 255, 0, "Pembetulan Ke", Plain},
+    {"", -1, Kind::Label, 1680, 840, 120, 255, 0, ":", Plain},
+    {"cboMsPjk", -1, Kind::Combo, 1860, 150, 1800, 315, 0, "", Plain, package::kHelp},
+    {"DTMasaPajak", -1, Kind::Date, 1860, 480, 1035, 315, 0, " yyyy", Plain, package::kHelp},
+    {"txtCorrSeq", -1, Kind::Box, 1860, 810, 495, 315, 1, "0", Centred, package::kHelp},
+};
+
+// The place of the file: its caption and the drives (the folders follow them).
+const ControlRow kPlace[] = {
+    {"lblLokasiFile", -1, Kind::Label, 120, 1920, 1500, 255, 0, "Lokasi File :", Plain},
+    {"Drive1", -1, Kind::Combo, 120, 2190, 4350, 315, 0, "", Plain, package::kHelp},
+};
+
+// The folder chosen, the line and the commands.
+const ControlRow kCommands[] = {
+    {"LblLokasi", -1, Kind::Label, 120, 4890, 4350, 255, 0, "", Plain},
+    {"fraLine", -1, Kind::Line, 120, 5220, 4350, 30, 0, "", Plain},
+    {"cmdEkspor", -1, Kind::Button, 2040, 5340, 1200, 375, 0, "&Create File", Plain, package::kHelpCreate},
+    {"cmdClose", -1, Kind::Button, 3270, 5340, 1200, 375, 0, "&Keluar", Plain, package::kHelp},
+};
+
+}  // namespace
+
 frmCreateFile::frmCreateFile() : Form(QStringLiteral("frmCreateFile"))
 {
-    design_.mdiChild = true;
-    design_.border = Forms::Border::FixedSingle;
-    design_.minButton = false;
-    design_.maxButton = false;
-    design_.showInTaskbar = false;
-    design_.caption = package::kCaption;
-    design_.width = 4680;
-    design_.height = 6330;
-    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
+    Forms::dialog::fixed(design_, package::kCaption, 4680, 6330);
 }
 
 void frmCreateFile::build(Forms::FormWindow *me)
 {
-    const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
-    const auto label = [&](QWidget *parent, const QString &caption, double left, double top, double width) {
-        auto *l = new QLabel(caption, parent);
-        l->setFont(plain);
-        Forms::place(l, left, top, width, 255);
-        return l;
-    };
-
+    const QFont plain = Forms::dialog::plainFont();
     lblHeading = Forms::headingBand(me, package::kCaption, 4590);
     lblHeading->setFont(Forms::font(QStringLiteral("Verdana"), 9, true));
 
-    fraInput = new QFrame(me);
-    fraInput->setFrameShape(QFrame::Box);
-    fraInput->setFrameShadow(QFrame::Sunken);
-    Forms::place(fraInput, 120, 600, 4350, 1200);
-    const struct {
-        const char *caption;
-        double top;
-    } rows[] = {{"Masa Pajak", 150}, {"Tahun Pajak", 480}, {"Pembetulan Ke", 810}};
-    for (const auto &r : rows) {
-        label(fraInput, QString::fromLatin1(r.caption), 120, r.top + 30, 1530);
-        label(fraInput, QStringLiteral(":"), 1680, r.top + 30, 120);
-    }
-    cboMsPjk = new QComboBox(fraInput);
-    cboMsPjk->setObjectName(QStringLiteral("cboMsPjk"));
-    cboMsPjk->setFont(plain);
-    cboMsPjk->setEditable(false);
-    Forms::place(cboMsPjk, 1860, 150, 1800, 315);
-
-    DTMasaPajak = new QDateEdit(fraInput);
-    DTMasaPajak->setObjectName(QStringLiteral("DTMasaPajak"));
-    DTMasaPajak->setFont(plain);
-    DTMasaPajak->setDisplayFormat(QStringLiteral(" yyyy"));
-    DTMasaPajak->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
-    Forms::place(DTMasaPajak, 1860, 480, 1035, 315);
-
-    txtCorrSeq = new QLineEdit(QStringLiteral("0"), fraInput);
-    txtCorrSeq->setObjectName(QStringLiteral("txtCorrSeq"));
-    txtCorrSeq->setFont(plain);
-    txtCorrSeq->setAlignment(Qt::AlignCenter);
-    txtCorrSeq->setMaxLength(1);
-    // One digit only, also when pasted or dropped.
-    txtCorrSeq->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]?")), txtCorrSeq));
-    Forms::place(txtCorrSeq, 1860, 810, 495, 315);
-
-    lblLokasiFile = label(me, QStringLiteral("Lokasi File :"), 120, 1920, 1500);
-    Drive1 = new QComboBox(me);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setFont(plain);
-    Drive1->setEditable(false);
-    Forms::place(Drive1, 120, 2190, 4350, 315);
+    Forms::makeControls(kFrame, me, &plain);
+    FORMS_BIND(me, fraInput);
+    Forms::makeControls(kPeriod, fraInput, &plain);
+    Forms::makeControls(kPlace, me, &plain);
     Dir1 = new FolderList(me);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     Dir1->setFont(plain);
     Forms::place(Dir1, 120, 2580, 4350, 2250);
+    Forms::makeControls(kCommands, me, &plain);
+    FORMS_BIND(me, cboMsPjk);
+    FORMS_BIND(me, DTMasaPajak);
+    FORMS_BIND(me, txtCorrSeq);
+    FORMS_BIND(me, lblLokasiFile);
+    FORMS_BIND(me, Drive1);
+    FORMS_BIND(me, LblLokasi);
+    FORMS_BIND(me, fraLine);
+    FORMS_BIND(me, cmdEkspor);
+    FORMS_BIND(me, cmdClose);
 
-    LblLokasi = new QLabel(me);
-    LblLokasi->setObjectName(QStringLiteral("LblLokasi"));
+    DTMasaPajak->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
+    // One digit only, also when pasted or dropped.
+    txtCorrSeq->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]?")), txtCorrSeq));
     LblLokasi->setFont(Forms::font(QStringLiteral("Tahoma"), 6.75, false, true));
     Forms::setForeColor(LblLokasi, Forms::rgb(128, 0, 0));
     LblLokasi->setToolTip(package::kLocationTip);
-    Forms::place(LblLokasi, 120, 4890, 4350, 255);
-
-    fraLine = new QFrame(me);
-    fraLine->setFrameShape(QFrame::HLine);
-    fraLine->setFrameShadow(QFrame::Sunken);
-    Forms::place(fraLine, 120, 5220, 4350, 30);
-
-    cmdEkspor = new QPushButton(QStringLiteral("&Create File"), me);
-    cmdEkspor->setObjectName(QStringLiteral("cmdEkspor"));
-    cmdEkspor->setFont(plain);
-    Forms::place(cmdEkspor, 2040, 5340, 1200, 375);
-    cmdClose = new QPushButton(QStringLiteral("&Keluar"), me);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setFont(plain);
-    Forms::place(cmdClose, 3270, 5340, 1200, 375);
-
-    QWidget::setTabOrder(cboMsPjk, DTMasaPajak);
-    QWidget::setTabOrder(DTMasaPajak, txtCorrSeq);
-    QWidget::setTabOrder(txtCorrSeq, Drive1);
-    QWidget::setTabOrder(Drive1, Dir1);
-    QWidget::setTabOrder(Dir1, cmdEkspor);
-    QWidget::setTabOrder(cmdEkspor, cmdClose);
+    Forms::dialog::tabOrder({cboMsPjk, DTMasaPajak, txtCorrSeq, Drive1, Dir1, cmdEkspor, cmdClose});
 
     box(txtCorrSeq, Forms::RuledBox);
     onKeyPress(txtCorrSeq, [this](int &key) { txtCorrSeq_KeyPress(key); });
@@ -226,11 +204,10 @@ void frmCreateFile::build(Forms::FormWindow *me)
 void frmCreateFile::SetHelpContext()
 {
     HelpContextID = package::kHelp;
-    for (QWidget *w : {static_cast<QWidget *>(cboMsPjk), static_cast<QWidget *>(DTMasaPajak),
-                       static_cast<QWidget *>(txtCorrSeq), static_cast<QWidget *>(Drive1), static_cast<QWidget *>(Dir1),
-                       static_cast<QWidget *>(cmdClose)})
-        Forms::setHelpContext(w, package::kHelp);
-    Forms::setHelpContext(cmdEkspor, package::kHelpCreate);
+    Forms::setHelpContexts(kPeriod, me());
+    Forms::setHelpContexts(kPlace, me());
+    Forms::setHelpContext(Dir1, package::kHelp);
+    Forms::setHelpContexts(kCommands, me());
 }
 
 void frmCreateFile::IsiMasaPajak()

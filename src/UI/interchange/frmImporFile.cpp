@@ -4,15 +4,13 @@
 #include "CLibKOVAQEL/ClsLoadText.h"
 #include "Platform/MessageService.h"
 #include "Platform/Regional.h"
-#include "UI/forms/CounterpartySupport.h"
+#include "UI/forms/ControlTable.h"
 #include "UI/forms/DialogDesign.h"
 #include "UI/mdlLIRNQEL.h"
 
 #include <QRegularExpressionValidator>
 
 namespace runs = Core::importRuns;
-using ImportWindow::button;
-using ImportWindow::make;
 using namespace mdlLIRNQEL;
 
 namespace {
@@ -30,21 +28,38 @@ const std::vector<Forms::ListColumn> kValidColumns = {
     {"Jumlah PPn BM", 1440},
 };
 
-QLabel *label(QWidget *parent, const QString &text, double left, double top, double width)
-{
-    auto *l = make<QLabel>(parent, "", left, top, width, 255);
-    l->setText(text);
-    return l;
-}
+using namespace Forms;  // the control table's row, kinds and styles
 
-// A number box: digits only, also when pasted.
-QLineEdit *numberBox(QWidget *parent, const char *name, const char *text, double left, double top, double width)
-{
-    auto *b = make<QLineEdit>(parent, name, left, top, width, 315);
-    b->setText(QString::fromLatin1(text));
-    b->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), b));
-    return b;
-}
+// The period, in fraExcel; the file's name follows it.
+const ControlRow kPeriod[] = {
+    {"", -1, Kind::Label, 120, 150, 1200, 255, 0, "Masa Pajak", Plain},
+    {"cboMsPjk", -1, Kind::Combo, 1440, 120, 1800, 315, 0, "", Plain},
+    {"", -1, Kind::Label, 120, 510, 1200, 255, 0, "Tahun Pajak", Plain},
+    {"dtThPjk", -1, Kind::Date, 1440, 480, 1035, 315, 0, " yyyy", Plain},
+    {"", -1, Kind::Label, 120, 870, 1200, 255, 0, "Pembetulan Ke", Plain},
+    {"txtPemb", -1, Kind::Box, 1440, 840, 495, 315, 2, "0", Centred},
+};
+
+// The file's choice, the range of lines read and the runs, in fraExcel.
+const ControlRow kRange[] = {
+    {"cmdSearch", -1, Kind::Button, 7560, 120, 1095, 375, 0, "C&ari", Plain},
+    {"", -1, Kind::Label, 3600, 870, 900, 255, 0, "Data Awal :", Plain},
+    {"txtAwal", -1, Kind::Box, 4560, 840, 900, 315, 0, "1", Plain},
+    {"", -1, Kind::Label, 5580, 870, 900, 255, 0, "Data Akhir :", Plain},
+    {"txtAkhir", -1, Kind::Box, 6540, 840, 900, 315, 0, "10000", Plain},
+    {"cmdView", -1, Kind::Button, 8760, 840, 1095, 375, 0, "&View Data", Plain},
+    {"cmdImpor", -1, Kind::Button, 9900, 840, 1095, 375, 0, "&Impor", Plain},
+};
+
+// The paging row under the valid list, in fraValid; Label13 frames the page label.
+const ControlRow kPaging[] = {
+    {"cmdFirstLast", 0, Kind::PageFirst, 7300, 2700, 360, 330, 0, "", Suffixed | ParentFont},
+    {"cmdNextPrevPg", 0, Kind::PagePrevious, 7690, 2700, 360, 330, 0, "", Suffixed | ParentFont},
+    {"Label13", -1, Kind::Label, 8080, 2715, 2190, 315, 0, "", Plain},
+    {"lblPg", -1, Kind::Label, 8110, 2745, 2130, 255, 0, "Halaman :      ", Centred},
+    {"cmdNextPrevPg", 1, Kind::PageNext, 10300, 2700, 360, 330, 0, "", Suffixed | ParentFont},
+    {"cmdFirstLast", 1, Kind::PageLast, 10660, 2700, 360, 330, 0, "", Suffixed | ParentFont},
+};
 
 }  // namespace
 
@@ -69,29 +84,23 @@ void frmImporFile::build(Forms::FormWindow *me)
 
 void frmImporFile::buildInputs()
 {
-    QWidget *f = fraExcel;
-    label(f, QStringLiteral("Masa Pajak"), 120, 150, 1200);
-    cboMsPjk = make<QComboBox>(f, "cboMsPjk", 1440, 120, 1800, 315);
-    cboMsPjk->setEditable(false);
-    label(f, QStringLiteral("Tahun Pajak"), 120, 510, 1200);
-    dtThPjk = make<QDateEdit>(f, "dtThPjk", 1440, 480, 1035, 315);
-    dtThPjk->setDisplayFormat(QStringLiteral(" yyyy"));
+    const QFont plain = ImportWindow::plainFont();
+    Forms::makeControls(kPeriod, fraExcel, &plain);
+    txtFileName = ImportWindow::fileNameBox(fraExcel, 3600, 120);
+    Forms::makeControls(kRange, fraExcel, &plain);
+    FORMS_BIND(fraExcel, cboMsPjk);
+    FORMS_BIND(fraExcel, dtThPjk);
+    FORMS_BIND(fraExcel, txtPemb);
+    FORMS_BIND(fraExcel, cmdSearch);
+    FORMS_BIND(fraExcel, txtAwal);
+    FORMS_BIND(fraExcel, txtAkhir);
+    FORMS_BIND(fraExcel, cmdView);
+    FORMS_BIND(fraExcel, cmdImpor);
     dtThPjk->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
     dtThPjk->setDate(QDate(2005, 3, 1));
-    label(f, QStringLiteral("Pembetulan Ke"), 120, 870, 1200);
-    txtPemb = numberBox(f, "txtPemb", "0", 1440, 840, 495);
-    txtPemb->setMaxLength(2);
-    txtPemb->setAlignment(Qt::AlignCenter);
-
-    txtFileName = ImportWindow::fileNameBox(f, 3600, 120);
-    cmdSearch = button(f, "cmdSearch", "C&ari", 7560, 120);
-
-    label(f, QStringLiteral("Data Awal :"), 3600, 870, 900);
-    txtAwal = numberBox(f, "txtAwal", "1", 4560, 840, 900);
-    label(f, QStringLiteral("Data Akhir :"), 5580, 870, 900);
-    txtAkhir = numberBox(f, "txtAkhir", "10000", 6540, 840, 900);
-    cmdView = button(f, "cmdView", "&View Data", 8760, 840);
-    cmdImpor = button(f, "cmdImpor", "&Impor", 9900, 840);
+    // Digits only, also when pasted.
+    for (QLineEdit *b : {txtPemb.data(), txtAwal.data(), txtAkhir.data()})
+        b->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), b));
     setRunsEnabled(false);
 
     Forms::dialog::tabOrder({cboMsPjk, dtThPjk, txtPemb, cmdSearch, txtAwal, txtAkhir, cmdView, cmdImpor});
@@ -107,19 +116,13 @@ void frmImporFile::buildInputs()
 void frmImporFile::buildPaging()
 {
     Forms::setHeight(lvValid, 2400);  // the page controls below it
-    using CounterpartyUi::PageButton;
-    const auto page = [this](PageButton which, const char *name, double left) {
-        return CounterpartyUi::pageButton(fraValid, which, QString::fromLatin1(name), left, 2700);
-    };
-    cmdFirstLast[0] = page(PageButton::First, "cmdFirstLast0", 7300);
-    cmdNextPrevPg[0] = page(PageButton::Previous, "cmdNextPrevPg0", 7690);
-    Label13 = make<QLabel>(fraValid, "Label13", 8080, 2715, 2190, 315);
+    const QFont plain = ImportWindow::plainFont();
+    Forms::makeControls(kPaging, fraValid, &plain);
+    FORMS_BIND_ARRAY(fraValid, cmdFirstLast);
+    FORMS_BIND_ARRAY(fraValid, cmdNextPrevPg);
+    FORMS_BIND(fraValid, Label13);
+    FORMS_BIND(fraValid, lblPg);
     Label13->setFrameShape(QFrame::Box);
-    lblPg = make<QLabel>(fraValid, "lblPg", 8110, 2745, 2130, 255);
-    lblPg->setText(QStringLiteral("Halaman :      "));
-    lblPg->setAlignment(Qt::AlignCenter);
-    cmdNextPrevPg[1] = page(PageButton::Next, "cmdNextPrevPg1", 10300);
-    cmdFirstLast[1] = page(PageButton::Last, "cmdFirstLast1", 10660);
     // The list is not paged: the page buttons do nothing.
 }
 

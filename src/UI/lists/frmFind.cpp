@@ -5,7 +5,9 @@
 #include "Platform/MessageService.h"
 #include "core/Statements.h"
 #include "core/lists/Counterparty.h"
+#include "UI/forms/ControlTable.h"
 #include "UI/forms/CounterpartySupport.h"
+#include "UI/forms/DialogDesign.h"
 #include "UI/forms/ListView.h"
 #include "UI/mdlLIRNQEL.h"
 
@@ -21,18 +23,32 @@ const std::vector<Forms::ListColumn> kColumns = {
     {"No. Urut", 800}, {"N.P.W.P", 1850}, {"Nama Lawan Transaksi", 2500}};
 constexpr int kNameColumn = 2;
 
+using namespace Forms;  // the control table's row, kinds and styles
+
+// The search by name; the list follows it.
+const ControlRow kSearch[] = {
+    {"", -1, Kind::Label, 120, 150, 2700, 255, 0, "Pencarian Berdasarkan Nama :", Plain},
+    {"txtNmWP", -1, Kind::Box, 120, 420, 4440, 315, 0, "", Plain, kHelp},
+};
+
+// The paging row and the commands (in the window's font): "&Cari" and the
+// page size are hidden, "&Cari" under "&Pilih".
+const ControlRow kPages[] = {
+    {"cmdFirstLast", 0, Kind::PageFirst, 120, 3930, 360, 330, 0, "", Suffixed | ParentFont, kHelp},
+    {"cmdNextPrevPg", 0, Kind::PagePrevious, 510, 3930, 360, 330, 0, "", Suffixed | ParentFont, kHelp},
+    {"lblPg", -1, Kind::Label, 900, 3960, 1800, 285, 0, "", Centred},
+    {"cmdNextPrevPg", 1, Kind::PageNext, 2730, 3930, 360, 330, 0, "", Suffixed | ParentFont, kHelp},
+    {"cmdFirstLast", 1, Kind::PageLast, 3120, 3930, 360, 330, 0, "", Suffixed | ParentFont, kHelp},
+    {"cmdPilih", -1, Kind::Button, 3600, 3930, 960, 375, 0, "&Pilih", ParentFont, kHelp},
+    {"cmdFind", -1, Kind::Button, 3600, 3930, 960, 375, 0, "&Cari", Hidden | ParentFont, kHelp},
+    {"txtJmlData", -1, Kind::Box, 3000, 420, 600, 315, 0, "", Hidden | ParentFont},
+};
+
 }  // namespace
 
 frmFind::frmFind() : Form(QStringLiteral("frmFind"))
 {
-    design_.mdiChild = false;
-    design_.border = Forms::Border::FixedSingle;
-    design_.minButton = false;
-    design_.maxButton = false;
-    design_.caption = kCaption;
-    design_.width = 4785;
-    design_.height = 5055;
-    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
+    Forms::dialog::modal(design_, kCaption, 4785, 5055);
 }
 
 std::optional<QString> frmFind::Pick()
@@ -47,14 +63,11 @@ void frmFind::build(Forms::FormWindow *me)
 {
     const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
 
-    auto *searchLabel = new QLabel(QStringLiteral("Pencarian Berdasarkan Nama :"), me);
-    searchLabel->setFont(plain);
-    Forms::place(searchLabel, 120, 150, 2700, 255);
-    txtNmWP = new QLineEdit(me);
-    txtNmWP->setObjectName(QStringLiteral("txtNmWP"));
-    txtNmWP->setFont(plain);
-    Forms::place(txtNmWP, 120, 420, 4440, 315);
+    Forms::makeControls(kSearch, me, &plain);
+    FORMS_BIND(me, txtNmWP);
 
+    // The list's headers keep the tree view's own behaviour (the table's
+    // lists take header clicks).
     lvFind = new QTreeWidget(me);
     lvFind->setObjectName(QStringLiteral("lvFind"));
     lvFind->setFont(plain);
@@ -66,28 +79,15 @@ void frmFind::build(Forms::FormWindow *me)
     Forms::setColumns(lvFind, kColumns);
     Forms::place(lvFind, 120, 840, 4440, 3000);
 
-    using CounterpartyUi::PageButton;
-    cmdFirstLast[0] = CounterpartyUi::pageButton(me, PageButton::First, QStringLiteral("cmdFirstLast0"), 120, 3930);
-    cmdNextPrevPg[0] = CounterpartyUi::pageButton(me, PageButton::Previous, QStringLiteral("cmdNextPrevPg0"), 510, 3930);
-    lblPg = new QLabel(Core::kPageLabelBase, me);
-    lblPg->setObjectName(QStringLiteral("lblPg"));
-    lblPg->setFont(plain);
-    lblPg->setAlignment(Qt::AlignCenter);
-    Forms::place(lblPg, 900, 3960, 1800, 285);
-    cmdNextPrevPg[1] = CounterpartyUi::pageButton(me, PageButton::Next, QStringLiteral("cmdNextPrevPg1"), 2730, 3930);
-    cmdFirstLast[1] = CounterpartyUi::pageButton(me, PageButton::Last, QStringLiteral("cmdFirstLast1"), 3120, 3930);
-
-    cmdPilih = new QPushButton(QStringLiteral("&Pilih"), me);
-    cmdPilih->setObjectName(QStringLiteral("cmdPilih"));
-    Forms::place(cmdPilih, 3600, 3930, 960, 375);
-    cmdFind = new QPushButton(QStringLiteral("&Cari"), me);
-    cmdFind->setObjectName(QStringLiteral("cmdFind"));
-    Forms::place(cmdFind, 3600, 3930, 960, 375);
-    cmdFind->hide();
-    txtJmlData = new QLineEdit(QString::number(cp::kPickPageSize), me);
-    txtJmlData->setObjectName(QStringLiteral("txtJmlData"));
-    Forms::place(txtJmlData, 3000, 420, 600, 315);
-    txtJmlData->hide();
+    Forms::makeControls(kPages, me, &plain);
+    FORMS_BIND_ARRAY(me, cmdFirstLast);
+    FORMS_BIND_ARRAY(me, cmdNextPrevPg);
+    FORMS_BIND(me, lblPg);
+    FORMS_BIND(me, cmdPilih);
+    FORMS_BIND(me, cmdFind);
+    FORMS_BIND(me, txtJmlData);
+    lblPg->setText(Core::kPageLabelBase);
+    txtJmlData->setText(QString::number(cp::kPickPageSize));
 
     QWidget::setTabOrder(txtNmWP, lvFind);
     QWidget::setTabOrder(lvFind, cmdPilih);
@@ -122,13 +122,10 @@ void frmFind::build(Forms::FormWindow *me)
 void frmFind::SetHelpContext()
 {
     HelpContextID = kHelp;
-    for (QWidget *w : {static_cast<QWidget *>(txtNmWP), static_cast<QWidget *>(lvFind), static_cast<QWidget *>(cmdFind),
-                       static_cast<QWidget *>(cmdPilih), static_cast<QWidget *>(cmdFirstLast[0]),
-                       static_cast<QWidget *>(cmdFirstLast[1]), static_cast<QWidget *>(cmdNextPrevPg[0]),
-                       static_cast<QWidget *>(cmdNextPrevPg[1])}) {
-        if (w)
-            Forms::setHelpContext(w, kHelp);
-    }
+    Forms::setHelpContexts(kSearch, me());
+    if (lvFind)
+        Forms::setHelpContext(lvFind, kHelp);
+    Forms::setHelpContexts(kPages, me());
 }
 
 void frmFind::Form_Load()

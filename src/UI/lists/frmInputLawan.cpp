@@ -5,7 +5,9 @@
 #include "Platform/MessageService.h"
 #include "core/Statements.h"
 #include "core/lists/Counterparty.h"
+#include "UI/forms/ControlTable.h"
 #include "UI/forms/CounterpartySupport.h"
+#include "UI/forms/DialogDesign.h"
 #include "UI/mdlLIRNQEL.h"
 
 namespace mb = Platform::mb;
@@ -15,21 +17,38 @@ using namespace mdlLIRNQEL;
 namespace {
 
 constexpr long kHelp = 1056;
-constexpr int kMaxLength[4] = {50, 255, 5, 3};
+
+using namespace Forms;  // the control table's row, kinds and styles
+
+constexpr double kLeft = 120, kBox = 1320;  // the captions and the boxes
+
+// The dialog's controls; the number is the one handed in and the office
+// code comes from it, so neither takes typing.
+const ControlRow kControls[] = {
+    {"", -1, Kind::Label, kLeft, 150, 1100, 255, 0, "N.P.W.P", Plain},
+    {"mskNPWP", -1, Kind::Masked, kBox, 120, 2100, 315, 0, "##.###.###.#-###.###", Disabled, kHelp,
+     "Diisi dengan NPWP Lawan Transaksi Wajib Pajak"},
+    {"txtLawan", 0, Kind::Box, kBox, 480, 4200, 315, 50, "", Suffixed, kHelp,
+     "Diisi dengan Nama Lawan Transaksi Wajib Pajak, maksimal 50 character"},
+    {"txtLawan", 1, Kind::Box, kBox, 840, 4200, 315, 255, "", Suffixed, kHelp,
+     "Diisi dengan Alamat Lawan Transaksi Wajib Pajak, maksimal 255 character"},
+    {"txtLawan", 2, Kind::Box, kBox, 1200, 900, 315, 5, "", Suffixed, kHelp},
+    {"txtLawan", 3, Kind::Locked, 2460, 1200, 600, 315, 3, "", Suffixed, kHelp},
+    {"", -1, Kind::Label, kLeft, 510, 1100, 255, 0, "Nama", Plain},
+    {"", -1, Kind::Label, kLeft, 870, 1100, 255, 0, "Alamat", Plain},
+    {"", -1, Kind::Label, kLeft, 1230, 1100, 255, 0, "Kode Faktur", Plain},
+    {"", -1, Kind::Label, 2250, 1230, 180, 255, 0, "-", Bold | Centred},
+    {"cmdSave", -1, Kind::Button, 3240, 1680, 1080, 375, 0, "&Simpan", ParentFont, kHelp,
+     "Tombol ini digunakan untuk menyimpan data"},
+    {"cmdClose", -1, Kind::Button, 4440, 1680, 1080, 375, 0, "&Tutup", ParentFont, kHelp,
+     "Tombol digunakan untuk keluar"},
+};
 
 }  // namespace
 
 frmInputLawan::frmInputLawan() : Form(QStringLiteral("frmInputLawan"))
 {
-    design_.mdiChild = false;
-    design_.border = Forms::Border::FixedSingle;
-    design_.minButton = false;
-    design_.maxButton = false;
-    design_.showInTaskbar = false;
-    design_.caption = cp::kQuickCaption;
-    design_.width = kWidth;
-    design_.height = kHeight;
-    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
+    Forms::dialog::modal(design_, cp::kQuickCaption, kWidth, kHeight);
 }
 
 std::optional<QString> frmInputLawan::Enter(const QString &npwp)
@@ -43,59 +62,13 @@ std::optional<QString> frmInputLawan::Enter(const QString &npwp)
 
 void frmInputLawan::build(Forms::FormWindow *me)
 {
-    const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
-    auto label = [&](const QString &text, double top) {
-        auto *l = new QLabel(text, me);
-        l->setFont(plain);
-        Forms::place(l, 120, top + 30, 1100, 255);
-    };
-    label(QStringLiteral("N.P.W.P"), 120);
-    mskNPWP = new Forms::MaskedBox(me);
-    mskNPWP->setObjectName(QStringLiteral("mskNPWP"));
-    mskNPWP->setFont(plain);
-    mskNPWP->setMask(QStringLiteral("##.###.###.#-###.###"));
-    mskNPWP->setPromptChar(QLatin1Char('_'));
-    mskNPWP->setToolTip(QStringLiteral("Diisi dengan NPWP Lawan Transaksi Wajib Pajak"));
-    Forms::place(mskNPWP, 1320, 120, 2100, 315);
-
-    for (int i = 0; i < 4; ++i) {
-        auto *b = new QLineEdit(me);
-        b->setObjectName(QStringLiteral("txtLawan%1").arg(i));
-        b->setFont(plain);
-        b->setMaxLength(kMaxLength[i]);
-        txtLawan[static_cast<std::size_t>(i)] = b;
-    }
-    label(QStringLiteral("Nama"), 480);
-    Forms::place(txtLawan[0], 1320, 480, 4200, 315);
-    txtLawan[0]->setToolTip(QStringLiteral("Diisi dengan Nama Lawan Transaksi Wajib Pajak, maksimal 50 character"));
-    label(QStringLiteral("Alamat"), 840);
-    Forms::place(txtLawan[1], 1320, 840, 4200, 315);
-    txtLawan[1]->setToolTip(QStringLiteral("Diisi dengan Alamat Lawan Transaksi Wajib Pajak, maksimal 255 character"));
-    label(QStringLiteral("Kode Faktur"), 1200);
-    Forms::place(txtLawan[2], 1320, 1200, 900, 315);
-    auto *dash = new QLabel(QStringLiteral("-"), me);
-    dash->setFont(Forms::font(QStringLiteral("Tahoma"), 8.25, true));
-    dash->setAlignment(Qt::AlignCenter);
-    Forms::place(dash, 2250, 1230, 180, 255);
-    Forms::place(txtLawan[3], 2460, 1200, 600, 315);
-
-    cmdSave = new QPushButton(QStringLiteral("&Simpan"), me);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdSave->setToolTip(QStringLiteral("Tombol ini digunakan untuk menyimpan data"));
-    Forms::place(cmdSave, 3240, 1680, 1080, 375);
-    cmdClose = new QPushButton(QStringLiteral("&Tutup"), me);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setToolTip(QStringLiteral("Tombol digunakan untuk keluar"));
-    Forms::place(cmdClose, 4440, 1680, 1080, 375);
-
-    const std::vector<QWidget *> order = {mskNPWP, txtLawan[0], txtLawan[1], txtLawan[2], txtLawan[3], cmdSave, cmdClose};
-    for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
-
-    // The number is the one handed in; the office code comes from it.
-    mskNPWP->setEnabled(false);
-    Forms::setReadOnlyLook(mskNPWP, true);
-    Forms::lock(txtLawan[3], true);
+    const QFont plain = Forms::dialog::plainFont();
+    Forms::makeControls(kControls, me, &plain);
+    FORMS_BIND(me, mskNPWP);
+    FORMS_BIND_ARRAY(me, txtLawan);
+    FORMS_BIND(me, cmdSave);
+    FORMS_BIND(me, cmdClose);
+    Forms::dialog::tabOrder({mskNPWP, txtLawan[0], txtLawan[1], txtLawan[2], txtLawan[3], cmdSave, cmdClose});
 
     const cp::KeyRule rules[4] = {cp::KeyRule::QuickText, cp::KeyRule::QuickText, cp::KeyRule::Capitals,
                                   cp::KeyRule::Digits};
@@ -112,11 +85,7 @@ void frmInputLawan::build(Forms::FormWindow *me)
 void frmInputLawan::SetHelpContext()
 {
     HelpContextID = kHelp;
-    Forms::setHelpContext(mskNPWP, kHelp);
-    for (QLineEdit *b : txtLawan)
-        Forms::setHelpContext(b, kHelp);
-    Forms::setHelpContext(cmdSave, kHelp);
-    Forms::setHelpContext(cmdClose, kHelp);
+    Forms::setHelpContexts(kControls, me());
 }
 
 // Opens only for a taxpayer on file: what it stores belongs to one.

@@ -152,10 +152,8 @@ void frmListLIRNQEL::buildListArea(Forms::FormWindow *me)
     FORMS_BIND(me, Label3), FORMS_BIND(me, lblPg), FORMS_BIND(me, Frame1), FORMS_BIND(me, chkSelAll);
     FORMS_BIND(me, cmdNew), FORMS_BIND(me, cmdEdit), FORMS_BIND(me, cmdDel), FORMS_BIND(me, cmdGenSPT);
     FORMS_BIND(me, cmdClose), FORMS_BIND(me, cmdHelp);
-    for (int i = 0; i < 2; ++i) {
-        Forms::bind(me, cmdFirstLast[static_cast<std::size_t>(i)], QStringLiteral("cmdFirstLast%1").arg(i));
-        Forms::bind(me, cmdNextPrevPg[static_cast<std::size_t>(i)], QStringLiteral("cmdNextPrevPg%1").arg(i));
-    }
+    FORMS_BIND_ARRAY(me, cmdFirstLast);
+    FORMS_BIND_ARRAY(me, cmdNextPrevPg);
     Forms::bind(made[kPageSizeCaption], Label9);
     const std::vector<QWidget *> progress = Forms::makeControls(kProgress, fraDel, &plain);
     Forms::bind(progress[0], Label10), Forms::bind(progress[1], Label7), Forms::bind(progress[3], lblDelete);

@@ -4,6 +4,8 @@
 #include "Platform/MessageService.h"
 #include "Platform/Text.h"
 #include "core/lists/InvoiceNumber.h"
+#include "UI/forms/ControlTable.h"
+#include "UI/forms/DialogDesign.h"
 #include "UI/mdlLIRNQEL.h"
 
 #include <QEvent>
@@ -45,54 +47,41 @@ private:
     QPointer<QLineEdit> box_;
 };
 
+using namespace Forms;  // the control table's row, kinds and styles
+
+// The number (disabled at load) and the commands; the save's caption is the
+// mode's, "&Ubah" at load.
+const ControlRow kControls[] = {
+    {"lblNomor", -1, Kind::Label, 120, 750, 1650, 255, 0, "NOMOR FAKTUR :", Bold},
+    {"txtNoUrut", -1, Kind::Box, 1800, 720, 1455, 315, 0, "", Centred | Inactive, frmRefFktr::kHelp},
+    {"cmdSave", -1, Kind::Button, 1800, 1260, 1140, 375, 0, "", Plain, frmRefFktr::kHelp},
+    {"cmdClose", -1, Kind::Button, 3000, 1260, 1140, 375, 0, "&Keluar", Plain, frmRefFktr::kHelp},
+};
+
 }  // namespace
 
 frmRefFktr::frmRefFktr() : Form(QStringLiteral("frmRefFktr"))
 {
-    design_.mdiChild = true;
-    design_.border = Forms::Border::FixedSingle;
-    design_.minButton = false;
-    design_.maxButton = false;
-    design_.caption = number::kCaption;
-    design_.width = 4290;
-    design_.height = 2190;
-    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
+    Forms::dialog::fixed(design_, number::kCaption, 4290, 2190);
 }
 
 void frmRefFktr::build(Forms::FormWindow *me)
 {
-    const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
-    const QFont bold = Forms::font(QStringLiteral("Tahoma"), 8.25, true);
-
+    const QFont plain = Forms::dialog::plainFont();
     lblHeading = Forms::headingBand(me, number::kHeading, 4200);
-
-    lblNomor = new QLabel(QStringLiteral("NOMOR FAKTUR :"), me);
-    lblNomor->setFont(bold);
-    Forms::place(lblNomor, 120, 750, 1650, 255);
-    txtNoUrut = new QLineEdit(me);
-    txtNoUrut->setObjectName(QStringLiteral("txtNoUrut"));
-    txtNoUrut->setFont(plain);
-    txtNoUrut->setAlignment(Qt::AlignCenter);
+    Forms::makeControls(kControls, me, &plain);
+    FORMS_BIND(me, lblNomor);
+    FORMS_BIND(me, txtNoUrut);
+    FORMS_BIND(me, cmdSave);
+    FORMS_BIND(me, cmdClose);
+    cmdSave->setText(kUbah);
     txtNoUrut->setValidator(new NumberRule(txtNoUrut));
-    Forms::place(txtNoUrut, 1800, 720, 1455, 315);
-    // At load: disabled, in the system's information background colour.
-    txtNoUrut->setEnabled(false);
+    // At load in the system's information background colour; the number
+    // reads in the normal text colour also while the box is disabled (the
+    // disabled grey is hard to read on that background).
     Forms::setBackColor(txtNoUrut, me->palette().color(QPalette::ToolTipBase));
-    // The number reads in the normal text colour also while the box is
-    // disabled (the disabled grey is hard to read on that background).
     Forms::setForeColor(txtNoUrut, me->palette().color(QPalette::Active, QPalette::Text));
-
-    cmdSave = new QPushButton(kUbah, me);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdSave->setFont(plain);
-    Forms::place(cmdSave, 1800, 1260, 1140, 375);
-    cmdClose = new QPushButton(QStringLiteral("&Keluar"), me);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setFont(plain);
-    Forms::place(cmdClose, 3000, 1260, 1140, 375);
-
-    QWidget::setTabOrder(txtNoUrut, cmdSave);
-    QWidget::setTabOrder(cmdSave, cmdClose);
+    Forms::dialog::tabOrder({txtNoUrut, cmdSave, cmdClose});
 
     // Entering selects the whole text (after the entering step, eventFilter)
     // and Enter moves on.
@@ -122,9 +111,7 @@ bool frmRefFktr::eventFilter(QObject *watched, QEvent *event)
 void frmRefFktr::SetHelpContext()
 {
     HelpContextID = kHelp;
-    for (QWidget *w : {static_cast<QWidget *>(txtNoUrut), static_cast<QWidget *>(cmdSave),
-                       static_cast<QWidget *>(cmdClose)})
-        Forms::setHelpContext(w, kHelp);
+    Forms::setHelpContexts(kControls, me());
 }
 
 void frmRefFktr::Form_Load()

@@ -3,6 +3,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/MessageService.h"
 #include "core/lists/AttachmentTexts.h"
+#include "UI/forms/ControlTable.h"
 #include "UI/forms/DialogDesign.h"
 #include "UI/forms/ListView.h"
 #include "UI/mdlLIRNQEL.h"
@@ -23,6 +24,27 @@ const QString kSimpan = QStringLiteral("&Simpan");
 const QString kUbah = QStringLiteral("&Ubah");
 const QString kUpdate = QStringLiteral("&Update");
 
+using namespace Forms;  // the control table's row, kinds and styles
+
+constexpr long kHelp = frmRefLampDASK::kHelpWindow;
+
+// The entry, at load the number never editable and the text disabled; the
+// list follows it.
+const ControlRow kEntry[] = {
+    {"lblNo", -1, Kind::Label, 120, 690, 1095, 255, 0, "Nomor", Plain},
+    {"txtNo", -1, Kind::Box, 1260, 660, 735, 315, 0, "", Centred | Disabled, kHelp},
+    {"lblKet", -1, Kind::Label, 120, 1050, 1095, 255, 0, "Keterangan", Plain},
+    {"txtKet", -1, Kind::Box, 1260, 1020, 6060, 315, texts::kMaxLength, "", Inactive, kHelp},
+};
+
+// The commands; the captions of the first two are the mode's.
+const ControlRow kCommands[] = {
+    {"cmdAdd", -1, Kind::Button, 120, 4950, 1140, 375, 0, "", Plain, frmRefLampDASK::kHelpAdd},
+    {"cmdEdit", -1, Kind::Button, 1320, 4950, 1140, 375, 0, "", Plain, frmRefLampDASK::kHelpEdit},
+    {"cmdDelete", -1, Kind::Button, 2520, 4950, 1140, 375, 0, "&Batal", Inactive, kHelp},
+    {"cmdClose", -1, Kind::Button, 6180, 4950, 1140, 375, 0, "&Keluar", Plain, kHelp},
+};
+
 }  // namespace
 
 // ------------------------------------------------------------------ the window
@@ -38,23 +60,11 @@ void frmRefLampDASK::build(Forms::FormWindow *me)
 
     lblHeading = Forms::headingBand(me, texts::kHeading, 7440);
 
-    lblNo = new QLabel(QStringLiteral("Nomor"), me);
-    lblNo->setFont(plain);
-    Forms::place(lblNo, 120, 690, 1095, 255);
-    txtNo = new QLineEdit(me);
-    txtNo->setObjectName(QStringLiteral("txtNo"));
-    txtNo->setFont(plain);
-    txtNo->setAlignment(Qt::AlignCenter);
-    Forms::place(txtNo, 1260, 660, 735, 315);
-
-    lblKet = new QLabel(QStringLiteral("Keterangan"), me);
-    lblKet->setFont(plain);
-    Forms::place(lblKet, 120, 1050, 1095, 255);
-    txtKet = new QLineEdit(me);
-    txtKet->setObjectName(QStringLiteral("txtKet"));
-    txtKet->setFont(plain);
-    txtKet->setMaxLength(texts::kMaxLength);
-    Forms::place(txtKet, 1260, 1020, 6060, 315);
+    Forms::makeControls(kEntry, me, &plain);
+    FORMS_BIND(me, lblNo);
+    FORMS_BIND(me, txtNo);
+    FORMS_BIND(me, lblKet);
+    FORMS_BIND(me, txtKet);
 
     lvLamp = new LampListView(me);
     lvLamp->setObjectName(QStringLiteral("lvLamp"));
@@ -71,20 +81,13 @@ void frmRefLampDASK::build(Forms::FormWindow *me)
     Forms::setColumns(lvLamp, {{"No.", 600}, {"KETERANGAN", 6300}});
     Forms::place(lvLamp, 120, 1440, 7200, 3390);
 
-    const auto button = [me](const QString &caption, const QString &name, double left) {
-        return Forms::dialog::button(me, caption, name, left, 4950);
-    };
-    cmdAdd = button(kTambah, QStringLiteral("cmdAdd"), 120);
-    cmdEdit = button(kUbah, QStringLiteral("cmdEdit"), 1320);
-    cmdDelete = button(QStringLiteral("&Batal"), QStringLiteral("cmdDelete"), 2520);
-    cmdClose = button(QStringLiteral("&Keluar"), QStringLiteral("cmdClose"), 6180);
-
-    // The state at load: the number box never editable and pale yellow, the
-    // text box disabled, "&Batal" disabled.
-    txtNo->setEnabled(false);
-    Forms::setReadOnlyLook(txtNo, true);
-    txtKet->setEnabled(false);
-    cmdDelete->setEnabled(false);
+    Forms::makeControls(kCommands, me, &plain);
+    FORMS_BIND(me, cmdAdd);
+    FORMS_BIND(me, cmdEdit);
+    FORMS_BIND(me, cmdDelete);
+    FORMS_BIND(me, cmdClose);
+    cmdAdd->setText(kTambah);
+    cmdEdit->setText(kUbah);
 
     const std::vector<QWidget *> order = {txtNo, txtKet, lvLamp, cmdAdd, cmdEdit, cmdDelete, cmdClose};
     Forms::dialog::tabOrder(order);
@@ -104,11 +107,9 @@ void frmRefLampDASK::build(Forms::FormWindow *me)
 void frmRefLampDASK::SetHelpContext()
 {
     HelpContextID = kHelpWindow;
-    for (QWidget *w : {static_cast<QWidget *>(txtNo), static_cast<QWidget *>(txtKet), static_cast<QWidget *>(lvLamp),
-                       static_cast<QWidget *>(cmdClose), static_cast<QWidget *>(cmdDelete)})
-        Forms::setHelpContext(w, kHelpWindow);
-    Forms::setHelpContext(cmdAdd, kHelpAdd);
-    Forms::setHelpContext(cmdEdit, kHelpEdit);
+    Forms::setHelpContexts(kEntry, me());
+    Forms::setHelpContext(lvLamp, kHelpWindow);
+    Forms::setHelpContexts(kCommands, me());
 }
 
 void frmRefLampDASK::Form_Load()

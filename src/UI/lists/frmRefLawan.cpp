@@ -3,6 +3,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/ComError.h"
 #include "Platform/MessageService.h"
+#include "UI/forms/DialogDesign.h"
 #include "UI/forms/ListView.h"
 #include "UI/mdlLIRNQEL.h"
 
@@ -14,14 +15,7 @@ using namespace mdlLIRNQEL;
 
 frmRefLawan::frmRefLawan() : Form(QStringLiteral("frmRefLawan"))
 {
-    design_.mdiChild = true;
-    design_.border = Forms::Border::FixedSingle;
-    design_.minButton = false;
-    design_.maxButton = false;
-    design_.caption = kCaption;
-    design_.width = 9870;
-    design_.height = 8520;
-    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
+    Forms::dialog::fixed(design_, kCaption, 9870, 8520);
 }
 
 // Opens only for a taxpayer on file: what it stores belongs to one.

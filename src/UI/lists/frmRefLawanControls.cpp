@@ -82,22 +82,16 @@ void frmRefLawan::build(Forms::FormWindow *me)
     Forms::place(fraListWP, 120, 3000, 9510, 4500);
     Forms::makeControls(kList, fraListWP, &plain);
     Forms::makeControls(kWindow, me, &plain);
-    auto *star = new QLabel(QStringLiteral("*"), me);  // the legend's
-    star->setFont(bold);
-    Forms::setForeColor(star, QColor(255, 0, 0));
-    Forms::place(star, 1140, 2730, 150, 255);
+    Forms::requiredStar(me, plain, 1140, 2730);  // the legend's
 
     Forms::bind(me, mskNPWP, QStringLiteral("mskNPWP"));
-    for (int i = 0; i < 6; ++i)
-        Forms::bind(me, txtRef[static_cast<std::size_t>(i)], QStringLiteral("txtRef%1").arg(i));
+    FORMS_BIND_ARRAY(me, txtRef);
     Forms::bind(me, txtNama, QStringLiteral("txtNama"));
     Forms::bind(me, txtJmlData, QStringLiteral("txtJmlData"));
     Forms::bind(me, lvRef, QStringLiteral("lvRef"));
     Forms::bind(me, chkSellAll, QStringLiteral("chkSellAll"));
-    for (int i = 0; i < 2; ++i) {
-        Forms::bind(me, cmdFirstLast[static_cast<std::size_t>(i)], QStringLiteral("cmdFirstLast%1").arg(i));
-        Forms::bind(me, cmdNextPrevPg[static_cast<std::size_t>(i)], QStringLiteral("cmdNextPrevPg%1").arg(i));
-    }
+    FORMS_BIND_ARRAY(me, cmdFirstLast);
+    FORMS_BIND_ARRAY(me, cmdNextPrevPg);
     Forms::bind(me, lblPg, QStringLiteral("lblPg"));
     Forms::bind(me, cmdAdd, QStringLiteral("cmdAdd"));
     Forms::bind(me, cmdEdit, QStringLiteral("cmdEdit"));

@@ -4,6 +4,7 @@
 #include "Platform/MessageService.h"
 #include "Platform/ResumeNext.h"
 #include "core/returns/ReturnChoice.h"
+#include "UI/forms/ControlTable.h"
 #include "UI/forms/CounterpartySupport.h"
 #include "UI/forms/DialogDesign.h"
 #include "UI/mdlLIRNQEL.h"
@@ -37,12 +38,24 @@ private:
     QPointer<QWidget> w_;
 };
 
+using namespace Forms;  // the control table's row, kinds and styles
+
+// The heading, the two options (the first chosen at load), the progress bar
+// (hidden until the work runs) and the commands.
+const ControlRow kControls[] = {
+    {"lblHeading", -1, Kind::Label, 120, 120, 4590, 255, 0, "SPT TELAH DIBUAT :", Bold},
+    {"optSPT_0", -1, Kind::Option, 360, 480, 4350, 315, 0, "BU&KA SPT UNTUK DIEDIT KEMBALI / REVISI", Plain},
+    {"optSPT_1", -1, Kind::Option, 360, 840, 4350, 315, 0, "BU&AT SPT PEMBETULAN (N+1)", Plain},
+    {"pbStatus", -1, Kind::Progress, 120, 1275, 4590, 255, 0, "", Hidden | ParentFont},
+    {"cmdOK", -1, Kind::Button, 2250, 1680, 1200, 375, 0, "&OK", Plain},
+    {"cmdCancel", -1, Kind::Button, 3510, 1680, 1200, 375, 0, "&Cancel", Plain},
+};
+
 }  // namespace
 
 frmKonfirmasi::frmKonfirmasi() : Form(QStringLiteral("frmKonfirmasi"))
 {
-    Forms::dialog::fixed(design_, choice::kConfirmCaption, kWidth, kHeight);
-    design_.mdiChild = false;
+    Forms::dialog::modal(design_, choice::kConfirmCaption, kWidth, kHeight);
     design_.controlBox = false;  // it closes only through its two buttons
 }
 
@@ -50,30 +63,15 @@ void frmKonfirmasi::build(Forms::FormWindow *me)
 {
     const QFont plain = Forms::dialog::plainFont();
 
-    lblHeading = new QLabel(QStringLiteral("SPT TELAH DIBUAT :"), me);
-    lblHeading->setFont(Forms::font(QStringLiteral("Tahoma"), 8.25, true));
-    Forms::place(lblHeading, 120, 120, 4590, 255);
-
-    const QString captions[2] = {QStringLiteral("BU&KA SPT UNTUK DIEDIT KEMBALI / REVISI"),
-                                 QStringLiteral("BU&AT SPT PEMBETULAN (N+1)")};
-    for (int i = 0; i < 2; ++i) {
-        optSPT[i] = new QRadioButton(captions[i], me);
-        optSPT[i]->setObjectName(QStringLiteral("optSPT_%1").arg(i));
-        optSPT[i]->setFont(plain);
-        Forms::place(optSPT[i], 360, 480 + i * 360, 4350, 315);
-    }
+    Forms::makeControls(kControls, me, &plain);
+    FORMS_BIND(me, lblHeading);
+    for (std::size_t i = 0; i < optSPT.size(); ++i)
+        Forms::bind(me, optSPT[i], QStringLiteral("optSPT_%1").arg(i));
+    FORMS_BIND(me, pbStatus);
+    FORMS_BIND(me, cmdOK);
+    FORMS_BIND(me, cmdCancel);
     optSPT[0]->setChecked(true);
-
-    pbStatus = new QProgressBar(me);
-    pbStatus->setObjectName(QStringLiteral("pbStatus"));
-    pbStatus->setRange(0, 100);
     pbStatus->setValue(0);
-    pbStatus->setTextVisible(false);
-    pbStatus->setVisible(false);
-    Forms::place(pbStatus, 120, 1275, 4590, 255);
-
-    cmdOK = Forms::dialog::button(me, QStringLiteral("&OK"), QStringLiteral("cmdOK"), 2250, 1680, 1200);
-    cmdCancel = Forms::dialog::button(me, QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), 3510, 1680, 1200);
 
     Forms::dialog::tabOrder({optSPT[0], optSPT[1], cmdOK, cmdCancel});
 

@@ -5,6 +5,8 @@
 #include "Platform/ResumeNext.h"
 #include "Platform/Twips.h"
 #include "core/returns/ReturnChoice.h"
+#include "UI/forms/ControlTable.h"
+#include "UI/forms/DialogDesign.h"
 #include "UI/forms/Pictures.h"
 #include "UI/mdlLIRNQEL.h"
 #include "UI/returns/frmKonfirmasi.h"
@@ -20,92 +22,66 @@ constexpr double kWidth = 5700;
 constexpr double kHeight = 3870;
 constexpr double kClientWidth = 5610;
 
+using namespace Forms;  // the control table's row, kinds and styles
+
+// The emblem, the instruction (its text the chooser's) and the frame.
+const ControlRow kWindow[] = {
+    {"imgLogo", -1, Kind::Picture, 120, 600, 615, 615, 0, "", ParentFont},
+    {"Label14", -1, Kind::Label, 855, 600, 4635, 615, 0, "", Plain},
+    {"fraInput", -1, Kind::Frame, 120, 1320, 5370, 1215, 0, "", ParentFont},
+};
+
+// The period, in fraInput: each caption and its colon 30 twips below its input's top.
+const ControlRow kPeriod[] = {
+    {"", -1, Kind::Label, 240, 150, 1530, 255, 0, "Masa Pajak", Plain},
+    {"", -1, Kind::Label, 1800, 150, 120, 255, 0, ":", Plain},
+    {"cboMsPjk", -1, Kind::Combo, 1980, 120, 1800, 315, 0, "", Plain, choice::kHelp},
+    {"", -1, Kind::Label, 240, 480, 1530, 255, 0, "Tahun Pajak", Plain},
+    {"", -1, Kind::Label, 1800, 480, 120, 255, 0, ":", Plain},
+    {"dtThPjk", -1, Kind::Date, 1980, 450, 1035, 315, 0, " yyyy", Plain, choice::kHelp},
+    {"", -1, Kind::Label, 240, 810, 1530, 255, 0, "Pembetulan Ke", Plain},
+    {"", -1, Kind::Label, 1800, 810, 120, 255, 0, ":", Plain},
+    {"txtCorrSeq", -1, Kind::Box, 1980, 780, 495, 315, 2, "0", Centred, choice::kHelp},
+};
+
+const ControlRow kCommands[] = {
+    {"cmdOpen", -1, Kind::Button, 1770, 2760, 1200, 375, 0, "&Buka", Plain, choice::kHelp},
+    {"cmdCancel", -1, Kind::Button, 3030, 2760, 1200, 375, 0, "Ba&tal", Plain, choice::kHelp},
+    {"cmdHelp", -1, Kind::Button, 4290, 2760, 1200, 375, 0, "&Help", Plain, choice::kHelp},
+};
+
 }  // namespace
 
 frmSettingSPT::frmSettingSPT() : Form(QStringLiteral("frmSettingSPT"))
 {
-    design_.mdiChild = true;
-    design_.border = Forms::Border::FixedSingle;
-    design_.minButton = false;
-    design_.maxButton = false;
-    design_.showInTaskbar = false;
-    design_.caption = choice::kChooserCaption;
-    design_.width = kWidth;
-    design_.height = kHeight;
-    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
+    Forms::dialog::fixed(design_, choice::kChooserCaption, kWidth, kHeight);
 }
 
 void frmSettingSPT::build(Forms::FormWindow *me)
 {
-    const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
-
+    const QFont plain = Forms::dialog::plainFont();
     lblHeading = Forms::headingBand(me, choice::kChooserHeading, kClientWidth);
     // The long heading in the size of the other dialogs' headings, whole in the window.
     lblHeading->setFont(Forms::font(QStringLiteral("Verdana"), 9, true));
 
-    imgLogo = new Forms::PictureBox(me);
-    imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    Forms::place(imgLogo, 120, 600, 615, 615);
+    Forms::makeControls(kWindow, me, &plain);
+    FORMS_BIND(me, imgLogo);
+    FORMS_BIND(me, Label14);
+    FORMS_BIND(me, fraInput);
+    Forms::makeControls(kPeriod, fraInput, &plain);
+    Forms::makeControls(kCommands, me, &plain);
+    FORMS_BIND(me, cboMsPjk);
+    FORMS_BIND(me, dtThPjk);
+    FORMS_BIND(me, txtCorrSeq);
+    FORMS_BIND(me, cmdOpen);
+    FORMS_BIND(me, cmdCancel);
+    FORMS_BIND(me, cmdHelp);
+
     imgLogo->setPicture(Pictures::emblem(QSize(Platform::twipsToPixels(615), Platform::twipsToPixels(615))));
-    Label14 = new QLabel(choice::kChooserInstruction, me);
-    Label14->setObjectName(QStringLiteral("Label14"));
-    Label14->setFont(plain);
+    Label14->setText(choice::kChooserInstruction);
     Label14->setWordWrap(true);
-    Forms::place(Label14, 855, 600, 4635, 615);
-
-    fraInput = new QFrame(me);
-    fraInput->setFrameShape(QFrame::Box);
-    fraInput->setFrameShadow(QFrame::Sunken);
-    Forms::place(fraInput, 120, 1320, 5370, 1215);
-
-    // One row of the frame: its caption and ":".
-    auto row = [&](const QString &caption, double top) {
-        auto *label = new QLabel(caption, fraInput);
-        label->setFont(plain);
-        Forms::place(label, 240, top + 30, 1530, 255);
-        auto *colon = new QLabel(QStringLiteral(":"), fraInput);
-        colon->setFont(plain);
-        Forms::place(colon, 1800, top + 30, 120, 255);
-    };
-    row(QStringLiteral("Masa Pajak"), 120);
-    cboMsPjk = new QComboBox(fraInput);
-    cboMsPjk->setObjectName(QStringLiteral("cboMsPjk"));
-    cboMsPjk->setFont(plain);
-    cboMsPjk->setEditable(false);
-    Forms::place(cboMsPjk, 1980, 120, 1800, 315);
-
-    row(QStringLiteral("Tahun Pajak"), 450);
-    dtThPjk = new QDateEdit(fraInput);
-    dtThPjk->setObjectName(QStringLiteral("dtThPjk"));
-    dtThPjk->setFont(plain);
-    dtThPjk->setDisplayFormat(QStringLiteral(" yyyy"));
     dtThPjk->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
-    Forms::place(dtThPjk, 1980, 450, 1035, 315);
-
-    row(QStringLiteral("Pembetulan Ke"), 780);
-    txtCorrSeq = new QLineEdit(QStringLiteral("0"), fraInput);
-    txtCorrSeq->setObjectName(QStringLiteral("txtCorrSeq"));
-    txtCorrSeq->setFont(plain);
-    txtCorrSeq->setAlignment(Qt::AlignCenter);
-    txtCorrSeq->setMaxLength(2);
-    Forms::place(txtCorrSeq, 1980, 780, 495, 315);
-
-    auto button = [&](const QString &caption, const QString &name, double left) {
-        auto *b = new QPushButton(caption, me);
-        b->setObjectName(name);
-        b->setFont(plain);
-        Forms::place(b, left, 2760, 1200, 375);
-        return b;
-    };
-    cmdOpen = button(QStringLiteral("&Buka"), QStringLiteral("cmdOpen"), 1770);
-    cmdCancel = button(QStringLiteral("Ba&tal"), QStringLiteral("cmdCancel"), 3030);
-    cmdHelp = button(QStringLiteral("&Help"), QStringLiteral("cmdHelp"), 4290);
-
-    QWidget::setTabOrder(cboMsPjk, dtThPjk);
-    QWidget::setTabOrder(dtThPjk, txtCorrSeq);
-    QWidget::setTabOrder(txtCorrSeq, cmdOpen);
-    QWidget::setTabOrder(cmdOpen, cmdCancel);
-    QWidget::setTabOrder(cmdCancel, cmdHelp);
+    Forms::dialog::tabOrder({cboMsPjk, dtThPjk, txtCorrSeq, cmdOpen, cmdCancel, cmdHelp});
 
     // An input window: Enter moves on as Tab does; the correction box takes
     // any key (the open command judges what was typed).
@@ -120,10 +96,8 @@ void frmSettingSPT::build(Forms::FormWindow *me)
 void frmSettingSPT::SetHelpContext()
 {
     HelpContextID = choice::kHelp;
-    for (QWidget *w : {static_cast<QWidget *>(cboMsPjk), static_cast<QWidget *>(dtThPjk),
-                       static_cast<QWidget *>(txtCorrSeq), static_cast<QWidget *>(cmdOpen),
-                       static_cast<QWidget *>(cmdCancel), static_cast<QWidget *>(cmdHelp)})
-        Forms::setHelpContext(w, choice::kHelp);
+    Forms::setHelpContexts(kPeriod, me());
+    Forms::setHelpContexts(kCommands, me());
 }
 
 void frmSettingSPT::IsiMasaPajak()

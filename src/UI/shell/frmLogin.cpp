@@ -4,6 +4,8 @@
 #include "Platform/MessageService.h"
 #include "Platform/ResumeNext.h"
 #include "core/shell/Account.h"
+#include "UI/forms/ControlTable.h"
+#include "UI/forms/DialogDesign.h"
 #include "UI/forms/Pictures.h"
 #include "UI/mdlLIRNQEL.h"
 #include "UI/shell/frmMain.h"
@@ -16,6 +18,22 @@ namespace {
 
 constexpr long kHelp = 1015;
 const char *const kTag = "Tag";
+
+using namespace Forms;  // the control table's row, kinds and styles
+
+// The white band with the padlock and the title, the account's two boxes and
+// the commands (in the window's font); the tab order is the order of the rows.
+const ControlRow kControls[] = {
+    {"", -1, Kind::Label, 0, 0, 4680, 570, 0, "", ParentFont},
+    {"imgTop", -1, Kind::Picture, 120, 60, 450, 450, 0, "", ParentFont},
+    {"lblTitle", -1, Kind::Label, 600, 90, 3960, 390, 0, "Zembra PPN KOVA QEL", Centred},
+    {"lblUser", -1, Kind::Label, 240, 735, 1290, 255, 0, "USER NAME :", Bold},
+    {"txtUser", -1, Kind::Box, 1560, 690, 2880, 315, 0, "", Plain, kHelp},
+    {"lblPwd", -1, Kind::Label, 240, 1125, 1290, 255, 0, "PASSWORD :", Bold},
+    {"txtPwd", -1, Kind::Box, 1560, 1080, 2880, 315, 0, "", Plain, kHelp},
+    {"cmdOK", -1, Kind::Button, 1560, 1530, 1380, 375, 0, "&OK", ParentFont, kHelp},
+    {"cmdCancel", -1, Kind::Button, 3060, 1530, 1380, 375, 0, "&Cancel", ParentFont, kHelp},
+};
 
 }  // namespace
 
@@ -31,44 +49,26 @@ frmLogin::frmLogin() : Form(QStringLiteral("frmLogin"))
 
 void frmLogin::build(Forms::FormWindow *me)
 {
-    auto *band = new QLabel(me);
-    Forms::setBackColor(band, Qt::white);
-    Forms::place(band, 0, 0, 4680, 570);
-    imgTop = new Forms::PictureBox(me);
-    Forms::place(imgTop, 120, 60, 450, 450);
+    const QFont typedFont = Forms::dialog::plainFont();
+    const std::vector<QWidget *> made = Forms::makeControls(kControls, me, &typedFont);
+    FORMS_BIND(me, imgTop);
+    FORMS_BIND(me, lblTitle);
+    FORMS_BIND(me, lblUser);
+    FORMS_BIND(me, txtUser);
+    FORMS_BIND(me, lblPwd);
+    FORMS_BIND(me, txtPwd);
+    FORMS_BIND(me, cmdOK);
+    FORMS_BIND(me, cmdCancel);
+
+    Forms::setBackColor(made.front(), Qt::white);  // the band
     imgTop->setPicture(Pictures::padlock(30));
-    lblTitle = new QLabel(QStringLiteral("Zembra PPN KOVA QEL"), me);
     lblTitle->setFont(Forms::font(QStringLiteral("Book Antiqua"), 14.25));
-    lblTitle->setAlignment(Qt::AlignCenter);
     Forms::setForeColor(lblTitle, QColor(53, 73, 142));
-    Forms::place(lblTitle, 600, 90, 3960, 390);
-
-    const QFont labelFont = Forms::font(QStringLiteral("Tahoma"), 8.25, true);
-    const QFont typedFont = Forms::font(QStringLiteral("Tahoma"), 8.25);
     const QColor typedColour(0, 0, 255);
-
-    lblUser = new QLabel(QStringLiteral("USER NAME :"), me);
-    lblUser->setFont(labelFont);
-    Forms::place(lblUser, 240, 735, 1290, 255);
-    txtUser = new QLineEdit(me);
-    txtUser->setFont(typedFont);
     Forms::setForeColor(txtUser, typedColour);
-    Forms::place(txtUser, 1560, 690, 2880, 315);
-
-    lblPwd = new QLabel(QStringLiteral("PASSWORD :"), me);
-    lblPwd->setFont(labelFont);
-    Forms::place(lblPwd, 240, 1125, 1290, 255);
-    txtPwd = new QLineEdit(me);
-    txtPwd->setFont(typedFont);
     Forms::setForeColor(txtPwd, typedColour);
     txtPwd->setEchoMode(QLineEdit::Password);
     txtPwd->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));  // "*"
-    Forms::place(txtPwd, 1560, 1080, 2880, 315);
-
-    cmdOK = new QPushButton(QStringLiteral("&OK"), me);
-    Forms::place(cmdOK, 1560, 1530, 1380, 375);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), me);
-    Forms::place(cmdCancel, 3060, 1530, 1380, 375);
 
     // Enter in the user name moves on; Enter in the password runs the check.
     box(txtUser, Forms::SelectAllOnEntry | Forms::EnterMovesOn);
@@ -84,9 +84,7 @@ void frmLogin::build(Forms::FormWindow *me)
 void frmLogin::SetHelpContext()
 {
     HelpContextID = kHelp;
-    for (QWidget *w : {static_cast<QWidget *>(txtPwd), static_cast<QWidget *>(txtUser),
-                       static_cast<QWidget *>(cmdCancel), static_cast<QWidget *>(cmdOK)})
-        Forms::setHelpContext(w, kHelp);
+    Forms::setHelpContexts(kControls, me());
 }
 
 void frmLogin::Form_Load()

@@ -3,6 +3,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/ComError.h"
 #include "Platform/MessageService.h"
+#include "UI/forms/ControlTable.h"
 #include "UI/forms/Pictures.h"
 #include "Platform/RegistryStore.h"
 #include "Platform/ResumeNext.h"
@@ -23,6 +24,40 @@ namespace {
 
 constexpr long kHelp = 1012;
 
+using namespace Forms;  // the control table's row, kinds and styles
+
+// The white band with the picture and the heading, and the list's caption
+// (the list follows it). These tables are made without a font of their own:
+// every control has the window's.
+const ControlRow kTop[] = {
+    {"", -1, Kind::Label, 0, 0, 4620, 615, 0, "", Plain},
+    {"imgTop", -1, Kind::Picture, 120, 75, 465, 465, 0, "", Plain},
+    {"lblHeading", -1, Kind::Label, 720, 150, 3700, 315, 0, "CONNECT TO DATABASE", Plain},
+    {"lblDSN", -1, Kind::Label, 120, 750, 4200, 255, 0, "Data Source Name (DSN) :", Plain},
+};
+
+const ControlRow kCommands[] = {
+    {"cmdOK", -1, Kind::Button, 1785, 4245, 1215, 375, 0, "&OK", Plain, kHelp},
+    {"cmdCancel", -1, Kind::Button, 3165, 4245, 1215, 375, 0, "Ba&tal", Plain, kHelp},
+};
+
+// Below the visible area, out of the focus's way: the data sources, the
+// drivers and the connection's values.
+const ControlRow kHidden[] = {
+    {"cboDSNList", -1, Kind::Combo, 1200, 5600, 3000, 315, 0, "", Plain},
+    {"cboDrivers", -1, Kind::Combo, 1200, 6000, 3000, 315, 0, "", Plain},
+    {"", -1, Kind::Label, 120, 6400, 1000, 255, 0, "Server :", Plain},
+    {"txtServer", -1, Kind::Box, 1200, 6400, 3000, 315, 0, "", Plain},
+    {"", -1, Kind::Label, 120, 6800, 1000, 255, 0, "User ID :", Plain},
+    {"txtUID", -1, Kind::Box, 1200, 6800, 3000, 315, 0, "", Plain},
+    {"", -1, Kind::Label, 120, 7200, 1000, 255, 0, "Password :", Plain},
+    {"txtPWD", -1, Kind::Box, 1200, 7200, 3000, 315, 0, "", Plain},
+    {"", -1, Kind::Label, 120, 7600, 1000, 255, 0, "Database :", Plain},
+    {"txtDatabase", -1, Kind::Box, 1200, 7600, 3000, 315, 0, "", Plain},
+    {"", -1, Kind::Label, 120, 8000, 1000, 255, 0, "Jumlah :", Plain},
+    {"txtJmlData", -1, Kind::Box, 1200, 8000, 3000, 315, 0, "", Plain},
+};
+
 }  // namespace
 
 frmODBCLogon::frmODBCLogon() : Form(QStringLiteral("frmODBCLogon"))
@@ -37,19 +72,14 @@ frmODBCLogon::frmODBCLogon() : Form(QStringLiteral("frmODBCLogon"))
 
 void frmODBCLogon::build(Forms::FormWindow *me)
 {
-    auto *band = new QLabel(me);
-    Forms::setBackColor(band, Qt::white);
-    Forms::place(band, 0, 0, 4620, 615);
-    imgTop = new Forms::PictureBox(me);
-    Forms::place(imgTop, 120, 75, 465, 465);
+    const std::vector<QWidget *> top = Forms::makeControls(kTop, me);
+    FORMS_BIND(me, imgTop);
+    FORMS_BIND(me, lblHeading);
+    FORMS_BIND(me, lblDSN);
+    Forms::setBackColor(top.front(), Qt::white);  // the band
     imgTop->setPicture(Pictures::database(Pictures::kDatabaseSide));
-    lblHeading = new QLabel(QStringLiteral("CONNECT TO DATABASE"), me);
     lblHeading->setFont(Forms::font(QStringLiteral("Verdana"), 9.75, true));
     Forms::setForeColor(lblHeading, QColor(53, 73, 142));
-    Forms::place(lblHeading, 720, 150, 3700, 315);
-
-    lblDSN = new QLabel(QStringLiteral("Data Source Name (DSN) :"), me);
-    Forms::place(lblDSN, 120, 750, 4200, 255);
 
     lvDSNList = new QTreeWidget(me);
     lvDSNList->setColumnCount(2);
@@ -63,35 +93,22 @@ void frmODBCLogon::build(Forms::FormWindow *me)
     lvDSNList->setColumnWidth(0, 45);
     Forms::place(lvDSNList, 120, 1020, 4260, 3120);
 
-    cmdOK = new QPushButton(QStringLiteral("&OK"), me);
-    Forms::place(cmdOK, 1785, 4245, 1215, 375);
-    cmdCancel = new QPushButton(QStringLiteral("Ba&tal"), me);
-    Forms::place(cmdCancel, 3165, 4245, 1215, 375);
+    Forms::makeControls(kCommands, me);
+    FORMS_BIND(me, cmdOK);
+    FORMS_BIND(me, cmdCancel);
     setDefaultButton(cmdOK);
     setCancelButton(cmdCancel);
 
-    // Below the visible area.
-    const double hiddenTop = 5600;
-    cboDSNList = new QComboBox(me);
-    Forms::place(cboDSNList, 1200, hiddenTop, 3000, 315);
-    cboDrivers = new QComboBox(me);
-    Forms::place(cboDrivers, 1200, hiddenTop + 400, 3000, 315);
-    auto hiddenBox = [&](int row, const QString &caption) {
-        auto *label = new QLabel(caption, me);
-        Forms::place(label, 120, hiddenTop + 800 + row * 400, 1000, 255);
-        auto *box = new QLineEdit(me);
-        Forms::place(box, 1200, hiddenTop + 800 + row * 400, 3000, 315);
-        box->setFocusPolicy(Qt::NoFocus);
-        return box;
-    };
-    txtServer = hiddenBox(0, QStringLiteral("Server :"));
-    txtUID = hiddenBox(1, QStringLiteral("User ID :"));
-    txtPWD = hiddenBox(2, QStringLiteral("Password :"));
+    for (QWidget *w : Forms::makeControls(kHidden, me))
+        w->setFocusPolicy(Qt::NoFocus);
+    FORMS_BIND(me, cboDSNList);
+    FORMS_BIND(me, cboDrivers);
+    FORMS_BIND(me, txtServer);
+    FORMS_BIND(me, txtUID);
+    FORMS_BIND(me, txtPWD);
+    FORMS_BIND(me, txtDatabase);
+    FORMS_BIND(me, txtJmlData);
     txtPWD->setEchoMode(QLineEdit::Password);
-    txtDatabase = hiddenBox(3, QStringLiteral("Database :"));
-    txtJmlData = hiddenBox(4, QStringLiteral("Jumlah :"));
-    cboDSNList->setFocusPolicy(Qt::NoFocus);
-    cboDrivers->setFocusPolicy(Qt::NoFocus);
 
     onClick(cmdOK, [this] { cmdOK_Click(); });
     onClick(cmdCancel, [this] { cmdCancel_Click(); });

@@ -5,6 +5,8 @@
 #include "Platform/MessageService.h"
 #include "Platform/Text.h"
 #include "core/Rules.h"
+#include "UI/forms/ControlTable.h"
+#include "UI/forms/DialogDesign.h"
 #include "UI/mdlLIRNQEL.h"
 #include "UI/shell/frmMenuDASK.h"
 
@@ -57,153 +59,126 @@ int positionOf(const QString &digit)
     return -1;
 }
 
+using namespace Forms;  // the control table's row, kinds and styles
+
+constexpr double L = 150, B = 2250, L2 = 4620, B2 = 5880;  // the two columns of captions and boxes
+constexpr double SB = 1350;                                // the signer's boxes
+
+// The two groups.
+const ControlRow kGroups[] = {
+    {"fraProfile", -1, Kind::Group, 120, 600, 8220, 4260, 0, "Profile Wajib Pajak", Bold},
+    {"fraPenandatangan", -1, Kind::Group, 120, 4980, 8220, 1140, 0, "Penandatangan SPT", Bold},
+};
+
+// The taxpayer's own data, in fraProfile; each caption 30 twips below its
+// box's top. The lengths are the profile rules' (a constant-initialised
+// array, which these tables may read as they are made).
+const ControlRow kProfile[] = {
+    {"", -1, Kind::Label, L, 330, 1950, 255, 0, "N.P.W.P", Plain},
+    {"txtProfile", 0, Kind::Box, B, 300, 2700, 315, kMaxLength[0], "", Suffixed, kHelp},
+    {"", -1, Kind::Label, L, 690, 1950, 255, 0, "Nama Wajib Pajak", Required},
+    {"txtProfile", 1, Kind::Box, B, 660, 5790, 315, kMaxLength[1], "", Suffixed, kHelp},
+    {"", -1, Kind::Label, L, 1050, 1950, 255, 0, "N.P.P.K.P", Plain},
+    {"txtProfile", 2, Kind::Box, B, 1020, 2700, 315, kMaxLength[2], "", Suffixed, kHelp},
+    {"", -1, Kind::Label, L, 1410, 1950, 255, 0, "Alamat", Required},
+    {"txtProfile", 3, Kind::Box, B, 1380, 5790, 315, kMaxLength[3], "", Suffixed, kHelp},
+    {"", -1, Kind::Label, L, 1770, 1950, 255, 0, "Nomor Telepon", Required},
+    {"txtProfile", 4, Kind::Box, B, 1740, 1800, 315, kMaxLength[4], "", Suffixed, kHelp},
+    {"", -1, Kind::Label, L2, 1770, 1950, 255, 0, "Nomor Fax.", Plain},
+    {"txtProfile", 5, Kind::Box, B2, 1740, 1800, 315, kMaxLength[5], "", Suffixed, kHelp},
+    {"", -1, Kind::Label, L, 2130, 1950, 255, 0, "Kode Pos", Plain},
+    {"txtProfile", 6, Kind::Box, B, 2100, 900, 315, kMaxLength[6], "", Suffixed, kHelp},
+    {"", -1, Kind::Label, L2, 2130, 1950, 255, 0, "Kota", Required},
+    {"txtProfile", 7, Kind::Box, B2, 2100, 2160, 315, kMaxLength[7], "", Suffixed, kHelp},
+    {"", -1, Kind::Label, L, 2490, 1950, 255, 0, "Tanggal Pengukuhan", Plain},
+    {"mskKukuh", -1, Kind::Masked, B, 2460, 1350, 315, 0, "##/##/####", Plain, kHelp},
+    {"", -1, Kind::Label, B + 1470, 2490, 2000, 255, 0, "( Format dd/MM/yyyy)", Plain},
+    {"", -1, Kind::Label, L, 2850, 1950, 255, 0, "Usaha", Required},
+    {"txtProfile", 9, Kind::Box, B, 2820, 5790, 315, kMaxLength[9], "", Suffixed, kHelp},
+    {"", -1, Kind::Label, L, 3210, 1950, 255, 0, "KLU", Required},
+    {"txtProfile", 13, Kind::Box, B, 3180, 900, 315, kMaxLength[13], "", Suffixed, kHelp},
+    {"", -1, Kind::Label, L2, 3210, 1950, 255, 0, "Kode Faktur", Plain},
+    {"txtProfile", 14, Kind::Box, B2, 3180, 900, 315, kMaxLength[14], "", Suffixed, kHelp},
+    {"", -1, Kind::Label, B2 + 930, 3210, 180, 255, 0, "-", Bold | Centred},
+    {"txtProfile", 15, Kind::Box, B2 + 1140, 3180, 600, 315, kMaxLength[15], "", Suffixed, kHelp},
+    {"", -1, Kind::Label, L, 3570, 1950, 255, 0, "Penomoran Faktur", Plain},
+    {"cmbNomor", -1, Kind::Combo, B, 3540, 1500, 315, 0, "", Plain},
+    {"", -1, Kind::Label, L2, 3570, 1950, 255, 0, "Jenis WP", Plain},
+    {"cmbKps", -1, Kind::Combo, B2, 3540, 1500, 315, 0, "", Plain},
+    {"lblSentralisasi", -1, Kind::Label, L, 3930, 1950, 255, 0, "Cara Pelaporan", Hidden},
+    {"cmbSentralisasi", -1, Kind::Combo, B, 3900, 1800, 315, 0, "", Hidden},
+};
+
+// The signer and the proxy, in fraPenandatangan.
+const ControlRow kSigner[] = {
+    {"", -1, Kind::Label, L, 330, 1950, 255, 0, "Nama ", Required},
+    {"txtProfile", 8, Kind::Box, SB, 300, 3000, 315, kMaxLength[8], "", Suffixed, kHelp},
+    {"", -1, Kind::Label, L2, 330, 1950, 255, 0, "Jabatan", Required},
+    {"txtProfile", 11, Kind::Box, B2, 300, 2160, 315, kMaxLength[11], "", Suffixed, kHelp},
+    {"", -1, Kind::Label, L, 690, 1950, 255, 0, "Nama Kuasa", Plain},
+    {"txtProfile", 12, Kind::Box, SB, 660, 3000, 315, kMaxLength[12], "", Suffixed, kHelp},
+    {"", -1, Kind::Label, L2, 690, 1950, 255, 0, "Jabatan", Plain},
+    {"txtProfile", 10, Kind::Box, B2, 660, 2160, 315, kMaxLength[10], "", Suffixed, kHelp},
+};
+
+// The legend (after its red star), the note and the commands.
+const ControlRow kWindow[] = {
+    {"", -1, Kind::Label, 300, 6270, 2400, 255, 0, "Kolom Wajib Diisi", Plain},
+    {"", -1, Kind::Label, 120, 6570, 4700, 255, 0, "Keterangan : - Profile Wajib Pajak diisi sesuai dengan SKT", Plain},
+    {"cmdSave", -1, Kind::Button, 4800, 6240, 1140, 375, 0, "&Simpan", ParentFont, kHelp},
+    {"cmdExit", -1, Kind::Button, 6000, 6240, 1140, 375, 0, "&Keluar", ParentFont, kHelp},
+    {"cmdHelp", -1, Kind::Button, 7200, 6240, 1140, 375, 0, "&Help", ParentFont, kHelp},
+};
+
 }  // namespace
 
 frmProfile::frmProfile() : Form(QStringLiteral("frmProfile"))
 {
-    design_.mdiChild = true;
-    design_.border = Forms::Border::FixedSingle;
-    design_.caption = kCaption;
-    design_.width = 8550;
-    design_.height = 7350;
-    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
+    Forms::dialog::fixed(design_, kCaption, 8550, 7350);
 }
 
 void frmProfile::build(Forms::FormWindow *me)
 {
-    const QFont bold = Forms::font(QStringLiteral("Tahoma"), 8.25, true);
-    const QColor red(255, 0, 0);
-
+    const QFont plain = Forms::dialog::plainFont();
     Forms::headingBand(me, QStringLiteral("INFORMASI PROFILE WAJIB PAJAK"), 8460);
+    Forms::makeControls(kGroups, me, &plain);
+    FORMS_BIND(me, fraProfile);
+    FORMS_BIND(me, fraPenandatangan);
+    Forms::makeControls(kProfile, fraProfile, &plain);
+    Forms::makeControls(kSigner, fraPenandatangan, &plain);
+    Forms::requiredStar(me, plain, 120, 6270);  // the legend's
+    Forms::makeControls(kWindow, me, &plain);
 
-    fraProfile = new QGroupBox(QStringLiteral("Profile Wajib Pajak"), me);
-    fraProfile->setFont(bold);
-    Forms::place(fraProfile, 120, 600, 8220, 4260);
-    fraPenandatangan = new QGroupBox(QStringLiteral("Penandatangan SPT"), me);
-    fraPenandatangan->setFont(bold);
-    Forms::place(fraPenandatangan, 120, 4980, 8220, 1140);
-
-    const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
-    auto label = [&](QWidget *parent, const QString &text, double left, double top, bool required) {
-        auto *l = new QLabel(text, parent);
-        l->setFont(plain);
-        Forms::place(l, left, top + 30, 1950, 255);
-        if (required) {
-            l->adjustSize();
-            auto *star = new QLabel(QStringLiteral("*"), parent);
-            star->setFont(bold);
-            Forms::setForeColor(star, red);
-            Forms::place(star, left + Forms::widthOf(l) + 30, top + 30, 150, 255);
-        }
-        return l;
-    };
-    auto textBox = [&](int index, QWidget *parent, double left, double top, double width) {
-        auto *b = new QLineEdit(parent);
-        b->setObjectName(QStringLiteral("txtProfile%1").arg(index));
-        b->setFont(plain);
-        if (kMaxLength[static_cast<std::size_t>(index)] > 0)
-            b->setMaxLength(kMaxLength[static_cast<std::size_t>(index)]);
-        Forms::place(b, left, top, width, 315);
-        txtProfile[static_cast<std::size_t>(index)] = b;
-        return b;
-    };
-    auto combo = [&](QWidget *parent, const QString &name, double left, double top, double width) {
-        auto *c = new QComboBox(parent);
-        c->setObjectName(name);
-        c->setFont(plain);
-        Forms::place(c, left, top, width, 315);
-        return c;
-    };
-
-    // The taxpayer's own data, in tab order.
-    QWidget *g = fraProfile;
-    const double L = 150, B = 2250, L2 = 4620, B2 = 5880;
-    label(g, QStringLiteral("N.P.W.P"), L, 300, false);
-    textBox(0, g, B, 300, 2700);
-    label(g, QStringLiteral("Nama Wajib Pajak"), L, 660, true);
-    textBox(1, g, B, 660, 5790);
-    label(g, QStringLiteral("N.P.P.K.P"), L, 1020, false);
-    textBox(2, g, B, 1020, 2700);
-    label(g, QStringLiteral("Alamat"), L, 1380, true);
-    textBox(3, g, B, 1380, 5790);
-    label(g, QStringLiteral("Nomor Telepon"), L, 1740, true);
-    textBox(4, g, B, 1740, 1800);
-    label(g, QStringLiteral("Nomor Fax."), L2, 1740, false);
-    textBox(5, g, B2, 1740, 1800);
-    label(g, QStringLiteral("Kode Pos"), L, 2100, false);
-    textBox(6, g, B, 2100, 900);
-    label(g, QStringLiteral("Kota"), L2, 2100, true);
-    textBox(7, g, B2, 2100, 2160);
-    label(g, QStringLiteral("Tanggal Pengukuhan"), L, 2460, false);
-    mskKukuh = new Forms::MaskedBox(g);
-    mskKukuh->setObjectName(QStringLiteral("mskKukuh"));
-    mskKukuh->setFont(plain);
-    mskKukuh->setMask(QStringLiteral("##/##/####"));
-    mskKukuh->setPromptChar(QLatin1Char('_'));
-    Forms::place(mskKukuh, B, 2460, 1350, 315);
-    auto *hint = new QLabel(QStringLiteral("( Format dd/MM/yyyy)"), g);
-    hint->setFont(plain);
-    Forms::place(hint, B + 1470, 2490, 2000, 255);
-    label(g, QStringLiteral("Usaha"), L, 2820, true);
-    textBox(9, g, B, 2820, 5790);
-    label(g, QStringLiteral("KLU"), L, 3180, true);
-    textBox(13, g, B, 3180, 900);
-    label(g, QStringLiteral("Kode Faktur"), L2, 3180, false);
-    textBox(14, g, B2, 3180, 900);
-    auto *dash = new QLabel(QStringLiteral("-"), g);
-    dash->setFont(bold);
-    dash->setAlignment(Qt::AlignCenter);
-    Forms::place(dash, B2 + 930, 3210, 180, 255);
-    textBox(15, g, B2 + 1140, 3180, 600);
-    label(g, QStringLiteral("Penomoran Faktur"), L, 3540, false);
-    cmbNomor = combo(g, QStringLiteral("cmbNomor"), B, 3540, 1500);
-    label(g, QStringLiteral("Jenis WP"), L2, 3540, false);
-    cmbKps = combo(g, QStringLiteral("cmbKps"), B2, 3540, 1500);
-    lblSentralisasi = label(g, QStringLiteral("Cara Pelaporan"), L, 3900, false);
-    cmbSentralisasi = combo(g, QStringLiteral("cmbSentralisasi"), B, 3900, 1800);
-    lblSentralisasi->hide();
-    cmbSentralisasi->hide();
-
-    // The signer and the proxy.
-    QWidget *s = fraPenandatangan;
-    const double SB = 1350;
-    label(s, QStringLiteral("Nama "), L, 300, true);
-    textBox(8, s, SB, 300, 3000);
-    label(s, QStringLiteral("Jabatan"), L2, 300, true);
-    textBox(11, s, B2, 300, 2160);
-    label(s, QStringLiteral("Nama Kuasa"), L, 660, false);
-    textBox(12, s, SB, 660, 3000);
-    label(s, QStringLiteral("Jabatan"), L2, 660, false);
-    textBox(10, s, B2, 660, 2160);
-
-    auto *star = new QLabel(QStringLiteral("*"), me);
-    star->setFont(bold);
-    Forms::setForeColor(star, red);
-    Forms::place(star, 120, 6270, 150, 255);
-    auto *legend = new QLabel(QStringLiteral("Kolom Wajib Diisi"), me);
-    legend->setFont(plain);
-    Forms::place(legend, 300, 6270, 2400, 255);
-    auto *note = new QLabel(QStringLiteral("Keterangan : - Profile Wajib Pajak diisi sesuai dengan SKT"), me);
-    note->setFont(plain);
-    Forms::place(note, 120, 6570, 4700, 255);
-
-    cmdSave = new QPushButton(QStringLiteral("&Simpan"), me);
-    Forms::place(cmdSave, 4800, 6240, 1140, 375);
-    cmdExit = new QPushButton(QStringLiteral("&Keluar"), me);
-    Forms::place(cmdExit, 6000, 6240, 1140, 375);
-    cmdHelp = new QPushButton(QStringLiteral("&Help"), me);
-    Forms::place(cmdHelp, 7200, 6240, 1140, 375);
+    FORMS_BIND_ARRAY(me, txtProfile);
+    FORMS_BIND(me, mskKukuh);
+    FORMS_BIND(me, cmbNomor);
+    FORMS_BIND(me, cmbKps);
+    FORMS_BIND(me, lblSentralisasi);
+    FORMS_BIND(me, cmbSentralisasi);
+    FORMS_BIND(me, cmdSave);
+    FORMS_BIND(me, cmdExit);
+    FORMS_BIND(me, cmdHelp);
 
     // Tab order: top to bottom as on the window.
-    const std::vector<QWidget *> order = {
-        txtProfile[0], txtProfile[1], txtProfile[2],  txtProfile[3],  txtProfile[4],  txtProfile[5],
-        txtProfile[6], txtProfile[7], mskKukuh,       txtProfile[9],  txtProfile[13], txtProfile[14],
-        txtProfile[15], cmbNomor,     cmbKps,         cmbSentralisasi, txtProfile[8], txtProfile[11],
-        txtProfile[12], txtProfile[10], cmdSave,      cmdExit,        cmdHelp};
-    for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    Forms::dialog::tabOrder({txtProfile[0],  txtProfile[1],  txtProfile[2],   txtProfile[3], txtProfile[4],
+                             txtProfile[5],  txtProfile[6],  txtProfile[7],   mskKukuh,      txtProfile[9],
+                             txtProfile[13], txtProfile[14], txtProfile[15],  cmbNomor,      cmbKps,
+                             cmbSentralisasi, txtProfile[8], txtProfile[11],  txtProfile[12], txtProfile[10],
+                             cmdSave,        cmdExit,        cmdHelp});
 
-    // Typing rules.
+    setTypingRules();
+    setListKeys();
+    connect(txtProfile[0], &QLineEdit::textChanged, this, [this](const QString &t) { npwpTyped(t); });
+    onClick(cmdSave, [this] { cmdSave_Click(); });
+    onClick(cmdExit, [this] { cmdExit_Click(); });
+    onClick(cmdHelp, [this] { cmdHelp_Click(); });
+    // Closing and help leave the date box without its check.
+    setCausesValidation(cmdExit, false);
+    setCausesValidation(cmdHelp, false);
+}
+
+void frmProfile::setTypingRules()
+{
     for (int i : {1, 3, 7, 8, 9, 10, 11, 12})
         box(txtProfile[static_cast<std::size_t>(i)], Forms::FreeText);
     for (int i : {0, 2, 4, 5, 6, 13, 14, 15})
@@ -221,8 +196,10 @@ void frmProfile::build(Forms::FormWindow *me)
     });
     box(mskKukuh, Forms::RuledBox);
     onValidate(mskKukuh, [this](bool &cancel) { mskKukuh_Validate(cancel); });
+}
 
-    // Enter in the lists.
+void frmProfile::setListKeys()
+{
     onKeyPress(cmbNomor, [this](int &key) {
         if (key == 13) {
             key = 0;
@@ -245,24 +222,14 @@ void frmProfile::build(Forms::FormWindow *me)
         }
     });
     connect(cmbSentralisasi, &QComboBox::currentIndexChanged, this, [this] { cmbSentralisasi_Click(); });
-    connect(txtProfile[0], &QLineEdit::textChanged, this, [this](const QString &t) { npwpTyped(t); });
-
-    onClick(cmdSave, [this] { cmdSave_Click(); });
-    onClick(cmdExit, [this] { cmdExit_Click(); });
-    onClick(cmdHelp, [this] { cmdHelp_Click(); });
-    // Closing and help leave the date box without its check.
-    setCausesValidation(cmdExit, false);
-    setCausesValidation(cmdHelp, false);
 }
 
 void frmProfile::SetHelpContext()
 {
     HelpContextID = kHelp;
-    for (QLineEdit *b : txtProfile)
-        Forms::setHelpContext(b, kHelp);
-    for (QWidget *w : {static_cast<QWidget *>(mskKukuh), static_cast<QWidget *>(cmdSave),
-                       static_cast<QWidget *>(cmdExit), static_cast<QWidget *>(cmdHelp)})
-        Forms::setHelpContext(w, kHelp);
+    Forms::setHelpContexts(kProfile, me());
+    Forms::setHelpContexts(kSigner, me());
+    Forms::setHelpContexts(kWindow, me());
 }
 
 void frmProfile::Form_Load()

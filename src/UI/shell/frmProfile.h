@@ -82,6 +82,10 @@ protected:
     void Form_Unload(bool &cancel) override;
 
 private:
+    // The typing rule of each box and the date box's check.
+    void setTypingRules();
+    // Enter in the lists moves on to the next input.
+    void setListKeys();
     void setEditMode(bool edit);
     // The number boxes; withCode: the invoice code's three digits from it.
     void showTaxpayerNumber(const QString &npwp, bool withCode);

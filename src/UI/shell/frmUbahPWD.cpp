@@ -4,6 +4,8 @@
 #include "Platform/MessageService.h"
 #include "core/Statements.h"
 #include "core/shell/Account.h"
+#include "UI/forms/ControlTable.h"
+#include "UI/forms/DialogDesign.h"
 #include "UI/mdlLIRNQEL.h"
 
 namespace mb = Platform::mb;
@@ -14,49 +16,50 @@ namespace {
 constexpr long kHelp = 1080;
 const QString kInfo = QStringLiteral("INFORMASI");
 
+using namespace Forms;  // the control table's row, kinds and styles
+
+// The two choices and the group of the change (shown once one is chosen);
+// the tab order is the order of the rows.
+const ControlRow kChoice[] = {
+    {"cmdUser", -1, Kind::Button, 180, 180, 2100, 495, 0, "SET &USER NAME", Bold, kHelp,
+     "Tombol ini digunakan untuk merubah User Name"},
+    {"cmdPWD", -1, Kind::Button, 2400, 180, 2100, 495, 0, "SET &PASSWORD", Bold, kHelp,
+     "Tombol ini digunakan untuk merubah Password"},
+    {"fraUser", -1, Kind::Group, 120, 90, 4440, 1860, 0, "", Bold | Hidden},
+};
+
+// The change, in fraUser: the captions' texts are the chosen change's; the
+// commands in the group's bold.
+const ControlRow kUser[] = {
+    {"Label1", 0, Kind::Label, 150, 360, 1800, 255, 0, "", Bold},
+    {"txtFld", 0, Kind::Box, 1980, 315, 2280, 315, 30, "", Plain, kHelp},
+    {"Label1", 1, Kind::Label, 150, 780, 1800, 255, 0, "", Bold},
+    {"txtFld", 1, Kind::Box, 1980, 735, 2280, 315, 30, "", Plain, kHelp},
+    {"cmdSave", -1, Kind::Button, 1980, 1260, 1080, 375, 0, "&Simpan", ParentFont, kHelp,
+     "Tombol ini digunakan untuk menyimpan data"},
+    {"cmdCancel", -1, Kind::Button, 3180, 1260, 1080, 375, 0, "&Batal", ParentFont, kHelp,
+     "Tombol ini digunakan untuk membatalkan proses"},
+};
+
 }  // namespace
 
 frmUbahPWD::frmUbahPWD() : Form(QStringLiteral("frmUbahPWD"))
 {
-    design_.mdiChild = true;
-    design_.border = Forms::Border::FixedSingle;
-    design_.caption = QStringLiteral(" SET USER NAME - PASSWORD");
-    design_.width = 4800;
-    design_.height = kChoiceHeight;
-    setDesignFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
+    Forms::dialog::fixed(design_, QStringLiteral(" SET USER NAME - PASSWORD"), 4800, kChoiceHeight);
 }
 
 void frmUbahPWD::build(Forms::FormWindow *me)
 {
-    const QFont bold = Forms::font(QStringLiteral("Tahoma"), 8.25, true);
-    cmdUser = new QPushButton(QStringLiteral("SET &USER NAME"), me);
-    cmdUser->setFont(bold);
-    cmdUser->setToolTip(QStringLiteral("Tombol ini digunakan untuk merubah User Name"));
-    Forms::place(cmdUser, 180, 180, 2100, 495);
-    cmdPWD = new QPushButton(QStringLiteral("SET &PASSWORD"), me);
-    cmdPWD->setFont(bold);
-    cmdPWD->setToolTip(QStringLiteral("Tombol ini digunakan untuk merubah Password"));
-    Forms::place(cmdPWD, 2400, 180, 2100, 495);
-
-    fraUser = new QGroupBox(me);
-    fraUser->setFont(bold);
-    Forms::place(fraUser, 120, 90, 4440, 1860);
-    for (int i = 0; i < 2; ++i) {
-        Label1[i] = new QLabel(fraUser);
-        Label1[i]->setFont(bold);
-        Forms::place(Label1[i], 150, 360 + i * 420, 1800, 255);
-        txtFld[i] = new QLineEdit(fraUser);
-        txtFld[i]->setFont(Forms::font(QStringLiteral("Tahoma"), 8.25));
-        txtFld[i]->setMaxLength(30);
-        Forms::place(txtFld[i], 1980, 315 + i * 420, 2280, 315);
-    }
-    cmdSave = new QPushButton(QStringLiteral("&Simpan"), fraUser);
-    cmdSave->setToolTip(QStringLiteral("Tombol ini digunakan untuk menyimpan data"));
-    Forms::place(cmdSave, 1980, 1260, 1080, 375);
-    cmdCancel = new QPushButton(QStringLiteral("&Batal"), fraUser);
-    cmdCancel->setToolTip(QStringLiteral("Tombol ini digunakan untuk membatalkan proses"));
-    Forms::place(cmdCancel, 3180, 1260, 1080, 375);
-    fraUser->hide();
+    const QFont plain = Forms::dialog::plainFont();
+    Forms::makeControls(kChoice, me, &plain);
+    FORMS_BIND(me, cmdUser);
+    FORMS_BIND(me, cmdPWD);
+    FORMS_BIND(me, fraUser);
+    Forms::makeControls(kUser, fraUser, &plain);
+    Forms::bind(me, Label1, "Label1", Forms::Plain);  // the index in brackets
+    Forms::bind(me, txtFld, "txtFld", Forms::Plain);
+    FORMS_BIND(me, cmdSave);
+    FORMS_BIND(me, cmdCancel);
 
     // Enter in the old value moves on; Enter in the new value saves.
     box(txtFld[0], Forms::FreeText);
@@ -76,10 +79,8 @@ void frmUbahPWD::build(Forms::FormWindow *me)
 void frmUbahPWD::SetHelpContext()
 {
     HelpContextID = kHelp;
-    for (QWidget *w : {static_cast<QWidget *>(txtFld[0]), static_cast<QWidget *>(txtFld[1]),
-                       static_cast<QWidget *>(cmdUser), static_cast<QWidget *>(cmdPWD),
-                       static_cast<QWidget *>(cmdSave), static_cast<QWidget *>(cmdCancel)})
-        Forms::setHelpContext(w, kHelp);
+    Forms::setHelpContexts(kChoice, me());
+    Forms::setHelpContexts(kUser, me());
 }
 
 void frmUbahPWD::Form_Load()
