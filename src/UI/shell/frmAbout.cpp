@@ -2,13 +2,15 @@
 
 #include "Platform/ComError.h"
 #include "Platform/MessageService.h"
+#include "UI/forms/ControlTable.h"
 #include "UI/forms/Pictures.h"
-#include "Platform/Twips.h"
 #include "UI/mdlLIRNQEL.h"
 
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
+
+#include <initializer_list>
 
 namespace mb = Platform::mb;
 
@@ -16,6 +18,76 @@ namespace {
 
 constexpr int kValueBuffer = 1024;  // bytes, the terminating zero included
 constexpr int kStatusBarHeight = 285;  // twips
+
+using namespace Forms;  // the control table's row, kinds and styles
+
+// The white panel behind the emblem, the emblem and the frame of the titles.
+const ControlRow kWindow[] = {
+    {"Label4", -1, Kind::Label, 15, 30, 5640, 3045, 0, "", Plain},
+    {"Image1", -1, Kind::Picture, 630, 180, 4530, 2790, 0, "", Plain},
+    {"Frame1", -1, Kind::Frame, 15, 3105, 5640, 1035, 0, "", Plain},
+};
+
+// The program's name and its version, in Frame1.
+const ControlRow kTitles[] = {
+    {"Label1_1", -1, Kind::Label, 60, 150, 5520, 360, 0, "Pajak Pertambahan Nilai KOVA QEL", Centred},
+    {"Label1_0", -1, Kind::Label, 60, 540, 5520, 360, 0, "Version 3.0", Centred},
+};
+
+// The notice beneath the frame.
+const ControlRow kNotice[] = {
+    {"lblDisclaimer", -1, Kind::Label, 135, 4185, 3800, 240, 0, "Warning :", Bold},
+    {"Label3", -1, Kind::Label, 135, 4440, 3800, 240, 0, "Dilindungi undang-undang hak cipta.", Plain},
+    {"Label2", -1, Kind::Label, 135, 4680, 3800, 240, 0, "Dilarang menggandakan tanpa izin.", Plain},
+};
+
+// The two commands, each with its hint.
+const ControlRow kButtons[] = {
+    {"cmdOK", -1, Kind::Button, 4050, 4230, 1455, 375, 0, "&OK", Plain, 0, "Klik Tombol Ini Untuk Keluar"},
+    {"cmdSystem", -1, Kind::Button, 4050, 4680, 1455, 375, 0, "&System Info..", Plain, 0,
+     "Klik Tombol Ini Untuk Check Informasi System"},
+};
+
+// The panel behind the emblem: white and sunken.
+void whitePanel(QLabel *panel)
+{
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setBackColor(panel, Qt::white);
+}
+
+// The emblem, as high as the picture, centred along its top.
+void showEmblem(PictureBox *picture)
+{
+    picture->setStretch(false);
+    const QSize size = picture->size();
+    QPixmap canvas(size);
+    canvas.fill(Qt::transparent);
+    const QPixmap emblem = Pictures::emblem(QSize(size.height(), size.height()));
+    QPainter p(&canvas);
+    p.drawPixmap((size.width() - emblem.width()) / 2, 0, emblem);
+    p.end();
+    picture->setPicture(canvas);
+}
+
+// The titles in dark red.
+void colourTitles(std::initializer_list<QLabel *> titles)
+{
+    for (QLabel *title : titles)
+        setForeColor(title, QColor(128, 0, 0));
+}
+
+// The status bar with the program's name and version in one panel, placed
+// by Form_Resize.
+QStatusBar *statusBar(QWidget *parent, const QFont &font)
+{
+    auto *bar = new QStatusBar(parent);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    auto *panel = new QLabel(QStringLiteral("Zembra PPN KOVA QEL - Version 3.0"), bar);
+    panel->setFont(font);
+    bar->addWidget(panel, 1);
+    return bar;
+}
 
 }  // namespace
 
@@ -37,69 +109,28 @@ frmAbout::frmAbout() : Form(QStringLiteral("frmAbout"))
 
 void frmAbout::build(Forms::FormWindow *me)
 {
-    Label4 = new QLabel(me);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Forms::setBackColor(Label4, Qt::white);
-    Forms::place(Label4, 15, 30, 5640, 3045);
-
-    Image1 = new Forms::PictureBox(me);
-    Image1->setStretch(false);
-    Forms::place(Image1, 630, 180, 4530, 2790);
-    {
-        const QSize size(Platform::twipsToPixels(4530), Platform::twipsToPixels(2790));
-        QPixmap canvas(size);
-        canvas.fill(Qt::transparent);
-        const QPixmap emblem = Pictures::emblem(QSize(size.height(), size.height()));
-        QPainter p(&canvas);
-        p.drawPixmap((size.width() - emblem.width()) / 2, 0, emblem);
-        p.end();
-        Image1->setPicture(canvas);
-    }
-
-    Frame1 = new QFrame(me);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Forms::place(Frame1, 15, 3105, 5640, 1035);
+    Forms::makeControls(kWindow, me);
+    FORMS_BIND(me, Label4);
+    FORMS_BIND(me, Image1);
+    FORMS_BIND(me, Frame1);
     const QFont titleFont = Forms::font(QStringLiteral("Verdana"), 11.25, true);
-    const QColor titleColour(128, 0, 0);
-    Label1_1 = new QLabel(QStringLiteral("Pajak Pertambahan Nilai KOVA QEL"), Frame1);
-    Label1_1->setFont(titleFont);
-    Label1_1->setAlignment(Qt::AlignCenter);
-    Forms::setForeColor(Label1_1, titleColour);
-    Forms::place(Label1_1, 60, 150, 5520, 360);
-    Label1_0 = new QLabel(QStringLiteral("Version 3.0"), Frame1);
-    Label1_0->setFont(titleFont);
-    Label1_0->setAlignment(Qt::AlignCenter);
-    Forms::setForeColor(Label1_0, titleColour);
-    Forms::place(Label1_0, 60, 540, 5520, 360);
-
+    Forms::makeControls(kTitles, Frame1, &titleFont);
+    FORMS_BIND(me, Label1_1);
+    FORMS_BIND(me, Label1_0);
     const QFont notice = Forms::font(QStringLiteral("Tahoma"), 8.25);
-    lblDisclaimer = new QLabel(QStringLiteral("Warning :"), me);
-    lblDisclaimer->setFont(Forms::font(QStringLiteral("Tahoma"), 8.25, true));
-    Forms::place(lblDisclaimer, 135, 4185, 3800, 240);
-    Label3 = new QLabel(QStringLiteral("Dilindungi undang-undang hak cipta."), me);
-    Label3->setFont(notice);
-    Forms::place(Label3, 135, 4440, 3800, 240);
-    Label2 = new QLabel(QStringLiteral("Dilarang menggandakan tanpa izin."), me);
-    Label2->setFont(notice);
-    Forms::place(Label2, 135, 4680, 3800, 240);
-
+    Forms::makeControls(kNotice, me, &notice);
+    FORMS_BIND(me, lblDisclaimer);
+    FORMS_BIND(me, Label3);
+    FORMS_BIND(me, Label2);
     const QFont buttonFont = Forms::font(QStringLiteral("Verdana"), 6.75);
-    cmdOK = new QPushButton(QStringLiteral("&OK"), me);
-    cmdOK->setFont(buttonFont);
-    cmdOK->setToolTip(QStringLiteral("Klik Tombol Ini Untuk Keluar"));
-    Forms::place(cmdOK, 4050, 4230, 1455, 375);
-    cmdSystem = new QPushButton(QStringLiteral("&System Info.."), me);
-    cmdSystem->setFont(buttonFont);
-    cmdSystem->setToolTip(QStringLiteral("Klik Tombol Ini Untuk Check Informasi System"));
-    Forms::place(cmdSystem, 4050, 4680, 1455, 375);
+    Forms::makeControls(kButtons, me, &buttonFont);
+    FORMS_BIND(me, cmdOK);
+    FORMS_BIND(me, cmdSystem);
 
-    StatusBar1 = new QStatusBar(me);
-    StatusBar1->setSizeGripEnabled(false);
-    auto *panel = new QLabel(QStringLiteral("Zembra PPN KOVA QEL - Version 3.0"), StatusBar1);
-    panel->setFont(notice);
-    StatusBar1->addWidget(panel, 1);
+    whitePanel(Label4);
+    showEmblem(Image1);
+    colourTitles({Label1_1, Label1_0});
+    StatusBar1 = statusBar(me, notice);
 
     onClick(cmdOK, [this] { cmdOK_Click(); });
     onClick(cmdSystem, [this] { cmdSystem_Click(); });
