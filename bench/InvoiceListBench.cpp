@@ -210,7 +210,7 @@ il::InvoiceRow typedRow(sqlite3_stmt *st, long position)
 {
     il::InvoiceRow r;
     r.position = position;
-    for (const il::SelectFieldSpec &f : il::kSelectFields) {
+    for (const il::SelectFieldRow &f : il::kSelectFields) {
         switch (f.member.kind) {
         case il::RowMember::Text:
             r.*f.member.text = text(st, f.field);

@@ -40,13 +40,13 @@ enum class Kind {
     Text,
 };
 
-struct LineFieldSpec {
+struct LineFieldRow {
     LineField field;    // its place in the line
     const char *label;  // its label in the header line
     Kind kind;
 };
 
-inline constexpr LineFieldSpec kLineFields[kLineFieldCount] = {
+inline constexpr LineFieldRow kLineFields[kLineFieldCount] = {
     {KodeLampiran, "Kode Lampiran", Kind::Whole},
     {KodeTransaksi, "Kode Transaksi", Kind::Whole},
     {KodeStatus, "Kode Status", Kind::Whole},

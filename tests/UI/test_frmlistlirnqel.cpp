@@ -312,7 +312,7 @@ TEST_F(ListLIRNQELTest, TheColumnsShowTheirCaptionsWidthsAndAlignments)
     const QTreeWidgetItem *row = w.lvListDASK->topLevelItem(0);
     for (int c = 0; c < w.lvListDASK->columnCount(); ++c) {
         const ShownColumn &shown = kShownColumns[c];
-        const il::ColumnSpec &spec = il::kColumns[static_cast<std::size_t>(c)];
+        const il::ColumnRow &column = il::kColumns[static_cast<std::size_t>(c)];
         SCOPED_TRACE(testing::Message() << "column " << c + 1 << " \"" << shown.caption << '"');
         // As the clerk reads it.
         EXPECT_EQ(header->text(c), QString::fromUtf8(shown.caption));
@@ -321,16 +321,16 @@ TEST_F(ListLIRNQELTest, TheColumnsShowTheirCaptionsWidthsAndAlignments)
         EXPECT_EQ(rowAlignment.isValid() ? row->textAlignment(c) & Qt::AlignHorizontal_Mask : Qt::AlignLeft,
                   horizontal(shown.rows));
         // As the column table has it.
-        EXPECT_EQ(header->text(c), QString::fromUtf8(spec.caption));
-        EXPECT_EQ(w.lvListDASK->isColumnHidden(c), spec.hidden);
-        EXPECT_EQ(spec.width == 0, spec.hidden);
-        if (!spec.hidden) {
-            EXPECT_EQ(w.lvListDASK->columnWidth(c), Platform::twipsToPixels(spec.width));
+        EXPECT_EQ(header->text(c), QString::fromUtf8(column.caption));
+        EXPECT_EQ(w.lvListDASK->isColumnHidden(c), column.hidden);
+        EXPECT_EQ(column.width == 0, column.hidden);
+        if (!column.hidden) {
+            EXPECT_EQ(w.lvListDASK->columnWidth(c), Platform::twipsToPixels(column.width));
         }
-        EXPECT_EQ(rowAlignment.isValid(), bool(spec.alignment));
-        EXPECT_EQ(row->textAlignment(c), spec.alignment);
-        EXPECT_EQ(header->data(c, Qt::TextAlignmentRole).isValid(), bool(spec.captionAlignment));
-        EXPECT_EQ(header->textAlignment(c), spec.captionAlignment);
+        EXPECT_EQ(rowAlignment.isValid(), bool(column.alignment));
+        EXPECT_EQ(row->textAlignment(c), column.alignment);
+        EXPECT_EQ(header->data(c, Qt::TextAlignmentRole).isValid(), bool(column.captionAlignment));
+        EXPECT_EQ(header->textAlignment(c), column.captionAlignment);
     }
     if (const QString folder = qEnvironmentVariable("ZEMBRA_GRAB_DIR"); !folder.isEmpty())
         w.frame()->grab().save(QDir(folder).filePath(QStringLiteral("invoice-list-columns.png")));

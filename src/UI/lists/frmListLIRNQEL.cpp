@@ -22,7 +22,7 @@ void alignColumns(QTreeWidget *list)
     const QSignalBlocker quiet(list);
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = list->topLevelItem(i);
-        for (const il::ColumnSpec &c : il::kColumns) {
+        for (const il::ColumnRow &c : il::kColumns) {
             if (c.alignment)
                 item->setTextAlignment(c.column - 1, c.alignment);
         }

@@ -164,10 +164,10 @@ void frmListLIRNQEL::buildListArea(Forms::FormWindow *me)
     // top, above the list.
     lblJmlRec->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     std::vector<Forms::ListColumn> columns;
-    for (const il::ColumnSpec &c : il::kColumns)
+    for (const il::ColumnRow &c : il::kColumns)
         columns.push_back({c.caption, static_cast<double>(c.width)});
     Forms::setColumns(lvListDASK, columns);
-    for (const il::ColumnSpec &c : il::kColumns) {
+    for (const il::ColumnRow &c : il::kColumns) {
         if (c.hidden)
             lvListDASK->setColumnHidden(c.column - 1, true);
         if (c.captionAlignment)

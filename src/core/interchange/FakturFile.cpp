@@ -8,7 +8,7 @@ QString headerLine()
 {
     static const QString header = [] {
         QString line;
-        for (const FakturFields::LineFieldSpec &f : FakturFields::kLineFields) {
+        for (const FakturFields::LineFieldRow &f : FakturFields::kLineFields) {
             if (f.field > 0)
                 line += QLatin1Char(';');
             line += QLatin1String(f.label);

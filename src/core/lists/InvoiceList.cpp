@@ -245,7 +245,7 @@ SqlFilter fromWhere(const Criteria &c)
 // order from page to page.
 QString orderClause(const Order &o)
 {
-    const ColumnSpec *c = columnSpec(o.column);
+    const ColumnRow *c = columnRow(o.column);
     if (!c || !c->orderKey)
         return QString();
     const QString dir = o.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
@@ -262,7 +262,7 @@ InvoiceRow readRow(const Core::Row &values, long position, int corr)
 {
     InvoiceRow row;
     row.position = position;
-    for (const SelectFieldSpec &f : kSelectFields) {
+    for (const SelectFieldRow &f : kSelectFields) {
         const Platform::Value &value = values.at(f.field);
         switch (f.member.kind) {
         case RowMember::Text:
@@ -291,7 +291,7 @@ QString periodText(const InvoiceRow &r)
     return QStringLiteral("%1 - %2").arg(r.month, 2, 10, QLatin1Char('0')).arg(r.year);
 }
 
-constexpr bool inPlace(const std::array<ColumnSpec, kColumnCount> &columns)
+constexpr bool inPlace(const std::array<ColumnRow, kColumnCount> &columns)
 {
     for (int i = 0; i < kColumnCount; ++i)
         if (columns[static_cast<std::size_t>(i)].column != i + 1)
@@ -304,7 +304,7 @@ constexpr bool inPlace(const std::array<ColumnSpec, kColumnCount> &columns)
 constexpr Qt::Alignment kCentred = Qt::AlignCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
-constexpr std::array<ColumnSpec, kColumnCount> kColumns = {{
+constexpr std::array<ColumnRow, kColumnCount> kColumns = {{
     {ColNo, "No.", 600, false, {}, {}, nullptr, nullptr, positionText},
     {ColPartner, "N.P.W.P", 2000, false, {}, {}, "a.NPWP_PARTNER", nullptr, partnerText},
     {ColName, "Nama Lawan Transaksi", 2600, false, {}, {}, "a.Nama_Partner", nullptr,
@@ -331,7 +331,7 @@ constexpr std::array<ColumnSpec, kColumnCount> kColumns = {{
 }};
 static_assert(inPlace(kColumns), "each column stands at the place its number gives");
 
-const ColumnSpec *columnSpec(int column)
+const ColumnRow *columnRow(int column)
 {
     if (column < 1 || column > kColumnCount)
         return nullptr;
@@ -342,7 +342,7 @@ const QString &selectList()
 {
     static const QString select = [] {
         QString sql = QStringLiteral("SELECT ");
-        for (const SelectFieldSpec &f : kSelectFields) {
+        for (const SelectFieldRow &f : kSelectFields) {
             if (f.field > 0)
                 sql += QStringLiteral(", ");
             sql += QLatin1String(f.expression);
@@ -375,7 +375,7 @@ Platform::Result<QStringList> invoiceCodeNames(const Platform::ConnectionPtr &co
 
 bool sortable(int column)
 {
-    const ColumnSpec *c = columnSpec(column);
+    const ColumnRow *c = columnRow(column);
     return c && c->orderKey;
 }
 
@@ -442,7 +442,7 @@ ListRow listRow(const InvoiceRow &r)
     ListRow row;
     row.key = fakturKey(r);
     row.texts.reserve(kColumnCount);
-    for (const ColumnSpec &c : kColumns)
+    for (const ColumnRow &c : kColumns)
         row.texts << c.text(r);
     return row;
 }

@@ -107,7 +107,7 @@ constexpr int kColumnCount = ColOwnCorr;
 struct InvoiceRow;
 
 // One column of the list.
-struct ColumnSpec {
+struct ColumnRow {
     Column column;                   // its number: the row's place in kColumns, from 1
     const char *caption;
     int width;                       // twips
@@ -118,9 +118,9 @@ struct ColumnSpec {
     const char *thenKey;             // sorted next, in the same direction; null: none
     QString (*text)(const InvoiceRow &r);
 };
-extern const std::array<ColumnSpec, kColumnCount> kColumns;
+extern const std::array<ColumnRow, kColumnCount> kColumns;
 // The column of number `column` (from 1); null for any other number.
-const ColumnSpec *columnSpec(int column);
+const ColumnRow *columnRow(int column);
 
 // The order chosen by a column click; column 0 is none.
 struct Order {
@@ -228,13 +228,13 @@ constexpr RowMember numberIn(int InvoiceRow::*m) { return {RowMember::Number, nu
 constexpr RowMember amountIn(qint64 InvoiceRow::*m) { return {RowMember::Amount, nullptr, nullptr, m}; }
 
 // A field of the statement: its expression and the member its value fills.
-struct SelectFieldSpec {
+struct SelectFieldRow {
     SelectField field;  // its place in kSelectFields
     const char *expression;
     RowMember member;
 };
 
-inline constexpr std::array<SelectFieldSpec, kSelectFieldCount> kSelectFields = {{
+inline constexpr std::array<SelectFieldRow, kSelectFieldCount> kSelectFields = {{
     {FieldPartner, "a.NPWP_PARTNER", textIn(&InvoiceRow::partner)},
     {FieldName, "a.Nama_Partner", textIn(&InvoiceRow::partnerName)},
     {FieldBranch, "a.KodeCabang", textIn(&InvoiceRow::branch)},
@@ -255,10 +255,10 @@ inline constexpr std::array<SelectFieldSpec, kSelectFieldCount> kSelectFields = 
     {FieldCodeName, "d.KETERANGAN", textIn(&InvoiceRow::invoiceCodeName)},
 }};
 
-constexpr bool inPlace(const std::array<SelectFieldSpec, kSelectFieldCount> &fields)
+constexpr bool inPlace(const std::array<SelectFieldRow, kSelectFieldCount> &fields)
 {
     for (int i = 0; i < kSelectFieldCount; ++i) {
-        const SelectFieldSpec &f = fields[static_cast<std::size_t>(i)];
+        const SelectFieldRow &f = fields[static_cast<std::size_t>(i)];
         if (f.field != i || (f.member.text == nullptr) + (f.member.number == nullptr) + (f.member.amount == nullptr) != 2)
             return false;
     }
