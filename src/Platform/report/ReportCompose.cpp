@@ -1,4 +1,4 @@
-#include "Platform/report/ReportCompose.h"
+#include "Platform/report/ReportBands.h"
 
 #include "Platform/ComError.h"
 #include "Platform/report/Report.h"
@@ -12,63 +12,12 @@ namespace Platform::report::detail {
 
 namespace {
 
+// Beside the band's own overload below.
+using detail::translate;
+
 constexpr uint32_t kRunaway = hr::OBJECT_ERROR_BASE + 6;
 constexpr long kMaxPasses = 10'000'000;  // a Format that asks for ever more bands
 constexpr int kMaxDepth = 16;            // a sub-report that contains itself
-
-// The qualified names of the controls of a sub-report ("Frame.Control"),
-// made once for all its bands: the items share them.
-using QualifiedNames = std::unordered_map<const ControlDef *, QString>;
-
-// What a pass of a section printed of a control that stands where the
-// layout has it: the control, its qualified name and its text then.
-struct Snapshot {
-    const ControlDef *def;
-    const QString *name;
-    QString text;
-};
-
-// An item of a band of a section that holds sub-report frames, still to be
-// made: the snapshot of a control of a sub-report's band, moved by (dx, dy);
-// a piece of a vertical rule that runs past the band's edge runs from `from`
-// to `to` instead (in the band's own terms, as dy).
-struct Pending {
-    const Snapshot *snap;
-    int dx, dy;
-    int from, to;
-    bool piece;
-};
-
-// The qualified names, the snapshots and the pending items of the bands of
-// one report's body; the sub-reports' own, whose snapshots its pending items
-// name, are kept with them.
-struct Snapshots {
-    QualifiedNames names;
-    std::vector<Snapshot> all;
-    std::vector<Pending> pending;
-    std::vector<std::shared_ptr<const Snapshots>> kept;
-};
-using SnapshotsPtr = std::shared_ptr<Snapshots>;
-
-// One unbreakable strip of a page: items relative to its top, and the
-// repeated group headers that a continued page prints before it. A band of
-// a section in which nothing grew and no sub-report ran (a list's row, as a
-// rule) keeps only the snapshots of its controls, snaps->all[first, first +
-// count); a band of a section with frames, whose items are those of its
-// frames' bands, the pending items snaps->pending[first, first + count)
-// after its own items; either moved by (dx, dy). Those items are made where
-// the band is placed on its page, once.
-struct Band {
-    int height = 0;
-    std::vector<PrintedItem> items;
-    std::vector<std::shared_ptr<const std::vector<Band>>> headers;
-    std::shared_ptr<const Snapshots> snaps;
-    bool ofPending = false;
-    size_t first = 0, count = 0;
-    int dx = 0, dy = 0;
-
-    size_t itemCount() const { return items.size() + count; }
-};
 
 // Each item of the band still to be made, in its order, as a pending item
 // in the band's own terms.
@@ -168,11 +117,6 @@ private:
     std::vector<Grower> rows_;
 };
 
-void translate(PrintedItem &item, int dx, int dy)
-{
-    item.rect.translate(dx, dy);
-    item.line.translate(dx, dy);
-}
 
 // The box of a control that stands where the layout has it: a rule's runs
 // from end to end.
@@ -218,11 +162,14 @@ void make(PrintedItem &item, const Pending &p, int y)
     }
 }
 
-// Appends the band's items still to be made, moved down by y.
+}  // namespace
+
 void appendItems(std::vector<PrintedItem> &to, const Band &band, int y)
 {
     eachDeferred(band, [&](const Pending &p) { make(to.emplace_back(), p, y); });
 }
+
+namespace {
 
 // Moves the band's items by (dx, dy).
 void translate(Band &band, int dx, int dy)
@@ -245,8 +192,6 @@ void makeItems(Band &band)
     band.first = band.count = 0;
     band.dx = band.dy = 0;
 }
-
-std::vector<Band> composeBody(Report &report, const QString &prefix, int depth, bool topLevel);
 
 std::vector<Band> runSubReport(Report &sub, const QString &prefix, int depth)
 {
@@ -600,10 +545,8 @@ private:
     std::vector<size_t> pendingCounts_, next_;      // of each band: its pending items, the next one to fill
 };
 
-// Lays one pass of a section out: its can-grow texts and sub-report frames
-// grow and push down what lies below them; the section breaks between the
-// bands of its sub-reports only. Vertical rules that run past a break are cut
-// into one piece per band, so that they continue on the next page.
+}  // namespace
+
 void layoutSection(Section &section, const QString &prefix, int depth, std::vector<Band> &out,
                    const SnapshotsPtr &snaps)
 {
@@ -678,161 +621,6 @@ std::vector<Band> composeBody(Report &report, const QString &prefix, int depth, 
         }
     }
     return out;
-}
-
-void place(PrintedPage &page, const Band &band, int y)
-{
-    for (PrintedItem item : band.items) {
-        translate(item, 0, y);
-        page.items.push_back(std::move(item));
-    }
-    appendItems(page.items, band, y);
-}
-
-// The same for a band that is placed once: its items are moved, and what it
-// held goes.
-void placeOnce(PrintedPage &page, Band &band, int y)
-{
-    for (PrintedItem &item : band.items) {
-        translate(item, 0, y);
-        page.items.push_back(std::move(item));
-    }
-    appendItems(page.items, band, y);
-    std::vector<PrintedItem>().swap(band.items);
-    band.snaps.reset();
-    band.count = 0;
-}
-
-// The rules of a band broken from the rest of its list by a page break: the
-// vertical rules that end at the band's edge `edge` (its foot when `down`,
-// else its top) are drawn on to the nearest horizontal rule of the items
-// `rules` beyond that edge which spans them (the page footer's rule below the
-// band, the page header's above it), so that the columns are closed.
-void joinColumns(PrintedPage &page, std::pair<size_t, size_t> band, std::pair<size_t, size_t> rules, int edge,
-                 bool down)
-{
-    auto &items = page.items;
-    for (size_t i = band.first; i < band.second; ++i) {
-        PrintedItem &rule = items[i];
-        if (rule.kind != ControlKind::Line || rule.line.x1() != rule.line.x2())
-            continue;
-        const int x = rule.line.x1();
-        const int top = std::min(rule.line.y1(), rule.line.y2());
-        const int bottom = std::max(rule.line.y1(), rule.line.y2());
-        if ((down ? bottom : top) != edge)
-            continue;
-        std::optional<int> to;
-        for (size_t k = rules.first; k < rules.second; ++k) {
-            const PrintedItem &across = items[k];
-            if (across.kind != ControlKind::Line || across.line.y1() != across.line.y2() ||
-                x < std::min(across.line.x1(), across.line.x2()) || x > std::max(across.line.x1(), across.line.x2()))
-                continue;
-            const int y = across.line.y1();
-            if (down ? y >= edge && (!to || y < *to) : y <= edge && (!to || y > *to))
-                to = y;
-        }
-        if (!to)
-            continue;
-        rule.line = down ? QLine(x, top, x, *to) : QLine(x, *to, x, bottom);
-        rule.rect = QRect(rule.line.p1(), rule.line.p2()).normalized();
-    }
-}
-
-// The bands of one pass of a page header or footer, one after the other.
-int placeSection(Report &report, Section *section, PrintedPage &page, int y, bool atFoot, int pageHeight)
-{
-    if (!section)
-        return 0;
-    const Report::FormatPass pass = report.format(*section);
-    if (pass.cancel || !section->visible())
-        return 0;
-    std::vector<Band> bands;
-    layoutSection(*section, QString(), 0, bands, std::make_shared<Snapshots>());
-    int total = 0;
-    for (const Band &b : bands)
-        total += b.height;
-    int at = atFoot ? std::max(y, pageHeight - total) : y;
-    for (Band &b : bands) {
-        placeOnce(page, b, at);
-        at += b.height;
-    }
-    return total;
-}
-
-Section *firstOf(Report &report, SectionKind kind)
-{
-    for (Section &s : report.sections()) {
-        if (s.kind() == kind)
-            return &s;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-std::vector<PrintedPage> composePages(Report &report)
-{
-    if (report.onReportStart)
-        report.onReportStart();
-    std::vector<Band> bands = composeBody(report, QString(), 0, true);
-    const int pageHeight = qRound(pageLayoutOf(report.pageSettings()).paintRect(QPageLayout::Point).height() * 20);
-    Section *header = firstOf(report, SectionKind::PageHeader);
-    Section *footer = firstOf(report, SectionKind::PageFooter);
-    const int footerReserve = footer && footer->def().visible ? footer->def().height : 0;
-
-    std::vector<PrintedPage> pages;
-    size_t next = 0;
-    do {
-        const int number = int(pages.size()) + 1;
-        PrintedPage page;
-        report.setPageState(number, number - 1, false);
-        int y = placeSection(report, header, page, 0, false, pageHeight);
-        if (number > 1 && next < bands.size()) {
-            for (const auto &group : bands[next].headers) {
-                for (const Band &b : *group) {
-                    place(page, b, y);
-                    y += b.height;
-                }
-            }
-        }
-        const size_t headEnd = page.items.size();
-        const int bodyTop = y;
-        // The bands that fit, the first always: [next, end).
-        size_t end = next, count = 0;
-        for (int bottom = y; end < bands.size(); ++end) {
-            if (end > next && bottom + bands[end].height > pageHeight - footerReserve)
-                break;
-            bottom += bands[end].height;
-            count += bands[end].itemCount();
-        }
-        page.items.reserve(page.items.size() + count + (footer ? footer->controls().size() : 0));
-        size_t firstEnd = 0, lastBegin = 0;
-        const bool placed = next < end;
-        for (const size_t begin = next; next < end; ++next) {
-            Band &b = bands[next];
-            lastBegin = page.items.size();
-            placeOnce(page, b, y);
-            y += b.height;
-            if (next == begin)
-                firstEnd = page.items.size();
-        }
-        const size_t bodyEnd = page.items.size();
-        const bool continues = next < bands.size();
-        report.setPageState(number, number - 1, continues);
-        placeSection(report, footer, page, y, true, pageHeight);
-        // A list broken by the page: its columns reach the rules that close
-        // them, the page footer's below and the page header's above.
-        if (placed && number > 1)
-            joinColumns(page, {headEnd, firstEnd}, {0, headEnd}, bodyTop, false);
-        if (placed && continues)
-            joinColumns(page, {lastBegin, bodyEnd}, {bodyEnd, page.items.size()}, y, true);
-        pages.push_back(std::move(page));
-        if (report.onPageEnd)
-            report.onPageEnd();
-    } while (next < bands.size());
-    if (report.onReportEnd)
-        report.onReportEnd();
-    return pages;
 }
 
 }  // namespace Platform::report::detail
