@@ -46,6 +46,61 @@ TEST(Regional, DoubleAmountsRoundHalvesAwayFromZeroFirst)
         EXPECT_EQ(R::formatAmount(c.value), QString::fromLatin1(c.text)) << c.value;
 }
 
+// The same amount gives the same text whichever kind of value holds it: a
+// whole number, a stored whole number, a stored double (rounded first,
+// halves away from zero) and the text that reads as it.
+TEST(Regional, AnAmountReadsAlikeInEveryKindOfValue)
+{
+    struct Case {
+        double value;
+        const char *typed;  // the value as the regional rules write it
+        const char *text;
+    };
+    const Case cases[] = {
+        {0.0, "0", "0"},
+        {-0.0, "-0", "0"},
+        {1.0, "1", "1"},
+        {-1.0, "-1", "(1)"},
+        {999.0, "999", "999"},
+        {-999.0, "-999", "(999)"},
+        {1000.0, "1.000", "1.000"},
+        {-1000.0, "(1.000)", "(1.000)"},
+        {999999.0, "999.999", "999.999"},
+        {1000000.0, "1.000.000", "1.000.000"},
+        {-1234567.0, "-1.234.567", "(1.234.567)"},
+        {2147483648.0, "2.147.483.648", "2.147.483.648"},                    // 2^31
+        {-4294967297.0, "-4.294.967.297", "(4.294.967.297)"},
+        {999999999999999.0, "999.999.999.999.999", "999.999.999.999.999"},
+        {9007199254740992.0, "9.007.199.254.740.992", "9.007.199.254.740.992"},  // 2^53
+        {0.4, "0,4", "0"},
+        {-0.4, "-0,4", "0"},
+        {0.49999999999999994, "0,49999999999999994", "0"},  // just below a half
+        {0.5, "0,5", "1"},
+        {-0.5, "-0,5", "(1)"},
+        {1.5, "1,5", "2"},
+        {2.5, "2,5", "3"},
+        {-2.5, "(2,5)", "(3)"},
+        {999.4, "999,4", "999"},
+        {999.5, "999,5", "1.000"},
+        {-999.5, "-999,5", "(1.000)"},
+        {1234.49, "1.234,49", "1.234"},
+        {1000000.5, "1.000.000,5", "1.000.001"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString text = QString::fromLatin1(c.text);
+        if (c.value == std::trunc(c.value)) {
+            EXPECT_EQ(R::formatAmount(static_cast<long long>(c.value)), text);
+            EXPECT_EQ(R::amountText(QVariant(qlonglong(c.value))), text);
+            if (std::fabs(c.value) < 2147483648.0)
+                EXPECT_EQ(R::amountText(QVariant(int(c.value))), text) << "an int";
+        }
+        EXPECT_EQ(R::formatAmount(c.value), text);
+        EXPECT_EQ(R::amountText(QVariant(c.value)), text);
+        EXPECT_EQ(R::amountText(QVariant(QString::fromLatin1(c.typed))), text);
+    }
+}
+
 TEST(Regional, AStoredAmountIsShownByItsKind)
 {
     struct Case {
