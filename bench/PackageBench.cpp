@@ -91,7 +91,7 @@ BenchFile &file()
 
 QString target()
 {
-    return package::fullFileName(gFolder.path(), package::fileName(kNpwp, kPeriod.month, kPeriod.year, "0"));
+    return package::fullFileName(gFolder.path(), package::fileName(kNpwp, kPeriod.monthOfYear(), "0"));
 }
 
 // ---------------------------------------------------------------- direct side

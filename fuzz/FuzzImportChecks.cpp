@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const uint8_t pick = data[0];
     Core::importChecks::LineContext context;
-    context.month = 1 + pick % 12;
-    context.year = 2000 + pick % 10;
+    context.taxMonth = {1 + pick % 12, 2000 + pick % 10};
     context.kps = pick & 0x10;
     if (!(pick & 0x20))
         context.correction = pick % 3;

@@ -47,12 +47,12 @@ SqlFilter notDeletionMarker(const QString &alias)
     return {prefix(alias) + QStringLiteral("SPTFlag = 0"), {}};
 }
 
-SqlFilter attachmentInvoices(AttachmentList which, const QString &npwp, int month, int year, int corr)
+SqlFilter attachmentInvoices(AttachmentList which, const QString &npwp, const Platform::Period &period)
 {
-    const SqlFilter visible = CorrVisibilityFilter(corr);
+    const SqlFilter visible = CorrVisibilityFilter(period.corr);
     SqlFilter s;
     s.sql = QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE NPWP = ? AND MsPjk = ? AND ThPjk = ? AND JnsLamp = ?");
-    s.params = {npwp, month, year, which == AttachmentList::Lamp2 ? 2 : 1};
+    s.params = {npwp, period.month, period.year, which == AttachmentList::Lamp2 ? 2 : 1};
     if (which != AttachmentList::Lamp2) {
         s.sql += QStringLiteral(" AND JnsTransaksi = ?");
         s.params.push_back(which == AttachmentList::Lamp1A ? 1 : 2);

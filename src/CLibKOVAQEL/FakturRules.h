@@ -31,6 +31,7 @@
 // rule for a row already in memory.
 
 #include "Platform/DataAccess.h"
+#include "Platform/Period.h"
 
 #include <QString>
 
@@ -65,9 +66,10 @@ enum class AttachmentList {
 };
 
 // The statement of an attachment list: every column of the taxpayer's
-// DAT_FAKTUR rows of the period, of the list's attachment (and part), visible
-// in correction corr and no deletion marker, by invoice number.
-SqlFilter attachmentInvoices(AttachmentList which, const QString &npwp, int month, int year, int corr);
+// DAT_FAKTUR rows of the period's month, of the list's attachment (and
+// part), visible in the period's correction and no deletion marker, by
+// invoice number.
+SqlFilter attachmentInvoices(AttachmentList which, const QString &npwp, const Platform::Period &period);
 
 // The rule for a row in memory. A Null mark (nullopt) compares as SQL does:
 // it satisfies no comparison.

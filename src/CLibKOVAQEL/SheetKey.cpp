@@ -17,9 +17,9 @@ QString withoutLeadingZeros(const QString &digits)
 
 }  // namespace
 
-QString prefix(const QString &npwp, int month, int year, int corr)
+QString prefix(const QString &npwp, const Platform::Period &period)
 {
-    return QStringLiteral("%1;%2;%3;%4;").arg(npwp).arg(month).arg(year).arg(corr);
+    return QStringLiteral("%1;%2;%3;%4;").arg(npwp).arg(period.month).arg(period.year).arg(period.corr);
 }
 
 bool namesTaxpayer(const QString &keyNumber, const QString &npwp)

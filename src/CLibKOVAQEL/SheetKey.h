@@ -7,13 +7,15 @@
 // zeros; those are read as the taxpayer's too, and whatever writes such a
 // sheet again writes the number whole.
 
+#include "Platform/Period.h"
+
 #include <QString>
 
 namespace SheetKey {
 
-// "number;month;year;correction;", the month, year and correction as plain
-// decimal numbers.
-QString prefix(const QString &npwp, int month, int year, int corr);
+// "number;month;year;correction;", the period's month, year and correction
+// as plain decimal numbers.
+QString prefix(const QString &npwp, const Platform::Period &period);
 
 // Whether a key's number field names the taxpayer: as written now, or as
 // sheets stored earlier wrote it (the digits without their leading zeros).

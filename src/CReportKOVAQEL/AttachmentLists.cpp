@@ -78,13 +78,11 @@ QString dateText(const QVariant &v)
     return v.toString();  // a text that is no date prints as stored
 }
 
-QString amountOrEmpty(const QVariant &v) { return Platform::isNull(v) ? QString() : amountText(v); }
-
 // The invoices of the list: its attachment (and part) of the print's period,
 // visible in the print's correction, no deletion markers, by invoice number.
 Platform::RecordsetPtr query(const CetakContext &c, InvoiceList which)
 {
-    const FakturRules::SqlFilter s = FakturRules::attachmentInvoices(which, c.NPWP, c.MsPjk, c.ThPjk, c.CorrSeq);
+    const FakturRules::SqlFilter s = FakturRules::attachmentInvoices(which, c.NPWP, {c.MsPjk, c.ThPjk, c.CorrSeq});
     return c.Lib->getRecordset(c.Con, s.sql, s.params);
 }
 
@@ -139,9 +137,9 @@ void detailFormat(Report &r, ListState &list)
         });
         cell("tanggal", [&] { return dateText(field("TglFaktur")); });
         cell("nofpdiganti", [&] { return replacedNumberText(field("NoFPDiganti")); });
-        cell("dpp", [&] { return amountOrEmpty(field("JmlDPP")); });
-        cell("ppn", [&] { return amountOrEmpty(field("JmlPPN")); });
-        cell("ppnbm", [&] { return amountOrEmpty(field("JmlPPnBM")); });
+        cell("dpp", [&] { return Platform::Regional::amountText(field("JmlDPP")); });
+        cell("ppn", [&] { return Platform::Regional::amountText(field("JmlPPN")); });
+        cell("ppnbm", [&] { return Platform::Regional::amountText(field("JmlPPnBM")); });
         if (list.which != InvoiceList::Lamp2)
             cell("tgltagih", [&] { return plain(field("TglTagih")); });
         cell("tglsetorppn", [&] { return plain(field("TglSetorPPN")); });

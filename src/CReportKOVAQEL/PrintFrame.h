@@ -63,8 +63,8 @@ void pageSetup(Platform::report::Report &report, int leftMargin, Platform::repor
 // the run is shown as a step's failure.
 void showReport(Platform::report::Report &report);
 
-// Printed forms: "#,##0;(#,##0)" of a number or of a text that reads as one
-// (any other text as it stands; Null throws); the correction as "<n> (<words>)";
+// Printed forms: an amount as Platform::Regional::amountText shows it, a
+// Null amount failing as an invalid use of Null; the correction as "<n> (<words>)";
 // the taxpayer number as "@@.@@@.@@@.@-@@@.@@@"; the month as "00".
 QString amountText(const QVariant &v);
 QString correctionText(qint16 iCorrSeq);

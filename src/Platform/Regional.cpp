@@ -47,6 +47,20 @@ QString magnitudeDigits(long long value)
     return QString::number(magnitude);
 }
 
+// An amount of a double: rounded to whole units first, halves away from
+// zero; beyond the whole numbers by its digits.
+QString roundedAmountText(double value)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    const double rounded = std::round(value);
+    // Whole doubles below 2^63 convert exactly.
+    if (std::fabs(rounded) < 9223372036854775808.0)
+        return amountText(static_cast<long long>(rounded));
+    const QString digits = grouped(QString::number(std::fabs(rounded), 'f', 0));
+    return rounded < 0 ? QLatin1Char('(') + digits + QLatin1Char(')') : digits;
+}
+
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
 // Reads the body of a number (no sign, no blanks): digits, each "." between
@@ -150,24 +164,12 @@ std::optional<QDate> parseDate(const QString &text)
     return date;
 }
 
-QString formatAmount(long long value)
+QString amountText(long long value)
 {
     const QString digits = grouped(magnitudeDigits(value));
     if (value < 0)
         return QLatin1Char('(') + digits + QLatin1Char(')');
     return digits;
-}
-
-QString formatAmount(double value)
-{
-    if (!std::isfinite(value))
-        return QString::number(value);
-    const double rounded = std::round(value);  // halves away from zero
-    // Whole doubles below 2^63 convert exactly.
-    if (std::fabs(rounded) < 9223372036854775808.0)
-        return formatAmount(static_cast<long long>(rounded));
-    const QString digits = grouped(QString::number(std::fabs(rounded), 'f', 0));
-    return rounded < 0 ? QLatin1Char('(') + digits + QLatin1Char(')') : digits;
 }
 
 QString amountText(const QVariant &value)
@@ -177,7 +179,7 @@ QString amountText(const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::QString: {
         const std::optional<double> n = parseNumber(value.toString());
-        return n ? formatAmount(*n) : value.toString();
+        return n ? roundedAmountText(*n) : value.toString();
     }
     case QMetaType::LongLong:
     case QMetaType::Int:
@@ -185,8 +187,8 @@ QString amountText(const QVariant &value)
     case QMetaType::Long:
     case QMetaType::Short:
     case QMetaType::UShort:
-    case QMetaType::Bool: return formatAmount(value.toLongLong());
-    default: return formatAmount(value.toDouble());
+    case QMetaType::Bool: return amountText(value.toLongLong());
+    default: return roundedAmountText(value.toDouble());
     }
 }
 
@@ -209,7 +211,7 @@ std::optional<double> parseNumber(const QString &text)
 
     bool negative = false;
     if (t.front() == QLatin1Char('(') && t.back() == QLatin1Char(')')) {
-        // The bracketed form that formatAmount writes for negatives.
+        // The bracketed form that amountText writes for negatives.
         negative = true;
         t = t.mid(1, t.size() - 2);
     } else if (t.front() == QLatin1Char('-') || t.front() == QLatin1Char('+')) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <type_traits>
 
 namespace Platform::Regional {
 
@@ -27,14 +28,26 @@ QString formatDate(const QDate &d);
 // for 30 to 99 and 20xx below); nullopt when it is no date.
 std::optional<QDate> parseDate(const QString &text);
 
-// "#,##0;(#,##0)": whole units with "." grouping, negatives in brackets.
-QString formatAmount(double value);
-QString formatAmount(long long value);
-// "#,##0;(#,##0)" of a stored amount: a whole number exactly, any other
-// number rounded, a text read by the rules below (a text that holds no
-// number stays as it is); Null (or no value) gives the empty text.
+// An amount, "#,##0;(#,##0)": whole units with "." between groups of three,
+// a negative in brackets without its sign ("(1.500.000)"). The windows and
+// the printed forms show every amount through one of these two, by the kind
+// of value the amount comes as.
+//
+// A whole number, exactly (also beyond the 53 bits of a double).
+QString amountText(long long value);
+// A value as a field, a record or a box holds it: a whole number exactly;
+// any other number rounded to whole units first, halves away from zero
+// (2,5 gives "3", -2,5 "(3)"); a text read by parseNumber below and shown
+// so ("1.234,5" gives "1.235"), a text that holds no number as it is; Null
+// (or no value) the empty text.
 QString amountText(const QVariant &value);
-// "#,##0" (a leading "-" for negatives).
+// A number with a fraction is shown as a value, amountText(QVariant(x)):
+// taken as a whole number it would be cut instead of rounded.
+template <class T, std::enable_if_t<std::is_floating_point_v<T>, int> = 0>
+QString amountText(T value) = delete;
+
+// A count or a position, "#,##0": "." grouping, a leading "-" for a
+// negative. Not an amount.
 QString formatNumber(long long value);
 // Reads a number with "," as decimal separator and "." grouping; nullopt
 // when the text is not numeric.

@@ -84,7 +84,8 @@ TEST(PackageKill, AWriteKilledAtRandomLeavesTheOldOrTheNewPackage)
     ASSERT_FALSE(plainA.isEmpty());
 
     QTemporaryDir folder;
-    const QString target = package::fullFileName(folder.path(), package::fileName(kNpwp, 3, 2007, QStringLiteral("0")));
+    const QString target =
+        package::fullFileName(folder.path(), package::fileName(kNpwp, {3, 2007}, QStringLiteral("0")));
     const QString password = package::password(target);
     std::mt19937 random(std::random_device{}());
     bool written = false;

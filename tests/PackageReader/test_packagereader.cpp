@@ -61,7 +61,7 @@ TEST(PackageReader, GivesBackThePlainTextAndRefusesARenamedPackage)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString name = Core::package::fileName(QStringLiteral("012345678901000"), 3, 2007, QStringLiteral("1"));
+    const QString name = Core::package::fileName(QStringLiteral("012345678901000"), {3, 2007}, QStringLiteral("1"));
     const QString path = dir.filePath(name);
     const QString plain = packageOf(QStringLiteral("012345678901000"), QStringLiteral("0303"), 1);
     seal(path, plain);
@@ -71,7 +71,7 @@ TEST(PackageReader, GivesBackThePlainTextAndRefusesARenamedPackage)
     EXPECT_EQ(QString::fromUtf8(ok.out), plain);
 
     // Another name gives another password.
-    const QString renamed = dir.filePath(Core::package::fileName(QStringLiteral("012345678901000"), 3, 2007,
+    const QString renamed = dir.filePath(Core::package::fileName(QStringLiteral("012345678901000"), {3, 2007},
                                                                  QStringLiteral("2")));
     ASSERT_TRUE(QFile::rename(path, renamed));
     const ReaderRun wrong = read(renamed);
@@ -88,7 +88,7 @@ TEST(PackageReader, GivesBackThePlainTextAndRefusesARenamedPackage)
 TEST(PackageReader, ADamagedPackageIsRefused)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(Core::package::fileName(QStringLiteral("012345678901000"), 3, 2007,
+    const QString path = dir.filePath(Core::package::fileName(QStringLiteral("012345678901000"), {3, 2007},
                                                               QStringLiteral("1")));
     const QString plain = packageOf(QStringLiteral("012345678901000"), QStringLiteral("0303"), 1);
     // A fixed IV and salt, so the damage falls on the same bytes each run.
@@ -120,7 +120,7 @@ TEST(PackageReader, ADamagedPackageIsRefused)
 TEST(PackageReader, APackageOfAnotherReturnThanItsNameIsRefused)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(Core::package::fileName(QStringLiteral("012345678901000"), 3, 2007,
+    const QString path = dir.filePath(Core::package::fileName(QStringLiteral("012345678901000"), {3, 2007},
                                                               QStringLiteral("1")));
     const struct {
         QString plain;

@@ -4,10 +4,22 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 namespace R = Platform::Regional;
 
 namespace {
+
+// Whether R::amountText takes a T.
+template <class T, class = void>
+struct TakesAmount : std::false_type {};
+template <class T>
+struct TakesAmount<T, std::void_t<decltype(R::amountText(std::declval<T>()))>> : std::true_type {};
+
+// A double would be cut, not rounded, as a whole number: it goes as a value.
+static_assert(TakesAmount<long long>::value && TakesAmount<int>::value && TakesAmount<QVariant>::value &&
+              TakesAmount<QString>::value && !TakesAmount<double>::value && !TakesAmount<float>::value);
 
 TEST(Regional, AmountsAreWholeUnitsGroupedWithNegativesInBrackets)
 {
@@ -29,7 +41,7 @@ TEST(Regional, AmountsAreWholeUnitsGroupedWithNegativesInBrackets)
         {std::numeric_limits<long long>::min(), "(9.223.372.036.854.775.808)"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(R::formatAmount(c.value), QString::fromLatin1(c.text)) << c.value;
+        EXPECT_EQ(R::amountText(c.value), QString::fromLatin1(c.text)) << c.value;
 }
 
 TEST(Regional, DoubleAmountsRoundHalvesAwayFromZeroFirst)
@@ -43,7 +55,7 @@ TEST(Regional, DoubleAmountsRoundHalvesAwayFromZeroFirst)
         {-1e20, "(100.000.000.000.000.000.000)"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(R::formatAmount(c.value), QString::fromLatin1(c.text)) << c.value;
+        EXPECT_EQ(R::amountText(QVariant(c.value)), QString::fromLatin1(c.text)) << c.value;
 }
 
 // The same amount gives the same text whichever kind of value holds it: a
@@ -90,12 +102,12 @@ TEST(Regional, AnAmountReadsAlikeInEveryKindOfValue)
         SCOPED_TRACE(c.typed);
         const QString text = QString::fromLatin1(c.text);
         if (c.value == std::trunc(c.value)) {
-            EXPECT_EQ(R::formatAmount(static_cast<long long>(c.value)), text);
+            EXPECT_EQ(R::amountText(static_cast<long long>(c.value)), text);
             EXPECT_EQ(R::amountText(QVariant(qlonglong(c.value))), text);
-            if (std::fabs(c.value) < 2147483648.0)
+            if (std::fabs(c.value) < 2147483648.0) {
                 EXPECT_EQ(R::amountText(QVariant(int(c.value))), text) << "an int";
+            }
         }
-        EXPECT_EQ(R::formatAmount(c.value), text);
         EXPECT_EQ(R::amountText(QVariant(c.value)), text);
         EXPECT_EQ(R::amountText(QVariant(QString::fromLatin1(c.typed))), text);
     }

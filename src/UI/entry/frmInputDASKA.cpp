@@ -110,7 +110,7 @@ void frmInputDASKA::Form_Load()
     cmbDiganti->clear();
     cmbDiganti->addItems({QString(), kReplacedStandardText, kReplacedTreatedText});
     cmbDiganti->setCurrentIndex(ReplacedNone);
-    const QDate payment = paymentDefault(iMasaPjk, iTahunPjk, true);
+    const QDate payment = paymentDefault(period().monthOfYear(), true);
     DTSetorPPN->setDate(payment);
     DTSetorPPNBM->setDate(payment);
     kindTag_.clear();
@@ -188,7 +188,7 @@ void frmInputDASKA::fillBoxes(const FakturRow &r)
     const std::pair<int, QVariant> amounts[] = {{BoxDPP, r.JmlDPP}, {BoxPPN, r.JmlPPN}, {BoxPPnBM, r.JmlPPnBM}};
     for (const auto &[box, value] : amounts) {
         if (!Platform::isNull(value))
-            txtInput[static_cast<std::size_t>(box)]->setText(showAmount(value.toDouble()));
+            txtInput[static_cast<std::size_t>(box)]->setText(Platform::Regional::amountText(value));
     }
     setIf(txtInput[BoxInvoiceCode], textOf(r.KodeJnsFaktur));  // two characters: the status digit stays out
     setIf(txtInput[BoxBranch], textOf(r.KodeCabang));
@@ -246,7 +246,7 @@ void frmInputDASKA::fillNumber(const FakturRow &r)
 
 void frmInputDASKA::fillDates(const FakturRow &r)
 {
-    const QDate fallback = defaultInvoiceDate(Platform::Regional::today(), iMasaPjk, iTahunPjk);
+    const QDate fallback = defaultInvoiceDate(Platform::Regional::today(), period().monthOfYear());
     if (const std::optional<QDate> d = dateOf(r.TglFaktur))
         dtTglFktr->setDate(*d);
     else if (fallback.isValid())

@@ -277,7 +277,8 @@ void frmCreateFile::cmdEkspor_Click()
     if (!Platform::isDigits(correction))
         return;
     const Platform::Period p = period();
-    const QString name = package::fullFileName(LblLokasi->text(), package::fileName(gNPWP, p.month, p.year, correction));
+    const QString name =
+        package::fullFileName(LblLokasi->text(), package::fileName(gNPWP, p.monthOfYear(), correction));
     BuatPaketSPT(static_cast<qint16>(p.month), static_cast<qint16>(p.year), static_cast<qint16>(p.corr), name);
 }
 

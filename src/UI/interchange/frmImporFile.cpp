@@ -151,7 +151,7 @@ void frmImporFile::Form_Load()
 
 Core::importChecks::LineContext frmImporFile::chosen() const
 {
-    return {cboMsPjk->currentIndex() + 1, dtThPjk->date().year(), runs::lineNumber(txtPemb->text()), gOptKPS != 0};
+    return {{cboMsPjk->currentIndex() + 1, dtThPjk->date().year()}, runs::lineNumber(txtPemb->text()), gOptKPS != 0};
 }
 
 // ------------------------------------------------------------------ the commands
@@ -209,13 +209,14 @@ void frmImporFile::cmdImpor_Click()
     const Core::importChecks::LineContext c = chosen();
     if (c.correction && *c.correction > 0) {
         // Correction 0 needs no return; a later one must exist.
-        const Platform::Result<bool> exists = runs::returnExists(gCon, *gLib, gNPWP, {c.month, c.year, *c.correction});
+        const Platform::Period period{c.taxMonth.month, c.taxMonth.year, *c.correction};
+        const Platform::Result<bool> exists = runs::returnExists(gCon, *gLib, gNPWP, period);
         if (!exists.ok()) {
             exists.show();
             return;
         }
         if (!*exists) {
-            const Core::Refusal m = runs::missingReturn(cboMsPjk->currentText(), c.year, *c.correction);
+            const Core::Refusal m = runs::missingReturn(period);
             Platform::MsgBox(m.text, m.style, m.title);
             return;
         }

@@ -80,7 +80,7 @@ void frmPosting::cmdEkspor_Click()
     if (!isLoaded())
         return;
     const Platform::Period p = period();
-    const QString message = dialogs::postedMessage(cboMsPjk->currentText(), p.year, txtCorrSeq->text());
+    const QString message = dialogs::postedMessage(p.monthOfYear(), txtCorrSeq->text());
     const bool posted = PostingSPT(p, *this, 1);
     if (posted)
         Platform::MsgBox(message, mb::Information, dialogs::kInfoTitle);

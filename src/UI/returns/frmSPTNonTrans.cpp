@@ -89,17 +89,16 @@ void frmSPTNonTrans::cmdCreate_Click()
     if (!isLoaded())
         return;
     const Platform::Period p = period();
-    const QString month = cboMsPjk->currentText();
     const QString corr = txtCorrSeq->text();
     const Platform::Result<bool> empty = dialogs::isPeriodEmpty(gCon, *gLib, p);
     empty.show();
     if (!empty.valueOr(false)) {
-        Platform::MsgBox(dialogs::nonTransRefusedMessage(month, p.year, corr), mb::Exclamation, dialogs::kInfoTitle);
+        Platform::MsgBox(dialogs::nonTransRefusedMessage(p.monthOfYear(), corr), mb::Exclamation, dialogs::kInfoTitle);
         return;
     }
     const bool posted = PostingSPT(p, *this, 0);
     if (posted)
-        Platform::MsgBox(dialogs::nonTransDoneMessage(month, p.year, corr), mb::Information, dialogs::kInfoTitle);
+        Platform::MsgBox(dialogs::nonTransDoneMessage(p.monthOfYear(), corr), mb::Information, dialogs::kInfoTitle);
     if (isLoaded())
         pbStatus->setValue(0);
 }

@@ -123,24 +123,23 @@ void frmSettingSPT::cmdOpen_Click()
 {
     if (!isLoaded())
         return;
-    const int month = cboMsPjk->currentIndex() + 1;
-    const int year = dtThPjk->date().year();
+    const Platform::MonthOfYear taxMonth{cboMsPjk->currentIndex() + 1, dtThPjk->date().year()};
     const QString corr = txtCorrSeq->text();
-    const Platform::Result<choice::Lookup> found = choice::findMainSheet(gCon, *gLib, gNPWP, month, year, corr);
+    const Platform::Result<choice::Lookup> found = choice::findMainSheet(gCon, *gLib, gNPWP, taxMonth, corr);
     if (!found.ok()) {
         found.show();
         return;
     }
     switch (*found) {
     case choice::Lookup::Missing:
-        Platform::MsgBox(choice::notFoundMessage(cboMsPjk->currentText(), year, corr), mb::Information,
+        Platform::MsgBox(choice::notFoundMessage(taxMonth, corr), mb::Information,
                          choice::kChooserCaption);
         return;
     case choice::Lookup::Found:
         break;
     }
     frmKonfirmasi &confirmation = frmKonfirmasi::instance();
-    confirmation.Tag = choice::tagText(month, year, corr);
+    confirmation.Tag = choice::tagText(taxMonth, corr);
     confirmation.ShowModal();
     // Also after Cancel: the return opened before (if any) can be worked on.
     frmMain::instance().ShowReturnChosen();

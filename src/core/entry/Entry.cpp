@@ -47,8 +47,6 @@ int EntryValues::kindDigit() const
 
 std::optional<double> readAmount(const QString &text) { return Platform::Regional::parseNumber(text); }
 
-QString showAmount(double value) { return Platform::Regional::formatAmount(value); }
-
 QString editAmount(double value) { return plainNumber(std::round(value)); }
 
 std::optional<QString> ppnDefault(const QString &dpp)
@@ -69,14 +67,16 @@ std::optional<QString> negativeOf(const QString &text)
 
 QString yearDigitsOf(int year) { return QString::number(year).mid(2, 2); }
 
-QDate paymentDefault(int month, int year, bool attachmentOne)
+QDate paymentDefault(const Platform::MonthOfYear &taxMonth, bool attachmentOne)
 {
+    const auto [month, year] = taxMonth;
     const int day = attachmentOne ? 7 : 15;
     return month < 12 ? QDate(year, month + 1, day) : QDate(year + 1, 1, day);
 }
 
-QDate defaultInvoiceDate(const QDate &today, int month, int year)
+QDate defaultInvoiceDate(const QDate &today, const Platform::MonthOfYear &taxMonth)
 {
+    const auto [month, year] = taxMonth;
     const QDate first(year, month, 1);
     if (!first.isValid())
         return QDate();

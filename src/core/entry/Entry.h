@@ -163,8 +163,6 @@ struct EntryValues {
 // leading "-" or brackets for a negative, blanks around it; nullopt when the
 // text is no number (an empty box included).
 std::optional<double> readAmount(const QString &text);
-// "#,##0;(#,##0)": the display form of an amount box.
-QString showAmount(double value);
 // "###0": the editing form (no grouping, a leading "-").
 QString editAmount(double value);
 // The PPN default of a DPP: the whole part, rounded down, of DPP x 10 / 100,
@@ -178,9 +176,9 @@ std::optional<QString> negativeOf(const QString &text);
 // The last two digits of a year ("07" for 2007).
 QString yearDigitsOf(int year);
 // The 7th (attachment 1) or 15th (any other) of the month after the tax month.
-QDate paymentDefault(int month, int year, bool attachmentOne);
+QDate paymentDefault(const Platform::MonthOfYear &taxMonth, bool attachmentOne);
 // Today's day in the tax month; a day the month lacks gives its last day.
-QDate defaultInvoiceDate(const QDate &today, int month, int year);
+QDate defaultInvoiceDate(const QDate &today, const Platform::MonthOfYear &taxMonth);
 
 // The stored document kind of the dialog's values: K for 1, 2, 3; K and the
 // replaced index for 4 and 5 (41, 42, 51, 52).

@@ -1,5 +1,6 @@
 #include "core/entry/EntryLayout.h"
 
+#include "Platform/Regional.h"
 #include "Platform/Text.h"
 
 namespace Core::entry {
@@ -271,7 +272,7 @@ Layout attachmentLayout(const LayoutState &s)
         l[BoxTransactionText].text = QString();
         l[BillingDate].mask = kMaskBilling;
     }
-    const QDate payment = paymentDefault(s.period.month, s.period.year, first);
+    const QDate payment = paymentDefault(s.period.monthOfYear(), first);
     if (!s.ppnDateEnabled)
         l[PPNDate].date = payment;
     if (!s.ppnbmDateEnabled)
@@ -331,11 +332,7 @@ QString amountOnEntry(const QString &text)
     return v ? editAmount(*v) : text;
 }
 
-QString amountShown(const QString &text)
-{
-    const std::optional<double> v = readAmount(text);
-    return v ? showAmount(*v) : text;
-}
+QString amountShown(const QString &text) { return Platform::Regional::amountText(text); }
 
 std::optional<QString> amountOnLeave(const QString &text, bool creditNote)
 {
@@ -346,10 +343,9 @@ std::optional<QString> amountOnLeave(const QString &text, bool creditNote)
             return std::nullopt;
         t = *negative;
     }
-    const std::optional<double> v = readAmount(t);
-    if (!v)
+    if (!readAmount(t))
         return std::nullopt;
-    return showAmount(*v);
+    return Platform::Regional::amountText(t);
 }
 
 }  // namespace Core::entry

@@ -157,7 +157,7 @@ const std::vector<LineRule> kRules = {
      }},
     {"the year digits against the chosen year", {&kDigit, &kDigitTahun, &kDigitPengganti},
      [](const Line &l, const LineContext &c) -> const QString * {
-         const QString y = QString::number(c.year).mid(2, 2);
+         const QString y = QString::number(c.taxMonth.year).mid(2, 2);
          const QString digits = l.text(DigitTahun);
          if (!l.has(DigitTahun) || trimBlanks(digits).size() != 2)
              return l.kindIsNot(3) && l.kindIsNot(2) ? &kDigit : nullptr;
@@ -189,7 +189,7 @@ const std::vector<LineRule> kRules = {
          if (!date)
              return &kTglFaktur;
          const std::optional<double> &kind = l.kind();
-         const int m = 12 * (date->year() - c.year) + (date->month() - c.month);
+         const int m = 12 * (date->year() - c.taxMonth.year) + (date->month() - c.taxMonth.month);
          const bool late = !kind || (*kind != 5 && !c.kps) ? m != 0 : *kind != 5 ? m > 0 : m < 0;
          return late ? &kTglMasa : nullptr;
      }},
@@ -198,7 +198,7 @@ const std::vector<LineRule> kRules = {
          const Num month = l.number(MasaPajak);
          if (!month.value || *month.value < 1 || *month.value > 12)
              return &kMasa;
-         return *month.value != c.month ? &kMasaBeda : nullptr;
+         return *month.value != c.taxMonth.month ? &kMasaBeda : nullptr;
      }},
     {"year", {&kTahunNumerik, &kTahun4, &kTahunBeda},
      [](const Line &l, const LineContext &c) -> const QString * {
@@ -207,7 +207,7 @@ const std::vector<LineRule> kRules = {
              return &kTahunNumerik;
          if (!year.present || l.text(TahunPajak).size() != 4)
              return &kTahun4;
-         return *year.value != c.year ? &kTahunBeda : nullptr;
+         return *year.value != c.taxMonth.year ? &kTahunBeda : nullptr;
      }},
     {"correction", {&kPembNumerik, &kPemb2, &kPembBeda},
      [](const Line &l, const LineContext &c) -> const QString * {

@@ -16,6 +16,8 @@
 // digits only ("3,4" is no month); the amounts are digits with an optional
 // sign, "." between groups of three and "," before the decimals.
 
+#include "Platform/Period.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -27,8 +29,7 @@ namespace Core::importChecks {
 
 // What the check takes of the import window besides the line.
 struct LineContext {
-    int month = 1;                  // the chosen tax month, 1 to 12
-    int year = 2005;                // the chosen tax year
+    Platform::MonthOfYear taxMonth{1, 2005};  // the chosen tax month and year
     std::optional<int> correction;  // the chosen correction; empty when its box cannot be read
     bool kps = false;               // the taxpayer is a KPS (gOptKPS not 0)
 };

@@ -164,10 +164,11 @@ Platform::Result<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQ
     return row->has_value();
 }
 
-Refusal missingReturn(const QString &monthName, int year, int correction)
+Refusal missingReturn(const Platform::Period &period)
 {
-    return {QStringLiteral("Data SPT PPN KOVA QEL untuk masa : ") + monthName + QLatin1Char(' ') +
-                QString::number(year) + QStringLiteral(" Pembetulan Ke-") + QString::number(correction) +
+    return {QStringLiteral("Data SPT PPN KOVA QEL untuk masa : ") + Platform::Regional::monthName(period.month) +
+                QLatin1Char(' ') + QString::number(period.year) + QStringLiteral(" Pembetulan Ke-") +
+                QString::number(period.corr) +
                 QStringLiteral(" belum ada\r\nUntuk membuat  !"),
             mb::Critical, kConfirmTitle};
 }
@@ -200,7 +201,8 @@ RunResult importInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, co
             const QString number = FakturRules::importStoresSerialOnly(kind) ? f[NoSeri] : f[DigitTahun] + f[NoSeri];
             QString branch = f[KodeCabang];
             const Platform::Told<QString> check =
-                lib.checkFaktur(con, npwp, number, static_cast<short>(context.month), static_cast<short>(context.year),
+                lib.checkFaktur(con, npwp, number, static_cast<short>(context.taxMonth.month),
+                                static_cast<short>(context.taxMonth.year),
                                 static_cast<short>(f[Pembetulan].toInt()), branch, static_cast<short>(kind),
                                 f[NpwpLawan]);
             told.add(check.told);

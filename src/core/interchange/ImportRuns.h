@@ -101,8 +101,9 @@ RunResult viewInvoices(const ClsLoadText &text, const Range &range, const import
 // library gives it.
 Platform::Result<bool> returnExists(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                                     const Platform::Period &period);
-// "Data SPT PPN KOVA QEL untuk masa : <month> <year> Pembetulan Ke-<n> belum ada" and "Untuk membuat  !".
-Refusal missingReturn(const QString &monthName, int year, int correction);
+// "Data SPT PPN KOVA QEL untuk masa : <month> <year> Pembetulan Ke-<n> belum ada" and "Untuk membuat  !",
+// the month by its name, as the month list shows it.
+Refusal missingReturn(const Platform::Period &period);
 
 // The invoice import run over the range: each valid line is checked against
 // the stored invoices (ClsKOVAQEL::checkFaktur) and stored

@@ -242,9 +242,10 @@ QString inCodePage(const QString &text)
 
 }  // namespace
 
-QString fileName(const QString &npwp, int month, int year, const QString &correction)
+QString fileName(const QString &npwp, const Platform::MonthOfYear &taxMonth, const QString &correction)
 {
-    return npwp + twoDigits(month) + twoDigits(month) + QString::number(year) + correction + kFormCode;
+    const QString month = twoDigits(taxMonth.month);
+    return npwp + month + month + QString::number(taxMonth.year) + correction + kFormCode;
 }
 
 QString fullFileName(const QString &folder, const QString &name) { return folder + QLatin1Char('/') + name; }

@@ -23,6 +23,7 @@
 
 #include "Platform/DataAccessFwd.h"
 #include "Platform/Outcome.h"
+#include "Platform/Period.h"
 #include "core/returns/Posting.h"
 
 #include <QByteArray>
@@ -41,8 +42,9 @@ inline const QString kNotMade = QStringLiteral("Paket data pelaporan SPT tidak d
 inline const QString kNoProfile = QStringLiteral("Profil Wajib Pajak dengan NPWP %1 belum ada.");
 
 // The name of the package file: the taxpayer number, the month as two digits
-// twice, the year, the correction as typed, the form code and extension.
-QString fileName(const QString &npwp, int month, int year, const QString &correction);
+// twice, the year, the correction as typed (a typed "01" stays "01"), the
+// form code and extension.
+QString fileName(const QString &npwp, const Platform::MonthOfYear &taxMonth, const QString &correction);
 // The folder text, the separator and the name.
 QString fullFileName(const QString &folder, const QString &name);
 

@@ -285,7 +285,7 @@ InvoiceRow readRow(const Core::Row &values, long position, int corr)
 
 QString positionText(const InvoiceRow &r) { return Platform::Regional::formatNumber(r.position); }
 QString partnerText(const InvoiceRow &r) { return FormatNPWP(r.partner); }
-QString dppText(const InvoiceRow &r) { return Platform::Regional::formatAmount(static_cast<long long>(r.dpp)); }
+QString dppText(const InvoiceRow &r) { return Platform::Regional::amountText(r.dpp); }
 QString periodText(const InvoiceRow &r)
 {
     return QStringLiteral("%1 - %2").arg(r.month, 2, 10, QLatin1Char('0')).arg(r.year);

@@ -79,7 +79,7 @@ QString periodText(const Platform::Period &p)
 Platform::Result<Platform::RecordsetPtr> queryInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
                                                        Listing which, const QString &npwp, const Platform::Period &p)
 {
-    const FakturRules::SqlFilter s = FakturRules::attachmentInvoices(which, npwp, p.month, p.year, p.corr);
+    const FakturRules::SqlFilter s = FakturRules::attachmentInvoices(which, npwp, p);
     return Statements(con, lib).open(s.sql, s.params);
 }
 

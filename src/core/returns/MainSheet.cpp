@@ -119,8 +119,9 @@ QString periodLabel(const Return &r)
 
 QString correctionLabel(const Return &r) { return QStringLiteral(": ") + QString::number(r.period.corr); }
 
-QDate defaultReportDate(int month, int year)
+QDate defaultReportDate(const Platform::MonthOfYear &taxMonth)
 {
+    const auto [month, year] = taxMonth;
     return month == 12 ? QDate(year + 1, 1, 20) : QDate(year, month + 1, 20);
 }
 
@@ -215,7 +216,7 @@ Sheet load(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Return &r)
             return f.outcome();
         const QString stored = f->toString();
         if (stored.isEmpty())
-            return defaultReportDate(r.period.month, r.period.year);
+            return defaultReportDate(r.period.monthOfYear());
         const std::optional<QDate> d = Regional::parseDate(stored);
         if (!d)
             return runTime::typeMismatch();

@@ -90,7 +90,7 @@ QString correctionLabel(const Return &r);
 
 // The report date of a sheet that holds none: the 20th of the month after
 // the tax month (January of the next year after December).
-QDate defaultReportDate(int month, int year);
+QDate defaultReportDate(const Platform::MonthOfYear &taxMonth);
 
 // ------------------------------------------------------------------ the notes
 

@@ -163,7 +163,7 @@ const std::array<SheetKind, 3> &sheets()
 
 QString keyPrefix(const QString &npwp, const Platform::Period &period)
 {
-    return SheetKey::prefix(npwp, period.month, period.year, period.corr);
+    return SheetKey::prefix(npwp, period);
 }
 
 QString initialValues(SheetIndex sheet, const QString &npwp, const Platform::Period &period, const QDate &today)

@@ -73,22 +73,32 @@ Platform::Result<bool> isPeriodEmpty(const Platform::ConnectionPtr &con, ClsKOVA
     return !*holds;
 }
 
-QString postedMessage(const QString &monthText, int year, const QString &corrText)
+namespace {
+
+// "<month name> <year>".
+QString monthAndYear(const Platform::MonthOfYear &taxMonth)
 {
-    return QStringLiteral("Posting data masa : ") + monthText + QLatin1Char(' ') + QString::number(year)
-           + QStringLiteral(", pembetulan ") + corrText + QStringLiteral(" telah selesai");
+    return Platform::Regional::monthName(taxMonth.month) + QLatin1Char(' ') + QString::number(taxMonth.year);
 }
 
-QString nonTransDoneMessage(const QString &monthText, int year, const QString &corrText)
+}  // namespace
+
+QString postedMessage(const Platform::MonthOfYear &taxMonth, const QString &corrText)
 {
-    return QStringLiteral("SPT Non Transaksi untuk masa : ") + monthText + QLatin1Char(' ') + QString::number(year)
-           + QStringLiteral(", pembetulan ") + corrText + QStringLiteral(" telah selesai diposting");
+    return QStringLiteral("Posting data masa : ") + monthAndYear(taxMonth) + QStringLiteral(", pembetulan ") + corrText
+           + QStringLiteral(" telah selesai");
 }
 
-QString nonTransRefusedMessage(const QString &monthText, int year, const QString &corrText)
+QString nonTransDoneMessage(const Platform::MonthOfYear &taxMonth, const QString &corrText)
 {
-    return QStringLiteral("Data pada masa : ") + monthText + QLatin1Char(' ') + QString::number(year)
-           + QStringLiteral(", Pembetulan :") + corrText + QStringLiteral(" telah berisi faktur\r\n")
+    return QStringLiteral("SPT Non Transaksi untuk masa : ") + monthAndYear(taxMonth) + QStringLiteral(", pembetulan ")
+           + corrText + QStringLiteral(" telah selesai diposting");
+}
+
+QString nonTransRefusedMessage(const Platform::MonthOfYear &taxMonth, const QString &corrText)
+{
+    return QStringLiteral("Data pada masa : ") + monthAndYear(taxMonth) + QStringLiteral(", Pembetulan :") + corrText
+           + QStringLiteral(" telah berisi faktur\r\n")
            + QStringLiteral("Untuk membuat SPT Non Transaksi semua data faktur harus dihapus terlebih dahulu.");
 }
 

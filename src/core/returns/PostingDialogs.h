@@ -71,10 +71,10 @@ int correctionOf(const QString &boxText);
 Platform::Result<bool> isPeriodEmpty(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
                                      const Platform::Period &period);
 
-// The messages, with the month as the month list shows it and the
-// correction as its box shows it.
-QString postedMessage(const QString &monthText, int year, const QString &corrText);
-QString nonTransDoneMessage(const QString &monthText, int year, const QString &corrText);
-QString nonTransRefusedMessage(const QString &monthText, int year, const QString &corrText);
+// The messages, with the month by its name, as the month list shows it, and
+// the correction as its box shows it.
+QString postedMessage(const Platform::MonthOfYear &taxMonth, const QString &corrText);
+QString nonTransDoneMessage(const Platform::MonthOfYear &taxMonth, const QString &corrText);
+QString nonTransRefusedMessage(const Platform::MonthOfYear &taxMonth, const QString &corrText);
 
 }  // namespace Core::postingDialogs

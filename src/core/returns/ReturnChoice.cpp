@@ -49,27 +49,28 @@ std::optional<qint16> wholeNumber16(const QString &text)
 }
 
 Platform::Result<Lookup> findMainSheet(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                       int month, int year, const QString &corrText)
+                                       const Platform::MonthOfYear &taxMonth, const QString &corrText)
 {
     const std::optional<qint16> corr = wholeNumber16(corrText);
     if (!corr)
         return Lookup::Missing;
     const Platform::Result<std::optional<Row>> row = Statements(con, lib).firstRow(
-        mainSheetQuery(QStringLiteral("1")), mainSheetParams(npwp, {month, year, *corr}));
+        mainSheetQuery(QStringLiteral("1")), mainSheetParams(npwp, {taxMonth.month, taxMonth.year, *corr}));
     if (!row.ok())
         return row.outcome();
     return row->has_value() ? Lookup::Found : Lookup::Missing;
 }
 
-QString notFoundMessage(const QString &monthText, int year, const QString &corrText)
+QString notFoundMessage(const Platform::MonthOfYear &taxMonth, const QString &corrText)
 {
-    return QStringLiteral("Data SPT Masa ") + monthText + QStringLiteral(" Tahun ") + QString::number(year)
+    return QStringLiteral("Data SPT Masa ") + Platform::Regional::monthName(taxMonth.month) + QStringLiteral(" Tahun ")
+           + QString::number(taxMonth.year)
            + QStringLiteral(" Pembetulan ") + corrText + QStringLiteral(" Tidak Ada");
 }
 
-QString tagText(int month, int year, const QString &corrText)
+QString tagText(const Platform::MonthOfYear &taxMonth, const QString &corrText)
 {
-    return QStringLiteral("%1;%2;").arg(month).arg(year) + corrText;
+    return QStringLiteral("%1;%2;").arg(taxMonth.month).arg(taxMonth.year) + corrText;
 }
 
 std::optional<Platform::Period> parseTag(const QString &tag)

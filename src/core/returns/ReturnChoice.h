@@ -12,6 +12,7 @@
 
 #include "Platform/DataAccessFwd.h"
 #include "Platform/Messages.h"
+#include "Platform/Period.h"
 #include "core/Refusal.h"
 #include "core/returns/Posting.h"
 
@@ -43,16 +44,16 @@ enum class Lookup { Found, Missing };
 // Whether the taxpayer's return of the month and year with the typed
 // correction has its main sheet. A correction text that is no correction is
 // Missing without a query; a query that failed fails.
-Platform::Result<Lookup> findMainSheet(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp, int month, int year,
-                     const QString &corrText);
+Platform::Result<Lookup> findMainSheet(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                       const Platform::MonthOfYear &taxMonth, const QString &corrText);
 
 // "Data SPT Masa <month> Tahun <year> Pembetulan <correction> Tidak Ada",
-// the month as the month list shows it, the correction as typed.
-QString notFoundMessage(const QString &monthText, int year, const QString &corrText);
+// the month by its name, as the month list shows it, the correction as typed.
+QString notFoundMessage(const Platform::MonthOfYear &taxMonth, const QString &corrText);
 
 // The period handed to the confirmation: month ";" year ";" correction as
 // typed, e.g. "3;2007;01".
-QString tagText(int month, int year, const QString &corrText);
+QString tagText(const Platform::MonthOfYear &taxMonth, const QString &corrText);
 // The period of a tag text, each of its first three parts a 16-bit number;
 // nullopt when one is missing or no number.
 std::optional<Platform::Period> parseTag(const QString &tag);

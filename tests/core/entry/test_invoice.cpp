@@ -3,6 +3,7 @@
 
 #include "EntryTestSupport.h"
 
+#include "core/entry/EntryLayout.h"
 #include "core/entry/Invoice.h"
 
 #include <functional>
@@ -104,7 +105,7 @@ TEST(EntryInvoice, AnAmountIsStoredInWholeRupiahAsTheBoxShowsIt)
         EXPECT_EQ(r->dpp, c.stored);
         QString plain = v.dpp;
         plain.remove(QLatin1Char('.'));
-        EXPECT_EQ(ce::showAmount(*ce::readAmount(plain)), QString::fromLatin1(c.shown));
+        EXPECT_EQ(ce::amountShown(plain), QString::fromLatin1(c.shown));
     }
 }
 

@@ -18,10 +18,10 @@ namespace f = FakturFields;  // the fields of a line, by name
 using namespace ic::msg;  // the messages, as the rules name them
 
 // March 2007, correction 0, non-KPS.
-const ic::LineContext kMarch{3, 2007, 0, false};
-const ic::LineContext kMarchKps{3, 2007, 0, true};
-const ic::LineContext kMarchCorr1{3, 2007, 1, false};
-const ic::LineContext kNoCorrection{3, 2007, std::nullopt, false};
+const ic::LineContext kMarch{{3, 2007}, 0, false};
+const ic::LineContext kMarchKps{{3, 2007}, 0, true};
+const ic::LineContext kMarchCorr1{{3, 2007}, 1, false};
+const ic::LineContext kNoCorrection{{3, 2007}, std::nullopt, false};
 
 // A standard invoice of attachment 1 that breaks no rule in March 2007.
 QStringList validLine()

@@ -24,7 +24,7 @@ namespace mb = Platform::mb;
 using Core::importChecks::LineContext;
 
 const QString kNpwp = QStringLiteral("012345678901234");
-const LineContext kMarch{3, 2007, 0, false};
+const LineContext kMarch{{3, 2007}, 0, false};
 // The window's way with a run's messages: shown in turn once it returns.
 ir::RunResult shown(ir::RunResult r)
 {
@@ -241,7 +241,7 @@ TEST_F(ImportRunsTest, ImportStoresTheNewLinesAndRefusesTheOthersWithTheirReason
 TEST_F(ImportRunsTest, ACorrectionSupersedesTheVersionOfTheEarlierOne)
 {
     import(loadLines({invoice(QStringLiteral("00000001"))}));
-    const LineContext corr1{3, 2007, 1, false};
+    const LineContext corr1{{3, 2007}, 1, false};
     const ir::RunResult r = import(loadLines({invoice(QStringLiteral("00000001"), QStringLiteral("1"))}), corr1);
     EXPECT_EQ(r.imported, 1);
     EXPECT_EQ(rows(QStringLiteral("SELECT KdPmbtln, FlagSN FROM DAT_FAKTUR ORDER BY 1")),
@@ -285,7 +285,7 @@ TEST_F(ImportRunsTest, TheReturnOfACorrection)
     EXPECT_EQ(ir::returnExists(con, lib, kNpwp, {3, 2007, 1}).valueOr(false), true);
     EXPECT_EQ(ir::returnExists(con, lib, kNpwp, {4, 2007, 1}).valueOr(true), false);
     EXPECT_EQ(ir::returnExists(con, lib, QStringLiteral("098765432109876"), {3, 2007, 1}).valueOr(true), false);
-    const Core::Refusal m = ir::missingReturn(QStringLiteral("Maret"), 2007, 2);
+    const Core::Refusal m = ir::missingReturn({3, 2007, 2});
     EXPECT_EQ(m.text, QStringLiteral("Data SPT PPN KOVA QEL untuk masa : Maret 2007 Pembetulan Ke-2 belum ada\r\n"
                                      "Untuk membuat  !"));
     EXPECT_EQ(m.style, mb::Critical);

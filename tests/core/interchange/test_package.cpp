@@ -131,7 +131,7 @@ protected:
     }
     QString target() const
     {
-        return package::fullFileName(folder.path(), package::fileName(kNpwp, 3, 2007, QStringLiteral("1")));
+        return package::fullFileName(folder.path(), package::fileName(kNpwp, {3, 2007}, QStringLiteral("1")));
     }
     // The package written; `told` what the window tells after it (the
     // package itself shows nothing).
@@ -184,7 +184,7 @@ TEST_F(CorePackageTest, APlainTextIsAcceptedOnlyAsAWellFormedPackageOfTheNamedRe
     const Platform::Result<QString> plain = package::plainText(con, lib, kNpwp, kPeriod, kStamp);
     ASSERT_TRUE(plain.ok());
     const std::optional<Platform::ReturnKey> named =
-        package::namedReturn(package::fileName(kNpwp, 3, 2007, QStringLiteral("1")));
+        package::namedReturn(package::fileName(kNpwp, {3, 2007}, QStringLiteral("1")));
     ASSERT_TRUE(named);
     EXPECT_EQ(named->npwp, kNpwp);
     EXPECT_EQ(named->period.month, 3);
@@ -230,10 +230,10 @@ TEST_F(CorePackageTest, APlainTextIsAcceptedOnlyAsAWellFormedPackageOfTheNamedRe
         EXPECT_TRUE(fault.contains(QString::fromUtf8(c.fault))) << fault.toStdString();
     }
     // The same text is no package of another return.
-    for (const QString &other : {package::fileName(QStringLiteral("012345678901299"), 3, 2007, QStringLiteral("1")),
-                                 package::fileName(kNpwp, 4, 2007, QStringLiteral("1")),
-                                 package::fileName(kNpwp, 3, 2008, QStringLiteral("1")),
-                                 package::fileName(kNpwp, 3, 2007, QStringLiteral("2"))}) {
+    for (const QString &other : {package::fileName(QStringLiteral("012345678901299"), {3, 2007}, QStringLiteral("1")),
+                                 package::fileName(kNpwp, {4, 2007}, QStringLiteral("1")),
+                                 package::fileName(kNpwp, {3, 2008}, QStringLiteral("1")),
+                                 package::fileName(kNpwp, {3, 2007}, QStringLiteral("2"))}) {
         const std::optional<Platform::ReturnKey> another = package::namedReturn(other);
         ASSERT_TRUE(another) << other.toStdString();
         EXPECT_NE(package::plainTextFault(*plain, *another), QString()) << other.toStdString();
@@ -277,13 +277,13 @@ TEST_F(CorePackageTest, SheetValuesAreTakenAndConvertedAsTheReaderExpects)
 
 TEST_F(CorePackageTest, TheFileNameAndThePasswordItGives)
 {
-    EXPECT_EQ(package::fileName(kNpwp, 3, 2007, QStringLiteral("0")),
+    EXPECT_EQ(package::fileName(kNpwp, {3, 2007}, QStringLiteral("0")),
               QStringLiteral("012345678901234030320070F907105.csv"));
-    EXPECT_EQ(package::fileName(kNpwp, 3, 2007, QStringLiteral("0")).size(), 35);
+    EXPECT_EQ(package::fileName(kNpwp, {3, 2007}, QStringLiteral("0")).size(), 35);
     EXPECT_EQ(package::fullFileName(QStringLiteral("/data/spt"), QStringLiteral("a.csv")),
               QStringLiteral("/data/spt/a.csv"));
 
-    const QString name = package::fileName(kNpwp, 3, 2007, QStringLiteral("0"));
+    const QString name = package::fileName(kNpwp, {3, 2007}, QStringLiteral("0"));
     const QString password = package::password(QStringLiteral("/home/wp/") + name);
     EXPECT_EQ(password, QStringLiteral("2C3364BAD8434BAD"));
     EXPECT_EQ(password, crypto::passwordOf(QStringLiteral("2345678901234030320070")));
@@ -291,10 +291,10 @@ TEST_F(CorePackageTest, TheFileNameAndThePasswordItGives)
     EXPECT_EQ(package::password(QStringLiteral("/srv/other folder/") + name), password);
     EXPECT_EQ(package::password(QStringLiteral("99") + name.mid(2)), password);
     // The rest of the number, the month, the year and the correction do.
-    for (const QString &other : {package::fileName(QStringLiteral("012345678901235"), 3, 2007, QStringLiteral("0")),
-                                 package::fileName(kNpwp, 4, 2007, QStringLiteral("0")),
-                                 package::fileName(kNpwp, 3, 2008, QStringLiteral("0")),
-                                 package::fileName(kNpwp, 3, 2007, QStringLiteral("1"))})
+    for (const QString &other : {package::fileName(QStringLiteral("012345678901235"), {3, 2007}, QStringLiteral("0")),
+                                 package::fileName(kNpwp, {4, 2007}, QStringLiteral("0")),
+                                 package::fileName(kNpwp, {3, 2008}, QStringLiteral("0")),
+                                 package::fileName(kNpwp, {3, 2007}, QStringLiteral("1"))})
         EXPECT_NE(package::password(QStringLiteral("/home/wp/") + other), password) << other.toStdString();
     // A name shorter than 33 characters gives its first 22.
     EXPECT_EQ(package::password(QStringLiteral("short.csv")), crypto::passwordOf(QStringLiteral("short.csv")));
@@ -317,7 +317,7 @@ TEST_F(CorePackageTest, ThePackageIsItsEnvelopeAloneAndOpensWithThePasswordOfIts
     EXPECT_EQ(crypto::decrypt(file, package::password(target())), plain);
     // Only the package is left in the folder, readable by its owner.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{package::fileName(kNpwp, 3, 2007, QStringLiteral("1"))});
+              QStringList{package::fileName(kNpwp, {3, 2007}, QStringLiteral("1"))});
     EXPECT_TRUE(QFile(target()).permissions() & QFileDevice::ReadOwner);
 
     // Written again: replaced without a question, and never the same bytes.
@@ -333,7 +333,7 @@ TEST_F(CorePackageTest, ThePackageIsItsEnvelopeAloneAndOpensWithThePasswordOfIts
 // name built on a root folder ("/" and "/") is the file in the root.
 TEST(PackageDoneBox, TheFixedTextThenTheFileWritten)
 {
-    const QString name = package::fileName(QStringLiteral("012345678901234"), 3, 2007, QStringLiteral("0"));
+    const QString name = package::fileName(QStringLiteral("012345678901234"), {3, 2007}, QStringLiteral("0"));
     const struct {
         QString folder;
         QString shown;

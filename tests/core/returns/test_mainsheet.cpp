@@ -288,8 +288,8 @@ TEST(CoreMainSheetRules, TypingAndThePpnbmRule)
     for (const Case &c : rule)
         EXPECT_EQ(ms::ppnbmSlipsApply(c.a1, c.b), c.open) << c.a1.toStdString() << " " << c.b.toStdString();
 
-    EXPECT_EQ(ms::defaultReportDate(5, 2007), QDate(2007, 6, 20));
-    EXPECT_EQ(ms::defaultReportDate(12, 2007), QDate(2008, 1, 20));
+    EXPECT_EQ(ms::defaultReportDate({5, 2007}), QDate(2007, 6, 20));
+    EXPECT_EQ(ms::defaultReportDate({12, 2007}), QDate(2008, 1, 20));
 }
 
 // ---------------------------------------------------------------- checks

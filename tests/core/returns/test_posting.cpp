@@ -464,11 +464,11 @@ TEST(CorePostingDialogRules, CaptionsAndMessages)
              {"0", 0}, {"", 0}, {"07", 7}, {"12", 12}, {"1a", 0}}) {
         EXPECT_EQ(dialogs::correctionOf(text), corr) << text.toStdString();
     }
-    EXPECT_EQ(dialogs::postedMessage(QStringLiteral("Maret"), 2024, QStringLiteral("1")),
+    EXPECT_EQ(dialogs::postedMessage({3, 2024}, QStringLiteral("1")),
               QStringLiteral("Posting data masa : Maret 2024, pembetulan 1 telah selesai"));
-    EXPECT_EQ(dialogs::nonTransDoneMessage(QStringLiteral("Maret"), 2024, QStringLiteral("0")),
+    EXPECT_EQ(dialogs::nonTransDoneMessage({3, 2024}, QStringLiteral("0")),
               QStringLiteral("SPT Non Transaksi untuk masa : Maret 2024, pembetulan 0 telah selesai diposting"));
-    EXPECT_EQ(dialogs::nonTransRefusedMessage(QStringLiteral("Maret"), 2024, QStringLiteral("0")),
+    EXPECT_EQ(dialogs::nonTransRefusedMessage({3, 2024}, QStringLiteral("0")),
               QStringLiteral("Data pada masa : Maret 2024, Pembetulan :0 telah berisi faktur\r\nUntuk membuat SPT "
                              "Non Transaksi semua data faktur harus dihapus terlebih dahulu."));
 }

@@ -35,15 +35,15 @@ TEST(CoreReturnChoiceRules, OnlyAWholeNumberOfSixteenBitsIsACorrection)
 
 TEST(CoreReturnChoiceRules, TheTagCarriesTheCorrectionAsTyped)
 {
-    EXPECT_EQ(choice::tagText(3, 2007, QStringLiteral("0")), QStringLiteral("3;2007;0"));
-    EXPECT_EQ(choice::tagText(12, 2024, QStringLiteral("01")), QStringLiteral("12;2024;01"));
+    EXPECT_EQ(choice::tagText({3, 2007}, QStringLiteral("0")), QStringLiteral("3;2007;0"));
+    EXPECT_EQ(choice::tagText({12, 2024}, QStringLiteral("01")), QStringLiteral("12;2024;01"));
     const auto p = choice::parseTag(QStringLiteral("12;2024;01"));
     ASSERT_TRUE(p);
     EXPECT_EQ(std::tie(p->month, p->year, p->corr), std::make_tuple(12, 2024, 1));
     for (const char *bad : {"", "3;2007", "3;2007;", "x;2007;0", "3;;0", "3;2007;abc"})
         EXPECT_FALSE(choice::parseTag(QString::fromLatin1(bad))) << bad;
 
-    EXPECT_EQ(choice::notFoundMessage(QStringLiteral("Maret"), 2007, QStringLiteral("01")),
+    EXPECT_EQ(choice::notFoundMessage({3, 2007}, QStringLiteral("01")),
               QStringLiteral("Data SPT Masa Maret Tahun 2007 Pembetulan 01 Tidak Ada"));
 }
 
@@ -146,7 +146,7 @@ TEST_F(CoreReturnChoiceTest, TheChooserFindsAReturnByItsMainSheet)
         {kMonth + 1, kYear, "0", choice::Lookup::Missing}, {kMonth, kYear + 1, "0", choice::Lookup::Missing},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(choice::findMainSheet(con, lib, kNpwp, c.month, c.year, QString::fromLatin1(c.corr)).value(),
+        EXPECT_EQ(choice::findMainSheet(con, lib, kNpwp, {c.month, c.year}, QString::fromLatin1(c.corr)).value(),
                   c.expected)
             << c.month << "/" << c.year << "/" << c.corr;
     EXPECT_TRUE((*msgs)->messages().empty());
@@ -155,7 +155,7 @@ TEST_F(CoreReturnChoiceTest, TheChooserFindsAReturnByItsMainSheet)
     // show, and the chooser hands nothing over.
     con->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK RENAME TO DS_FORM_INDUK_GONE"));
     const Platform::Result<choice::Lookup> failed =
-        choice::findMainSheet(con, lib, kNpwp, kMonth, kYear, QStringLiteral("0"));
+        choice::findMainSheet(con, lib, kNpwp, {kMonth, kYear}, QStringLiteral("0"));
     ASSERT_FALSE(failed.ok());
     EXPECT_TRUE((*msgs)->messages().empty());
     EXPECT_EQ(failed.failure().title, QStringLiteral("CONNECTION ERRROR"));
