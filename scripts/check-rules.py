@@ -76,7 +76,7 @@ CORE_EXCEPTIONS = [
 LOOSE_PERIOD_EXCEPTIONS = [
     Exception_('src/Platform/Period.h', 'MonthOfYear', 'the value that gathers a month and its year'),
     Exception_('src/Platform/Period.h', 'Period', 'the value that gathers a month, its year and the correction'),
-    Exception_('src/core/lists/InvoiceList.h', 'InvoiceRow', 'the row as read: one member per column of DAT_FAKTUR, MasaPajak and TahunPajak among them'),
+    Exception_('src/core/lists/InvoiceList.h', 'InvoiceRow', 'the list row as read: one member per column of DAT_FAKTUR, MsPjk and ThPjk among them'),
     Exception_('src/core/interchange/ImportChecks.h', 'LineContext', 'the import window\'s chosen month and year; being gathered into a period'),
     Exception_('src/core/returns/ReturnChoice.h', 'findMainSheet', 'being gathered into a period'),
     Exception_('src/core/returns/ReturnChoice.h', 'tagText', 'being gathered into a period'),
