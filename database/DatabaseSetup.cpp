@@ -15,13 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include <sqlcipher/sqlite3.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <stdio.h>
+#include <stdio.h>  // renameat2
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,9 +32,6 @@ static void initDatabaseResources()
 namespace DatabaseSetup {
 
 namespace {
-
-using Platform::RawSqlite::messageOf;
-using Platform::RawSqlite::Statement;
 
 const QString kSource = QStringLiteral("DatabaseSetup");
 
@@ -103,91 +97,20 @@ private:
     QByteArray path_;
 };
 
-// An open database handle, closed on every way out.
-class Handle {
-public:
-    Handle() = default;
-    ~Handle() { close(); }
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
-    sqlite3 **out() { return &db_; }
-    sqlite3 *get() const { return db_; }
-    int close()
-    {
-        int rc = SQLITE_OK;
-        if (db_) {
-            rc = sqlite3_close(db_);
-            db_ = nullptr;
-        }
-        return rc;
-    }
-
-private:
-    sqlite3 *db_ = nullptr;
-};
-
-void exec(sqlite3 *db, const QByteArray &sql, const QString &what)
-{
-    Platform::RawSqlite::exec(db, sql, what, Platform::hr::E_FAIL_, kSource);
-}
-
-// Refuses to go on unless the library really encrypts: a build against a
-// plain SQLite would otherwise write the data in the clear.
-void requireEncryption(sqlite3 *db)
-{
-    Statement stmt(db, "PRAGMA cipher_version");
-    if (!stmt.prepared())
-        fail(QStringLiteral("The database library cannot encrypt: %1").arg(messageOf(db)));
-    if (sqlite3_step(stmt.get()) != SQLITE_ROW)
-        fail(QStringLiteral("The database library cannot encrypt."));
-}
-
-void insertAccount(sqlite3 *db, const QString &userName, const QString &storedPassword)
-{
-    Statement stmt(db, "INSERT INTO tUSER (UNAME, UPWD) VALUES (?, ?)");
-    if (!stmt.prepared())
-        fail(QStringLiteral("Adding the login account failed: %1").arg(messageOf(db)));
-    const QByteArray name = userName.toUtf8();
-    const QByteArray stored = storedPassword.toUtf8();
-    sqlite3_bind_text(stmt.get(), 1, name.constData(), name.size(), SQLITE_TRANSIENT);
-    sqlite3_bind_text(stmt.get(), 2, stored.constData(), stored.size(), SQLITE_TRANSIENT);
-    if (sqlite3_step(stmt.get()) != SQLITE_DONE)
-        fail(QStringLiteral("Adding the login account failed: %1").arg(messageOf(db)));
-}
-
-// Builds the whole database in the (empty) file at `file`.
+// Builds the whole database in the (empty) file at `file`. Made in the
+// journal mode of every connection (kept in the file); the close writes the
+// log into the file and deletes it, so that only the database file is moved
+// into place.
 void build(const QByteArray &file, const QString &key, const QString &userName, const QString &storedPassword)
 {
-    Handle db;
-    int rc = sqlite3_open_v2(file.constData(), db.out(), SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) {
-        fail(QStringLiteral("Opening the new database file failed: %1").arg(messageOf(db.get(), rc)));
-    }
-    const QByteArray keyBytes = key.toUtf8();
-    if (sqlite3_key(db.get(), keyBytes.constData(), keyBytes.size()) != SQLITE_OK)
-        fail(QStringLiteral("Setting the database password failed: %1").arg(messageOf(db.get())));
-    requireEncryption(db.get());
-    // Made in the journal mode of every connection (kept in the file). The
-    // close below writes the log into the file and deletes it, so that only
-    // the database file is moved into place.
-    Platform::RawSqlite::applyJournalSettings(db.get(), 0, Platform::hr::E_FAIL_, kSource);
-
-    exec(db.get(), "BEGIN IMMEDIATE", QStringLiteral("Starting the transaction"));
-    try {
-        exec(db.get(), readScript(QStringLiteral(":/database/schema.sql")), QStringLiteral("The schema script"));
-        exec(db.get(), readScript(QStringLiteral(":/database/seed.sql")), QStringLiteral("The seed script"));
-        insertAccount(db.get(), userName, storedPassword);
-        exec(db.get(), "COMMIT", QStringLiteral("Committing the new database"));
-    } catch (...) {
-        sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-    if (db.close() != SQLITE_OK)
-        fail(QStringLiteral("Closing the new database file failed."));
-    // A log left beside the file would hold part of the database: the file
-    // alone would not be complete.
-    if (pathExists(file + "-wal"))
-        fail(QStringLiteral("The new database file was not completed."));
+    Platform::RawSqlite::NewDatabase db(file, key, Platform::hr::E_FAIL_, kSource);
+    db.inTransaction([&] {
+        db.exec(readScript(QStringLiteral(":/database/schema.sql")), QStringLiteral("The schema script"));
+        db.exec(readScript(QStringLiteral(":/database/seed.sql")), QStringLiteral("The seed script"));
+        db.execBound("INSERT INTO tUSER (UNAME, UPWD) VALUES (?, ?)", {userName, storedPassword},
+                     QStringLiteral("Adding the login account"));
+    });
+    db.close();
 }
 
 // Moves `from` to `to` unless `to` exists; never replaces it.

@@ -11,6 +11,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth file
   poppler-utils
+  # scripts/check-rules.py
+  python3
   # the families the windows and printed forms are drawn with (Platform/Fonts.h)
   fonts-wine fonts-dejavu-core fonts-dejavu-extra
 )

@@ -3,6 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# The house's mechanical rules (HACKING.md), on the sources: first the check's
+# own planted cases, then the tree.
+python3 scripts/check-rules.py --self-test
+python3 scripts/check-rules.py
 # What scripts/run.sh builds must build on its own, without the tests.
 bash scripts/build.sh --program
 bash scripts/build.sh

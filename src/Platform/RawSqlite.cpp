@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform::RawSqlite {
@@ -48,6 +49,74 @@ void exec(sqlite3 *db, const QByteArray &sql, const QString &what, uint32_t numb
         sqlite3_free(error);
         throw ComError(number, QStringLiteral("%1 failed: %2").arg(what, message), source);
     }
+}
+
+NewDatabase::NewDatabase(const QByteArray &file, const QString &key, uint32_t number, const QString &source)
+    : db_(nullptr, sqlite3_close), file_(file), number_(number), source_(source)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    db_.reset(db);
+    if (rc != SQLITE_OK)
+        fail(QStringLiteral("Opening the new database file failed: %1").arg(messageOf(db, rc)));
+    const QByteArray keyBytes = key.toUtf8();
+    if (sqlite3_key(db, keyBytes.constData(), keyBytes.size()) != SQLITE_OK)
+        fail(QStringLiteral("Setting the database password failed: %1").arg(messageOf(db)));
+    {
+        Statement cipher(db, "PRAGMA cipher_version");
+        if (!cipher.prepared())
+            fail(QStringLiteral("The database library cannot encrypt: %1").arg(messageOf(db)));
+        if (sqlite3_step(cipher.get()) != SQLITE_ROW)
+            fail(QStringLiteral("The database library cannot encrypt."));
+    }
+    applyJournalSettings(db, 0, number_, source_);
+}
+
+NewDatabase::~NewDatabase() = default;
+
+void NewDatabase::fail(const QString &description) const
+{
+    throw ComError(number_, description, source_);
+}
+
+void NewDatabase::inTransaction(const std::function<void()> &work)
+{
+    exec("BEGIN IMMEDIATE", QStringLiteral("Starting the transaction"));
+    try {
+        work();
+        exec("COMMIT", QStringLiteral("Committing the new database"));
+    } catch (...) {
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void NewDatabase::exec(const QByteArray &sql, const QString &what)
+{
+    RawSqlite::exec(db_.get(), sql, what, number_, source_);
+}
+
+void NewDatabase::execBound(const char *sql, const QStringList &texts, const QString &what)
+{
+    Statement stmt(db_.get(), sql);
+    if (!stmt.prepared())
+        fail(QStringLiteral("%1 failed: %2").arg(what, messageOf(db_.get())));
+    for (int i = 0; i < texts.size(); ++i) {
+        const QByteArray text = texts[i].toUtf8();
+        sqlite3_bind_text(stmt.get(), i + 1, text.constData(), text.size(), SQLITE_TRANSIENT);
+    }
+    if (sqlite3_step(stmt.get()) != SQLITE_DONE)
+        fail(QStringLiteral("%1 failed: %2").arg(what, messageOf(db_.get())));
+}
+
+void NewDatabase::close()
+{
+    if (sqlite3_close(db_.release()) != SQLITE_OK)
+        fail(QStringLiteral("Closing the new database file failed."));
+    struct stat st;
+    // lstat: a dangling symbolic link is a log left behind too.
+    if (::lstat((file_ + "-wal").constData(), &st) == 0)
+        fail(QStringLiteral("The new database file was not completed."));
 }
 
 QString applyJournalSettings(sqlite3 *db, int busyTimeoutMs, uint32_t number, const QString &source)

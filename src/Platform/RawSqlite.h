@@ -6,8 +6,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -39,6 +42,47 @@ QString messageOf(sqlite3 *db, int rc);
 // Runs `sql` (one or more statements). On failure throws ComError(number,
 // "<what> failed: <message>", source).
 void exec(sqlite3 *db, const QByteArray &sql, const QString &what, uint32_t number, const QString &source);
+
+// ---------------------------------------------------------------- filling a new database file
+//
+// The connection of the one writer that fills a new, empty database file
+// (the database command's), outside the data access layer. Every failure
+// throws ComError(number, description, source); the connection is closed
+// on every way out.
+class NewDatabase {
+public:
+    // Opens the existing, empty file `file` for reading and writing, applies
+    // `key`, refuses to go on unless the library really encrypts (a build
+    // against a plain SQLite would otherwise write the data in the clear)
+    // and sets the connection up as every other (applyJournalSettings, no
+    // busy timeout), so that the file is made in their journal mode.
+    NewDatabase(const QByteArray &file, const QString &key, uint32_t number, const QString &source);
+    ~NewDatabase();
+    NewDatabase(const NewDatabase &) = delete;
+    NewDatabase &operator=(const NewDatabase &) = delete;
+
+    // Runs `work` inside one transaction (BEGIN IMMEDIATE ... COMMIT); when
+    // it throws, the transaction is rolled back and the exception goes on.
+    void inTransaction(const std::function<void()> &work);
+    // Runs `sql` (one or more statements): "<what> failed: <message>".
+    void exec(const QByteArray &sql, const QString &what);
+    // Runs the one statement `sql` with `texts` bound to its parameters in
+    // turn, as UTF-8 texts: "<what> failed: <message>".
+    void execBound(const char *sql, const QStringList &texts, const QString &what);
+    // Closes the connection, which writes the log into the file and deletes
+    // it. Fails when the engine refuses to close, and when a log is left
+    // beside the file: it would hold part of the database, and the file
+    // alone would not be complete.
+    void close();
+
+private:
+    [[noreturn]] void fail(const QString &description) const;
+
+    std::unique_ptr<sqlite3, int (*)(sqlite3 *)> db_;
+    QByteArray file_;
+    uint32_t number_;
+    QString source_;
+};
 
 // ---------------------------------------------------------------- journal settings
 //
