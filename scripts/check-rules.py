@@ -77,13 +77,6 @@ LOOSE_PERIOD_EXCEPTIONS = [
     Exception_('src/Platform/Period.h', 'MonthOfYear', 'the value that gathers a month and its year'),
     Exception_('src/Platform/Period.h', 'Period', 'the value that gathers a month, its year and the correction'),
     Exception_('src/core/lists/InvoiceList.h', 'InvoiceRow', 'the list row as read: one member per column of DAT_FAKTUR, MsPjk and ThPjk among them'),
-    Exception_('src/core/interchange/ImportChecks.h', 'LineContext', 'the import window\'s chosen month and year; being gathered into a period'),
-    Exception_('src/core/returns/ReturnChoice.h', 'findMainSheet', 'being gathered into a period'),
-    Exception_('src/core/returns/ReturnChoice.h', 'tagText', 'being gathered into a period'),
-    Exception_('src/core/returns/MainSheet.h', 'defaultReportDate', 'being gathered into a period'),
-    Exception_('src/core/entry/Entry.h', 'paymentDefault', 'being gathered into a period'),
-    Exception_('src/core/entry/Entry.h', 'defaultInvoiceDate', 'being gathered into a period'),
-    Exception_('src/core/interchange/Package.h', 'fileName', 'being gathered into a period'),
 ]
 
 # Files that open a file for writing other than through Platform::DurableFile.
