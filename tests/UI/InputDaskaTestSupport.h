@@ -20,8 +20,6 @@ inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdS
 
 namespace InputDaskaTest {
 
-using namespace Core::entry;
-using namespace mdlLIRNQEL;
 using UITest::pump;
 namespace mb = Platform::mb;
 
@@ -59,22 +57,25 @@ protected:
         ShellTest::SetUp();
         ASSERT_TRUE(logIn());
         Platform::Regional::setClock(QDateTime(QDate(2007, 3, 20), QTime(9, 0)));
-        gNPWP = kOwn;
-        gOptNomor = 0;
-        gOptKPS = 0;
+        mdlLIRNQEL::gNPWP = kOwn;
+        mdlLIRNQEL::gOptNomor = 0;
+        mdlLIRNQEL::gOptKPS = 0;
         con->Execute(QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER) VALUES (?, ?)"),
                      {kPartner, QStringLiteral("PT Mitra")});
     }
 
-    static HandOver newEntry(int corr = 0, const QDate &month = QDate(2007, 3, 1))
+    static Core::entry::HandOver newEntry(int corr = 0, const QDate &month = QDate(2007, 3, 1))
     {
-        return HandOver{month, corr, kNewEntryKey};
+        return Core::entry::HandOver{month, corr, Core::entry::kNewEntryKey};
     }
-    static HandOver edit(const Row &r, int corr) { return HandOver{QDate(r.year, r.month, 1), corr, r.key()}; }
+    static Core::entry::HandOver edit(const Row &r, int corr)
+    {
+        return Core::entry::HandOver{QDate(r.year, r.month, 1), corr, r.key()};
+    }
 
     // Shows the dialog through its entry point, runs `body` while it is
     // open, then closes it with "&Keluar" unless the body has closed it.
-    void enter(const HandOver &h, const std::function<void(frmInputDASKA &)> &body)
+    void enter(const Core::entry::HandOver &h, const std::function<void(frmInputDASKA &)> &body)
     {
         whenModal<frmInputDASKA>(frmInputDASKA::instance(), body, [this](frmInputDASKA &d) { click(d.cmdClose); },
                                  [&] { frmInputDASKA::Enter(h); });
@@ -152,9 +153,9 @@ protected:
     // code 01, the counterparty on file.
     void typeHeader(frmInputDASKA &d, const QString &kind)
     {
-        typeBox(d, BoxAttachment, QStringLiteral("2"));
-        typeBox(d, BoxInvoiceCode, QStringLiteral("1"));
-        typeBox(d, BoxKind, kind);
+        typeBox(d, Core::entry::BoxAttachment, QStringLiteral("2"));
+        typeBox(d, Core::entry::BoxInvoiceCode, QStringLiteral("1"));
+        typeBox(d, Core::entry::BoxKind, kind);
         type(d, d.MENPWP, kPartner);
         leaveTo(d, d.dtTglFktr);
     }
@@ -162,8 +163,8 @@ protected:
     // A DPP typed, the focus gone on to the PPnBM box.
     static void typeDpp(frmInputDASKA &d, const QString &dpp)
     {
-        typeBox(d, BoxDPP, dpp);
-        leaveTo(d, d.txtInput[BoxPPnBM]);
+        typeBox(d, Core::entry::BoxDPP, dpp);
+        leaveTo(d, d.txtInput[Core::entry::BoxPPnBM]);
     }
 
     void add(const Row &r)
@@ -193,7 +194,7 @@ protected:
     long visibleCount(const QString &where, const Platform::Params &params = {})
     {
         auto rs = Platform::Recordset::create();
-        rs->Open(QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE ") + where, gCon, params);
+        rs->Open(QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE ") + where, mdlLIRNQEL::gCon, params);
         return rs->RecordCount();
     }
     QString counter()

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 
+using namespace Core::entry;
 using namespace InputDaskaTest;
+using namespace mdlLIRNQEL;
 
 namespace {
 

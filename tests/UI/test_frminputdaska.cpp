@@ -8,7 +8,9 @@
 
 #include <QLabel>
 
+using namespace Core::entry;
 using namespace InputDaskaTest;
+using namespace mdlLIRNQEL;
 
 namespace {
 

@@ -11,7 +11,9 @@
 #include "UI/lists/frmFind.h"
 #include "UI/lists/frmInputLawan.h"
 
+using namespace Core::entry;
 using namespace InputDaskaTest;
+using namespace mdlLIRNQEL;
 
 namespace {
 
