@@ -10,6 +10,15 @@ using Platform::Value;
 
 namespace {
 
+// A replacement numbered 0700000009 of the invoice `replaced` names, made in
+// correction `kdp`.
+InvoiceRow replacementOf(const QString &replaced, int kdp)
+{
+    return invoiceRow()
+        .JnsDokumen(51).KodeJnsFaktur(QStringLiteral("011")).NoSeriFaktur(QStringLiteral("0700000009"))
+        .NoFPDiganti(replaced).KdPmbtln(kdp).FlagMod(1);
+}
+
 class VersionCopyTest : public TestSupport::DatabaseTest {
 protected:
     ClsKOVAQEL lib;
@@ -101,13 +110,7 @@ TEST_F(VersionCopyTest, CopyOfAReplacementLeavesTheInvoiceItReplacesAsTheEarlier
         InvoiceRow invoice = invoiceRow();
         invoice.FlagSN(1);
         const qlonglong x = invoice.insert(con);
-        InvoiceRow replacement = invoiceRow();
-        replacement.JnsDokumen(51);
-        replacement.KodeJnsFaktur(QStringLiteral("011"));
-        replacement.NoSeriFaktur(QStringLiteral("0700000009"));
-        replacement.NoFPDiganti(c.replaced);
-        replacement.KdPmbtln(1);
-        replacement.FlagMod(1);
+        const InvoiceRow replacement = replacementOf(c.replaced, 1);
         const qlonglong r1 = replacement.insert(con);
 
         EXPECT_TRUE(lib.CopyFakturForCor(con, versions(lib, con, replacement), 3));
@@ -214,14 +217,8 @@ TEST_F(VersionCopyTest, RemovalOfAReplacementRestoresTheInvoiceAndDeletesItsOwnP
     InvoiceRow invoice = invoiceRow();  // replaced in correction 2
     invoice.FlagSN(2);
     const qlonglong x = invoice.insert(con);
-    InvoiceRow replacement = invoiceRow();
-    replacement.JnsDokumen(51);
-    replacement.KodeJnsFaktur(QStringLiteral("011"));
-    replacement.NoSeriFaktur(QStringLiteral("0700000009"));
-    replacement.NoFPDiganti(QStringLiteral("0100000700000001"));
+    InvoiceRow replacement = replacementOf(QStringLiteral("0100000700000001"), 2);
     replacement.TglFaktur(QDate(2007, 2, 15));  // its own period is February
-    replacement.KdPmbtln(2);
-    replacement.FlagMod(1);
     replacement.insert(con);
     InvoiceRow own = replacement;  // the own-period row of February
     own.JnsDokumen(5);
