@@ -19,6 +19,7 @@
 
 #include "BenchSupport.h"
 
+#include "Platform/DialogTexts.h"
 #include "Platform/Fonts.h"
 #include "Platform/MessageService.h"
 #include "TestSupport.h"
@@ -97,6 +98,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Platform::installFonts();
+    Platform::installDialogTexts();  // as the program sets up its windows
     return runMain(
         argc, argv, [](const char *) { return Option::NotOurs; },
         [] { benchmark::RegisterBenchmark("FirstWindow", &FirstWindow)->Apply(paired); },

@@ -85,7 +85,6 @@ WRITE_EXCEPTIONS = [
     Exception_('src/CompactDBKOVA/CompactDatabase.cpp', '', 'the working file the engine writes the compacted database into, put in place by DurableFile::commitFile'),
     Exception_('src/Platform/Installation.cpp', '', 'the settings file made empty and owner-only before QSettings writes into it'),
     Exception_('src/UI/forms/bake/PictureBake.cpp', '', 'the build\'s baked pictures, written into the build folder'),
-    Exception_('src/CLibKOVAQEL/ClsLoadText.cpp', '', 'ClsLoadText::Save, moving onto DurableFile'),
 ]
 
 # ---------------------------------------------------------------- the rules' texts

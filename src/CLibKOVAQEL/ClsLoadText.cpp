@@ -1,6 +1,7 @@
 #include "CLibKOVAQEL/ClsLoadText.h"
 
 #include "CLibKOVAQEL/LibSupport.h"
+#include "Platform/DurableFile.h"
 #include "Platform/TextFile.h"
 
 #include <QCoreApplication>
@@ -467,9 +468,11 @@ void ClsLoadText::Save(const QString &szFileName)
         return;
     }
     resetError();
-    // The file is replaced: a shorter text leaves nothing of the old one.
-    QFile file(szFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The file is replaced whole or not at all (DurableFile.h): a shorter
+    // text leaves nothing of the old one, and a write that fails leaves the
+    // old one as it was.
+    Platform::DurableFile file(szFileName);
+    if (!file.open()) {
         setError(kCouldNotWrite, QStringLiteral("Save: Could Not Write File ") + szFileName);
         return;
     }
@@ -482,9 +485,7 @@ void ClsLoadText::Save(const QString &szFileName)
     // between them and none after the last, the text after the last CR LF.
     const bool fromZero = base_ == 0;
     bool written = true;
-    const auto write = [&](const QByteArray &bytes) {
-        written = file.write(bytes) == bytes.size() && written;
-    };
+    const auto write = [&](const QByteArray &bytes) { written = written && file.write(bytes); };
     QByteArray collected;
     for (int32_t i = fromZero ? 0 : 1; i <= lines_; ++i) {
         const qint64 k = static_cast<qint64>(i) - base_;
@@ -504,10 +505,8 @@ void ClsLoadText::Save(const QString &szFileName)
     }
     if (!collected.isEmpty())
         write(collected);
-    written = file.flush() && written;
-    file.close();
     // A file not written whole (a full disk) is not saved.
-    if (!written || file.error() != QFileDevice::NoError)
+    if (!written || !file.commit())
         setError(kCouldNotWrite, QStringLiteral("Save: Could Not Write File ") + szFileName);
 }
 

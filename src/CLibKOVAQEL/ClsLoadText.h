@@ -77,10 +77,11 @@ public:
     // The whole file as one text (an empty variant when nothing was read);
     // the line buffer is emptied.
     QVariant Load1(const QString &szFileName);
-    // Writes lines 1 to Lines, each ended by CR LF, replacing the file; after
-    // LoadFR, lines 0 to Lines with CR LF between them, so that the file comes
-    // back as it was read. A file that cannot be written whole (a full disk)
-    // is Could Not Write.
+    // Writes lines 1 to Lines, each ended by CR LF, replacing the file whole
+    // or not at all, owner-only (Platform::DurableFile); after LoadFR, lines
+    // 0 to Lines with CR LF between them, so that the file comes back as it
+    // was read. A file that cannot be written whole (a full disk) is Could
+    // Not Write, and the file is left as it was.
     void Save(const QString &szFileName);
     // The number of the first line (from 1) that holds szText, 0 when none;
     // nCase not 0: the case of letters counts.

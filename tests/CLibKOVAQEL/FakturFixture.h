@@ -1,10 +1,12 @@
 #pragma once
 
 // Invoice rows for the library's tests: a DAT_FAKTUR row with sensible
-// values that a test changes where it matters, written by position as the
-// library writes them, and read back by rowid.
+// values that a test changes where it matters (TestSupport::InvoiceRow, which
+// writes it by position as the library writes them), and its marks read back
+// by rowid.
 
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
+#include "InvoiceRow.h"
 #include "TestSupport.h"
 
 #include <QDate>
@@ -18,32 +20,19 @@ namespace FakturFixture {
 inline const QString kNpwp = QStringLiteral("010000000000000");
 inline const QString kPartner = QStringLiteral("020000000000000");
 
-struct Row {
-    QString npwp = kNpwp;
-    QString partner = kPartner;
-    QString nama = QStringLiteral("PT Mitra Karya");
-    QString cabang = QStringLiteral("000");
-    QString seri = QStringLiteral("0700000001");
-    QDate tgl = QDate(2007, 3, 10);
-    Platform::Value noRetur = QString();
-    Platform::Value diganti = QString();
-    int lamp = 2;
-    int trans = 0;
-    QString kode = QStringLiteral("010");
-    int kind = 1;
-    int ms = 3;
-    int th = 2007;
-    int kdp = 0;
-    QString tagih, setorPPN, setorPPNBM;
-    qlonglong dpp = 1000000, ppn = 100000, ppnbm = 0;
-    int sptFlag = 0, flagSN = 0, flagMod = 0;
+using TestSupport::InvoiceRow;
 
-    Platform::Params params() const
-    {
-        return {npwp, partner, nama, cabang, seri, tgl, noRetur, diganti, lamp, trans, kode, kind,
-                ms,   th,      kdp,  tagih,  setorPPN, setorPPNBM, dpp, ppn, ppnbm, sptFlag, flagSN, flagMod};
-    }
-};
+// A standard invoice of March 2007 of the taxpayer kNpwp to kPartner, which a
+// test changes where it matters.
+inline InvoiceRow invoiceRow()
+{
+    return InvoiceRow()
+        .NPWP(kNpwp).NPWP_PARTNER(kPartner).Nama_Partner(QStringLiteral("PT Mitra Karya"))
+        .KodeCabang(QStringLiteral("000")).NoSeriFaktur(QStringLiteral("0700000001")).TglFaktur(QDate(2007, 3, 10))
+        .NoRetur(QString()).NoFPDiganti(QString()).JnsLamp(2).JnsTransaksi(0).KodeJnsFaktur(QStringLiteral("010"))
+        .JnsDokumen(1).period(3, 2007, 0).TglTagih(QString()).TglSetorPPN(QString()).TglSetorPPNBM(QString())
+        .JmlDPP(1000000LL).JmlPPN(100000LL).JmlPPnBM(0LL).SPTFlag(0).FlagSN(0).FlagMod(0);
+}
 
 // The marks of a stored row; nullopt once it is gone.
 struct Marks {
@@ -58,15 +47,6 @@ inline void PrintTo(const Marks &m, std::ostream *os)
 {
     *os << "{KdPmbtln " << m.kdp << ", FlagSN " << m.flagSN << ", SPTFlag " << m.sptFlag << ", FlagMod "
         << m.flagMod << "}";
-}
-
-inline qlonglong insert(const Platform::ConnectionPtr &con, const Row &r)
-{
-    con->Execute(QStringLiteral("INSERT INTO DAT_FAKTUR VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                 r.params());
-    auto rs = Platform::Recordset::create();
-    rs->Open(QStringLiteral("SELECT last_insert_rowid()"), con);
-    return rs->Fields(0).toLongLong();
 }
 
 inline std::optional<Marks> marks(const Platform::ConnectionPtr &con, qlonglong rowid)
@@ -88,23 +68,24 @@ inline long long count(const Platform::ConnectionPtr &con, const QString &table)
 
 // Every version of one numbered document, newest first, all columns: the
 // record set the entry dialog and the invoice list hand to CopyFakturForCor.
-inline Platform::RecordsetPtr versions(ClsKOVAQEL &lib, const Platform::ConnectionPtr &con, const Row &r)
+inline Platform::RecordsetPtr versions(ClsKOVAQEL &lib, const Platform::ConnectionPtr &con, const InvoiceRow &r)
 {
     return lib.getRecordset(con,
                             QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? AND "
                                            "KodeCabang = ? AND NoSeriFaktur = ? AND MsPjk = ? AND ThPjk = ? "
                                            "ORDER BY KdPmbtln DESC"),
-                            {r.npwp, r.partner, r.cabang, r.seri, r.ms, r.th});
+                            {r.NPWP(), r.NPWP_PARTNER(), r.KodeCabang(), r.NoSeriFaktur(), r.MsPjk(), r.ThPjk()});
 }
 
 // As above with a kind condition (free-number kinds).
-inline Platform::RecordsetPtr versionsOfKind(ClsKOVAQEL &lib, const Platform::ConnectionPtr &con, const Row &r)
+inline Platform::RecordsetPtr versionsOfKind(ClsKOVAQEL &lib, const Platform::ConnectionPtr &con,
+                                            const InvoiceRow &r)
 {
     return lib.getRecordset(con,
                             QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE NPWP = ? AND NPWP_PARTNER = ? AND "
                                            "NoSeriFaktur = ? AND MsPjk = ? AND ThPjk = ? AND JnsDokumen = ? "
                                            "ORDER BY KdPmbtln DESC"),
-                            {r.npwp, r.partner, r.seri, r.ms, r.th, r.kind});
+                            {r.NPWP(), r.NPWP_PARTNER(), r.NoSeriFaktur(), r.MsPjk(), r.ThPjk(), r.JnsDokumen()});
 }
 
 // A trigger that refuses a statement on a table (the database refusing a

@@ -47,13 +47,13 @@ const std::vector<Version> kVersions = {
 TEST_F(FakturRulesTest, VisibilityOfEachVersionInCorrectionsZeroToThree)
 {
     for (const Version &v : kVersions) {
-        Row r;
-        r.lamp = v.tag;
-        r.seri = QStringLiteral("07%1").arg(v.tag, 8, 10, QLatin1Char('0'));
-        r.kdp = v.kdp;
-        r.flagSN = v.flagSN;
-        r.sptFlag = v.sptFlag;
-        insert(con, r);
+        InvoiceRow r = invoiceRow();
+        r.JnsLamp(v.tag);
+        r.NoSeriFaktur(QStringLiteral("07%1").arg(v.tag, 8, 10, QLatin1Char('0')));
+        r.KdPmbtln(v.kdp);
+        r.FlagSN(v.flagSN);
+        r.SPTFlag(v.sptFlag);
+        r.insert(con);
     }
     for (int c = 0; c <= 3; ++c) {
         SCOPED_TRACE(c);
@@ -128,19 +128,20 @@ TEST(FakturRules, KindGroupingsOfEachUse)
 
 TEST_F(FakturRulesTest, DocumentNumberFindsTheVersionsEachUseAddresses)
 {
-    Row cancel;  // a cancellation of a standard invoice, made in a correction
-    cancel.kind = 41;
-    cancel.lamp = 1;
-    insert(con, cancel);
-    Row note;  // a credit note with a free number
-    note.kind = 2;
-    note.lamp = 2;
-    note.cabang = QStringLiteral("001");
-    note.seri = QStringLiteral("RET/2007/15");
-    insert(con, note);
+    InvoiceRow cancel = invoiceRow();  // a cancellation of a standard invoice, made in a correction
+    cancel.JnsDokumen(41);
+    cancel.JnsLamp(1);
+    cancel.insert(con);
+    InvoiceRow note = invoiceRow();  // a credit note with a free number
+    note.JnsDokumen(2);
+    note.JnsLamp(2);
+    note.KodeCabang(QStringLiteral("001"));
+    note.NoSeriFaktur(QStringLiteral("RET/2007/15"));
+    note.insert(con);
 
-    const auto find = [&](KindUse use, const Row &r) {
-        const auto f = FakturRules::documentNumber(use, r.kind, r.cabang, r.seri, QStringLiteral("F"));
+    const auto find = [&](KindUse use, const InvoiceRow &r) {
+        const auto f = FakturRules::documentNumber(use, r.JnsDokumen().toInt(), r.KodeCabang().toString(),
+                                                   r.NoSeriFaktur().toString(), QStringLiteral("F"));
         return select(f.sql, f.params);
     };
     // The entry dialog finds a kind-41 row by branch code and serial alone.
@@ -148,12 +149,12 @@ TEST_F(FakturRulesTest, DocumentNumberFindsTheVersionsEachUseAddresses)
     EXPECT_EQ(find(KindUse::VersionCopy, cancel), std::set<int>{1});
     // Free numbers go with their kind; the version copy keeps the branch code.
     EXPECT_EQ(find(KindUse::ImportCheck, note), std::set<int>{2});
-    Row otherBranch = note;
-    otherBranch.cabang = QStringLiteral("000");
+    InvoiceRow otherBranch = note;
+    otherBranch.KodeCabang(QStringLiteral("000"));
     EXPECT_EQ(find(KindUse::ImportCheck, otherBranch), std::set<int>{2});
     EXPECT_TRUE(find(KindUse::VersionCopy, otherBranch).empty());
-    Row otherKind = note;
-    otherKind.kind = 3;
+    InvoiceRow otherKind = note;
+    otherKind.JnsDokumen(3);
     EXPECT_TRUE(find(KindUse::ImportCheck, otherKind).empty());
 }
 

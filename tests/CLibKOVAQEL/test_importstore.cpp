@@ -138,10 +138,10 @@ TEST_F(ImportStoreTest, StoredValuesOfLineFields)
 
 TEST_F(ImportStoreTest, KindThreeWithoutBranchCodeSupersedesItsEarlierCorrection)
 {
-    Row older;  // the number of correction 0 in the same month
-    older.kind = 3;
-    older.seri = QStringLiteral("DOK-77");
-    const qlonglong v0 = insert(con, older);
+    InvoiceRow older = invoiceRow();  // the number of correction 0 in the same month
+    older.JnsDokumen(3);
+    older.NoSeriFaktur(QStringLiteral("DOK-77"));
+    const qlonglong v0 = older.insert(con);
 
     QStringList line = invoiceLine();
     line[f::KodeDokumen] = QStringLiteral("3");
@@ -183,13 +183,13 @@ TEST_F(ImportStoreTest, DuplicateTest)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         con->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR"));
-        Row stored;
-        stored.cabang = QStringLiteral("001");
-        stored.seri = QStringLiteral("0700000123");
-        stored.ms = c.month;
-        stored.th = c.year;
-        stored.kdp = c.corr;
-        insert(con, stored);
+        InvoiceRow stored = invoiceRow();
+        stored.KodeCabang(QStringLiteral("001"));
+        stored.NoSeriFaktur(QStringLiteral("0700000123"));
+        stored.MsPjk(c.month);
+        stored.ThPjk(c.year);
+        stored.KdPmbtln(c.corr);
+        stored.insert(con);
         QString branch = QStringLiteral("001");
         EXPECT_EQ(lib.pCekFaktur(con, kNpwp, QStringLiteral("0700000123"), 4, 2007, c.lineCorr, branch, 1, kPartner),
                   c.reason);
@@ -206,14 +206,14 @@ TEST_F(ImportStoreTest, DuplicateTest)
 TEST_F(ImportStoreTest, ADuplicateAmongSeveralVersionsIsFound)
 {
     // An earlier correction of the month, and the number in another month.
-    Row april;
-    april.ms = 4;
-    insert(con, april);
-    Row may = april;
-    may.ms = 5;
-    insert(con, may);
+    InvoiceRow april = invoiceRow();
+    april.MsPjk(4);
+    april.insert(con);
+    InvoiceRow may = april;
+    may.MsPjk(5);
+    may.insert(con);
     QString branch = QStringLiteral("000");
-    EXPECT_EQ(lib.pCekFaktur(con, kNpwp, april.seri, 4, 2007, 1, branch, 1, kPartner),
+    EXPECT_EQ(lib.pCekFaktur(con, kNpwp, april.NoSeriFaktur().toString(), 4, 2007, 1, branch, 1, kPartner),
               QStringLiteral("Data sudah pernah direkam pada masa : Mei 2007 Pembetulan Ke-0"));
 }
 
@@ -221,15 +221,15 @@ TEST_F(ImportStoreTest, ReimportIntoTheNextCorrectionSupersedesOnlyTheSameDocume
 {
     EXPECT_TRUE(importLine(invoiceLine()).isEmpty());
     // The same number of another counterparty, and of another taxpayer.
-    Row otherPartner;
-    otherPartner.partner = QStringLiteral("030000000000000");
-    otherPartner.cabang = QStringLiteral("001");
-    otherPartner.seri = QStringLiteral("0700000123");
-    const qlonglong p = insert(con, otherPartner);
-    Row otherTaxpayer = otherPartner;
-    otherTaxpayer.npwp = QStringLiteral("090000000000000");
-    otherTaxpayer.partner = kPartner;
-    const qlonglong t = insert(con, otherTaxpayer);
+    InvoiceRow otherPartner = invoiceRow();
+    otherPartner.NPWP_PARTNER(QStringLiteral("030000000000000"));
+    otherPartner.KodeCabang(QStringLiteral("001"));
+    otherPartner.NoSeriFaktur(QStringLiteral("0700000123"));
+    const qlonglong p = otherPartner.insert(con);
+    InvoiceRow otherTaxpayer = otherPartner;
+    otherTaxpayer.NPWP(QStringLiteral("090000000000000"));
+    otherTaxpayer.NPWP_PARTNER(kPartner);
+    const qlonglong t = otherTaxpayer.insert(con);
 
     QStringList again = invoiceLine();
     again[f::Pembetulan] = QStringLiteral("1");
@@ -266,10 +266,10 @@ TEST_F(ImportStoreTest, LineThatFailsIsNotStoredAtAll)
         {"supersede refused", [](QStringList &l) { l[f::Pembetulan] = QStringLiteral("1"); },
          "BEFORE UPDATE OF FlagSN ON DAT_FAKTUR", LibSupport::kChangeRefused, mb::Critical},
     };
-    Row older;  // a version for the supersede to mark
-    older.cabang = QStringLiteral("001");
-    older.seri = QStringLiteral("0700000123");
-    insert(con, older);
+    InvoiceRow older = invoiceRow();  // a version for the supersede to mark
+    older.KodeCabang(QStringLiteral("001"));
+    older.NoSeriFaktur(QStringLiteral("0700000123"));
+    older.insert(con);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         (*msgs)->clear();

@@ -13,6 +13,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace {
 
 class LoadTextTest : public ::testing::Test {
@@ -262,6 +266,7 @@ TEST_F(LoadTextTest, SaveReplacesTheFile)
     txt.Save(path);
     EXPECT_EQ(txt.ErrorNum(), 0);
     EXPECT_EQ(read(path), QByteArray("satu \x80\r\ndua\r\n"));
+    EXPECT_EQ(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     EXPECT_EQ(txt.BlockSize(), 52428800);
 
     // Read back, the same lines.
@@ -413,26 +418,61 @@ TEST_F(LoadTextTest, SaveAfterLoadFRWritesBackTheFileAsItWasRead)
     EXPECT_EQ(read(out), QByteArray("Header\r\n1;\x80\r\n"));
 }
 
-TEST_F(LoadTextTest, SaveThatCannotWriteTheWholeFileIsAnError)
+// While it lives, files may grow to `bytes` bytes and no further, as on a
+// full disk: a write beyond the limit fails (EFBIG) instead of ending the
+// process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : previous_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limited = old_;
+        limited.rlim_cur = bytes;
+        set_ = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool set() const { return set_; }
+
+private:
+    void (*previous_)(int);
+    rlimit old_{};
+    bool set_ = false;
+};
+
+TEST_F(LoadTextTest, SaveThatCannotWriteTheWholeFileIsAnErrorAndKeepsTheOldFile)
 {
-    // A full disk: the file opens, but its bytes cannot be written.
-    const QString full = QStringLiteral("/dev/full");
-    if (!QFileInfo(full).isWritable())
-        GTEST_SKIP() << "no /dev/full to write to";
+    const QByteArray old = "Header;A\r\n1;lama\r\n";
     struct Case {
         int lines;
         int length;
+        rlim_t room;  // bytes a file may grow to
     };
-    for (const Case &c : {Case{1, 1}, Case{200, 4096}}) {
+    for (const Case &c : {Case{1, 1, 0}, Case{200, 4096, 64 * 1024}}) {
         SCOPED_TRACE(c.lines);
+        const QString path = write(QStringLiteral("a.txt"), old);
         txt.CreateNew(c.lines);
         for (int i = 1; i <= c.lines; ++i)
             txt.setLine(i, QString(c.length, QLatin1Char('x')));
-        txt.Save(full);
+        {
+            const FileSizeLimit full(c.room);
+            ASSERT_TRUE(full.set());
+            txt.Save(path);
+        }
         EXPECT_EQ(txt.ErrorNum(), -2147221500);
-        EXPECT_EQ(txt.ErrorMsg(), QStringLiteral("Save: Could Not Write File /dev/full"));
-        txt.Save(dir.filePath(QStringLiteral("a.txt")));
+        EXPECT_EQ(txt.ErrorMsg(), QStringLiteral("Save: Could Not Write File ") + path);
+        // The old file whole, and nothing of the write beside it.
+        EXPECT_EQ(read(path), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.txt")});
+
+        txt.Save(path);
         EXPECT_EQ(txt.ErrorNum(), 0);
+        EXPECT_EQ(QFileInfo(path).size(), static_cast<qint64>(c.lines) * (c.length + 2));
     }
 }
 

@@ -110,8 +110,8 @@ TEST_F(OutcomeFormsTest, EachFormTellsWhatItsBoxShowingFormShows)
          [&] { return given(lib.copyReturn(con, kNpwp, 3, 2007, 0, kTaxKind)); },
          [&] { return QVariant(lib.CopySPTForCorr(con, kNpwp, 3, 2007, 0, kTaxKind)).toString(); }, 1},
         {"a version copy refused", refused("BEFORE INSERT ON DAT_FAKTUR"), unrefused,
-         [&] { return given(lib.copyVersions(con, versions(lib, con, Row()), 2)); },
-         [&] { return QVariant(lib.CopyFakturForCor(con, versions(lib, con, Row()), 2)).toString(); }, 1},
+         [&] { return given(lib.copyVersions(con, versions(lib, con, invoiceRow()), 2)); },
+         [&] { return QVariant(lib.CopyFakturForCor(con, versions(lib, con, invoiceRow()), 2)).toString(); }, 1},
         {"a duplicate check that cannot be made", sql("ALTER TABLE DAT_FAKTUR RENAME TO Away"),
          sql("ALTER TABLE Away RENAME TO DAT_FAKTUR"),
          [&] { return given(lib.checkFaktur(con, kNpwp, QStringLiteral("0700000001"), 3, 2007, 0, branch, 1, kPartner)); },
@@ -130,7 +130,7 @@ TEST_F(OutcomeFormsTest, EachFormTellsWhatItsBoxShowingFormShows)
          [&] { return QVariant(lib.ImporDataPartner(con, kCounterpartyLine)).toString(); }, 1},
     };
     addReturn();
-    insert(con, Row());
+    invoiceRow().insert(con);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.breakIt();

@@ -98,16 +98,16 @@ TEST_F(ReturnCopyTest, LatestCorrectionOfAPeriod)
     EXPECT_EQ(lib.pGetMaxCorr(con, kNpwp, 4, 2007, kTaxKind, true), -1);
 
     // Invoice versions count whatever their marks.
-    Row superseded;
-    superseded.kdp = 1;
-    superseded.flagSN = 2;
-    insert(con, superseded);
-    Row marker;
-    marker.seri = QStringLiteral("0700000002");
-    marker.kind = 2;
-    marker.kdp = 3;
-    marker.sptFlag = 3;
-    insert(con, marker);
+    InvoiceRow superseded = invoiceRow();
+    superseded.KdPmbtln(1);
+    superseded.FlagSN(2);
+    superseded.insert(con);
+    InvoiceRow marker = invoiceRow();
+    marker.NoSeriFaktur(QStringLiteral("0700000002"));
+    marker.JnsDokumen(2);
+    marker.KdPmbtln(3);
+    marker.SPTFlag(3);
+    marker.insert(con);
     EXPECT_EQ(lib.pGetMaxCorrFaktur(con, kNpwp, 3, 2007, kTaxKind), 3);
     EXPECT_EQ(lib.pGetMaxCorrFaktur(con, kNpwp, 4, 2007, kTaxKind), 0);
     EXPECT_TRUE(messages().empty());

@@ -10,6 +10,15 @@ using Platform::Value;
 
 namespace {
 
+// A replacement numbered 0700000009 of the invoice `replaced` names, made in
+// correction `kdp`.
+InvoiceRow replacementOf(const QString &replaced, int kdp)
+{
+    return invoiceRow()
+        .JnsDokumen(51).KodeJnsFaktur(QStringLiteral("011")).NoSeriFaktur(QStringLiteral("0700000009"))
+        .NoFPDiganti(replaced).KdPmbtln(kdp).FlagMod(1);
+}
+
 class VersionCopyTest : public TestSupport::DatabaseTest {
 protected:
     ClsKOVAQEL lib;
@@ -17,11 +26,11 @@ protected:
     const std::vector<Platform::ScriptedMessages::Message> &messages() { return (*msgs)->messages(); }
 
     // The rowid of the one row of a number in a correction, 0 when there is none.
-    qlonglong rowOf(const Row &r, int kdp)
+    qlonglong rowOf(const InvoiceRow &r, int kdp)
     {
         auto rs = Platform::Recordset::create();
         rs->Open(QStringLiteral("SELECT rowid FROM DAT_FAKTUR WHERE NoSeriFaktur = ? AND MsPjk = ? AND KdPmbtln = ?"),
-                 con, {r.seri, r.ms, kdp});
+                 con, {r.NoSeriFaktur(), r.MsPjk(), kdp});
         EXPECT_LE(rs->RecordCount(), 1);
         return rs->RecordCount() ? rs->Fields(0).toLongLong() : 0;
     }
@@ -38,13 +47,13 @@ protected:
     }
 
     // Versions of the number that correction c shows.
-    std::vector<int> visibleIn(const Row &r, int c)
+    std::vector<int> visibleIn(const InvoiceRow &r, int c)
     {
         const auto vis = FakturRules::CorrVisibilityFilter(c);
         auto rs = Platform::Recordset::create();
         rs->Open(QStringLiteral("SELECT KdPmbtln FROM DAT_FAKTUR WHERE NoSeriFaktur = ? AND MsPjk = ? AND ") + vis.sql +
                      QStringLiteral(" ORDER BY KdPmbtln"),
-                 con, Platform::Params{r.seri, r.ms} + vis.params);
+                 con, Platform::Params{r.NoSeriFaktur(), r.MsPjk()} + vis.params);
         std::vector<int> out;
         for (; !rs->EOF_(); rs->MoveNext())
             out.push_back(rs->Fields(0).toInt());
@@ -54,12 +63,12 @@ protected:
 
 TEST_F(VersionCopyTest, CopyGivesTheDocumentItsVersionInTheCorrection)
 {
-    Row r;
-    r.noRetur = Value();  // Null: stored as empty text in the copy
-    r.tagih = QStringLiteral("12/03/2007");
-    r.dpp = 25000000000LL;
-    r.flagMod = 1;
-    const qlonglong v0 = insert(con, r);
+    InvoiceRow r = invoiceRow();
+    r.NoRetur(Value());  // Null: stored as empty text in the copy
+    r.TglTagih(QStringLiteral("12/03/2007"));
+    r.JmlDPP(25000000000LL);
+    r.FlagMod(1);
+    const qlonglong v0 = r.insert(con);
 
     auto rs = versions(lib, con, r);
     EXPECT_TRUE(lib.CopyFakturForCor(con, rs, 2, false));
@@ -98,17 +107,11 @@ TEST_F(VersionCopyTest, CopyOfAReplacementLeavesTheInvoiceItReplacesAsTheEarlier
     for (const Case &c : cases) {
         SCOPED_TRACE(c.replaced.toStdString());
         con->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR"));
-        Row invoice;
-        invoice.flagSN = 1;
-        const qlonglong x = insert(con, invoice);
-        Row replacement;
-        replacement.kind = 51;
-        replacement.kode = QStringLiteral("011");
-        replacement.seri = QStringLiteral("0700000009");
-        replacement.diganti = c.replaced;
-        replacement.kdp = 1;
-        replacement.flagMod = 1;
-        const qlonglong r1 = insert(con, replacement);
+        InvoiceRow invoice = invoiceRow();
+        invoice.FlagSN(1);
+        const qlonglong x = invoice.insert(con);
+        const InvoiceRow replacement = replacementOf(c.replaced, 1);
+        const qlonglong r1 = replacement.insert(con);
 
         EXPECT_TRUE(lib.CopyFakturForCor(con, versions(lib, con, replacement), 3));
         EXPECT_EQ(marks(con, x)->flagSN, c.replacedFlagSN);
@@ -121,19 +124,19 @@ TEST_F(VersionCopyTest, CopyOfAReplacementLeavesTheInvoiceItReplacesAsTheEarlier
 
 TEST_F(VersionCopyTest, CopyOfARowWithAReturnNumberSupersedesOnlyThatReturn)
 {
-    Row invoice;  // named by the copied row's 16-character number
-    invoice.flagSN = 1;
-    const qlonglong x = insert(con, invoice);
-    Row note;
-    note.kind = 2;
-    note.seri = QStringLiteral("RET-15");
-    note.noRetur = QStringLiteral("R-1");
-    note.diganti = QStringLiteral("0100000700000001");
-    note.kdp = 1;
-    const qlonglong n1 = insert(con, note);
-    Row other = note;
-    other.noRetur = QStringLiteral("R-2");
-    const qlonglong n2 = insert(con, other);
+    InvoiceRow invoice = invoiceRow();  // named by the copied row's 16-character number
+    invoice.FlagSN(1);
+    const qlonglong x = invoice.insert(con);
+    InvoiceRow note = invoiceRow();
+    note.JnsDokumen(2);
+    note.NoSeriFaktur(QStringLiteral("RET-15"));
+    note.NoRetur(QStringLiteral("R-1"));
+    note.NoFPDiganti(QStringLiteral("0100000700000001"));
+    note.KdPmbtln(1);
+    const qlonglong n1 = note.insert(con);
+    InvoiceRow other = note;
+    other.NoRetur(QStringLiteral("R-2"));
+    const qlonglong n2 = other.insert(con);
 
     auto rs = lib.getRecordset(con, QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE rowid = ?"), {n1});
     EXPECT_TRUE(lib.CopyFakturForCor(con, rs, 2));
@@ -144,9 +147,9 @@ TEST_F(VersionCopyTest, CopyOfARowWithAReturnNumberSupersedesOnlyThatReturn)
 
 TEST_F(VersionCopyTest, CopyLeavesADocumentThatHasItsVersionAlone)
 {
-    Row r;
-    r.kdp = 2;
-    insert(con, r);
+    InvoiceRow r = invoiceRow();
+    r.KdPmbtln(2);
+    r.insert(con);
     EXPECT_TRUE(lib.CopyFakturForCor(con, versions(lib, con, r), 2, false));
     EXPECT_EQ(count(con, QStringLiteral("DAT_FAKTUR")), 1);
 }
@@ -170,14 +173,14 @@ TEST_F(VersionCopyTest, RemovalInACorrection)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         con->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR"));
-        Row r;
-        r.kind = c.kind;
+        InvoiceRow r = invoiceRow();
+        r.JnsDokumen(c.kind);
         if (c.kind == 2)
-            r.seri = QStringLiteral("RET/2007/3");
+            r.NoSeriFaktur(QStringLiteral("RET/2007/3"));
         for (int kdp : c.made) {
-            r.kdp = kdp;
-            r.flagSN = c.made.size() > 1 && kdp == 0 ? 2 : 0;
-            insert(con, r);
+            r.KdPmbtln(kdp);
+            r.FlagSN(c.made.size() > 1 && kdp == 0 ? 2 : 0);
+            r.insert(con);
         }
         auto rs = c.kind == 2 ? versionsOfKind(lib, con, r) : versions(lib, con, r);
         EXPECT_TRUE(lib.CopyFakturForCor(con, rs, 2, true));
@@ -196,12 +199,12 @@ TEST_F(VersionCopyTest, RemovalInACorrection)
 
 TEST_F(VersionCopyTest, RemovalLeavesTheRecordSetOnTheVersionItRestored)
 {
-    Row r;
-    r.flagSN = 2;
-    insert(con, r);
-    r.kdp = 2;
-    r.flagSN = 0;
-    insert(con, r);
+    InvoiceRow r = invoiceRow();
+    r.FlagSN(2);
+    r.insert(con);
+    r.KdPmbtln(2);
+    r.FlagSN(0);
+    r.insert(con);
     auto rs = versions(lib, con, r);
     EXPECT_TRUE(lib.CopyFakturForCor(con, rs, 2, true));
     EXPECT_EQ(rs->AbsolutePosition(), 2);
@@ -211,27 +214,21 @@ TEST_F(VersionCopyTest, RemovalLeavesTheRecordSetOnTheVersionItRestored)
 
 TEST_F(VersionCopyTest, RemovalOfAReplacementRestoresTheInvoiceAndDeletesItsOwnPeriodRow)
 {
-    Row invoice;  // replaced in correction 2
-    invoice.flagSN = 2;
-    const qlonglong x = insert(con, invoice);
-    Row replacement;
-    replacement.kind = 51;
-    replacement.kode = QStringLiteral("011");
-    replacement.seri = QStringLiteral("0700000009");
-    replacement.diganti = QStringLiteral("0100000700000001");
-    replacement.tgl = QDate(2007, 2, 15);  // its own period is February
-    replacement.kdp = 2;
-    replacement.flagMod = 1;
-    insert(con, replacement);
-    Row own = replacement;  // the own-period row of February
-    own.kind = 5;
-    own.ms = 2;
-    own.kdp = 0;
-    own.flagMod = 2;
-    const qlonglong o = insert(con, own);
-    Row february = own;  // an ordinary row of February with the same number
-    february.flagMod = 0;
-    const qlonglong f = insert(con, february);
+    InvoiceRow invoice = invoiceRow();  // replaced in correction 2
+    invoice.FlagSN(2);
+    const qlonglong x = invoice.insert(con);
+    InvoiceRow replacement = replacementOf(QStringLiteral("0100000700000001"), 2);
+    replacement.TglFaktur(QDate(2007, 2, 15));  // its own period is February
+    replacement.insert(con);
+    InvoiceRow own = replacement;  // the own-period row of February
+    own.JnsDokumen(5);
+    own.MsPjk(2);
+    own.KdPmbtln(0);
+    own.FlagMod(2);
+    const qlonglong o = own.insert(con);
+    InvoiceRow february = own;  // an ordinary row of February with the same number
+    february.FlagMod(0);
+    const qlonglong f = february.insert(con);
 
     EXPECT_TRUE(lib.CopyFakturForCor(con, versions(lib, con, replacement), 2, true));
     EXPECT_EQ(rowOf(replacement, 2), 0);
@@ -242,18 +239,18 @@ TEST_F(VersionCopyTest, RemovalOfAReplacementRestoresTheInvoiceAndDeletesItsOwnP
 
 TEST_F(VersionCopyTest, RemovalInTheReplacementsOwnPeriodKeepsItsFirstVersion)
 {
-    Row invoice;
-    const qlonglong x = insert(con, invoice);
-    Row replacement;  // made in correction 0 of its own period, changed in 2
-    replacement.kind = 51;
-    replacement.seri = QStringLiteral("0700000009");
-    replacement.diganti = QStringLiteral("0100000700000001");
-    replacement.flagMod = 1;
-    replacement.flagSN = 2;
-    const qlonglong r0 = insert(con, replacement);
-    replacement.kdp = 2;
-    replacement.flagSN = 0;
-    insert(con, replacement);
+    InvoiceRow invoice = invoiceRow();
+    const qlonglong x = invoice.insert(con);
+    InvoiceRow replacement = invoiceRow();  // made in correction 0 of its own period, changed in 2
+    replacement.JnsDokumen(51);
+    replacement.NoSeriFaktur(QStringLiteral("0700000009"));
+    replacement.NoFPDiganti(QStringLiteral("0100000700000001"));
+    replacement.FlagMod(1);
+    replacement.FlagSN(2);
+    const qlonglong r0 = replacement.insert(con);
+    replacement.KdPmbtln(2);
+    replacement.FlagSN(0);
+    replacement.insert(con);
 
     EXPECT_TRUE(lib.CopyFakturForCor(con, versions(lib, con, replacement), 2, true));
     EXPECT_EQ(rowOf(replacement, 2), 0);
@@ -264,10 +261,10 @@ TEST_F(VersionCopyTest, RemovalInTheReplacementsOwnPeriodKeepsItsFirstVersion)
 
 TEST_F(VersionCopyTest, NothingToWorkOnChangesNothing)
 {
-    Row r;
-    insert(con, r);
-    Row absent;
-    absent.seri = QStringLiteral("0799999999");
+    InvoiceRow r = invoiceRow();
+    r.insert(con);
+    InvoiceRow absent = invoiceRow();
+    absent.NoSeriFaktur(QStringLiteral("0799999999"));
     for (bool del : {false, true}) {
         EXPECT_FALSE(lib.CopyFakturForCor(con, versions(lib, con, absent), 1, del));
         EXPECT_FALSE(lib.CopyFakturForCor(con, Platform::Recordset::create(), 1, del));
@@ -280,12 +277,12 @@ TEST_F(VersionCopyTest, NothingToWorkOnChangesNothing)
 
 TEST_F(VersionCopyTest, RefusedStatementUndoesTheRemoval)
 {
-    Row r;
-    r.flagSN = 2;
-    const qlonglong v0 = insert(con, r);
-    r.kdp = 2;
-    r.flagSN = 0;
-    const qlonglong v2 = insert(con, r);
+    InvoiceRow r = invoiceRow();
+    r.FlagSN(2);
+    const qlonglong v0 = r.insert(con);
+    r.KdPmbtln(2);
+    r.FlagSN(0);
+    const qlonglong v2 = r.insert(con);
     refuse(con, QStringLiteral("TR_Refuse"), QStringLiteral("BEFORE UPDATE OF FlagSN ON DAT_FAKTUR"));
 
     EXPECT_FALSE(lib.CopyFakturForCor(con, versions(lib, con, r), 2, true));
@@ -300,8 +297,8 @@ TEST_F(VersionCopyTest, RefusedStatementUndoesTheRemoval)
 
 TEST_F(VersionCopyTest, RefusedStatementInsideTheCallersTransactionUndoesOnlyTheCopy)
 {
-    Row r;
-    const qlonglong v0 = insert(con, r);
+    InvoiceRow r = invoiceRow();
+    const qlonglong v0 = r.insert(con);
     refuse(con, QStringLiteral("TR_Refuse"), QStringLiteral("BEFORE UPDATE OF FlagSN ON DAT_FAKTUR"));
     con->BeginTrans();
     EXPECT_FALSE(lib.CopyFakturForCor(con, versions(lib, con, r), 1));

@@ -20,7 +20,6 @@ inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdS
 
 namespace InputDaskaTest {
 
-using Core::entry::HandOver;
 using UITest::pump;
 namespace mb = Platform::mb;
 
@@ -65,15 +64,18 @@ protected:
                      {kPartner, QStringLiteral("PT Mitra")});
     }
 
-    static HandOver newEntry(int corr = 0, const QDate &month = QDate(2007, 3, 1))
+    static Core::entry::HandOver newEntry(int corr = 0, const QDate &month = QDate(2007, 3, 1))
     {
-        return HandOver{month, corr, Core::entry::kNewEntryKey};
+        return Core::entry::HandOver{month, corr, Core::entry::kNewEntryKey};
     }
-    static HandOver edit(const Row &r, int corr) { return HandOver{QDate(r.year, r.month, 1), corr, r.key()}; }
+    static Core::entry::HandOver edit(const Row &r, int corr)
+    {
+        return Core::entry::HandOver{QDate(r.year, r.month, 1), corr, r.key()};
+    }
 
     // Shows the dialog through its entry point, runs `body` while it is
     // open, then closes it with "&Keluar" unless the body has closed it.
-    void enter(const HandOver &h, const std::function<void(frmInputDASKA &)> &body)
+    void enter(const Core::entry::HandOver &h, const std::function<void(frmInputDASKA &)> &body)
     {
         whenModal<frmInputDASKA>(frmInputDASKA::instance(), body, [this](frmInputDASKA &d) { click(d.cmdClose); },
                                  [&] { frmInputDASKA::Enter(h); });

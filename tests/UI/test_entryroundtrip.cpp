@@ -10,6 +10,7 @@
 #include "CLibKOVAQEL/ClsLoadText.h"
 #include "CLibKOVAQEL/FakturRules.h"
 #include "core/interchange/FakturExport.h"
+#include "core/interchange/ImportChecks.h"
 #include "core/interchange/ImportRuns.h"
 
 #include <algorithm>
@@ -123,7 +124,7 @@ TEST_F(EntryRoundTrip, EveryKindSavedThroughTheDialogComesBackFromItsExport)
     // Only the replacement stays out: it is entered by hand only, by design.
     EXPECT_EQ(r.imported, 4);
     ASSERT_EQ(r.refused.size(), 1u);
-    EXPECT_EQ(r.refused[0].reason, QStringLiteral("Kode dokumen harus diisi 1 - 4"));
+    EXPECT_EQ(r.refused[0].reason, Core::importChecks::msg::kDokumen);
 
     EXPECT_EQ(rowsOf(targetCon, QStringLiteral("1")), rowsOf(con, QStringLiteral("JnsDokumen <> 51")));
     // ... and so are the rows as the import stores them.

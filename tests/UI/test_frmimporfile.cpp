@@ -11,6 +11,7 @@
 #include "Platform/TextFile.h"
 #include "UI/forms/clsLayoutManager.h"
 #include "UI/interchange/frmImporFile.h"
+#include "core/interchange/ImportChecks.h"
 
 using namespace mdlLIRNQEL;
 using UITest::pump;
@@ -150,7 +151,7 @@ TEST_F(ImporFileTest, ViewAndImportListTheLinesAndStoreTheNewOnes)
     EXPECT_EQ(column(f.lvValid, 0), (QStringList{"1", "2"}));
     EXPECT_EQ(column(f.lvValid, 9), (QStringList{"00000001", "00000003"}));
     EXPECT_EQ(column(f.lvInvalid, 1), QStringList{"2"});
-    EXPECT_EQ(column(f.lvInvalid, 2), QStringList{"Kode lampiran harus diisi 1 atau 2"});
+    EXPECT_EQ(column(f.lvInvalid, 2), QStringList{Core::importChecks::msg::kLampiran});
     EXPECT_TRUE(scripted().messages().empty());
     EXPECT_EQ(invoices(), 0);
 

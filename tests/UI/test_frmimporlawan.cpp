@@ -6,6 +6,7 @@
 
 #include "UI/forms/clsLayoutManager.h"
 #include "UI/interchange/frmImporLawan.h"
+#include "core/interchange/LawanFile.h"
 
 using namespace mdlLIRNQEL;
 using UITest::pump;
@@ -76,7 +77,7 @@ TEST_F(ImporLawanTest, ViewAndImportWithDuplicatesAndRefusals)
     EXPECT_EQ(column(f.lvValid, 2), (QStringList{"PT Satu", "PT Lama Baru", "PT Empat", "PT Satu Lagi", "PT Enam"}));
     EXPECT_EQ(column(f.lvInvalid, 1), QStringList{"3"});
     EXPECT_EQ(column(f.lvInvalid, 2),
-              QStringList{"NPWP lawan transaksi harus 15 digit;Kode faktur lawan transaksi tidak salah"});
+              QStringList{Core::lawanFile::msg::kNpwp15 + ';' + Core::lawanFile::msg::kKodeSalah});
 
     click(f.cmdImpor);
     EXPECT_EQ(f.lvValid->topLevelItemCount(), 0);

@@ -6,6 +6,8 @@
 
 #include "InputDaskaTestSupport.h"
 
+#include "core/entry/EntryChecks.h"
+
 #include <QLabel>
 
 using namespace Core::entry;
@@ -379,7 +381,7 @@ TEST_F(InputDaskaWindow, ARefusalOfTheSaveShowsItsMessageAndFocusesItsControl)
     enter(newEntry(), [&](frmInputDASKA &d) {
         click(d.cmdSave);
         ASSERT_EQ(scripted().messages().size(), 1u);
-        EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("Jenis Lampiran Belum Terisi"));
+        EXPECT_EQ(scripted().messages()[0].text, msg::kAttachmentMissing);
         EXPECT_EQ(scripted().messages()[0].style, mb::Critical);
         EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("Konfirmasi"));
         EXPECT_TRUE(d.txtInput[BoxAttachment]->hasFocus());
@@ -390,7 +392,7 @@ TEST_F(InputDaskaWindow, ARefusalOfTheSaveShowsItsMessageAndFocusesItsControl)
         leaveTo(d, d.txtInput[BoxPPnBM]);
         scripted().clear();
         click(d.cmdSave);
-        EXPECT_EQ(scripted().texts(), QStringList{QStringLiteral("Nilai PPN tidak boleh lebih besar dari nilai DPP")});
+        EXPECT_EQ(scripted().texts(), QStringList{msg::kPPNAboveDPP});
         EXPECT_TRUE(d.txtInput[BoxPPN]->hasFocus());
 
         // A cancellation without the kind of the cancelled document.
@@ -398,7 +400,7 @@ TEST_F(InputDaskaWindow, ARefusalOfTheSaveShowsItsMessageAndFocusesItsControl)
         d.cmbDiganti->setCurrentIndex(ReplacedNone);
         scripted().clear();
         click(d.cmdSave);
-        EXPECT_EQ(scripted().texts(), QStringList{QStringLiteral("Anda belum memilih jenis dokumen yang dibatalkan !")});
+        EXPECT_EQ(scripted().texts(), QStringList{msg::kCancelledKindMissing});
         EXPECT_TRUE(d.cmbDiganti->hasFocus());
         EXPECT_TRUE(d.isLoaded());
     });

@@ -10,6 +10,7 @@
 
 #include "UI/lists/frmFind.h"
 #include "UI/lists/frmInputLawan.h"
+#include "core/entry/EntryChecks.h"
 
 using namespace Core::entry;
 using namespace InputDaskaTest;
@@ -173,7 +174,7 @@ TEST_F(InputDaskaFields, ARefusedKindChangeGoesBackToTheKindBefore)
     enter(edit(r, 2), [&](frmInputDASKA &d) {
         typeBox(d, BoxKind, QStringLiteral("2"));
         ASSERT_EQ(scripted().messages().size(), 1u);
-        EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("Perubahan jenis dokumen tersebut tidak diizinkan !!!"));
+        EXPECT_EQ(scripted().messages()[0].text, kKindChangeRefused);
         EXPECT_EQ(scripted().messages()[0].style, mb::Critical);
         EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("Konfirmasi"));
         EXPECT_EQ(box(d, BoxKind), QStringLiteral("1"));
@@ -361,7 +362,7 @@ TEST_F(InputDaskaFields, TheDateAndTheNumberAreCheckedWhenTheFocusLeavesThem)
         d.SetFocus(d.dtTglFktr);
         d.dtTglFktr->setDate(QDate(2007, 2, 28));
         leaveTo(d, d.txtInput[BoxPPnBM]);
-        EXPECT_EQ(scripted().texts(), QStringList{QStringLiteral("Bulan Pada Tanggal Faktur Harus Sama Dengan Masa Pelaporan")});
+        EXPECT_EQ(scripted().texts(), QStringList{msg::kMonthMustMatch});
         EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("INFORMASI"));
         EXPECT_TRUE(d.dtTglFktr->hasFocus());
         d.dtTglFktr->setDate(QDate(2007, 3, 1));
@@ -374,8 +375,7 @@ TEST_F(InputDaskaFields, TheDateAndTheNumberAreCheckedWhenTheFocusLeavesThem)
         typeBox(d, BoxSerial, QStringLiteral("123"));
         leaveTo(d, d.txtInput[BoxDPP]);
         EXPECT_EQ(box(d, BoxSerial), QStringLiteral("00000123"));
-        EXPECT_EQ(scripted().texts(),
-                  QStringList{QStringLiteral("Data dengan no seri tersebut sudah pernah direkam sebelumnnya !")});
+        EXPECT_EQ(scripted().texts(), QStringList{msg::kDuplicateNumber});
         EXPECT_EQ(scripted().messages()[0].style, mb::Critical);
         EXPECT_TRUE(d.txtInput[BoxDPP]->hasFocus());
         EXPECT_TRUE(d.isLoaded());

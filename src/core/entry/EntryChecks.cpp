@@ -98,30 +98,23 @@ struct Rule {
 
 // Rules 1 to 5.
 const Rule kFieldRules[] = {
-    {[](const EntryValues &v) -> Refuses { return v.attachment.isEmpty(); }, QStringLiteral("Jenis Lampiran Belum Terisi"),
-     BoxAttachment},
+    {[](const EntryValues &v) -> Refuses { return v.attachment.isEmpty(); }, kAttachmentMissing, BoxAttachment},
     {[](const EntryValues &v) -> Refuses { return branchNumbered(v) && Platform::trimBlanks(v.branch).size() != 3; },
-     QStringLiteral("Kode Cabang Harus 3 Digit!"), BoxBranch},
-    {[](const EntryValues &v) -> Refuses { return blank(v.partnerDigits); },
-     QStringLiteral("Anda belum merekam lawan transaksi anda "), PartnerNumber},
-    {[](const EntryValues &v) -> Refuses { return absAbove(v.ppnbm, v.dpp); },
-     QStringLiteral("Nilai PPnBM tidak boleh lebih besar dari nilai DPP"), BoxPPnBM},
-    {[](const EntryValues &v) -> Refuses { return absAbove(v.ppn, v.dpp); },
-     QStringLiteral("Nilai PPN tidak boleh lebih besar dari nilai DPP"), BoxPPN},
+     kBranchDigits, BoxBranch},
+    {[](const EntryValues &v) -> Refuses { return blank(v.partnerDigits); }, kPartnerMissing, PartnerNumber},
+    {[](const EntryValues &v) -> Refuses { return absAbove(v.ppnbm, v.dpp); }, kPPnBMAboveDPP, BoxPPnBM},
+    {[](const EntryValues &v) -> Refuses { return absAbove(v.ppn, v.dpp); }, kPPNAboveDPP, BoxPPN},
 };
 
 // Rules 7 to 20.
 const Rule kEntryRules[] = {
     {[](const EntryValues &v) -> Refuses { return isKind(v, "4") && v.replacedIndex == ReplacedNone; },
-     QStringLiteral("Anda belum memilih jenis dokumen yang dibatalkan !"), ReplacedKind},
+     kCancelledKindMissing, ReplacedKind},
     {[](const EntryValues &v) -> Refuses { return v.attachment == QLatin1String("1") && v.transaction.isEmpty(); },
-     QStringLiteral("Kode Transaksi Belum Terisi"), BoxTransaction},
-    {[](const EntryValues &v) -> Refuses { return v.invoiceCode.isEmpty(); }, QStringLiteral("Status Transaksi Belum Terisi"),
-     BoxInvoiceCode},
-    {[](const EntryValues &v) -> Refuses { return v.kind.isEmpty(); }, QStringLiteral("Dokumen Transaksi Belum Terisi"),
-     BoxKind},
-    {[](const EntryValues &v) -> Refuses { return blank(v.serial); },
-     QStringLiteral("No Seri Faktur Belum Terisi, Silakan Cek Kembali !"), BoxSerial},
+     kTransactionMissing, BoxTransaction},
+    {[](const EntryValues &v) -> Refuses { return v.invoiceCode.isEmpty(); }, kInvoiceCodeMissing, BoxInvoiceCode},
+    {[](const EntryValues &v) -> Refuses { return v.kind.isEmpty(); }, kKindMissing, BoxKind},
+    {[](const EntryValues &v) -> Refuses { return blank(v.serial); }, kSerialMissing, BoxSerial},
     // 12 to 14: the invoice date of kinds 1 to 4 (a replacement's is tested by rule 6).
     {[](const EntryValues &v) -> Refuses { return isKind(v, "2") && afterPeriod(v.invoiceDate, v); }, kInvoiceDateInvalid,
      InvoiceDate},
@@ -155,9 +148,9 @@ const Rule kEntryRules[] = {
 // Rules 22 to 28.
 const Rule kReplacedNumberRules[] = {
     {[](const EntryValues &v) -> Refuses { return isKind(v, "5") && blank(v.replacedClip); },
-     QStringLiteral("Kode Faktur Pajak Yang Diganti Belum Terisi !"), ReplacedNumber},
+     kReplacedNumberMissing, ReplacedNumber},
     {[](const EntryValues &v) -> Refuses { return newFormatReplaced(v) && Platform::trimBlanks(v.replacedClip).size() != 16; },
-     QStringLiteral("Kode Faktur Pajak Yang Diganti Salah !"), ReplacedNumber},
+     kReplacedNumberWrong, ReplacedNumber},
     {[](const EntryValues &v) -> Refuses {
          if (!newFormatReplaced(v))
              return false;
@@ -184,8 +177,7 @@ const Rule kReplacedNumberRules[] = {
              return year.outcome();
          return *year > yearDigitsOf(v.period.year).toInt();
      },
-     QStringLiteral("Digit Tahun Faktur Pajak Pengganti tidak boleh lebih besar dari tahun pelaporan pajak !"),
-     ReplacedNumber},
+     kReplacedYearLater, ReplacedNumber},
     {[](const EntryValues &v) -> Refuses {
          return isKind(v, "5") && v.replacedIndex == ReplacedStandard && v.oldFormat
                 && Platform::trimBlanks(v.replacedClip).size() != 15;
@@ -198,7 +190,7 @@ const Rule kReplacedNumberRules[] = {
              return dpp.outcome();
          return *dpp == 0 && !exempt;
      },
-     QStringLiteral("Dasar Pengenaan Pajak Tidak Boleh 0"), BoxDPP},
+     kDppZero, BoxDPP},
 };
 
 // Runs the rules in order; true when one refused (its message told, the

@@ -108,9 +108,26 @@ QString ownNumberKey(const EntryValues &v);
 bool kindChangeAllowed(const QString &loadedKind, const QString &newKind);
 inline const QString kKindChangeRefused = QStringLiteral("Perubahan jenis dokumen tersebut tidak diizinkan !!!");
 
-// The messages the checks tell under more than one rule or beside the rule
-// table, named once for the checks and their tests.
+// The messages the checks tell, each named once: the rule tables, the other
+// checks and their tests use these.
 namespace msg {
+// The save pass's rules, in their order.
+inline const QString kAttachmentMissing = QStringLiteral("Jenis Lampiran Belum Terisi");
+inline const QString kBranchDigits = QStringLiteral("Kode Cabang Harus 3 Digit!");
+inline const QString kPartnerMissing = QStringLiteral("Anda belum merekam lawan transaksi anda ");
+inline const QString kPPnBMAboveDPP = QStringLiteral("Nilai PPnBM tidak boleh lebih besar dari nilai DPP");
+inline const QString kPPNAboveDPP = QStringLiteral("Nilai PPN tidak boleh lebih besar dari nilai DPP");
+inline const QString kCancelledKindMissing = QStringLiteral("Anda belum memilih jenis dokumen yang dibatalkan !");
+inline const QString kTransactionMissing = QStringLiteral("Kode Transaksi Belum Terisi");
+inline const QString kInvoiceCodeMissing = QStringLiteral("Status Transaksi Belum Terisi");
+inline const QString kKindMissing = QStringLiteral("Dokumen Transaksi Belum Terisi");
+inline const QString kSerialMissing = QStringLiteral("No Seri Faktur Belum Terisi, Silakan Cek Kembali !");
+inline const QString kReplacedNumberMissing = QStringLiteral("Kode Faktur Pajak Yang Diganti Belum Terisi !");
+inline const QString kReplacedNumberWrong = QStringLiteral("Kode Faktur Pajak Yang Diganti Salah !");
+inline const QString kReplacedYearLater =
+    QStringLiteral("Digit Tahun Faktur Pajak Pengganti tidak boleh lebih besar dari tahun pelaporan pajak !");
+inline const QString kDppZero = QStringLiteral("Dasar Pengenaan Pajak Tidak Boleh 0");
+// Told by several rules, or by the checks beside the tables.
 inline const QString kInvoiceDateInvalid = QStringLiteral("Tanggal Faktur tidak valid !");
 inline const QString kBillingDateInvalid = QStringLiteral("Tanggal bayar tagihan tidak valid !");
 inline const QString kPPNDateInvalid = QStringLiteral("Tanggal Setor PPN tidak valid !");

@@ -60,32 +60,26 @@ TEST_F(EntryChecksTest, EachRuleRefusesWithItsMessageAndFocus)
         QString title = ce::kKonfirmasi;
     };
     const std::vector<Case> cases = {
-        {1, [](ce::EntryValues &v) { v = ce::EntryValues(); }, "Jenis Lampiran Belum Terisi", ce::BoxAttachment},
-        {1, [](ce::EntryValues &v) { v.attachment.clear(); }, "Jenis Lampiran Belum Terisi", ce::BoxAttachment},
-        {2, [](ce::EntryValues &v) { v.branch = QStringLiteral(" 00 "); }, "Kode Cabang Harus 3 Digit!", ce::BoxBranch},
+        {1, [](ce::EntryValues &v) { v = ce::EntryValues(); }, ce::msg::kAttachmentMissing, ce::BoxAttachment},
+        {1, [](ce::EntryValues &v) { v.attachment.clear(); }, ce::msg::kAttachmentMissing, ce::BoxAttachment},
+        {2, [](ce::EntryValues &v) { v.branch = QStringLiteral(" 00 "); }, ce::msg::kBranchDigits, ce::BoxBranch},
         {3, [](ce::EntryValues &v) { v.partnerDigits = QStringLiteral("  "); },
-         "Anda belum merekam lawan transaksi anda ", ce::PartnerNumber},
-        {4, [](ce::EntryValues &v) { v.ppnbm = QStringLiteral("-1.000.001"); },
-         "Nilai PPnBM tidak boleh lebih besar dari nilai DPP", ce::BoxPPnBM},
-        {5, [](ce::EntryValues &v) { v.ppn = QStringLiteral("1.000.001"); },
-         "Nilai PPN tidak boleh lebih besar dari nilai DPP", ce::BoxPPN},
+         ce::msg::kPartnerMissing, ce::PartnerNumber},
+        {4, [](ce::EntryValues &v) { v.ppnbm = QStringLiteral("-1.000.001"); }, ce::msg::kPPnBMAboveDPP, ce::BoxPPnBM},
+        {5, [](ce::EntryValues &v) { v.ppn = QStringLiteral("1.000.001"); }, ce::msg::kPPNAboveDPP, ce::BoxPPN},
         {6, [](ce::EntryValues &v) { v = replacement(5, 2007, 1, QDate(2007, 6, 10)); v.replacedIndex = 0; },
-         "Pilih Jenis Dokumen Yang Akan Diganti !!!", ce::ReplacedKind},
-        {7, [](ce::EntryValues &v) { v.kind = QStringLiteral("4"); },
-         "Anda belum memilih jenis dokumen yang dibatalkan !", ce::ReplacedKind},
-        {8, [](ce::EntryValues &v) { v.attachment = QStringLiteral("1"); }, "Kode Transaksi Belum Terisi",
+         ce::msg::kChooseKind, ce::ReplacedKind},
+        {7, [](ce::EntryValues &v) { v.kind = QStringLiteral("4"); }, ce::msg::kCancelledKindMissing, ce::ReplacedKind},
+        {8, [](ce::EntryValues &v) { v.attachment = QStringLiteral("1"); }, ce::msg::kTransactionMissing,
          ce::BoxTransaction},
-        {9, [](ce::EntryValues &v) { v.invoiceCode.clear(); }, "Status Transaksi Belum Terisi", ce::BoxInvoiceCode},
-        {10, [](ce::EntryValues &v) { v.kind.clear(); }, "Dokumen Transaksi Belum Terisi", ce::BoxKind},
-        {11, [](ce::EntryValues &v) { v.serial = QStringLiteral("  "); },
-         "No Seri Faktur Belum Terisi, Silakan Cek Kembali !", ce::BoxSerial},
+        {9, [](ce::EntryValues &v) { v.invoiceCode.clear(); }, ce::msg::kInvoiceCodeMissing, ce::BoxInvoiceCode},
+        {10, [](ce::EntryValues &v) { v.kind.clear(); }, ce::msg::kKindMissing, ce::BoxKind},
+        {11, [](ce::EntryValues &v) { v.serial = QStringLiteral("  "); }, ce::msg::kSerialMissing, ce::BoxSerial},
         {12, [&](ce::EntryValues &v) { creditNote(v); v.invoiceDate = QDate(2007, 4, 1); }, dateInvalid,
          ce::InvoiceDate},
         {13, [](ce::EntryValues &v) { v.invoiceDate = QDate(2007, 2, 28); }, dateInvalid, ce::InvoiceDate},
-        {14, [](ce::EntryValues &v) { v.kps = true; v.invoiceDate = QDate(2007, 4, 1); }, dateInvalid,
-         ce::InvoiceDate},
-        {15, [](ce::EntryValues &v) { v.ppnDate = QDate(2007, 2, 28); }, ce::msg::kPPNDateInvalid,
-         ce::PPNDate},
+        {14, [](ce::EntryValues &v) { v.kps = true; v.invoiceDate = QDate(2007, 4, 1); }, dateInvalid, ce::InvoiceDate},
+        {15, [](ce::EntryValues &v) { v.ppnDate = QDate(2007, 2, 28); }, ce::msg::kPPNDateInvalid, ce::PPNDate},
         // Also for a KPS taxpayer.
         {16, [](ce::EntryValues &v) { v.kps = true; v.ppnDate = QDate(2007, 3, 9); },
          ce::msg::kPPNBeforeInvoice, ce::PPNDate},
@@ -113,24 +107,22 @@ TEST_F(EntryChecksTest, EachRuleRefusesWithItsMessageAndFocus)
          },
          ce::msg::kPPnBMBeforeInvoice, ce::PPnBMDate},
         {22, [&](ce::EntryValues &v) { replacementMarch(v); v.replacedClip = QStringLiteral(" "); },
-         "Kode Faktur Pajak Yang Diganti Belum Terisi !", ce::ReplacedNumber},
+         ce::msg::kReplacedNumberMissing, ce::ReplacedNumber},
         {23, [&](ce::EntryValues &v) { replacementMarch(v); v.replacedClip.chop(1); },
-         "Kode Faktur Pajak Yang Diganti Salah !", ce::ReplacedNumber},
+         ce::msg::kReplacedNumberWrong, ce::ReplacedNumber},
         {24, [&](ce::EntryValues &v) { replacementMarch(v); v.replacedClip = QStringLiteral("1000000700000001"); },
          codeWrong, ce::ReplacedNumber},
         {25, [&](ce::EntryValues &v) { replacementMarch(v); v.replacedClip = QStringLiteral("0120000700000001"); },
          codeWrong, ce::ReplacedNumber},
         {26, [&](ce::EntryValues &v) { replacementMarch(v); v.replacedClip = QStringLiteral("0100000800000001"); },
-         "Digit Tahun Faktur Pajak Pengganti tidak boleh lebih besar dari tahun pelaporan pajak !",
-         ce::ReplacedNumber},
+         ce::msg::kReplacedYearLater, ce::ReplacedNumber},
         {27, [&](ce::EntryValues &v) {
              replacementMarch(v);
              v.oldFormat = true;
              v.replacedClip = QStringLiteral("ABCDE012123456");
          },
          codeWrong, ce::ReplacedNumber},
-        {28, [](ce::EntryValues &v) { v.dpp = v.ppn = QStringLiteral("0"); }, "Dasar Pengenaan Pajak Tidak Boleh 0",
-         ce::BoxDPP},
+        {28, [](ce::EntryValues &v) { v.dpp = v.ppn = QStringLiteral("0"); }, ce::msg::kDppZero, ce::BoxDPP},
         // A replacement in a correction with transaction kind 2 may not lie
         // after the tax month.
         {29, [](ce::EntryValues &v) {
@@ -274,9 +266,8 @@ TEST_F(EntryChecksTest, AValueThatIsNoNumberShowsItsErrorThenTheRulesRefusal)
         int focus;
     };
     const std::vector<Case> cases = {
-        {[](ce::EntryValues &v) { v.dpp.clear(); }, "Nilai PPnBM tidak boleh lebih besar dari nilai DPP", ce::BoxPPnBM},
-        {[](ce::EntryValues &v) { v.ppn = QStringLiteral("1O0"); }, "Nilai PPN tidak boleh lebih besar dari nilai DPP",
-         ce::BoxPPN},
+        {[](ce::EntryValues &v) { v.dpp.clear(); }, ce::msg::kPPnBMAboveDPP, ce::BoxPPnBM},
+        {[](ce::EntryValues &v) { v.ppn = QStringLiteral("1O0"); }, ce::msg::kPPNAboveDPP, ce::BoxPPN},
         {[](ce::EntryValues &v) {
              v = replacement(3, 2007, 0, QDate(2007, 3, 10));
              v.replacedClip = QStringLiteral("0X00000700000001");

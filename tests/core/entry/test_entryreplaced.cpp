@@ -101,7 +101,7 @@ TEST_F(ReplacedTest, InACorrectionTheReplacedInvoiceAndTheReturnsOnFile)
          [&](ce::EntryValues &v) { treated(v); v.openRowReplaced = QStringLiteral("DOK-9"); }, QString()},
         {"a document by its number", {{"DOK-9", 3}}, treated, QString()},
         {"no kind chosen", {active}, [](ce::EntryValues &v) { v.replacedIndex = ce::ReplacedNone; },
-         "Pilih Jenis Dokumen Yang Akan Diganti !!!", ce::ReplacedKind},
+         ce::msg::kChooseKind, ce::ReplacedKind},
     };
     check(cases, replacement(5, 2007, 1, QDate(2007, 6, 10)));
 }

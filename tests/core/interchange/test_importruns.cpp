@@ -14,6 +14,7 @@
 #include "core/interchange/FakturFile.h"
 #include "core/interchange/ImportChecks.h"
 #include "core/interchange/ImportRuns.h"
+#include "core/interchange/LawanFile.h"
 
 #include <QFile>
 
@@ -137,7 +138,7 @@ TEST_F(ImportRunsTest, ViewSortsTheLinesOfTheRange)
     ASSERT_EQ(r.valid.size(), 1u);
     EXPECT_EQ(r.valid[0], Core::fakturFile::splitLine(invoice(QStringLiteral("00000001"))));  // 19 fields shown
     EXPECT_EQ(refusedLines(r), (std::vector<qint32>{2, 3}));
-    EXPECT_EQ(r.refused[0].reason, QStringLiteral("Kode lampiran harus diisi 1 atau 2"));
+    EXPECT_EQ(r.refused[0].reason, Core::importChecks::msg::kLampiran);
     // The empty line breaks every rule: one message of each, joined by ";".
     EXPECT_EQ(r.refused[1].reason.count(QLatin1Char(';')) + 1,
               static_cast<qsizetype>(Core::importChecks::lineRules().size()));
@@ -308,10 +309,10 @@ TEST_F(ImportRunsTest, CounterpartiesNewOnesStoredDuplicatesAndRefusalsListed)
     EXPECT_EQ(view.valid.size(), 5u);
     EXPECT_EQ(view.valid[3], (QStringList{"000000000000002", "PT O'Neil", "Jl. E", "FGHIJ-456", "", ""}));
     ASSERT_EQ(refusedLines(view), (std::vector<qint32>{3, 4}));
-    EXPECT_EQ(view.refused[0].reason, QStringLiteral("NPWP lawan transaksi harus 15 digit"));
-    EXPECT_EQ(view.refused[1].reason, QStringLiteral("NPWP lawan transaksi harus 15 digit;Nama lawan transaksi harus "
-                                                     "terisi;Alamat lawan transaksi harus terisi;Kode faktur lawan "
-                                                     "transaksi harus terisi"));
+    namespace partnerMsg = Core::lawanFile::msg;
+    EXPECT_EQ(view.refused[0].reason, partnerMsg::kNpwp15);
+    EXPECT_EQ(view.refused[1].reason,
+              QStringList({partnerMsg::kNpwp15, partnerMsg::kNama, partnerMsg::kAlamat, partnerMsg::kKode}).join(';'));
     EXPECT_EQ((*msgs)->texts(), QStringList(4, QStringLiteral("Subscript out of range")));
     EXPECT_EQ(count(QStringLiteral("PARTNER_INFO")), 1);
 

@@ -27,6 +27,7 @@
 #include "CLibKOVAQEL/FakturRules.h"
 #include "core/interchange/FakturExport.h"
 #include "core/interchange/FakturFile.h"
+#include "core/interchange/ImportChecks.h"
 #include "core/interchange/ImportRuns.h"
 
 #include <QVariant>
@@ -105,10 +106,10 @@ const Row kFixture[] = {
 // The lines the checks refuse, in every export: kinds 42, 51 and 52 as the
 // export writes them, and the credit note without a number.
 const std::map<QString, QString> kRefused = {
-    {"PT Fajar Tanpa Nomor", "No nota retur tidak boleh dikosongkan"},
-    {"CV Hana Batal Khusus", "Digit tahun harus terisi 2 digit"},
-    {"PT Iota Pengganti", "Kode dokumen harus diisi 1 - 4"},
-    {"CV Kappa Pengganti Khusus", "Kode dokumen harus diisi 1 - 4"},
+    {"PT Fajar Tanpa Nomor", Core::importChecks::msg::kReturKosong},
+    {"CV Hana Batal Khusus", Core::importChecks::msg::kDigit},
+    {"PT Iota Pengganti", Core::importChecks::msg::kDokumen},
+    {"CV Kappa Pengganti Khusus", Core::importChecks::msg::kDokumen},
 };
 
 void insert(const Platform::ConnectionPtr &con, const Row &r)
