@@ -29,4 +29,9 @@ Platform::Failure noCurrentRecord()
                                     Platform::hr::ADO_BOF_EOF, QString());
 }
 
+Platform::Failure objectClosed()
+{
+    return Platform::Failure::error(kObjectClosed, Platform::hr::ADO_OBJECT_CLOSED, QString());
+}
+
 }  // namespace Core::runTime

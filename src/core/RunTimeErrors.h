@@ -13,6 +13,8 @@
 namespace Core::runTime {
 
 inline const QString kTypeMismatch = QStringLiteral("Type mismatch");
+inline const QString kSubscriptOutOfRange = QStringLiteral("Subscript out of range");
+inline const QString kObjectClosed = QStringLiteral("Operation is not allowed when the object is closed.");
 
 // A value that cannot be converted (number 13).
 Platform::Failure typeMismatch(const QString &source = QString());
@@ -24,5 +26,11 @@ Platform::Failure objectNotSet();
 Platform::Failure overflow();
 // A record set with no current record (ADO_BOF_EOF).
 Platform::Failure noCurrentRecord();
+// A use of a record set that is closed (ADO_OBJECT_CLOSED).
+Platform::Failure objectClosed();
+
+// Where a rule tells one of these texts as a refusal of its own (a plain box,
+// number 0: an SSP box of the main sheet that holds no number, a counterparty
+// line short of a field), it names the text above.
 
 }  // namespace Core::runTime

@@ -3,6 +3,7 @@
 #include "CLibKOVAQEL/ClsKOVAQEL.h"
 #include "Platform/ComError.h"
 #include "Platform/DataAccess.h"
+#include "core/RunTimeErrors.h"
 
 #include <algorithm>
 #include <utility>
@@ -106,9 +107,7 @@ Outcome toldOfChange(const Outcome &failed)
 
 Platform::Messages toldOfRead(const Outcome &failed)
 {
-    return {failed.failure(),
-            Platform::Failure::error(QStringLiteral("Operation is not allowed when the object is closed."),
-                                     Platform::hr::ADO_OBJECT_CLOSED, QString())};
+    return {failed.failure(), runTime::objectClosed()};
 }
 
 }  // namespace Core

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -111,6 +112,51 @@ protected:
     {
         ++unloadAsks;
         cancel = refuseUnload;
+    }
+};
+
+// A window whose button hands a failure to refuse(): its controls by the
+// index a failure names, 0 the box on the first tab page, 1 the box on the
+// second.
+class frmRefusing : public Forms::Form {
+public:
+    frmRefusing() : Form(QStringLiteral("frmRefusing"))
+    {
+        design_.width = 6000;
+        design_.height = 4000;
+    }
+    Platform::Outcome toTell;
+    bool refused = false;
+
+    QPointer<QTabWidget> tabs;
+    QPointer<QLineEdit> txtFirst;
+    QPointer<QLineEdit> txtSecond;
+    QPointer<QPushButton> cmdSave;
+
+protected:
+    void build(Forms::FormWindow *me) override
+    {
+        tabs = new QTabWidget(me);
+        Forms::place(tabs, 120, 120, 5000, 2000);
+        auto *first = new QWidget;
+        auto *second = new QWidget;
+        tabs->addTab(first, QStringLiteral("Satu"));
+        tabs->addTab(second, QStringLiteral("Dua"));
+        txtFirst = new QLineEdit(QStringLiteral("satu"), first);
+        txtSecond = new QLineEdit(QStringLiteral("dua"), second);
+        cmdSave = new QPushButton(QStringLiteral("&Simpan"), me);
+        Forms::place(cmdSave, 120, 2400, 1200, 375);
+        box(txtFirst);
+        box(txtSecond);
+        onClick(cmdSave, [this] { refused = refuse(toTell); });
+    }
+    QWidget *control(int index) const override
+    {
+        switch (index) {
+        case 0: return txtFirst;
+        case 1: return txtSecond;
+        default: return nullptr;
+        }
     }
 };
 
@@ -456,6 +502,68 @@ TEST_F(FormsTest, AModalShowReturnsWhenTheFormIsUnloaded)
     EXPECT_TRUE(helpAboveIt);
     EXPECT_FALSE(f.isLoaded());
     EXPECT_EQ(f.lastChange, QStringLiteral("typed"));
+}
+
+TEST_F(FormsTest, ARefusalIsShownAndFocusesTheControlItNamesOnItsTabPage)
+{
+    struct Case {
+        const char *what;
+        Platform::Outcome told;
+        QStringList boxes;  // the boxes shown, in order
+        int page;           // the tab page shown afterwards
+        const char *focused;
+    };
+    const Case cases[] = {
+        {"accepted", {}, {}, 0, "cmdSave"},
+        {"a box on the page not shown", Platform::Failure(QStringLiteral("Isi dua"), Platform::mb::Information,
+                                                          QStringLiteral("INFORMASI"), 1),
+         {"Isi dua"}, 1, "txtSecond"},
+        {"no control named", Platform::Failure::error(QStringLiteral("Gagal"), 0x80004005, QStringLiteral("db")),
+         {"Gagal"}, 0, "cmdSave"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        frmRefusing f;
+        f.toTell = c.told;
+        f.Show();
+        UITest::activate(host.get());
+        pump();
+        UITest::RealMessageBoxes boxes;
+        int pageWhileShown = -1;
+        boxes.whileShown([&] { pageWhileShown = f.tabs->currentIndex(); });
+        QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+        pump();
+        EXPECT_EQ(boxes.texts(), c.boxes);
+        if (!c.boxes.isEmpty()) {
+            EXPECT_EQ(pageWhileShown, 0);  // the page comes forward once the box is closed
+        }
+        EXPECT_EQ(f.refused, !c.told.ok());
+        EXPECT_EQ(f.tabs->currentIndex(), c.page);
+        const QWidget *focused = f.ActiveControl();
+        EXPECT_EQ(focused == f.txtSecond ? "txtSecond" : focused == f.cmdSave ? "cmdSave" : "other",
+                  std::string(c.focused));
+        if (focused == f.txtSecond) {
+            EXPECT_EQ(f.txtSecond->selectedText(), QStringLiteral("dua"));  // entered as by the user
+        }
+        f.Unload();
+        pump();
+    }
+}
+
+TEST_F(FormsTest, ARefusalShowsNoFocusInAWindowClosedWhileItsBoxWasUp)
+{
+    frmRefusing f;
+    f.toTell = Platform::Failure(QStringLiteral("Isi dua"), Platform::mb::Information, QString(), 1);
+    f.Show();
+    UITest::activate(host.get());
+    pump();
+    UITest::RealMessageBoxes boxes;
+    boxes.whileShown([&] { f.Unload(); });
+    QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+    pump();
+    EXPECT_EQ(boxes.texts(), QStringList{"Isi dua"});
+    EXPECT_TRUE(f.refused);
+    EXPECT_FALSE(f.isLoaded());
 }
 
 TEST_F(FormsTest, ANegativeSizeIsRefused)

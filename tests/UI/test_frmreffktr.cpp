@@ -216,6 +216,28 @@ TEST_F(RefFktrTest, AWriteThatStoresNothingKeepsTheBoxOpen)
     }
 }
 
+TEST_F(RefFktrTest, AWriteTheDatabaseRefusesLeavesTheFocusWhereTheClickPutIt)
+{
+    frmRefFktr &f = open();
+    con->Execute(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON SETTING_FAKTUR BEGIN SELECT RAISE(ABORT, 'ditolak'); END"));
+    edit(f, QStringLiteral("55"));
+    UITest::RealMessageBoxes boxes;
+    bool openWhileShown = false;
+    boxes.whileShown([&] { openWhileShown = f.txtNoUrut->isEnabled(); });
+    click(f.cmdSave);
+    pump();
+    // The refusal names no control: the box stays open with the number, the
+    // focus on the button clicked.
+    EXPECT_EQ(boxes.texts(), QStringList{"Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"});
+    EXPECT_TRUE(openWhileShown);
+    EXPECT_EQ(f.ActiveControl(), f.cmdSave.data());
+    EXPECT_TRUE(f.txtNoUrut->isEnabled());
+    EXPECT_EQ(f.txtNoUrut->text(), QStringLiteral("00000055"));
+    EXPECT_EQ(f.cmdSave->text(), QStringLiteral("&Simpan"));
+    EXPECT_EQ(stored(), QStringLiteral("00000000"));
+}
+
 TEST_F(RefFktrTest, ActivationShowsTheStoredNumberAgain)
 {
     setStored(QStringLiteral("00000300"));

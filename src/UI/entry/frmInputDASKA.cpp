@@ -330,8 +330,7 @@ void frmInputDASKA::cmdSave_Click()
             txtInput[BoxPPnBM]->setText(v.ppnbm);
         }
         if (!checked.passed) {
-            if (QWidget *w = control(checked.focus))
-                SetFocus(w);
+            focusControl(checked.focus);
             return;
         }
         // The invoice of the values as the checks left them, which the boxes

@@ -92,7 +92,7 @@ public:
     // The dialog's values as its controls hold them.
     Core::entry::EntryValues values() const;
     // The control of a Control or LayoutControl id; null for none.
-    QWidget *control(int id) const;
+    QWidget *control(int id) const override;
 
     void SetHelpContext();
     void GetKodeFaktur();

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -443,6 +444,32 @@ void Form::SetFocus(QWidget *w)
     const ControlInfo *i = findInfo(w);
     if (i && (i->flags & SelectAllOnEntry))
         selectWholeText(w);
+}
+
+void Form::focusControl(int index)
+{
+    QWidget *w = control(index);
+    if (!w || !owns(w))
+        return;
+    // A control on a tab page not shown takes no focus: its page comes forward first.
+    for (QWidget *holder = w->parentWidget(); holder && holder != me_.data(); holder = holder->parentWidget()) {
+        auto *tabs = qobject_cast<QTabWidget *>(holder);
+        for (int tab = 0; tabs && tab < tabs->count(); ++tab) {
+            if (tabs->widget(tab)->isAncestorOf(w))
+                tabs->setCurrentIndex(tab);
+        }
+    }
+    SetFocus(w);
+}
+
+bool Form::refuse(const Platform::Outcome &outcome)
+{
+    if (outcome.ok())
+        return false;
+    outcome.show();
+    if (loaded_)
+        focusControl(outcome.focus());
+    return true;
 }
 
 // ------------------------------------------------------------------ the program

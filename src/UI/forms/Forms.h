@@ -23,6 +23,8 @@
 // toggled, currentIndexChanged, dateChanged), which also fire when code sets
 // the control.
 
+#include "Platform/Outcome.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLineEdit>
@@ -260,6 +262,17 @@ public:
     // its text on entry has its whole text selected, also when the focus
     // comes back to it (after a message).
     void SetFocus(QWidget *w);
+    // Puts the focus into the control of the window's own index (control()),
+    // bringing forward the tab page that holds it; nothing for an index the
+    // window has no control for (-1: none).
+    void focusControl(int index);
+    // A refusal or failure the core handed back: shows the head of the chain
+    // and, while the window is still loaded, focuses the control its
+    // focus() names. Whether it failed; nothing is shown on success.
+    //
+    //     if (refuse(Core::invoiceNumber::check(txtNoUrut->text())))
+    //         return;
+    bool refuse(const Platform::Outcome &outcome);
 
     // Runs the check of the control whose leaving is pending, as a click on
     // `target` would; false when the check kept the focus there.
@@ -305,6 +318,9 @@ protected:
     // Asked before the window is made: false keeps it closed (the window
     // has told the user why).
     virtual bool mayOpen() { return true; }
+    // The control of an index the core's refusals name (Platform::Failure's
+    // focus), by the window's own numbering; null for none.
+    virtual QWidget *control(int /*index*/) const { return nullptr; }
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
     virtual void Form_Resize() {}

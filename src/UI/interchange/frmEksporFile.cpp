@@ -81,7 +81,7 @@ void frmEksporFile::HitungFaktur()
 {
     if (!isLoaded())
         return;
-    const Platform::Result<ex::ExportOffer> offer = ex::exportOffer(gCon, *gLib, gNPWP, period());
+    const Platform::Result<ex::Offer> offer = ex::exportOffer(gCon, *gLib, gNPWP, period());
     if (!offer.ok()) {
         offer.show();
         return;  // what was shown stays
@@ -89,7 +89,7 @@ void frmEksporFile::HitungFaktur()
     offer->told.show();
     if (!isLoaded())
         return;
-    showOffer(offer->shown, offer->canExport);
+    showOffer(offer->shown, offer->enabled);
 }
 
 void frmEksporFile::cmdEkspor_Click()

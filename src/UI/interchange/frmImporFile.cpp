@@ -168,16 +168,14 @@ void frmImporFile::cmdSearch_Click()
 
 std::optional<runs::Range> frmImporFile::checkedRange()
 {
-    const runs::RangeCheck check = runs::checkRange(txtAwal->text(), txtAkhir->text());
-    if (!check.refusal.ok()) {
-        check.refusal.show();
-        if (isLoaded())
-            SetFocus(txtAkhir);
+    const Platform::Result<runs::Range> range = runs::checkRange(txtAwal->text(), txtAkhir->text());
+    if (refuse(range))
         return std::nullopt;
-    }
     lvInvalid->clear();
-    return check.range;
+    return *range;
 }
+
+QWidget *frmImporFile::control(int index) const { return index == runs::kFocusLast ? txtAkhir : nullptr; }
 
 void frmImporFile::show(const std::optional<runs::RunResult> &result)
 {

@@ -51,6 +51,7 @@ protected:
     void build(Forms::FormWindow *me) override;
     void Form_Load() override;
     void lastLoadStep() override { IsiMasaPajak(); }
+    QWidget *control(int index) const override;
 
 private:
     void buildInputs();

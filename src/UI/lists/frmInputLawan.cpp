@@ -137,12 +137,8 @@ void frmInputLawan::cmdSave_Click()
         d.address = txtLawan[1]->text();
         d.letters = txtLawan[2]->text();
         d.officeCode = txtLawan[3]->text();
-        if (const Core::Verdict refused = cp::validateQuick(d); !refused.ok()) {
-            refused.show();
-            if (isLoaded() && refused.failure().focus >= 0)
-                SetFocus(txtLawan[static_cast<std::size_t>(refused.failure().focus)]);
+        if (refuse(cp::validateQuick(d)))
             return;
-        }
         const Platform::Result<bool> duplicate = cp::quickDuplicate(gCon, *gLib, d);
         if (!duplicate.ok()) {
             Platform::showInTurn(Core::toldOfRead(duplicate));
@@ -176,3 +172,10 @@ void frmInputLawan::cmdSave_Click()
 }
 
 void frmInputLawan::cmdClose_Click() { Unload(); }
+
+QWidget *frmInputLawan::control(int index) const
+{
+    if (index >= cp::QuickName && index <= cp::QuickOffice)
+        return txtLawan[static_cast<std::size_t>(index)];
+    return index == cp::QuickNumber ? mskNPWP : nullptr;
+}

@@ -60,6 +60,8 @@ protected:
     bool mayOpen() override;
     void Form_Load() override;
     void Form_Activate() override;
+    // The box of an index the refusals name (counterparty::QuickField).
+    QWidget *control(int index) const override;
 
 private:
     void start();

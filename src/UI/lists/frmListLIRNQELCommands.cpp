@@ -65,8 +65,8 @@ void frmListLIRNQEL::cmdDel_Click()
                         fraDel->show();
                     }
                     const il::Erasure d = il::deleteRow(gCon, *gLib, gNPWP, *corr, rows[i]);
-                    d.told.show();
-                    if (d.done)
+                    d.show();
+                    if (d.valueOr(false))
                         ++deleted;
                     else
                         ++failed;
@@ -90,7 +90,7 @@ void frmListLIRNQEL::cmdDel_Click()
         return;
     cmdView_Click();
     if (corr && *corr == 0)
-        il::removeReturnWithoutInvoices(gCon, *gLib, gNPWP, {shown.period->month, shown.period->year, 0}).told.show();
+        il::removeReturnWithoutInvoices(gCon, *gLib, gNPWP, {shown.period->month, shown.period->year, 0}).show();
 }
 
 // ------------------------------------------------------------------ edit and new
@@ -101,12 +101,12 @@ void frmListLIRNQEL::cmdEdit_Click()
         return;
     const int first = firstTickedRow();
     const il::InvoiceRow *row = first >= 0 && first < static_cast<int>(rows_.size()) ? &rows_[first] : nullptr;
-    const il::EditDecision d = il::decideEdit(gCon, *gLib, gNPWP, row);
-    if (!d.refusal.ok()) {
-        d.refusal.show();
+    const Platform::Result<Core::entry::HandOver> handOver = il::decideEdit(gCon, *gLib, gNPWP, row);
+    if (!handOver.ok()) {
+        handOver.show();
         return;
     }
-    frmInputDASKA::Enter(d.handOver);
+    frmInputDASKA::Enter(*handOver);
     if (!isLoaded())
         return;
     cmdView_Click();  // a new page: no row ticked

@@ -122,12 +122,12 @@ void frmRefFktr::Form_Load()
 
 void frmRefFktr::Form_Activate()
 {
-    const number::Stored stored = number::read(gCon, *gLib);
-    stored.failure.show();
-    if (!stored.read || !isLoaded())
+    const Platform::Result<std::optional<QString>> stored = number::read(gCon, *gLib);
+    stored.show();
+    if (!stored.ok() || !isLoaded())
         return;  // the caption stays as it was
-    if (stored.hasRow) {
-        txtNoUrut->setText(stored.number);
+    if (*stored) {
+        txtNoUrut->setText(**stored);
         gLib.release();
     }
     cmdSave->setText(kUbah);
@@ -146,17 +146,10 @@ void frmRefFktr::cmdSave_Click()
     }
 
     // "&Simpan"
-    const number::Answer answer = number::save(gCon, *gLib, txtNoUrut->text());
-    answer.failure.show();
-    if (answer.kind == number::Answer::Refused) {
-        Platform::MsgBox(answer.refusal.text, answer.refusal.style, answer.refusal.title);
-        if (isLoaded())
-            SetFocus(txtNoUrut);
-        return;
-    }
-    if (answer.kind != number::Answer::Stored || !isLoaded())
+    const Platform::Result<std::optional<QString>> saved = number::save(gCon, *gLib, txtNoUrut->text());
+    if (refuse(saved) || !*saved || !isLoaded())
         return;  // the box stays open with the number as typed
-    txtNoUrut->setText(answer.stored);
+    txtNoUrut->setText(**saved);
     Platform::MsgBox(number::kSaved, mb::Information, number::kInfoTitle);
     if (!isLoaded())
         return;
@@ -167,6 +160,8 @@ void frmRefFktr::cmdSave_Click()
 }
 
 void frmRefFktr::cmdClose_Click() { Unload(); }
+
+QWidget *frmRefFktr::control(int index) const { return index == number::kNumberBox ? txtNoUrut : nullptr; }
 
 void frmRefFktr::txtNoUrut_GotFocus()
 {

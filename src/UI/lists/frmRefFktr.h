@@ -44,4 +44,5 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void Form_Load() override;
     void Form_Activate() override;
+    QWidget *control(int index) const override;
 };

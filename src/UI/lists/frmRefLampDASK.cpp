@@ -141,16 +141,16 @@ void frmRefLampDASK::BukaData()
 
 std::optional<qint16> frmRefLampDASK::AmbilKodeBaru()
 {
-    const texts::NewNumber next = texts::newNumber(gCon, *gLib);
-    next.failure.show();
-    if (!next.read)
+    const Platform::Result<std::optional<qint64>> next = texts::newNumber(gCon, *gLib);
+    next.show();
+    if (!next.ok() || !*next)
         return std::nullopt;
     gLib.release();
-    if (const Core::Verdict refused = texts::checkNewNumber(next.number); !refused.ok()) {
+    if (const Core::Verdict refused = texts::checkNewNumber(**next); !refused.ok()) {
         refused.show();
         return std::nullopt;
     }
-    return static_cast<qint16>(next.number);
+    return static_cast<qint16>(**next);
 }
 
 void frmRefLampDASK::TampilReferensi(qint16 kode)
@@ -166,6 +166,8 @@ void frmRefLampDASK::TampilReferensi(qint16 kode)
     enableText();
     SetFocus(txtKet);
 }
+
+QWidget *frmRefLampDASK::control(int index) const { return index == texts::kTextBox ? txtKet : nullptr; }
 
 std::optional<qint16> frmRefLampDASK::shownNumber() const
 {
@@ -209,14 +211,8 @@ void frmRefLampDASK::cmdAdd_Click()
     }
 
     // "&Simpan"
-    const texts::Answer answer = texts::add(gCon, *gLib, shownNumber(), txtKet->text());
-    answer.failure.show();
-    if (answer.kind == texts::Answer::Refused) {
-        Platform::MsgBox(answer.refusal.text, answer.refusal.style, answer.refusal.title);
-        SetFocus(txtKet);
-        return;
-    }
-    if (answer.kind != texts::Answer::Stored || !isLoaded())
+    const Platform::Result<texts::Written> added = texts::add(gCon, *gLib, shownNumber(), txtKet->text());
+    if (refuse(added) || *added != texts::Written::Stored || !isLoaded())
         return;  // the adding state stays, with the text as typed
     txtKet->clear();
     txtNo->clear();
@@ -249,14 +245,9 @@ void frmRefLampDASK::cmdEdit_Click()
     }
 
     // "&Update"
-    const texts::Answer answer = texts::change(gCon, *gLib, shownNumber(), oldText_, txtKet->text());
-    answer.failure.show();
-    if (answer.kind == texts::Answer::Refused) {
-        Platform::MsgBox(answer.refusal.text, answer.refusal.style, answer.refusal.title);
-        SetFocus(txtKet);
-        return;
-    }
-    if (answer.kind == texts::Answer::NotStored || !isLoaded())
+    const Platform::Result<texts::Written> changed =
+        texts::change(gCon, *gLib, shownNumber(), oldText_, txtKet->text());
+    if (refuse(changed) || *changed == texts::Written::NotStored || !isLoaded())
         return;  // the changing state stays, with the text as typed
     Platform::MsgBox(texts::kChanged, mb::Information, texts::kInfoTitle);
     if (!isLoaded())

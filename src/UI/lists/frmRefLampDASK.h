@@ -65,6 +65,7 @@ protected:
     void build(Forms::FormWindow *me) override;
     void Form_Load() override;
     void Form_Unload(bool &cancel) override;
+    QWidget *control(int index) const override;
 
 private:
     // The number the number box shows; nothing when it is empty.

@@ -258,20 +258,13 @@ void frmRefLawan::TampilLawan(const QString &number)
     }
 }
 
-QWidget *frmRefLawan::field(int index) const
+QWidget *frmRefLawan::control(int index) const
 {
     if (index == cp::Number)
         return mskNPWP;
     if (index >= cp::Name && index <= cp::OfficeCode)
         return txtRef[static_cast<std::size_t>(index - 1)];
     return nullptr;
-}
-
-void frmRefLawan::refuse(const Core::Refusal &r)
-{
-    r.show();
-    if (isLoaded())
-        SetFocus(field(r.focus));
 }
 
 cp::Draft frmRefLawan::draft() const
@@ -289,11 +282,7 @@ cp::Draft frmRefLawan::draft() const
 
 bool frmRefLawan::CekNPWP()
 {
-    if (const Core::Verdict refused = cp::checkNumberForSave(mskNPWP->ClipText()); !refused.ok()) {
-        refuse(refused.failure());
-        return true;
-    }
-    return false;
+    return refuse(cp::checkNumberForSave(mskNPWP->ClipText()));
 }
 
 void frmRefLawan::numberLeft(bool &cancel)
@@ -428,10 +417,8 @@ void frmRefLawan::cmdSave_Click()
         return;
     try {
         const cp::Draft d = draft();
-        if (const Core::Verdict refused = cp::validate(d); !refused.ok()) {
-            refuse(refused.failure());
+        if (refuse(cp::validate(d)))
             return;
-        }
         const bool editing = mode_ == Mode::Editing;
         const std::optional<QString> edited = editing ? std::optional<QString>(editedNumber_) : std::nullopt;
         if (const Platform::Messages told = cp::checkDuplicate(gCon, *gLib, d.number, edited);

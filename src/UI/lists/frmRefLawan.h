@@ -125,9 +125,8 @@ private:
     void numberLeft(bool &cancel);
     void numberFocusLost();
     Core::counterparty::Draft draft() const;
-    QWidget *field(int index) const;
-    // Shows a refusal and moves the focus to the field it names.
-    void refuse(const Core::Refusal &r);
+    // The field of an index the refusals name (counterparty::EntryField).
+    QWidget *control(int index) const override;
 
     Core::counterparty::ListQuery query_;
     bool listed_ = false;  // the last listing's count was read

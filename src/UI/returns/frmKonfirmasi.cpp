@@ -152,7 +152,7 @@ void frmKonfirmasi::openReturn(const Period &period, bool editable)
 
 void frmKonfirmasi::makeNextCorrection(const Period &from)
 {
-    choice::NextCorrection made;
+    Platform::Told<bool> made;
     {
         const BusyPointer busy(frame());
         pbStatus->setValue(0);
@@ -166,7 +166,7 @@ void frmKonfirmasi::makeNextCorrection(const Period &from)
         if (isLoaded())
             pbStatus->setVisible(false);
     }
-    if (!made.made)
+    if (!made.value)
         return;  // undone and shown; the open return is as it was, and OK can be pressed again
     const Period next{from.month, from.year, from.corr + 1};
     openReturn(next, true);

@@ -204,19 +204,8 @@ void frmLIRNQEL::cmdSave_Click()
 
 bool frmLIRNQEL::ValidasiSPT()
 {
-    const Core::Verdict refusal = ms::check(entries(), return_);
-    if (refusal.ok())
-        return true;
-    refusal.show();
-    if (QWidget *w = control(refusal.failure().focus)) {
-        // A control on the tab not shown takes no focus: its tab comes forward first.
-        for (int tab = 0; tab < SSTab1->count(); ++tab) {
-            if (SSTab1->widget(tab)->isAncestorOf(w))
-                SSTab1->setCurrentIndex(tab);
-        }
-        SetFocus(w);
-    }
-    return false;
+    // A control on the tab not shown has its tab brought forward.
+    return !refuse(ms::check(entries(), return_));
 }
 
 void frmLIRNQEL::SimpanSPT()

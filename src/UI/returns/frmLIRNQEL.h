@@ -90,7 +90,7 @@ private:
     // What the user has entered, for the checks and the save.
     Core::mainSheet::Entries entries() const;
     // The control a refusal names.
-    QWidget *control(int index) const;
+    QWidget *control(int index) const override;
 
     Core::mainSheet::Return return_;
     // What an opened SSP box shows, as the last load read it.

@@ -66,13 +66,13 @@ void frmPosting::RefreshForm()
 {
     if (!isLoaded())
         return;
-    const Platform::Result<dialogs::PostingOffer> offer = dialogs::postingOffer(gCon, *gLib, gNPWP, period());
+    const Platform::Result<dialogs::Offer> offer = dialogs::postingOffer(gCon, *gLib, gNPWP, period());
     offer.show();
     if (offer.ok())
         offer->told.show();
     if (!offer.ok() || !isLoaded())
         return;  // what was shown stays
-    showOffer(offer->shown, offer->canPost);
+    showOffer(offer->shown, offer->enabled);
 }
 
 void frmPosting::cmdEkspor_Click()

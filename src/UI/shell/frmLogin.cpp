@@ -102,11 +102,6 @@ void frmLogin::Form_Load()
     }
 }
 
-bool frmLogin::PasswordMatches(const QString &typed, const QString &stored)
-{
-    return Core::passwordMatches(typed, stored);
-}
-
 void frmLogin::cmdOK_Click()
 {
     if (!isLoaded())
@@ -114,27 +109,11 @@ void frmLogin::cmdOK_Click()
     // The account of the database connected now: a dialog left open from an
     // earlier data source never compares with that database's account.
     const Core::LoginAccount account = Core::lookUpLoginAccount(gCon, *gLib);
-    const bool found = account.state == Core::LoginAccount::Found;
-    txtUser->setProperty(kTag, found ? QVariant(account.userName) : QVariant());
+    txtUser->setProperty(kTag,
+                         account.state == Core::LoginAccount::Found ? QVariant(account.userName) : QVariant());
 
-    // A database whose account cannot be read is said to be so, and no user
-    // name is called wrong.
-    if (account.state == Core::LoginAccount::Unreadable) {
-        const Core::Refusal r = Core::databaseUnreadable();
-        Platform::MsgBox(r.text, r.style, r.title);
+    if (refuse(Core::checkLogin(account, txtUser->text(), txtPwd->text())))
         return;
-    }
-    // Without an account nobody logs in.
-    if (!found || txtUser->text() != account.userName) {
-        Platform::MsgBox(kWrongUser, mb::Information, QStringLiteral("Konfirmasi"));
-        SetFocus(txtUser);
-        return;
-    }
-    if (!PasswordMatches(txtPwd->text(), account.password)) {
-        Platform::MsgBox(kWrongPassword, mb::Information, QStringLiteral("Konfirmasi"));
-        SetFocus(txtPwd);
-        return;
-    }
 
     // Each step shows its own failure and the next one runs.
     Platform::resumeNext([] { frmMain::instance().ShowLoggedIn(); }, Platform::showStepError);
@@ -143,3 +122,12 @@ void frmLogin::cmdOK_Click()
 }
 
 void frmLogin::cmdCancel_Click() { Unload(); }
+
+QWidget *frmLogin::control(int index) const
+{
+    switch (index) {
+    case Core::UserBox: return txtUser;
+    case Core::PasswordBox: return txtPwd;
+    default: return nullptr;
+    }
+}

@@ -6,6 +6,7 @@
 // status bar.
 
 #include "UI/forms/Forms.h"
+#include "core/shell/Account.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,14 +31,11 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
 
-    // Whether a typed password matches a stored UPWD value: the stored
-    // (salted, hashed) form, or a password in plain form compared exactly.
-    static bool PasswordMatches(const QString &typed, const QString &stored);
-
-    static inline const QString kWrongUser = QStringLiteral("User Name Salah, Silahkan Cek Kembali !");
-    static inline const QString kWrongPassword = QStringLiteral("Password Salah, Silahkan Cek Kembali !");
+    static inline const QString &kWrongUser = Core::kWrongUser;
+    static inline const QString &kWrongPassword = Core::kWrongPassword;
 
 protected:
     void build(Forms::FormWindow *me) override;
     void Form_Load() override;
+    QWidget *control(int index) const override;
 };

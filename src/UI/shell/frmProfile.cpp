@@ -401,12 +401,7 @@ QWidget *frmProfile::control(int index) const
 
 bool frmProfile::ValidateInput()
 {
-    const Core::Verdict refused = profile::validate(draft(), npwpTyped_);
-    if (refused.ok())
-        return true;
-    refused.show();
-    SetFocus(control(refused.failure().focus));
-    return false;
+    return !refuse(profile::validate(draft(), npwpTyped_));
 }
 
 bool frmProfile::SaveProfile()

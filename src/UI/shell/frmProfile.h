@@ -95,7 +95,7 @@ private:
     // The values as typed, for the rules of the profile.
     Core::profile::Draft draft() const;
     // A box (or the date box) by the index the rules name.
-    QWidget *control(int index) const;
+    QWidget *control(int index) const override;
 
     bool editMode_ = false;
     bool hasRow_ = false;

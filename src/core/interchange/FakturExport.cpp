@@ -551,7 +551,7 @@ Platform::Result<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKO
     return counts;
 }
 
-ExportOffer offerFor(const Counts &counts, int latest, int corr)
+Offer offerFor(const Counts &counts, int latest, int corr)
 {
     const int L = latest < 0 ? 0 : latest;
     if (L < corr)
@@ -559,17 +559,13 @@ ExportOffer offerFor(const Counts &counts, int latest, int corr)
     return {counts, counts.attachment1 > 0 || counts.attachment2 > 0, {}};
 }
 
-Platform::Result<ExportOffer> exportOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                          const Platform::Period &period)
+Platform::Result<Offer> exportOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                    const Platform::Period &period)
 {
     const Platform::Result<Counts> counts = countInvoices(con, lib, npwp, period);
     if (!counts.ok())
         return counts.outcome();
-    const Platform::Result<short> latest = lib.maxCorr(con, npwp, static_cast<short>(period.month),
-                                                       static_cast<short>(period.year), posting::kTaxKind, true);
-    ExportOffer offer = offerFor(*counts, latest.valueOr(0), period.corr);
-    offer.told = latest.outcome();
-    return offer;
+    return postingDialogs::offerOnFile(con, lib, npwp, period, *counts, offerFor);
 }
 
 QString exportFileName(const QString &chosen)

@@ -99,29 +99,20 @@ Platform::Failure doneBox(qint64 leftOut);
 
 using postingDialogs::Counts;
 using postingDialogs::kCountTag;
+using postingDialogs::Offer;
 
 // The rows the export of the taxpayer would write, per attachment; the
 // failure of the query as the library gives it.
 Platform::Result<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                                     const Platform::Period &period);
 
-// What the window shows: the counts (zeros above the latest correction) and
-// whether its export button is enabled.
-struct ExportOffer {
-    Counts shown;
-    bool canExport = false;
-    // The look-up of the latest correction failed: what the window shows
-    // before the offer, which then reads the latest correction as 0.
-    Platform::Outcome told;
-};
-// The rule: enabled unless both counts are 0; a correction above the latest
-// one L (pGetMaxCorr's answer with the posting flag; -1, no return, counts as
-// 0) shows zero counts and is not offered.
-ExportOffer offerFor(const Counts &counts, int latest, int corr);
-// The counts and the rule on the database; the failure when counting failed.
-// The latest correction is the library's maxCorr with the posting flag.
-Platform::Result<ExportOffer> exportOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                       const Platform::Period &period);
+// The export rule: enabled unless both counts are 0; a correction above the
+// latest one L shows zero counts and is not offered.
+Offer offerFor(const Counts &counts, int latest, int corr);
+// The counts and the rule on the database (postingDialogs::offerOnFile); the
+// failure when counting failed.
+Platform::Result<Offer> exportOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                    const Platform::Period &period);
 
 // The file name of a choice in the save dialog: ".csv" appended unless the
 // name ends in it already, in any letter case; empty for no choice.

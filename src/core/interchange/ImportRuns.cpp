@@ -11,6 +11,7 @@
 #include "Platform/Text.h"
 #include "core/interchange/FakturFile.h"
 #include "core/interchange/LawanFile.h"
+#include "core/RunTimeErrors.h"
 
 #include <functional>
 #include <limits>
@@ -104,7 +105,7 @@ QString counterpartyReason(const QStringList &fields, Platform::Messages &told)
 {
     const lawanFile::LineCheck check = lawanFile::ValidasiBaris(fields);
     for (int i = 0; i < check.missingFields; ++i)
-        told.add(Failure(QStringLiteral("Subscript out of range"), mb::OKOnly));
+        told.add(Failure(runTime::kSubscriptOutOfRange, mb::OKOnly));
     return importChecks::joined(check.messages);
 }
 
@@ -123,13 +124,13 @@ std::optional<qint32> lineNumber(const QString &text)
     return static_cast<qint32>(v);
 }
 
-RangeCheck checkRange(const QString &first, const QString &last)
+Platform::Result<Range> checkRange(const QString &first, const QString &last)
 {
     const std::optional<qint32> a = lineNumber(first);
     const std::optional<qint32> b = lineNumber(last);
     if (!a || !b || *b < *a)
-        return {std::nullopt, Refusal{kRangeMessage, mb::Critical, kConfirmTitle, kFocusLast}};
-    return {Range{*a, *b}, {}};
+        return Refusal{kRangeMessage, mb::Critical, kConfirmTitle, kFocusLast};
+    return Range{*a, *b};
 }
 
 RunResult viewInvoices(const ClsLoadText &text, const Range &range, const importChecks::LineContext &context)

@@ -66,11 +66,7 @@ std::optional<qint32> lineNumber(const QString &text);
 // range message; the focus to the last line's box, kFocusLast) when a box
 // is empty, beyond 32 bits, or the last line is below the first.
 inline constexpr int kFocusLast = 1;
-struct RangeCheck {
-    std::optional<Range> range;
-    Verdict refusal;
-};
-RangeCheck checkRange(const QString &first, const QString &last);
+Platform::Result<Range> checkRange(const QString &first, const QString &last);
 
 // ---------------------------------------------------------------- runs
 

@@ -10,12 +10,10 @@ namespace mb = Platform::mb;
 
 namespace {
 
-Answer refused(const QString &text, int style, const QString &title)
+Refusal refused(const QString &text, int style, const QString &title)
 {
-    return {Answer::Refused, Refusal{text, style, title, kTextBox}, {}};
+    return Refusal{text, style, title, kTextBox};
 }
-
-Answer notStored() { return {Answer::NotStored, {}, {}}; }
 
 // A stored value as the list shows it; Null is the empty text.
 QString listText(const Platform::Value &v) { return Platform::isNull(v) ? QString() : v.toString(); }
@@ -37,14 +35,16 @@ Platform::Result<bool> taken(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib
 }
 
 // Runs an insert or update: stored only when it changed a row.
-Answer written(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &sql, const Platform::Params &params)
+Platform::Result<Written> written(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &sql,
+                                  const Platform::Params &params)
 {
     const Platform::Result<long long> changed = Statements(con, lib).execute(sql, params);
-    if (!changed.ok())
-        return {Answer::NotStored, {}, toldOfChange(changed)};
-    if (*changed <= 0)
-        return notStored();
-    return {Answer::Stored, {}, {}};
+    if (!changed.ok()) {
+        if (Platform::Outcome told = toldOfChange(changed); !told.ok())
+            return told;
+        return Written::NotStored;
+    }
+    return *changed > 0 ? Written::Stored : Written::NotStored;
 }
 
 }  // namespace
@@ -64,27 +64,20 @@ Platform::Result<std::vector<ListRow>> rows(const Platform::ConnectionPtr &con, 
     return out;
 }
 
-NewNumber newNumber(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
+Platform::Result<std::optional<qint64>> newNumber(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
 {
-    NewNumber out;
     const Platform::Result<Platform::Value> greatest =
         Statements(con, lib).scalar(QStringLiteral("SELECT MAX(kode) FROM REF_LAMPKOVAQEL"));
-    if (!greatest.ok()) {
-        out.failure = greatest.outcome();
-        return out;
-    }
+    if (!greatest.ok())
+        return greatest.outcome();
     // An empty table has no greatest number: the first text gets 0.
-    if (Platform::isNull(*greatest)) {
-        out.read = true;
-        return out;
-    }
+    if (Platform::isNull(*greatest))
+        return std::optional<qint64>(0);
     bool whole = false;
     const qint64 number = greatest->toLongLong(&whole);
     if (!whole)
-        return out;  // no number to go on from
-    out.number = number + 1;
-    out.read = true;
-    return out;
+        return std::optional<qint64>();  // no number to go on from
+    return std::optional<qint64>(number + 1);
 }
 
 Verdict checkNewNumber(qint64 number)
@@ -105,35 +98,36 @@ Platform::Result<std::optional<Text>> find(const Platform::ConnectionPtr &con, C
     return std::optional<Text>(Text{kode, listText((*row)->value(1))});
 }
 
-Answer add(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, std::optional<qint16> kode, const QString &text)
+Platform::Result<Written> add(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, std::optional<qint16> kode,
+                              const QString &text)
 {
     if (text.isEmpty())
         return refused(kEmptyText, mb::Information, kInfoTitle);
     const Platform::Result<bool> exists = taken(con, lib, text, std::nullopt);
     if (!exists.ok())
-        return {Answer::NotStored, {}, exists.outcome()};
+        return exists.outcome();
     if (*exists)
         return refused(kDuplicate, mb::Critical, kConfirmTitle);
     if (!kode)
-        return notStored();
+        return Written::NotStored;
     return written(con, lib, QStringLiteral("INSERT INTO REF_LAMPKOVAQEL (kode, keterangan) VALUES (?, ?)"),
                    {int(*kode), text});
 }
 
-Answer change(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, std::optional<qint16> kode,
-              const QString &oldText, const QString &newText)
+Platform::Result<Written> change(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, std::optional<qint16> kode,
+                                 const QString &oldText, const QString &newText)
 {
     if (newText.isEmpty())
         return refused(kEmptyText, mb::Information, kInfoTitle);
     const Platform::Result<bool> exists = taken(con, lib, newText, oldText);
     if (!exists.ok())
-        return {Answer::NotStored, {}, exists.outcome()};
+        return exists.outcome();
     if (*exists)
         return refused(kDuplicate, mb::Critical, kConfirmTitle);
     if (newText == oldText)
-        return {Answer::Unchanged, {}, {}};
+        return Written::Unchanged;
     if (!kode)
-        return notStored();
+        return Written::NotStored;
     return written(con, lib, QStringLiteral("UPDATE REF_LAMPKOVAQEL SET keterangan = ? WHERE kode = ?"),
                    {newText, int(*kode)});
 }

@@ -47,13 +47,10 @@ constexpr int kTextBox = 1;
 Platform::Result<std::vector<ListRow>> rows(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
 
 // The number a new text would get: the greatest kode plus one, 0 for an
-// empty table.
-struct NewNumber {
-    bool read = false;  // false: the greatest number could not be read
-    qint64 number = 0;  // may pass kMaxKode: check it with checkNewNumber
-    Platform::Outcome failure;  // a read that failed: what the window tells
-};
-NewNumber newNumber(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
+// empty table; it may pass kMaxKode (check it with checkNewNumber). Nothing
+// when the greatest is no whole number to go on from; a failed read fails,
+// with what the window tells.
+Platform::Result<std::optional<qint64>> newNumber(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
 
 // Refuses a new number above kMaxKode (no number is wrapped or reused).
 Verdict checkNewNumber(qint64 number);
@@ -65,28 +62,24 @@ struct Text {
 };
 Platform::Result<std::optional<Text>> find(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, qint16 kode);
 
-// What adding or changing a text came to.
-struct Answer {
-    enum Kind {
-        Stored,     // the statement stored the change
-        Unchanged,  // a change to the same text: nothing to write
-        Refused,    // a rule refused the text: show `refusal`
-        NotStored,  // the statement failed or changed no row
-    };
-    Kind kind = NotStored;
-    Refusal refusal;
-    Platform::Outcome failure;  // NotStored: what the window tells of the failed statement (a refused change)
+// What adding or changing a text wrote, when no rule refused it and the
+// statement did not fail with something to tell.
+enum class Written {
+    Stored,     // the statement stored the change
+    Unchanged,  // a change to the same text: nothing to write
+    NotStored,  // no number, or the statement changed no row or failed untold
 };
 
 // The checks of a new text in their order, then the insert of (kode, text).
-// Without a number nothing is written.
-Answer add(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, std::optional<qint16> kode, const QString &text);
+// Without a number nothing is written. A rule's refusal (which names the
+// text box) or the told failure of a statement fails.
+Platform::Result<Written> add(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, std::optional<qint16> kode, const QString &text);
 
 // The checks of a changed text in their order, then the update of the text
 // of `kode` when it differs from `oldText` (letter case counts). A row
 // holding the new text refuses it unless that text is the old one. Without a
-// number (no text loaded) nothing is written.
-Answer change(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, std::optional<qint16> kode,
-              const QString &oldText, const QString &newText);
+// number (no text loaded) nothing is written. Fails as add fails.
+Platform::Result<Written> change(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, std::optional<qint16> kode,
+                                 const QString &oldText, const QString &newText);
 
 }  // namespace Core::attachmentTexts

@@ -524,39 +524,29 @@ std::optional<entry::HandOver> newEntry(const QDate &period, const QString &corr
     return h;
 }
 
-EditDecision decideEdit(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                        const InvoiceRow *row)
+Platform::Result<entry::HandOver> decideEdit(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                             const QString &npwp, const InvoiceRow *row)
 {
-    EditDecision d;
     const Refusal cannot{kCannotEdit, mb::Critical, kNoticeTitle, -1};
-    if (!row) {
-        d.refusal = Refusal{kPickToEdit, mb::Information, kInformasi, -1};
-        return d;
-    }
-    if (row->isMarker()) {
-        d.refusal = cannot;
-        return d;
-    }
-    if (row->isReplacementOwnRow()) {
-        d.refusal = Refusal{replacementRowRefused(numberText(*row)), mb::Critical, kNoticeTitle, -1};
-        return d;
-    }
-    if (row->flagSN != 0) {
-        d.refusal = cannot;
-        return d;
-    }
+    if (!row)
+        return Refusal{kPickToEdit, mb::Information, kInformasi, -1};
+    if (row->isMarker())
+        return cannot;
+    if (row->isReplacementOwnRow())
+        return Refusal{replacementRowRefused(numberText(*row)), mb::Critical, kNoticeTitle, -1};
+    if (row->flagSN != 0)
+        return cannot;
     const Platform::Result<short> latest =
         lib.maxCorr(con, npwp, static_cast<short>(row->month), static_cast<short>(row->year), kTaxKind);
-    if (!latest.ok()) {
-        d.refusal = latest.outcome();
-    } else if (row->shownCorr < *latest) {
-        d.refusal = cannot;
-    } else {
-        d.handOver.dtMasa = QDate(row->year, row->month, 1);
-        d.handOver.iCorr = row->shownCorr;
-        d.handOver.sKeyInput = fakturKey(*row);
-    }
-    return d;
+    if (!latest.ok())
+        return latest.outcome();
+    if (row->shownCorr < *latest)
+        return cannot;
+    entry::HandOver handOver;
+    handOver.dtMasa = QDate(row->year, row->month, 1);
+    handOver.iCorr = row->shownCorr;
+    handOver.sKeyInput = fakturKey(*row);
+    return handOver;
 }
 
 }  // namespace Core::invoiceList

@@ -329,11 +329,7 @@ std::optional<entry::HandOver> newEntry(const QDate &period, const QString &corr
 // older than the latest of its period's return is handed over: a marker, a
 // superseded version and a row of an older correction are refused, so that a
 // reported correction never changes in place.
-struct EditDecision {
-    Verdict refusal;
-    entry::HandOver handOver;
-};
-EditDecision decideEdit(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                        const InvoiceRow *firstTicked);
+Platform::Result<entry::HandOver> decideEdit(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                             const QString &npwp, const InvoiceRow *firstTicked);
 
 }  // namespace Core::invoiceList

@@ -38,12 +38,12 @@ Erasure allOrNothing(const Platform::ConnectionPtr &con, const QString &name, co
     try {
         Platform::Transaction unit(con, name);
         Erasure d = steps();
-        if (!d.done)
+        if (!d.ok() || !*d)
             return d;  // rolled back by the guard
         unit.commit();
         return d;
     } catch (const std::exception &) {
-        return {};
+        return false;
     }
 }
 
@@ -51,9 +51,12 @@ Erasure allOrNothing(const Platform::ConnectionPtr &con, const QString &name, co
 Erasure run(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &sql, const Platform::Params &params)
 {
     const Platform::Result<long long> changed = Statements(con, lib).execute(sql, params);
-    if (!changed.ok())
-        return {false, toldOfChange(changed)};
-    return {true, {}};
+    if (!changed.ok()) {
+        if (Platform::Outcome told = toldOfChange(changed); !told.ok())
+            return told;
+        return false;
+    }
+    return true;
 }
 
 // Correction 0: the document's version 0 goes.
@@ -76,9 +79,8 @@ Erasure removeVersion(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const
         QStringLiteral("SELECT * FROM DAT_FAKTUR WHERE ") + doc.sql + QStringLiteral(" ORDER BY KdPmbtln DESC"),
         doc.params);
     if (!versions.ok())
-        return {false, versions.outcome()};
-    const Platform::Result<bool> removed = lib.copyVersions(con, *versions, static_cast<short>(corr), true);
-    return {removed.valueOr(false), removed.outcome()};
+        return versions.outcome();
+    return lib.copyVersions(con, *versions, static_cast<short>(corr), true);
 }
 
 // Undoes the deletion marker of correction `corr`: the marker goes and the
@@ -93,7 +95,7 @@ Erasure undoMarker(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QS
                               QStringLiteral("DELETE FROM DAT_FAKTUR WHERE ") + marker.sql
                                   + QStringLiteral(" AND KdPmbtln = ?"),
                               marker.params);
-        !removed.done)
+        !removed.ok() || !*removed)
         return removed;
     SqlFilter superseded = shownDocument(npwp, r);
     superseded.params << corr;
@@ -137,9 +139,9 @@ Erasure removeReturnWithoutInvoices(const Platform::ConnectionPtr &con, ClsKOVAQ
                        "AND KdPmbtln = ?"),
         {npwp, period.month, period.year, period.corr});
     if (!left.ok())
-        return {false, left.outcome()};
+        return left.outcome();
     if (left->toLongLong() > 0)
-        return {};
+        return false;
     return HapusSPTMasa(con, lib, npwp, period);
 }
 
@@ -151,7 +153,7 @@ Erasure HapusSPTMasa(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const 
                                  QStringLiteral("DELETE FROM DS_FORM_INDUK WHERE NPWP = ? AND KD_JENIS_PAJAK = ? "
                                                 "AND MS_PAJAK = ? AND TH_PAJAK = ? AND KD_PEMBETULAN_KE = ?"),
                                  {npwp, kTaxKind, period.month, period.year, period.corr});
-            !sheets.done)
+            !sheets.ok() || !*sheets)
             return sheets;
         return run(con, lib,
                    QStringLiteral("DELETE FROM DATSSP WHERE NPWP = ? AND MSPJK = ? AND THPJK = ? AND KDPMBTLN = ?"),

@@ -44,13 +44,9 @@ QString deletionSummary(int deleted, int failed);
 // correction is compared as a number ("01" is correction 1).
 bool deletionRefused(const InvoiceRow &r, std::optional<int> corr);
 
-// What became of a deletion: whether it was done, and what the window tells
-// the user of its failure (success: nothing, as for a failure that goes
-// untold).
-struct Erasure {
-    bool done = false;
-    Platform::Outcome told;
-};
+// What became of a deletion: whether it was done, or the failure the window
+// tells the user; a failure that goes untold is a deletion not done.
+using Erasure = Platform::Result<bool>;
 
 // Deletes the row as shown in correction `corr` of its period, for the
 // signed-in taxpayer `npwp`. Done when every statement of it ran (and the

@@ -30,23 +30,17 @@ QString withoutLeadingZeros(const QString &digits)
 
 }  // namespace
 
-Stored read(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
+Platform::Result<std::optional<QString>> read(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
 {
-    Stored out;
     // The first row as the table gives its rows.
     const Platform::Result<std::optional<Row>> row =
         Statements(con, lib).firstRow(QStringLiteral("SELECT NoFktr FROM SETTING_FAKTUR"));
-    if (!row.ok()) {
-        out.failure = row.outcome();
-        return out;
-    }
-    out.hasRow = row->has_value();
-    if (out.hasRow) {
-        const Platform::Value &v = (*row)->value(0);
-        out.number = Platform::isNull(v) ? QString() : v.toString();
-    }
-    out.read = true;
-    return out;
+    if (!row.ok())
+        return row.outcome();
+    if (!row->has_value())
+        return std::optional<QString>();
+    const Platform::Value &v = (*row)->value(0);
+    return std::optional<QString>(Platform::isNull(v) ? QString() : v.toString());
 }
 
 QString nextAfter(const QString &stored)
@@ -64,12 +58,10 @@ QString nextAfter(const QString &stored)
 
 Platform::Result<QString> next(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib)
 {
-    const Stored stored = read(con, lib);
-    if (!stored.read)
-        return stored.failure;
-    if (!stored.hasRow)
-        return QString();
-    return nextAfter(stored.number);
+    const Platform::Result<std::optional<QString>> stored = read(con, lib);
+    if (!stored.ok())
+        return stored.outcome();
+    return *stored ? nextAfter(**stored) : QString();
 }
 
 QString forEditing(const QString &text)
@@ -93,26 +85,22 @@ Verdict check(const QString &text)
     return {};
 }
 
-Answer save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &text)
+Platform::Result<std::optional<QString>> save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                              const QString &text)
 {
-    Answer out;
-    if (Verdict refused = check(text); !refused.ok()) {
-        out.kind = Answer::Refused;
-        out.refusal = refused.failure();
-        return out;
-    }
+    if (Verdict refused = check(text); !refused.ok())
+        return refused;
     const QString stored = padded(text);
     const Platform::Result<long long> changed = Statements(con, lib).execute(
         QStringLiteral("UPDATE SETTING_FAKTUR SET NoFktr = ? WHERE Kd_Form = ?"), {stored, kKdForm});
     if (!changed.ok()) {
-        out.failure = toldOfChange(changed);
-        return out;
+        if (Platform::Outcome told = toldOfChange(changed); !told.ok())
+            return told;
+        return std::optional<QString>();
     }
     if (*changed <= 0)
-        return out;
-    out.kind = Answer::Stored;
-    out.stored = stored;
-    return out;
+        return std::optional<QString>();
+    return std::optional<QString>(stored);
 }
 
 }  // namespace Core::invoiceNumber

@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class ClsKOVAQEL;
 
 namespace Core::invoiceNumber {
@@ -29,14 +31,9 @@ constexpr int kDigits = 8;
 // The control a refusal sends the focus to: the number box.
 constexpr int kNumberBox = 0;
 
-// The serial as stored in the first row.
-struct Stored {
-    bool read = false;          // false: the table could not be read
-    bool hasRow = false;        // the table has a row
-    QString number;             // its NoFktr as stored; Null reads as ""
-    Platform::Outcome failure;  // a read that failed: what the window tells
-};
-Stored read(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
+// The serial as stored in the first row (Null reads as ""); nothing when the
+// table has no row; a failed read fails, with what the window tells.
+Platform::Result<std::optional<QString>> read(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib);
 
 // The serial after a stored one: the number plus one with leading zeros to
 // eight digits (nine once it passes 99999999); the empty text when the
@@ -62,21 +59,12 @@ QString forShowing(const QString &text);
 // as 0). The refusal names the number box.
 Verdict check(const QString &text);
 
-// What saving a number came to.
-struct Answer {
-    enum Kind {
-        Stored,     // NoFktr holds the number now
-        Refused,    // not a number to store: show `refusal`
-        NotStored,  // the statement failed or changed no row
-    };
-    Kind kind = NotStored;
-    Refusal refusal;
-    Platform::Outcome failure;  // NotStored: what the window tells of the failed statement (a refused change)
-    QString stored;  // the text written, with its leading zeros
-};
-
 // Checks the number and writes it, with leading zeros to eight digits, into
-// the row whose Kd_Form is "F907105".
-Answer save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &text);
+// the row whose Kd_Form is "F907105": the text written. Nothing when the
+// statement changed no row or failed untold (Core::toldOfChange); the
+// refusal of check (which names the number box) or the told failure of the
+// statement fails.
+Platform::Result<std::optional<QString>> save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
+                                              const QString &text);
 
 }  // namespace Core::invoiceNumber

@@ -29,7 +29,7 @@ Platform::Result<double> slip(const Entries &e, int box)
 {
     const std::optional<double> n = Platform::Regional::parseNumber(e.ssp[static_cast<std::size_t>(box - kFirstSspBox)]);
     if (!n)
-        return Refusal{QStringLiteral("Type mismatch"), mb::OKOnly, QString(), box};
+        return Refusal{runTime::kTypeMismatch, mb::OKOnly, QString(), box};
     return *n;
 }
 

@@ -28,7 +28,17 @@ Platform::Result<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKO
     return counts;
 }
 
-PostingOffer offer(const Counts &counts, int latest, int corr)
+Offer offerOnFile(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                  const Platform::Period &period, const Counts &counts, OfferRule rule)
+{
+    const Platform::Result<short> latest = lib.maxCorr(con, npwp, static_cast<short>(period.month),
+                                                       static_cast<short>(period.year), posting::kTaxKind, true);
+    Offer made = rule(counts, latest.valueOr(0), period.corr);
+    made.told = latest.outcome();
+    return made;
+}
+
+Offer offer(const Counts &counts, int latest, int corr)
 {
     if (counts.attachment1 == 0 && counts.attachment2 == 0)
         return {counts, false, {}};
@@ -38,19 +48,15 @@ PostingOffer offer(const Counts &counts, int latest, int corr)
     return {counts, corr == L, {}};
 }
 
-Platform::Result<PostingOffer> postingOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                            const Platform::Period &period)
+Platform::Result<Offer> postingOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                     const Platform::Period &period)
 {
     const Platform::Result<Counts> counts = countInvoices(con, lib, period);
     if (!counts.ok())
         return counts.outcome();
     if (counts->attachment1 == 0 && counts->attachment2 == 0)
         return offer(*counts, 0, period.corr);
-    const Platform::Result<short> latest = lib.maxCorr(con, npwp, static_cast<short>(period.month),
-                                                       static_cast<short>(period.year), posting::kTaxKind, true);
-    PostingOffer made = offer(*counts, latest.valueOr(0), period.corr);
-    made.told = latest.outcome();
-    return made;
+    return offerOnFile(con, lib, npwp, period, *counts, offer);
 }
 
 QString countCaption(const QString &tag, qint64 count)

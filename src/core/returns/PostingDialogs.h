@@ -41,22 +41,31 @@ struct Counts {
 Platform::Result<Counts> countInvoices(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib,
                                        const Platform::Period &period);
 
-// What the posting dialog shows: the counts (zeros above the latest
-// correction) and whether its posting button is enabled.
-struct PostingOffer {
+// What the posting dialog and the export window offer: the counts they show
+// (zeros above the latest correction) and whether their command (posting,
+// export) is enabled.
+struct Offer {
     Counts shown;
-    bool canPost = false;
+    bool enabled = false;
     // What the user is told before the offer is shown: the failure of the
     // look-up of the latest correction, which then counts as 0.
     Platform::Outcome told;
 };
-// The rule: with both counts 0 nothing is posted; otherwise the latest
-// correction L is `latest` (pGetMaxCorr's answer with the posting flag; -1,
-// no return, counts as 0); posting is offered for c = L only, and a
-// correction above L shows zero counts.
-PostingOffer offer(const Counts &counts, int latest, int corr);
+// A rule of an offer: the counts, the latest correction L (pGetMaxCorr's
+// answer with the posting flag; -1, no return, counts as 0) and the chosen
+// correction c.
+using OfferRule = Offer (*)(const Counts &counts, int latest, int corr);
+// The rule `rule` on `counts` and the latest correction of the taxpayer's
+// period on file (the library's maxCorr with the posting flag), with the
+// failure of its look-up told.
+Offer offerOnFile(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                  const Platform::Period &period, const Counts &counts, OfferRule rule);
+
+// The posting rule: with both counts 0 nothing is posted; otherwise posting
+// is offered for c = L only, and a correction above L shows zero counts.
+Offer offer(const Counts &counts, int latest, int corr);
 // The counts and the rule on the database; counting that failed fails.
-Platform::Result<PostingOffer> postingOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+Platform::Result<Offer> postingOffer(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
                                             const Platform::Period &period);
 
 // A count caption: the tag, three blanks and the count as "#,##0".

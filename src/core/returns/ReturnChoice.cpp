@@ -112,12 +112,14 @@ Refusal createdNotice(const Platform::Period &made)
             mb::Information, kCreatedTitle};
 }
 
-NextCorrection makeNextCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                  const Platform::Period &from, const posting::Progress &progress)
+Platform::Told<bool> makeNextCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                        const Platform::Period &from, const posting::Progress &progress)
 {
     // Each failed step returns at once: the unit is undone as it goes, and
     // what the step told is the whole message.
-    const auto stopped = [](const Platform::Outcome &failed) { return NextCorrection{false, {failed.failure()}}; };
+    const auto stopped = [](const Platform::Outcome &failed) {
+        return Platform::Told<bool>{false, {failed.failure()}};
+    };
     try {
         Platform::Transaction unit(con, QStringLiteral("NextCorrection"));
         // The copy tells something only when it fails.

@@ -83,16 +83,12 @@ Refusal createdNotice(const Platform::Period &made);
 // unit (a savepoint inside the caller's transaction, else a transaction of
 // its own): the copy of the sheets and notes, today's date in the new main
 // sheet's TglSPT, and the posting run of c + 1, whose progress goes to
-// `progress`. `made` when all of it is done. On any failure the whole unit
-// is undone, so the database stands as before, and the failure is told once,
-// by `told`, which the caller shows in its order (the copy's messages as
+// `progress`. Its value: made, when all of it is done. On any failure the
+// whole unit is undone, so the database stands as before, and the failure is
+// told once, by `told`, which the caller shows in its order (the copy's messages as
 // ClsKOVAQEL::copyReturn gives them, the posting run's as post gives them).
-struct NextCorrection {
-    bool made = false;
-    Platform::Messages told;
-};
-NextCorrection makeNextCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
-                                  const Platform::Period &from, const posting::Progress &progress);
+Platform::Told<bool> makeNextCorrection(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const QString &npwp,
+                                        const Platform::Period &from, const posting::Progress &progress);
 
 // The latest correction of the period's return, for the choice: its highest
 // main sheet correction (0 without one); a failed look-up fails.

@@ -127,7 +127,7 @@ ReturnRemoval deleteReturn(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, 
     if (!*there)
         return {Fate::NotFound, {}};
     const invoiceList::Erasure removed = invoiceList::HapusSPTMasa(con, lib, npwp, ret.period);
-    return {removed.done ? Fate::Deleted : Fate::Failed, removed.told};
+    return {removed.valueOr(false) ? Fate::Deleted : Fate::Failed, removed.outcome()};
 }
 
 Refusal finalMessage(const std::vector<RowFate> &results)

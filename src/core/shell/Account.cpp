@@ -60,6 +60,18 @@ bool passwordMatches(const QString &typed, const QString &stored)
     return Platform::PasswordHash::verify(typed, stored);
 }
 
+Verdict checkLogin(const LoginAccount &account, const QString &userName, const QString &password)
+{
+    if (account.state == LoginAccount::Unreadable)
+        return databaseUnreadable();
+    // Without an account nobody logs in.
+    if (account.state != LoginAccount::Found || userName != account.userName)
+        return Refusal{kWrongUser, Platform::mb::Information, QStringLiteral("Konfirmasi"), UserBox};
+    if (!passwordMatches(password, account.password))
+        return Refusal{kWrongPassword, Platform::mb::Information, QStringLiteral("Konfirmasi"), PasswordBox};
+    return {};
+}
+
 Platform::Outcome changeAccount(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, AccountPart part,
                                 const QString &newValue)
 {

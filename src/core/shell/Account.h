@@ -47,6 +47,17 @@ Refusal databaseUnreadable();
 // hashed) form, or a password in plain form compared exactly.
 bool passwordMatches(const QString &typed, const QString &stored);
 
+inline const QString kWrongUser = QStringLiteral("User Name Salah, Silahkan Cek Kembali !");
+inline const QString kWrongPassword = QStringLiteral("Password Salah, Silahkan Cek Kembali !");
+// The controls the login's refusals send the focus to.
+enum LoginBox : int { UserBox = 0, PasswordBox = 1 };
+
+// The login's check of what was typed against the account, in its order: an
+// account that cannot be read (databaseUnreadable, no user name is called
+// wrong), no account or another user name (kWrongUser, to the user box), a
+// password that does not match (kWrongPassword, to the password box).
+Verdict checkLogin(const LoginAccount &account, const QString &userName, const QString &password);
+
 enum class AccountPart { UserName = 1, Password = 2 };
 
 // Writes a new user name, or a new password in its stored form, into the

@@ -6,6 +6,7 @@
 #include "Platform/Text.h"
 #include "Platform/Transaction.h"
 #include "core/Rules.h"
+#include "core/RunTimeErrors.h"
 #include "core/Statements.h"
 
 namespace Core::profile {
@@ -167,7 +168,7 @@ Platform::Outcome store(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, con
 Platform::Messages save(const Platform::ConnectionPtr &con, ClsKOVAQEL &lib, const Draft &d)
 {
     Platform::Messages told;
-    Platform::Outcome stored = Platform::Failure(QStringLiteral("Operation is not allowed when the object is closed."));
+    Platform::Outcome stored = Platform::Failure(runTime::kObjectClosed);
     if (con) {
         try {
             stored = store(con, lib, d, told);

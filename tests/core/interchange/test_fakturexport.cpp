@@ -463,9 +463,9 @@ TEST(CoreExportRules, TheExportIsOfferedUpToTheLatestCorrection)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.latest << " " << c.corr);
-        const ex::ExportOffer o = ex::offerFor(c.counts, c.latest, c.corr);
+        const ex::Offer o = ex::offerFor(c.counts, c.latest, c.corr);
         EXPECT_EQ(o.shown, c.shown);
-        EXPECT_EQ(o.canExport, c.enabled);
+        EXPECT_EQ(o.enabled, c.enabled);
     }
 }
 

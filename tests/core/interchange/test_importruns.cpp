@@ -113,18 +113,18 @@ TEST(ImportRange, EmptyOrBeyond32BitsOrBackwardsIsRefused)
         {"99999999999999999999", "1", {}},
     };
     for (const Case &c : cases) {
-        const ir::RangeCheck check = ir::checkRange(QString::fromLatin1(c.first), QString::fromLatin1(c.last));
-        ASSERT_EQ(check.range.has_value(), c.range.has_value()) << c.first << ".." << c.last;
+        const Platform::Result<ir::Range> check =
+            ir::checkRange(QString::fromLatin1(c.first), QString::fromLatin1(c.last));
+        ASSERT_EQ(check.ok(), c.range.has_value()) << c.first << ".." << c.last;
         if (c.range) {
-            EXPECT_EQ(check.range->first, c.range->first);
-            EXPECT_EQ(check.range->last, c.range->second);
+            EXPECT_EQ(check->first, c.range->first);
+            EXPECT_EQ(check->last, c.range->second);
             continue;
         }
-        ASSERT_FALSE(check.refusal.ok());
-        EXPECT_EQ(check.refusal.failure().text, QStringLiteral("Akhir data tidak boleh kurang dari awal data"));
-        EXPECT_EQ(check.refusal.failure().style, mb::Critical);
-        EXPECT_EQ(check.refusal.failure().title, QStringLiteral("Konfirmasi"));
-        EXPECT_EQ(check.refusal.failure().focus, ir::kFocusLast);
+        EXPECT_EQ(check.failure().text, QStringLiteral("Akhir data tidak boleh kurang dari awal data"));
+        EXPECT_EQ(check.failure().style, mb::Critical);
+        EXPECT_EQ(check.failure().title, QStringLiteral("Konfirmasi"));
+        EXPECT_EQ(check.focus(), ir::kFocusLast);
     }
 }
 

@@ -13,7 +13,21 @@ namespace {
 
 namespace texts = Core::attachmentTexts;
 namespace mb = Platform::mb;
-using Answer = texts::Answer;
+using Answer = Platform::Result<texts::Written>;
+
+// What a save came to, as the cases name it: refused, or what was written.
+enum class Kind { Stored, Unchanged, NotStored, Refused };  // Refused: a rule or the statement failed
+Kind kindOf(const Answer &a)
+{
+    if (!a.ok())
+        return Kind::Refused;
+    switch (*a) {
+    case texts::Written::Stored: return Kind::Stored;
+    case texts::Written::Unchanged: return Kind::Unchanged;
+    case texts::Written::NotStored: break;
+    }
+    return Kind::NotStored;
+}
 
 TEST(CoreAttachmentTextRules, ANewNumberAbove32767IsRefused)
 {
@@ -62,29 +76,29 @@ TEST_F(CoreAttachmentTextsTest, TheListIsOrderedByNumber)
 
 TEST_F(CoreAttachmentTextsTest, TheNewNumberIsTheGreatestPlusOne)
 {
-    texts::NewNumber n = texts::newNumber(con, lib);
-    EXPECT_TRUE(n.read);
-    EXPECT_EQ(n.number, 0);  // an empty table
+    Platform::Result<std::optional<qint64>> n = texts::newNumber(con, lib);
+    ASSERT_TRUE(n.ok());
+    EXPECT_EQ(*n, 0);  // an empty table
     insert(0, QStringLiteral("Nol"));
-    EXPECT_EQ(texts::newNumber(con, lib).number, 1);
+    EXPECT_EQ(texts::newNumber(con, lib).value(), 1);
     insert(9, QStringLiteral("Sembilan"));
     insert(3, QStringLiteral("Tiga"));
-    EXPECT_EQ(texts::newNumber(con, lib).number, 10);
+    EXPECT_EQ(texts::newNumber(con, lib).value(), 10);
     insert(32767, QStringLiteral("Terakhir"));
     n = texts::newNumber(con, lib);
-    EXPECT_TRUE(n.read);
-    EXPECT_EQ(n.number, 32768);  // not wrapped: checkNewNumber refuses it
+    ASSERT_TRUE(n.ok());
+    EXPECT_EQ(*n, 32768);  // not wrapped: checkNewNumber refuses it
     EXPECT_TRUE(shown().isEmpty());
 }
 
 TEST_F(CoreAttachmentTextsTest, AFailedReadOfTheGreatestNumberProposesNone)
 {
     con->Execute(QStringLiteral("ALTER TABLE REF_LAMPKOVAQEL RENAME TO REF_LAMPKOVAQEL_OLD"));
-    const texts::NewNumber n = texts::newNumber(con, lib);
-    EXPECT_FALSE(n.read);
+    const Platform::Result<std::optional<qint64>> n = texts::newNumber(con, lib);
+    EXPECT_FALSE(n.ok());
     // Nothing is shown here; the failure comes back for the window to show.
     EXPECT_TRUE(shown().isEmpty());
-    EXPECT_EQ(n.failure.failure().title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(n.failure().title, QStringLiteral("CONNECTION ERRROR"));
     EXPECT_EQ(texts::rows(con, lib).failure().title, QStringLiteral("CONNECTION ERRROR"));
 }
 
@@ -95,33 +109,33 @@ TEST_F(CoreAttachmentTextsTest, AddingChecksTheTextThenStoresIt)
         const char *what;
         std::optional<qint16> kode;
         QString text;
-        Answer::Kind kind;
+        Kind kind;
         QString message;  // of a refusal
     };
     const QString longest(250, QLatin1Char('x'));
     const std::vector<Case> cases = {
-        {"empty", 1, "", Answer::Refused, texts::kEmptyText},
-        {"taken", 1, "Faktur Pajak", Answer::Refused, texts::kDuplicate},
-        {"taken in other letters", 1, "FAKTUR PAJAK", Answer::Refused, texts::kDuplicate},
-        {"no number", std::nullopt, "Tanpa Nomor", Answer::NotStored, ""},
-        {"new", 1, "Surat Setoran", Answer::Stored, ""},
-        {"250 characters", 2, longest, Answer::Stored, ""},
-        {"quote and percent, bound as they are", 3, "A'b %_; --", Answer::Stored, ""},
+        {"empty", 1, "", Kind::Refused, texts::kEmptyText},
+        {"taken", 1, "Faktur Pajak", Kind::Refused, texts::kDuplicate},
+        {"taken in other letters", 1, "FAKTUR PAJAK", Kind::Refused, texts::kDuplicate},
+        {"no number", std::nullopt, "Tanpa Nomor", Kind::NotStored, ""},
+        {"new", 1, "Surat Setoran", Kind::Stored, ""},
+        {"250 characters", 2, longest, Kind::Stored, ""},
+        {"quote and percent, bound as they are", 3, "A'b %_; --", Kind::Stored, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const long before = count();
         const Answer a = texts::add(con, lib, c.kode, c.text);
-        EXPECT_EQ(a.kind, c.kind);
-        if (c.kind == Answer::Refused) {
-            EXPECT_EQ(a.refusal.text, c.message);
+        EXPECT_EQ(kindOf(a), c.kind);
+        if (c.kind == Kind::Refused) {
+            EXPECT_EQ(a.failure().text, c.message);
             const bool empty = c.message == texts::kEmptyText;
-            EXPECT_EQ(a.refusal.style, empty ? mb::Information : mb::Critical);
-            EXPECT_EQ(a.refusal.title, empty ? QStringLiteral("INFORMASI") : QStringLiteral("Konfirmasi"));
-            EXPECT_EQ(a.refusal.focus, texts::kTextBox);
+            EXPECT_EQ(a.failure().style, empty ? mb::Information : mb::Critical);
+            EXPECT_EQ(a.failure().title, empty ? QStringLiteral("INFORMASI") : QStringLiteral("Konfirmasi"));
+            EXPECT_EQ(a.focus(), texts::kTextBox);
         }
-        EXPECT_EQ(count(), before + (c.kind == Answer::Stored ? 1 : 0));
-        if (c.kind == Answer::Stored) {
+        EXPECT_EQ(count(), before + (c.kind == Kind::Stored ? 1 : 0));
+        if (c.kind == Kind::Stored) {
             EXPECT_EQ(stored(*c.kode), c.text);
         }
     }
@@ -136,26 +150,26 @@ TEST_F(CoreAttachmentTextsTest, ChangingChecksTheTextThenUpdatesIt)
         const char *what;
         std::optional<qint16> kode;
         QString oldText, newText;
-        Answer::Kind kind;
+        Kind kind;
         QString message;
         QString after;  // the stored text of kode afterwards
     };
     const std::vector<Case> cases = {
-        {"empty", 0, "Faktur Pajak", "", Answer::Refused, texts::kEmptyText, "Faktur Pajak"},
-        {"another row's text", 0, "Faktur Pajak", "nota retur", Answer::Refused, texts::kDuplicate, "Faktur Pajak"},
-        {"its own text", 0, "Faktur Pajak", "Faktur Pajak", Answer::Unchanged, "", "Faktur Pajak"},
-        {"its own text in other letters", 0, "Faktur Pajak", "FAKTUR PAJAK", Answer::Stored, "", "FAKTUR PAJAK"},
-        {"a new text", 0, "FAKTUR PAJAK", "Dokumen Lain", Answer::Stored, "", "Dokumen Lain"},
-        {"nothing loaded", std::nullopt, "", "Teks", Answer::NotStored, "", ""},
-        {"a number without a row", 7, "Lama", "Teks Baru", Answer::NotStored, "", ""},
+        {"empty", 0, "Faktur Pajak", "", Kind::Refused, texts::kEmptyText, "Faktur Pajak"},
+        {"another row's text", 0, "Faktur Pajak", "nota retur", Kind::Refused, texts::kDuplicate, "Faktur Pajak"},
+        {"its own text", 0, "Faktur Pajak", "Faktur Pajak", Kind::Unchanged, "", "Faktur Pajak"},
+        {"its own text in other letters", 0, "Faktur Pajak", "FAKTUR PAJAK", Kind::Stored, "", "FAKTUR PAJAK"},
+        {"a new text", 0, "FAKTUR PAJAK", "Dokumen Lain", Kind::Stored, "", "Dokumen Lain"},
+        {"nothing loaded", std::nullopt, "", "Teks", Kind::NotStored, "", ""},
+        {"a number without a row", 7, "Lama", "Teks Baru", Kind::NotStored, "", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const Answer a = texts::change(con, lib, c.kode, c.oldText, c.newText);
-        EXPECT_EQ(a.kind, c.kind);
-        if (c.kind == Answer::Refused) {
-            EXPECT_EQ(a.refusal.text, c.message);
-            EXPECT_EQ(a.refusal.focus, texts::kTextBox);
+        EXPECT_EQ(kindOf(a), c.kind);
+        if (c.kind == Kind::Refused) {
+            EXPECT_EQ(a.failure().text, c.message);
+            EXPECT_EQ(a.focus(), texts::kTextBox);
         }
         if (c.kode && !c.after.isEmpty()) {
             EXPECT_EQ(stored(*c.kode), c.after);
@@ -187,21 +201,20 @@ TEST_F(CoreAttachmentTextsTest, AStatementThatStoresNothingIsNotReportedAsStored
                              .arg(QLatin1String(event), QLatin1String(c.trigger)));
         const Answer added = texts::add(con, lib, 1, QStringLiteral("Baru"));
         const Answer changed = texts::change(con, lib, 0, QStringLiteral("Faktur Pajak"), QStringLiteral("Ubah"));
-        EXPECT_EQ(added.kind, Answer::NotStored);
-        EXPECT_EQ(changed.kind, Answer::NotStored);
         EXPECT_EQ(count(), 1);
         EXPECT_EQ(stored(0), QStringLiteral("Faktur Pajak"));
-        // Nothing is shown here; the answer carries what the window tells.
+        // Nothing is shown here; the failure is what the window tells.
         EXPECT_TRUE(shown().isEmpty());
         for (const Answer *a : {&added, &changed}) {
             if (c.libraryMessage) {
-                ASSERT_FALSE(a->failure.ok());
-                EXPECT_EQ(a->failure.failure().text,
+                ASSERT_EQ(kindOf(*a), Kind::Refused);
+                EXPECT_EQ(a->failure().text,
                           QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
-                EXPECT_EQ(a->failure.failure().style, mb::Critical);
-                EXPECT_EQ(a->failure.failure().title, QStringLiteral("Konfirmasi"));
+                EXPECT_EQ(a->failure().style, mb::Critical);
+                EXPECT_EQ(a->failure().title, QStringLiteral("Konfirmasi"));
+                EXPECT_EQ(a->focus(), -1);
             } else {
-                EXPECT_TRUE(a->failure.ok());
+                EXPECT_EQ(kindOf(*a), Kind::NotStored);
             }
         }
         for (const char *event : {"INSERT", "UPDATE"})

@@ -340,7 +340,7 @@ TEST_F(InvoiceListTest, AFailingStatementIsHandedBackAndReadsNoPage)
     EXPECT_EQ(invoiceCodeNames(con, lib).failure().title, QStringLiteral("CONNECTION ERRROR"));
     // The check of the latest correction refuses the edit when it fails.
     con->Execute(QStringLiteral("DROP TABLE DS_FORM_INDUK"));
-    EXPECT_EQ(decideEdit(con, lib, kOwn, &f).refusal.failure().title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(decideEdit(con, lib, kOwn, &f).failure().title, QStringLiteral("CONNECTION ERRROR"));
     EXPECT_TRUE(shown().messages().empty());
 }
 
@@ -378,7 +378,7 @@ TEST(InvoiceListRules, TheCorrectionRuleHasTheLastWordOverTheCountRule)
 
 TEST_F(InvoiceListTest, EditHandsOverOnlyACurrentVersionOfTheLatestCorrection)
 {
-    EXPECT_EQ(decideEdit(con, lib, kOwn, nullptr).refusal.failure().text, kPickToEdit);
+    EXPECT_EQ(decideEdit(con, lib, kOwn, nullptr).failure().text, kPickToEdit);
     Criteria all;
     all.npwp = kOwn;
     const std::vector<InvoiceRow> every = page(all).rows;
@@ -400,19 +400,19 @@ TEST_F(InvoiceListTest, EditHandsOverOnlyACurrentVersionOfTheLatestCorrection)
     };
     for (const Refused &r : refused) {
         SCOPED_TRACE(r.what);
-        const EditDecision d = decideEdit(con, lib, kOwn, &r.row);
-        ASSERT_FALSE(d.refusal.ok());
-        EXPECT_EQ(d.refusal.failure().text, r.text);
-        EXPECT_EQ(d.refusal.failure().style, mb::Critical);
-        EXPECT_EQ(d.refusal.failure().title, kNoticeTitle);
+        const Platform::Result<Core::entry::HandOver> d = decideEdit(con, lib, kOwn, &r.row);
+        ASSERT_FALSE(d.ok());
+        EXPECT_EQ(d.failure().text, r.text);
+        EXPECT_EQ(d.failure().style, mb::Critical);
+        EXPECT_EQ(d.failure().title, kNoticeTitle);
     }
     // A version of correction 0 shown in correction 2 is edited in 2.
     const InvoiceRow f = rowOf(inCorrection(2), QStringLiteral("0700000006"));
-    const EditDecision d = decideEdit(con, lib, kOwn, &f);
-    ASSERT_TRUE(d.refusal.ok());
-    EXPECT_EQ(d.handOver.dtMasa, QDate(2007, 3, 1));
-    EXPECT_EQ(d.handOver.iCorr, 2);
-    EXPECT_EQ(d.handOver.sKeyInput, QStringLiteral("0000700000006;51;240012341034000"));
+    const Platform::Result<Core::entry::HandOver> d = decideEdit(con, lib, kOwn, &f);
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d->dtMasa, QDate(2007, 3, 1));
+    EXPECT_EQ(d->iCorr, 2);
+    EXPECT_EQ(d->sKeyInput, QStringLiteral("0000700000006;51;240012341034000"));
 
     const auto fresh = newEntry(QDate(2007, 3, 14), QStringLiteral("05"));
     ASSERT_TRUE(fresh);
@@ -447,11 +447,11 @@ TEST_F(InvoiceListTest, DeletingInCorrectionZeroRemovesTheDocumentOfTheTaxpayerO
     const qlonglong own = insert(con, cancel);
     cancel.npwp = kOther;
     const qlonglong others = insert(con, cancel);
-    ASSERT_TRUE(deleteRow(con, lib, kOwn, 0, rowOf(inCorrection(0), QStringLiteral("0700000020"))).done);
+    ASSERT_TRUE(deleteRow(con, lib, kOwn, 0, rowOf(inCorrection(0), QStringLiteral("0700000020"))).valueOr(false));
     EXPECT_FALSE(marks(con, own));
     EXPECT_TRUE(marks(con, others));
     EXPECT_TRUE(marks(con, p.a1));  // the version of correction 1 stays
-    ASSERT_TRUE(deleteRow(con, lib, kOwn, 0, rowOf(inCorrection(0), QStringLiteral("0700000001"))).done);
+    ASSERT_TRUE(deleteRow(con, lib, kOwn, 0, rowOf(inCorrection(0), QStringLiteral("0700000001"))).valueOr(false));
     EXPECT_FALSE(marks(con, p.a0));
     EXPECT_TRUE(marks(con, p.a1));
 }
@@ -459,16 +459,16 @@ TEST_F(InvoiceListTest, DeletingInCorrectionZeroRemovesTheDocumentOfTheTaxpayerO
 TEST_F(InvoiceListTest, DeletingInALaterCorrectionKeepsTheEarlierOnes)
 {
     // The version of correction 2 goes; another taxpayer's same number stays.
-    ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QStringLiteral("0700000004"))).done);
+    ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QStringLiteral("0700000004"))).valueOr(false));
     EXPECT_FALSE(marks(con, p.d2));
     EXPECT_TRUE(marks(con, p.other));
     // A credit note of correction 0 becomes a deletion marker of correction 2.
-    ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QStringLiteral("NR-002"))).done);
+    ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QStringLiteral("NR-002"))).valueOr(false));
     EXPECT_EQ(marks(con, p.b0), (Marks{0, 2, 0}));
     EXPECT_TRUE(rowOf(inCorrection(2), QStringLiteral("NR-002")).isMarker());
     EXPECT_FALSE(rowOf(inCorrection(1), QStringLiteral("NR-002")).isMarker());
     // Deleting a marker again undoes the deletion.
-    ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QStringLiteral("NR-009"))).done);
+    ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QStringLiteral("NR-009"))).valueOr(false));
     EXPECT_FALSE(marks(con, p.m2));
     EXPECT_EQ(marks(con, p.m0), (Marks{0, 0, 0}));
     EXPECT_FALSE(rowOf(inCorrection(2), QStringLiteral("NR-009")).isMarker());
@@ -494,9 +494,9 @@ TEST_F(InvoiceListTest, DeletingAMarkerAndUndoingItLeaveTheDocumentItReplacesAsI
         Invoice note{QString::fromLatin1(c.note), 2, 1};
         note.replaced = QStringLiteral("010000") + QString::fromLatin1(c.replacedSerial);
         con->Execute(QStringLiteral("UPDATE DAT_FAKTUR SET NoRetur = '' WHERE rowid = ?"), {insert(con, note)});
-        ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QString::fromLatin1(c.note))).done);
+        ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QString::fromLatin1(c.note))).valueOr(false));
         ASSERT_EQ(marks(con, replaced), (Marks{0, c.flagSN, 0}));
-        ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QString::fromLatin1(c.note))).done);
+        ASSERT_TRUE(deleteRow(con, lib, kOwn, 2, rowOf(inCorrection(2), QString::fromLatin1(c.note))).valueOr(false));
         EXPECT_EQ(marks(con, replaced), (Marks{0, c.flagSN, 0}));
         EXPECT_FALSE(rowOf(inCorrection(2), QString::fromLatin1(c.note)).isMarker());
     }
@@ -523,14 +523,13 @@ TEST_F(InvoiceListTest, ARowWhoseStatementsFailIsNotDeletedAndLeftAsItWas)
                          .arg(QLatin1String(c.refused)));
         shown().clear();
         const Erasure d = deleteRow(con, lib, kOwn, c.corr, row);
-        EXPECT_FALSE(d.done);
         EXPECT_EQ(count(con, QStringLiteral("SELECT COUNT(*) FROM DAT_FAKTUR")), before);
         // The user is told of the refused change once, by the deletion's
         // outcome (also of the library's version copy).
-        ASSERT_FALSE(d.told.ok());
-        EXPECT_EQ(d.told.failure().text, kChangeRefused);
-        EXPECT_EQ(d.told.failure().style, Platform::mb::Critical);
-        EXPECT_EQ(d.told.failure().title, QStringLiteral("Konfirmasi"));
+        ASSERT_FALSE(d.ok());
+        EXPECT_EQ(d.failure().text, kChangeRefused);
+        EXPECT_EQ(d.failure().style, Platform::mb::Critical);
+        EXPECT_EQ(d.failure().title, QStringLiteral("Konfirmasi"));
         EXPECT_TRUE(shown().messages().empty());
         con->Execute(QStringLiteral("DROP TRIGGER refused"));
     }
@@ -546,15 +545,14 @@ TEST_F(InvoiceListTest, AFailedQueryIsToldAndAFailedChangeOnlyWhenRefused)
     shown().clear();
     // A change that fails otherwise than refused goes untold.
     const Erasure untold = deleteRow(con, lib, kOwn, 0, outright);
-    EXPECT_FALSE(untold.done);
-    EXPECT_TRUE(untold.told.ok());
+    ASSERT_TRUE(untold.ok());
+    EXPECT_FALSE(*untold);
     // Rows that cannot be read are told as the library tells them.
     for (const Erasure &d :
          {deleteRow(con, lib, kOwn, 2, version), removeReturnWithoutInvoices(con, lib, kOwn, {3, 2007, 0})}) {
-        EXPECT_FALSE(d.done);
-        ASSERT_FALSE(d.told.ok());
-        EXPECT_EQ(d.told.failure().title, QStringLiteral("CONNECTION ERRROR"));
-        EXPECT_EQ(d.told.failure().style, Platform::mb::Critical);
+        ASSERT_FALSE(d.ok());
+        EXPECT_EQ(d.failure().title, QStringLiteral("CONNECTION ERRROR"));
+        EXPECT_EQ(d.failure().style, Platform::mb::Critical);
     }
     EXPECT_TRUE(shown().messages().empty());
 }
@@ -564,10 +562,10 @@ TEST_F(InvoiceListTest, TheReturnOfCorrectionZeroGoesWithItsLastInvoice)
     mainSheet(con, 0, kOther);
     con->Execute(QStringLiteral("INSERT INTO DATSSP (NPWP, MSPJK, THPJK, KDPMBTLN) VALUES (?, 3, 2007, 0)"), {kOwn});
     const QString ownSheets = QStringLiteral("SELECT COUNT(*) FROM DS_FORM_INDUK WHERE NPWP = ? AND KD_PEMBETULAN_KE = 0");
-    EXPECT_FALSE(removeReturnWithoutInvoices(con, lib, kOwn, {3, 2007, 0}).done);  // invoices of correction 0 are left
+    EXPECT_FALSE(removeReturnWithoutInvoices(con, lib, kOwn, {3, 2007, 0}).valueOr(false));  // invoices of correction 0 are left
     EXPECT_EQ(count(con, ownSheets, {kOwn}), 1);
     con->Execute(QStringLiteral("DELETE FROM DAT_FAKTUR WHERE NPWP = ? AND KdPmbtln = 0"), {kOwn});
-    EXPECT_TRUE(removeReturnWithoutInvoices(con, lib, kOwn, {3, 2007, 0}).done);
+    EXPECT_TRUE(removeReturnWithoutInvoices(con, lib, kOwn, {3, 2007, 0}).valueOr(false));
     EXPECT_EQ(count(con, ownSheets, {kOwn}), 0);
     EXPECT_EQ(count(con, ownSheets, {kOther}), 1);  // another taxpayer's return stays
     EXPECT_EQ(count(con, QStringLiteral("SELECT COUNT(*) FROM DATSSP")), 0);

@@ -10,7 +10,7 @@ namespace {
 
 namespace number = Core::invoiceNumber;
 namespace mb = Platform::mb;
-using Answer = number::Answer;
+using Saved = Platform::Result<std::optional<QString>>;
 
 TEST(CoreInvoiceNumberRules, TheNextSerialIsTheStoredOnePlusOne)
 {
@@ -79,22 +79,21 @@ protected:
 
 TEST_F(CoreInvoiceNumberTest, TheFirstRowIsReadAndTheNextSerialFollowsIt)
 {
-    number::Stored s = number::read(con, lib);
-    EXPECT_TRUE(s.read);
-    EXPECT_TRUE(s.hasRow);
-    EXPECT_EQ(s.number, QStringLiteral("00000000"));
+    Platform::Result<std::optional<QString>> s = number::read(con, lib);
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(*s, QStringLiteral("00000000"));
     EXPECT_EQ(number::next(con, lib).value(), QStringLiteral("00000001"));
 
     con->Execute(QStringLiteral("UPDATE SETTING_FAKTUR SET NoFktr = '00000100'"));
     EXPECT_EQ(number::next(con, lib).value(), QStringLiteral("00000101"));
     con->Execute(QStringLiteral("UPDATE SETTING_FAKTUR SET NoFktr = NULL"));
-    EXPECT_EQ(number::read(con, lib).number, QString());
+    EXPECT_EQ(number::read(con, lib).value(), QString());  // a Null number
     EXPECT_EQ(number::next(con, lib).value(), QString());
 
     con->Execute(QStringLiteral("DELETE FROM SETTING_FAKTUR"));
     s = number::read(con, lib);
-    EXPECT_TRUE(s.read);
-    EXPECT_FALSE(s.hasRow);
+    ASSERT_TRUE(s.ok());
+    EXPECT_FALSE(s->has_value());
     EXPECT_EQ(number::next(con, lib).value(), QString());
     EXPECT_TRUE(shown().isEmpty());
 }
@@ -102,13 +101,13 @@ TEST_F(CoreInvoiceNumberTest, TheFirstRowIsReadAndTheNextSerialFollowsIt)
 TEST_F(CoreInvoiceNumberTest, ATableThatCannotBeReadGivesNoSerial)
 {
     con->Execute(QStringLiteral("DROP TABLE SETTING_FAKTUR"));
-    const number::Stored stored = number::read(con, lib);
-    EXPECT_FALSE(stored.read);
+    const Platform::Result<std::optional<QString>> stored = number::read(con, lib);
+    EXPECT_FALSE(stored.ok());
     const Platform::Result<QString> serial = number::next(con, lib);
     ASSERT_FALSE(serial.ok());
     // Nothing is shown here; each read hands the library's failure back.
     EXPECT_TRUE(shown().isEmpty());
-    EXPECT_EQ(stored.failure.failure().title, QStringLiteral("CONNECTION ERRROR"));
+    EXPECT_EQ(stored.failure().title, QStringLiteral("CONNECTION ERRROR"));
     EXPECT_EQ(serial.failure().title, QStringLiteral("CONNECTION ERRROR"));
 }
 
@@ -116,22 +115,23 @@ TEST_F(CoreInvoiceNumberTest, SavingStoresEightDigits)
 {
     struct Case {
         const char *text;
-        Answer::Kind kind;
+        bool stored;  // else refused
         const char *after;
     };
     const Case cases[] = {
-        {"1234", Answer::Stored, "00001234"}, {"", Answer::Stored, "00000000"},
-        {"00000100", Answer::Stored, "00000100"}, {"99999999", Answer::Stored, "99999999"},
-        {"123456789", Answer::Refused, "99999999"}, {"12A", Answer::Refused, "99999999"},
+        {"1234", true, "00001234"}, {"", true, "00000000"},
+        {"00000100", true, "00000100"}, {"99999999", true, "99999999"},
+        {"123456789", false, "99999999"}, {"12A", false, "99999999"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        const Answer a = number::save(con, lib, QString::fromLatin1(c.text));
-        EXPECT_EQ(a.kind, c.kind);
-        if (c.kind == Answer::Stored) {
-            EXPECT_EQ(a.stored, QString::fromLatin1(c.after));
+        const Saved a = number::save(con, lib, QString::fromLatin1(c.text));
+        EXPECT_EQ(a.ok(), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(a.value(), QString::fromLatin1(c.after));
         } else {
-            EXPECT_EQ(a.refusal.text, number::kNotANumber);
+            EXPECT_EQ(a.failure().text, number::kNotANumber);
+            EXPECT_EQ(a.focus(), number::kNumberBox);
         }
         EXPECT_EQ(stored(), QString::fromLatin1(c.after));
     }
@@ -142,24 +142,26 @@ TEST_F(CoreInvoiceNumberTest, AWriteThatStoresNothingIsNotReportedAsStored)
 {
     con->Execute(QStringLiteral(
         "CREATE TRIGGER guard BEFORE UPDATE ON SETTING_FAKTUR BEGIN SELECT RAISE(ABORT, 'ditolak'); END"));
-    const Answer refused = number::save(con, lib, QStringLiteral("5"));
-    EXPECT_EQ(refused.kind, Answer::NotStored);
-    // Nothing is shown here; the answer carries what the window tells.
+    const Saved refused = number::save(con, lib, QStringLiteral("5"));
+    // Nothing is shown here; the failure is what the window tells.
     EXPECT_TRUE(shown().isEmpty());
-    ASSERT_FALSE(refused.failure.ok());
-    EXPECT_EQ(refused.failure.failure().text,
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.failure().text,
               QStringLiteral("Data tersebut tidak bisa diubah karena telah dipakai oleh data SPT anda !"));
-    EXPECT_EQ(refused.failure.failure().style, mb::Critical);
-    EXPECT_EQ(refused.failure.failure().title, QStringLiteral("Konfirmasi"));
+    EXPECT_EQ(refused.failure().style, mb::Critical);
+    EXPECT_EQ(refused.failure().title, QStringLiteral("Konfirmasi"));
+    EXPECT_EQ(refused.focus(), -1);
     EXPECT_EQ(stored(), QStringLiteral("00000000"));
 
     // Without the row of key "F907105" the update changes nothing.
     (*msgs)->clear();
     con->Execute(QStringLiteral("DROP TRIGGER guard"));
     con->Execute(QStringLiteral("UPDATE SETTING_FAKTUR SET Kd_Form = 'LAIN'"));
-    EXPECT_EQ(number::save(con, lib, QStringLiteral("5")).kind, Answer::NotStored);
+    const Saved none = number::save(con, lib, QStringLiteral("5"));
+    ASSERT_TRUE(none.ok());
+    EXPECT_FALSE(none->has_value());
     EXPECT_TRUE(shown().isEmpty());
-    EXPECT_EQ(number::read(con, lib).number, QStringLiteral("00000000"));
+    EXPECT_EQ(number::read(con, lib).value(), QStringLiteral("00000000"));
 }
 
 }  // namespace

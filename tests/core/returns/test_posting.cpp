@@ -450,9 +450,9 @@ TEST(CorePostingDialogRules, PostingIsOfferedForTheLatestCorrectionOnly)
         {none, 3, 3, none, false},
     };
     for (const Case &c : cases) {
-        const dialogs::PostingOffer o = dialogs::offer(c.counts, c.latest, c.corr);
+        const dialogs::Offer o = dialogs::offer(c.counts, c.latest, c.corr);
         EXPECT_EQ(o.shown, c.shown) << c.latest << "/" << c.corr;
-        EXPECT_EQ(o.canPost, c.canPost) << c.latest << "/" << c.corr;
+        EXPECT_EQ(o.enabled, c.canPost) << c.latest << "/" << c.corr;
     }
 }
 
@@ -488,11 +488,11 @@ TEST_F(CorePostingTest, TheCountsAndTheEmptinessTestLookAtEveryTaxpayerAndMark)
     }
     // Posting is offered on correction 0 while the period has no return,
     // then for the latest correction of the return only.
-    EXPECT_TRUE(dialogs::postingOffer(con, lib, kNpwp, {kMonth, kYear, 0})->canPost);
+    EXPECT_TRUE(dialogs::postingOffer(con, lib, kNpwp, {kMonth, kYear, 0})->enabled);
     ASSERT_TRUE(post(0).empty());
     ASSERT_TRUE(lib.CopySPTForCorr(con, kNpwp, kMonth, kYear, 0, QStringLiteral("132")));
-    EXPECT_FALSE(dialogs::postingOffer(con, lib, kNpwp, {kMonth, kYear, 0})->canPost);
-    EXPECT_TRUE(dialogs::postingOffer(con, lib, kNpwp, {kMonth, kYear, 1})->canPost);
+    EXPECT_FALSE(dialogs::postingOffer(con, lib, kNpwp, {kMonth, kYear, 0})->enabled);
+    EXPECT_TRUE(dialogs::postingOffer(con, lib, kNpwp, {kMonth, kYear, 1})->enabled);
     EXPECT_EQ(dialogs::postingOffer(con, lib, kNpwp, {kMonth, kYear, 2})->shown, dialogs::Counts{});
 
     EXPECT_FALSE(dialogs::isPeriodEmpty(con, lib, {kMonth, kYear, 0}).value());
@@ -504,10 +504,10 @@ TEST_F(CorePostingTest, TheCountsAndTheEmptinessTestLookAtEveryTaxpayerAndMark)
     // The latest correction cannot be looked up: it counts as 0, and its
     // failure comes with the offer.
     con->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK RENAME TO DS_FORM_INDUK_GONE"));
-    const Platform::Result<dialogs::PostingOffer> offered = dialogs::postingOffer(con, lib, kNpwp, {kMonth, kYear, 0});
+    const Platform::Result<dialogs::Offer> offered = dialogs::postingOffer(con, lib, kNpwp, {kMonth, kYear, 0});
     con->Execute(QStringLiteral("ALTER TABLE DS_FORM_INDUK_GONE RENAME TO DS_FORM_INDUK"));
     ASSERT_TRUE(offered.ok());
-    EXPECT_TRUE(offered->canPost);
+    EXPECT_TRUE(offered->enabled);
     EXPECT_EQ(offered->told.failure().title, QStringLiteral("CONNECTION ERRROR"));
     EXPECT_TRUE(dialogs::postingOffer(con, lib, kNpwp, {kMonth, kYear, 1})->told.ok());
 

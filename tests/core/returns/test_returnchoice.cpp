@@ -109,7 +109,7 @@ protected:
         progress.clear();
         last = choice::makeNextCorrection(con, lib, kNpwp, {kMonth, kYear, from},
                                           [this](int v) { progress.push_back(v); });
-        return last.made;
+        return last.value;
     }
     // What the user is told of the last run: what it handed back (which the
     // window shows); nothing is shown during it.
@@ -121,7 +121,7 @@ protected:
             texts << f.text;
         return texts;
     }
-    choice::NextCorrection last;
+    Platform::Told<bool> last;
     ClsKOVAQEL lib;
     std::vector<int> progress;
 };
