@@ -16,6 +16,13 @@ namespace {
 class ImporLawanTest : public ImportWindowTest::ImportTest<frmImporLawan> {
 protected:
     ImporLawanTest() : ImportTest(QStringLiteral("lawan%1.txt")) {}
+    // The window opened with the counterparty 000000000000001 "Lama" on file.
+    frmImporLawan &openWithOneOnFile()
+    {
+        con->Execute(QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER) VALUES (?, ?)"),
+                     {QStringLiteral("000000000000001"), QStringLiteral("Lama")});
+        return open();
+    }
     QStringList partners()
     {
         Platform::RecordsetPtr rs = Platform::Recordset::create();
@@ -59,9 +66,7 @@ TEST_F(ImporLawanTest, TheWindowAsDesigned)
 
 TEST_F(ImporLawanTest, ViewAndImportWithDuplicatesAndRefusals)
 {
-    con->Execute(QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER) VALUES (?, ?)"),
-                 {QStringLiteral("000000000000001"), QStringLiteral("Lama")});
-    frmImporLawan &f = open();
+    frmImporLawan &f = openWithOneOnFile();
     choose(f, "header\r\n"
               "123456782000000;PT Satu;Jl. A;ABCDE-123;021;10110\r\n"
               "000000000000001;PT Lama Baru;Jl. B;ABCDE-123;021;10110\r\n"
@@ -122,9 +127,7 @@ TEST_F(ImporLawanTest, AnEmptyLineAndAMissingFile)
 // of the last run.
 TEST_F(ImporLawanTest, EachBoxStandsBesideTheRowsListedBeforeIt)
 {
-    con->Execute(QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER) VALUES (?, ?)"),
-                 {QStringLiteral("000000000000001"), QStringLiteral("Lama")});
-    frmImporLawan &f = open();
+    frmImporLawan &f = openWithOneOnFile();
     choose(f, "header\r\n"
               "123456782000000;PT Satu;Jl. A;ABCDE-123;021;10110\r\n"
               "\r\n"
