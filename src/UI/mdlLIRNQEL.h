@@ -83,6 +83,11 @@ inline const QString kNoTaxpayerText =
                    "(menu Utility - Informasi Profile).");
 inline const QString kNoTaxpayerTitle = QStringLiteral("KONFIRMASI");
 
+// The build stamp of the program, which the main window's first status
+// panel shows; the package header takes its last eight characters
+// (BuatPaketSPT).
+inline const QString kBuildPanel = QStringLiteral("Update : 08032007");
+
 // The help files beside the program.
 QString HtmlHelpFile();  // "Help Zembra PPN KOVA.html", opened by ShowHtmlHelp
 QString HelpFile();      // "Online Help Zembra PPN KOVA QEL.html", ShowHelpContext and F1

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QTreeWidget>
 
+#include <functional>
 #include <optional>
 
 namespace ImportWindowTest {
@@ -68,6 +69,26 @@ protected:
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             out << list->topLevelItem(i)->text(c);
         return out;
+    }
+    // Clicks `button` with the program's own message boxes in place of the
+    // scripted ones; for each box shown, what the clerk read while it was
+    // up: "<the box's text> | <column `validColumn` of lvValid> | <the line
+    // numbers in lvInvalid>", each list's texts joined by ",", then " | "
+    // and what `more` reads, if given.
+    QStringList clickWithRealBoxes(Window &f, QAbstractButton *button, int validColumn,
+                                   const std::function<QString()> &more = {})
+    {
+        UITest::RealMessageBoxes boxes;
+        QStringList seen;
+        boxes.whileShown([&] {
+            QStringList parts{boxes.texts().back(), column(f.lvValid, validColumn).join(QLatin1Char(',')),
+                              column(f.lvInvalid, 1).join(QLatin1Char(','))};
+            if (more)
+                parts << more();
+            seen << parts.join(QStringLiteral(" | "));
+        });
+        click(button);
+        return seen;
     }
 
     // The open dialog's answer: a name, an empty name, or nothing (Cancel).

@@ -13,11 +13,6 @@
 
 #include <QTimer>
 
-#include <ostream>
-
-// Readable texts in the tests' failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace InputDaskaTest {
 
 using UITest::pump;

@@ -322,6 +322,64 @@ TEST_F(ImporFileTest, WhatTheCheckAndTheStoreTellIsShownInTurn)
     EXPECT_EQ(invoices(), 1);
 }
 
+// Each box of a run stands beside the rows the run had listed when it told
+// it: the closing counts beside every refused line, a line's failed check
+// beside the lines before it, a range beyond the file with both lists
+// emptied and "Data Akhir" lowered only once that box is closed, a file that
+// could not be read with the valid list of the last view.
+TEST_F(ImporFileTest, EachBoxStandsBesideTheRowsListedBeforeIt)
+{
+    const QString summary = QStringLiteral("Proses Impor data telah selesai\r\nData berhasil diimpor = %1, data gagal "
+                                           "diimpor = %2");
+    const QString closed = QStringLiteral("Operation is not allowed when the object is closed.");
+    frmImporFile &f = open();
+    const auto lastLine = [&f] { return f.txtAkhir->text(); };
+    choose(f, "h\r\n" + invoice("00000001").toLatin1() + "\r\n" + invoice("00000002", "3").toLatin1() + "\r\n" +
+                  invoice("00000003").toLatin1() + "\r\n");
+    EXPECT_TRUE(clickWithRealBoxes(f, f.cmdView, 9).isEmpty());
+    EXPECT_EQ(column(f.lvValid, 9), (QStringList{"00000001", "00000003"}));
+
+    // Each line's duplicate check cannot be made: its two boxes come before
+    // its row, the counts after the last one.
+    gCon->Execute(QStringLiteral("CREATE TEMP TABLE DAT_FAKTUR (x)"));
+    const QStringList failed = clickWithRealBoxes(f, f.cmdImpor, 9);
+    gCon->Execute(QStringLiteral("DROP TABLE temp.DAT_FAKTUR"));
+    ASSERT_EQ(failed.size(), 5) << failed.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(failed[0].endsWith(QStringLiteral(" |  | "))) << failed[0].toStdString();
+    EXPECT_EQ(failed[1], closed + QStringLiteral(" |  | "));
+    EXPECT_TRUE(failed[2].endsWith(QStringLiteral(" |  | 1,2"))) << failed[2].toStdString();
+    EXPECT_EQ(failed[3], closed + QStringLiteral(" |  | 1,2"));
+    EXPECT_EQ(failed[4], summary.arg(0).arg(3) + QStringLiteral(" |  | 1,2,3"));
+
+    EXPECT_EQ(clickWithRealBoxes(f, f.cmdImpor, 9), QStringList{summary.arg(2).arg(1) + QStringLiteral(" |  | 2")});
+    EXPECT_EQ(invoices(), 2);
+
+    // A range beyond the file: the lists emptied, "Data Akhir" lowered once
+    // its box is closed, before the counts.
+    EXPECT_TRUE(clickWithRealBoxes(f, f.cmdView, 9).isEmpty());
+    f.txtAkhir->setText(QStringLiteral("4"));
+    EXPECT_EQ(clickWithRealBoxes(f, f.cmdView, 9, lastLine),
+              QStringList{QStringLiteral("Jumlah data yang akan di import adalah 3 |  |  | 4")});
+    EXPECT_EQ(f.txtAkhir->text(), QStringLiteral("3"));
+    f.txtAkhir->setText(QStringLiteral("4"));
+    EXPECT_EQ(clickWithRealBoxes(f, f.cmdImpor, 9, lastLine),
+              (QStringList{QStringLiteral("Jumlah data yang akan di import adalah 3 |  |  | 4"),
+                           summary.arg(0).arg(0) + QStringLiteral(" |  |  | 3")}));
+
+    // A file that cannot be read: told before the lists change, the valid
+    // rows of the last view kept, the refused list emptied by the click.
+    EXPECT_TRUE(clickWithRealBoxes(f, f.cmdView, 9).isEmpty());
+    answer = db->path(QStringLiteral("missing.csv"));
+    click(f.cmdSearch);
+    f.txtAwal->setText(QStringLiteral("0"));
+    f.txtAkhir->setText(QStringLiteral("0"));
+    EXPECT_EQ(clickWithRealBoxes(f, f.cmdView, 9),
+              QStringList{QStringLiteral("File Does Not Exist | 00000001,00000003 | ")});
+    EXPECT_EQ(column(f.lvValid, 9), (QStringList{"00000001", "00000003"}));
+    EXPECT_TRUE(scripted().messages().empty()) << UITest::messageSummary(scripted()).toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 // "Tahun Pajak" takes a year typed after any way into it.
 TEST_F(ImporFileTest, TheYearTakesTheYearTypedAtItsStartOrOverASelection)
 {

@@ -17,6 +17,13 @@ namespace {
 class ImporLawanTest : public ImportWindowTest::ImportTest<frmImporLawan> {
 protected:
     ImporLawanTest() : ImportTest(QStringLiteral("lawan%1.txt")) {}
+    // The window opened with the counterparty 000000000000001 "Lama" on file.
+    frmImporLawan &openWithOneOnFile()
+    {
+        con->Execute(QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER) VALUES (?, ?)"),
+                     {QStringLiteral("000000000000001"), QStringLiteral("Lama")});
+        return open();
+    }
     QStringList partners()
     {
         Platform::RecordsetPtr rs = Platform::Recordset::create();
@@ -60,9 +67,7 @@ TEST_F(ImporLawanTest, TheWindowAsDesigned)
 
 TEST_F(ImporLawanTest, ViewAndImportWithDuplicatesAndRefusals)
 {
-    con->Execute(QStringLiteral("INSERT INTO PARTNER_INFO (NPWP_PARTNER, NAMA_WP_PARTNER) VALUES (?, ?)"),
-                 {QStringLiteral("000000000000001"), QStringLiteral("Lama")});
-    frmImporLawan &f = open();
+    frmImporLawan &f = openWithOneOnFile();
     choose(f, "header\r\n"
               "123456782000000;PT Satu;Jl. A;ABCDE-123;021;10110\r\n"
               "000000000000001;PT Lama Baru;Jl. B;ABCDE-123;021;10110\r\n"
@@ -114,6 +119,38 @@ TEST_F(ImporLawanTest, AnEmptyLineAndAMissingFile)
     EXPECT_EQ(UITest::messageSummary(scripted()), "File Does Not Exist | File Does Not Exist");
     EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("TextFile Error"));
     EXPECT_EQ(column(f.lvInvalid, 1), QStringList());  // the import emptied the refused list first
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Each box of a run stands beside the rows the run had listed when it told
+// it: a short line's boxes beside the lines before it, the closing counts
+// beside every refused line, a file that could not be read beside the lists
+// of the last run.
+TEST_F(ImporLawanTest, EachBoxStandsBesideTheRowsListedBeforeIt)
+{
+    frmImporLawan &f = openWithOneOnFile();
+    choose(f, "header\r\n"
+              "123456782000000;PT Satu;Jl. A;ABCDE-123;021;10110\r\n"
+              "\r\n"
+              "000000000000002;PT Tiga;Jl. C;FGHIJ-456;;\r\n"
+              "000000000000001;PT Lama Baru;Jl. D;ABCDE-123;021;10110\r\n");
+    const QString shortLine = QStringLiteral("Subscript out of range");
+    EXPECT_EQ(clickWithRealBoxes(f, f.cmdView, 1), QStringList(4, shortLine + QStringLiteral(" | 123456782000000 | ")));
+    EXPECT_EQ(column(f.lvValid, 1), (QStringList{"123456782000000", "000000000000002", "000000000000001"}));
+    EXPECT_EQ(column(f.lvInvalid, 1), QStringList{"2"});
+
+    EXPECT_EQ(clickWithRealBoxes(f, f.cmdImpor, 1),
+              QStringList(4, shortLine + QStringLiteral(" |  | "))
+                  << QStringLiteral("Proses Impor data telah selesai\r\nData berhasil diimpor = 2, data gagal diimpor "
+                                    "= 2 |  | 2,4"));
+    EXPECT_EQ(partners(), (QStringList{"000000000000001|Lama", "000000000000002|PT Tiga", "123456782000000|PT Satu"}));
+
+    clickWithRealBoxes(f, f.cmdView, 1);
+    answer = db->path(QStringLiteral("missing.txt"));
+    click(f.cmdSearch);
+    EXPECT_EQ(clickWithRealBoxes(f, f.cmdView, 1),
+              QStringList{QStringLiteral("File Does Not Exist | 123456782000000,000000000000002,000000000000001 | 2")});
+    EXPECT_TRUE(scripted().messages().empty()) << UITest::messageSummary(scripted()).toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

@@ -219,6 +219,7 @@ TEST_F(InputDaskaFields, ThePopUpListsShowPickAndClose)
         click(d.cmdJenisLampiran);
         QTest::keyClick(d.lstView, Qt::Key_Down);
         QTest::keyClick(d.lstView, Qt::Key_Return);
+        pump();
         EXPECT_TRUE(d.fraView->isHidden());
         EXPECT_EQ(d.lstView->count(), 0);
         EXPECT_EQ(box(d, BoxAttachment), QStringLiteral("2"));
@@ -253,6 +254,60 @@ TEST_F(InputDaskaFields, ThePopUpListsShowPickAndClose)
         EXPECT_EQ(d.iJenisDaftar, static_cast<int>(CodeTable::Attachment));
     });
     EXPECT_TRUE(scripted().messages().empty());
+}
+
+// A line picked by Enter or a double-click is taken once the list's own
+// handling has returned: the box of the code's look-up (here a table that
+// cannot be read) comes after it, with the code in its box and the list
+// still shown, and then the list closes on the code box, the description
+// the list's.
+TEST_F(InputDaskaFields, APickedLineIsTakenOnceTheListsHandlingHasReturned)
+{
+    struct Case {
+        const char *gesture;
+        std::function<void(QListWidget *)> pick;
+    };
+    const Case cases[] = {
+        {"Enter",
+         [](QListWidget *list) {
+             QTest::keyClick(list, Qt::Key_Down);
+             QTest::keyClick(list, Qt::Key_Return);
+         }},
+        {"a double click",
+         [](QListWidget *list) {
+             QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                list->visualItemRect(list->item(1)).center());
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.gesture);
+        enter(newEntry(), [&](frmInputDASKA &d) {
+            click(d.cmdJenisLampiran);
+            ASSERT_EQ(d.lstView->count(), 2);
+            UITest::RealMessageBoxes boxes;
+            QStringList whileShown;
+            boxes.whileShown([&] {
+                whileShown << box(d, BoxAttachment) + (d.fraView->isHidden() ? " hidden" : " shown");
+            });
+            gCon->Execute(QStringLiteral("CREATE TEMP TABLE REF_LAMP (x)"));
+            c.pick(d.lstView);
+            // Only noted inside the list's handling.
+            EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(" | ").toStdString();
+            EXPECT_TRUE(box(d, BoxAttachment).isEmpty());
+            pump();
+            gCon->Execute(QStringLiteral("DROP TABLE temp.REF_LAMP"));
+            ASSERT_EQ(boxes.texts().size(), 1) << boxes.texts().join(" | ").toStdString();
+            EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("ID_LAMP"))) << boxes.texts()[0].toStdString();
+            EXPECT_EQ(whileShown, QStringList{QStringLiteral("2 shown")});
+            EXPECT_TRUE(d.fraView->isHidden());
+            EXPECT_EQ(d.lstView->count(), 0);
+            EXPECT_TRUE(d.txtInput[BoxAttachment]->hasFocus());
+            EXPECT_EQ(box(d, BoxAttachmentText),
+                      QStringLiteral("Lampiran 2 - PPN dan PPnBM yang dipungut oleh Pemungut selain Bendahara Pemerintah"));
+            EXPECT_FALSE(d.txtInput[BoxTransaction]->isEnabled());
+        });
+    }
+    EXPECT_TRUE(scripted().messages().empty()) << UITest::messageSummary(scripted()).toStdString();
 }
 
 TEST_F(InputDaskaFields, TheReplacedKindAndTheOldFormat)

@@ -139,7 +139,14 @@ private:
     void writePpnDefault();
     void replacedKindChanged();
     void formatChanged(bool ticked);
+    // Enter or a double-click in the pop-up list: only notes the selected
+    // line; takePicked runs once the list's handling has returned
+    // (Forms::afterPick), so that a box its code's look-up shows runs no
+    // loop inside that handling.
     void pickFromList();
+    // Puts the line picked from list `list` (iJenisDaftar) into its code and
+    // description boxes, focuses the code box and closes the list.
+    void takePicked(int list, const QString &line);
     void closeList();
     void partnerValidate(bool &cancel);
     void invoiceDateValidate(bool &cancel);

@@ -11,6 +11,7 @@
 #include "Platform/Text.h"
 #include "core/entry/EntryChecks.h"
 #include "core/lists/Counterparty.h"
+#include "UI/forms/Pick.h"
 #include "UI/lists/frmFind.h"
 #include "UI/lists/frmInputLawan.h"
 #include "UI/mdlLIRNQEL.h"
@@ -392,12 +393,18 @@ void frmInputDASKA::pickFromList()
     const QListWidgetItem *item = lstView->currentItem();
     if (!item)
         return;
-    const QString line = item->text();
+    Forms::afterPick(lstView, [this, list = iJenisDaftar, line = item->text()] { takePicked(list, line); });
+}
+
+void frmInputDASKA::takePicked(int list, const QString &line)
+{
+    if (!isLoaded())
+        return;
     const qsizetype at = line.indexOf(QStringLiteral(" | "));
     const QString code = at < 0 ? line : line.left(at);
     const QString description = at < 0 ? QString() : line.mid(at + 3);
     static const int codeBoxes[] = {BoxAttachment, BoxTransaction, BoxKind, BoxInvoiceCode};
-    const int box = codeBoxes[std::clamp(iJenisDaftar, 0, 3)];
+    const int box = codeBoxes[std::clamp(list, 0, 3)];
     QLineEdit *codeBox = txtInput[static_cast<std::size_t>(box)];
     QLineEdit *descriptionBox = txtInput[static_cast<std::size_t>(box + 1)];
     if (box == BoxKind) {

@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QSignalBlocker>
+
+#include <cstddef>
 
 namespace runs = Core::importRuns;
 
@@ -71,25 +74,27 @@ QGroupBox *listFrame(QWidget *parent, const char *name, const QString &title, do
     return frame;
 }
 
-// The valid rows: the running number, then the fields.
-void fillValid(QTreeWidget *list, const std::vector<QStringList> &rows)
+// Adds to the list the rows from `from` on that the run listed before its
+// message `told`, each after its running number; gives the row after the
+// last one added.
+template <class Line, class Texts>
+std::size_t listRows(QTreeWidget *list, const std::vector<Line> &rows, std::size_t from, std::size_t told,
+                     const Texts &texts)
 {
-    std::vector<Core::ListRow> made;
-    made.reserve(rows.size());
-    for (const QStringList &fields : rows)
-        made.push_back({QStringList{QString::number(made.size() + 1)} + fields, QString()});
-    Forms::fillList(list, made, false);
+    QList<QTreeWidgetItem *> items;
+    std::size_t next = from;
+    for (; next < rows.size() && rows[next].toldBefore <= told; ++next)
+        items.push_back(new QTreeWidgetItem(QStringList{QString::number(next + 1)} + texts(rows[next])));
+    const QSignalBlocker quiet(list);
+    list->addTopLevelItems(items);
+    return next;
 }
 
+// The valid rows: the running number, then the fields.
+QStringList validTexts(const runs::ValidLine &r) { return r.fields; }
+
 // The refused rows: the running number, the line's number, the reason.
-void fillRefused(QTreeWidget *list, const std::vector<runs::RefusedLine> &rows)
-{
-    std::vector<Core::ListRow> made;
-    made.reserve(rows.size());
-    for (const runs::RefusedLine &r : rows)
-        made.push_back({{QString::number(made.size() + 1), QString::number(r.line), r.reason}, QString()});
-    Forms::fillList(list, made, false);
-}
+QStringList refusedTexts(const runs::RefusedLine &r) { return {QString::number(r.line), r.reason}; }
 
 }  // namespace
 
@@ -256,14 +261,33 @@ bool ImportForm::loadFile(const QString &name)
 std::optional<runs::RunResult> ImportForm::run(const std::function<runs::RunResult()> &runner)
 {
     const BusyPointer busy;
-    runs::RunResult result = runner();
-    Platform::showInTurn(result.told);
+    const runs::RunResult result = runner();
+    // Past its opening checks the run starts both lists afresh; each of its
+    // messages is shown with the rows it had listed by then, so that the
+    // closing counts stand beside every refused line.
+    std::size_t valid = 0;
+    std::size_t refused = 0;
+    const auto listUpTo = [&](std::size_t told) {
+        if (!result.cleared || !isLoaded())
+            return;
+        valid = listRows(lvValid, result.valid, valid, told, validTexts);
+        refused = listRows(lvInvalid, result.refused, refused, told, refusedTexts);
+    };
+    if (result.cleared) {
+        for (QTreeWidget *list : {lvValid.data(), lvInvalid.data()}) {
+            const QSignalBlocker quiet(list);
+            list->clear();
+        }
+    }
+    for (std::size_t told = 0; told < result.told.size(); ++told) {
+        listUpTo(told);
+        result.told[told].show();
+        if (isLoaded())
+            shown(result, told);
+    }
     if (!isLoaded())
         return std::nullopt;
-    if (result.cleared) {
-        fillValid(lvValid, result.valid);
-        fillRefused(lvInvalid, result.refused);
-    }
+    listUpTo(result.told.size());
     return result;
 }
 

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QTreeWidget>
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -131,10 +132,14 @@ protected:
     // The read lets pending events through, so the window may close while it
     // reads: false then, and nothing more is done.
     bool loadFile(const QString &name);
-    // Runs a view or an import under the busy pointer, shows what it told in
-    // turn and lists its rows when it got past its opening checks; the
-    // result, or nothing when the window has closed meanwhile.
+    // Runs a view or an import under the busy pointer and shows what it told
+    // in turn; when it got past its opening checks, it empties both lists and
+    // lists its rows, each message shown with the rows listed before the run
+    // told it (the closing counts after them all). The result, or nothing
+    // when the window has closed meanwhile.
     std::optional<Core::importRuns::RunResult> run(const std::function<Core::importRuns::RunResult()> &runner);
+    // After message `index` of the run's messages has been shown.
+    virtual void shown(const Core::importRuns::RunResult &, std::size_t /*index*/) {}
 
     // The loading steps: the help numbers, a new layout manager and its
     // anchors, centred, then lastLoadStep(); a failing step ends them

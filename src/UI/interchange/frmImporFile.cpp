@@ -183,8 +183,12 @@ void frmImporFile::show(const std::optional<runs::RunResult> &result)
         return;
     if (result->cleared)
         sHasilValidasi_ = result->lastCheck;
-    if (result->lastLine)
-        txtAkhir->setText(QString::number(*result->lastLine));
+}
+
+void frmImporFile::shown(const runs::RunResult &result, std::size_t index)
+{
+    if (index == 0 && result.lastLine)
+        txtAkhir->setText(QString::number(*result.lastLine));
 }
 
 void frmImporFile::cmdView_Click()

@@ -59,8 +59,11 @@ private:
     void buildPaging();
     // The range check of both runs; empties the refused list when it passes.
     std::optional<Core::importRuns::Range> checkedRange();
-    // What a run leaves beyond its lists: the last line check, a lowered "Data Akhir".
+    // What a run leaves beyond its lists and messages: the last line check.
     void show(const std::optional<Core::importRuns::RunResult> &result);
+    // A range beyond the file lowers "Data Akhir" once its message is shown,
+    // before what the run tells after it.
+    void shown(const Core::importRuns::RunResult &result, std::size_t index) override;
 
     QString sHasilValidasi_;
 };

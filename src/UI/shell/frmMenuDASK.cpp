@@ -167,7 +167,7 @@ StatusPanels::StatusPanels(QWidget *parent) : QStatusBar(parent)
         addPermanentWidget(l, i == 1 ? 1 : 0);
         panels_.push_back(l);
     }
-    panels_[0]->setText(frmMenuDASK::kBuildPanel);
+    panels_[0]->setText(mdlLIRNQEL::kBuildPanel);
     panels_[5]->setText(QStringLiteral("CAPS"));
     panels_[6]->setText(QStringLiteral("NUM"));
     panels_[7]->setText(QStringLiteral("INS"));

@@ -92,7 +92,6 @@ public:
     void Layout();
 
     static inline const QString kCaption = QStringLiteral("SPT Pajak Pertambahan Nilai KOVA QEL");
-    static inline const QString kBuildPanel = QStringLiteral("Update : 08032007");
     static inline const QString kDateFormatMessage = QStringLiteral(
         "Format Tanggal Pada System Komputer Tidak Sesuai, Silahkan Ubah Dahulu Ke Regional Indonesia Atau Format "
         "'dd/MM/yyyy' ");

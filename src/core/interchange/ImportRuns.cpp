@@ -64,9 +64,23 @@ void forLines(const ClsLoadText &text, const Range &range,
         each(static_cast<qint32>(i), Core::fakturFile::splitLine(text.Line(static_cast<qint32>(i))));
 }
 
+// A valid line listed with its first `count` fields, after what the run has
+// told so far.
+void listValid(RunResult &result, const QStringList &fields, int count)
+{
+    result.valid.push_back({firstFields(fields, count), result.told.size()});
+}
+
+// A refused line listed with its reason, after what the run has told so far.
+void listRefused(RunResult &result, qint32 line, const QString &reason)
+{
+    result.refused.push_back({line, reason, result.told.size()});
+}
+
+// A refused line of an import: listed and counted.
 void refuse(RunResult &result, qint32 line, const QString &reason)
 {
-    result.refused.push_back({line, reason});
+    listRefused(result, line, reason);
     ++result.refusedCount;
 }
 
@@ -146,9 +160,9 @@ RunResult viewInvoices(const ClsLoadText &text, const Range &range, const import
         const QStringList messages = importChecks::ValidasiBaris(fields, context);
         result.lastCheck = importChecks::joined(messages);
         if (messages.isEmpty())
-            result.valid.push_back(firstFields(fields, FakturFields::kLineFieldCount));
+            listValid(result, fields, FakturFields::kLineFieldCount);
         else
-            result.refused.push_back({line, result.lastCheck});
+            listRefused(result, line, result.lastCheck);
     });
     return result;
 }
@@ -232,9 +246,9 @@ RunResult viewCounterparties(const ClsLoadText &text)
     forLines(text, allDataLines(text), [&](qint32 line, const QStringList &fields) {
         const QString reason = counterpartyReason(fields, told);
         if (Platform::trimBlanks(reason).isEmpty())
-            result.valid.push_back(firstFields(fields, PartnerFields::kLineFieldCount));
+            listValid(result, fields, PartnerFields::kLineFieldCount);
         else
-            result.refused.push_back({line, reason});
+            listRefused(result, line, reason);
     });
     return result;
 }

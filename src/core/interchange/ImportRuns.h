@@ -29,6 +29,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -70,18 +71,28 @@ Platform::Result<Range> checkRange(const QString &first, const QString &last);
 
 // ---------------------------------------------------------------- runs
 
+// The rows a run lists. Each keeps how many of the run's messages had been
+// told when it was listed: the window shows each message with the rows
+// listed before it, as the run met them.
+struct ValidLine {
+    QStringList fields;  // the fields shown
+    std::size_t toldBefore = 0;
+};
 struct RefusedLine {
     qint32 line = 0;  // the line's number in the file
     QString reason;
+    std::size_t toldBefore = 0;
 };
 
 // What a run leaves for the window. The rows are numbered in their lists
 // from 1, in this order.
 struct RunResult {
     bool cleared = false;              // past the opening checks: both lists show `valid` and `refused`
-    std::vector<QStringList> valid;    // the fields shown of each valid line
+    std::vector<ValidLine> valid;
     std::vector<RefusedLine> refused;
-    std::optional<qint32> lastLine;    // the new "Data Akhir" when the range went beyond the file
+    // The new "Data Akhir" when the range went beyond the file: the run's
+    // first message tells it, and the box takes it once that is shown.
+    std::optional<qint32> lastLine;
     int imported = 0;
     int refusedCount = 0;
     bool finished = false;             // an import whose closing counts were shown

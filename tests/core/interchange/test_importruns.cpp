@@ -136,7 +136,7 @@ TEST_F(ImportRunsTest, ViewSortsTheLinesOfTheRange)
     const ir::RunResult r = shown(ir::viewInvoices(text, {1, 3}, kMarch));
     EXPECT_TRUE(r.cleared);
     ASSERT_EQ(r.valid.size(), 1u);
-    EXPECT_EQ(r.valid[0], Core::fakturFile::splitLine(invoice(QStringLiteral("00000001"))));  // 19 fields shown
+    EXPECT_EQ(r.valid[0].fields, Core::fakturFile::splitLine(invoice(QStringLiteral("00000001"))));  // 19 fields shown
     EXPECT_EQ(refusedLines(r), (std::vector<qint32>{2, 3}));
     EXPECT_EQ(r.refused[0].reason, Core::importChecks::msg::kLampiran);
     // The empty line breaks every rule: one message of each, joined by ";".
@@ -307,13 +307,20 @@ TEST_F(ImportRunsTest, CounterpartiesNewOnesStoredDuplicatesAndRefusalsListed)
     });
     const ir::RunResult view = shown(ir::viewCounterparties(text));
     EXPECT_EQ(view.valid.size(), 5u);
-    EXPECT_EQ(view.valid[3], (QStringList{"000000000000002", "PT O'Neil", "Jl. E", "FGHIJ-456", "", ""}));
+    EXPECT_EQ(view.valid[3].fields, (QStringList{"000000000000002", "PT O'Neil", "Jl. E", "FGHIJ-456", "", ""}));
     ASSERT_EQ(refusedLines(view), (std::vector<qint32>{3, 4}));
     namespace partnerMsg = Core::lawanFile::msg;
     EXPECT_EQ(view.refused[0].reason, partnerMsg::kNpwp15);
     EXPECT_EQ(view.refused[1].reason,
               QStringList({partnerMsg::kNpwp15, partnerMsg::kNama, partnerMsg::kAlamat, partnerMsg::kKode}).join(';'));
     EXPECT_EQ((*msgs)->texts(), QStringList(4, QStringLiteral("Subscript out of range")));
+    // The four boxes of line 4 come before its row and the rows after it.
+    std::vector<std::size_t> toldBefore;
+    for (const ir::ValidLine &l : view.valid)
+        toldBefore.push_back(l.toldBefore);
+    EXPECT_EQ(toldBefore, (std::vector<std::size_t>{0, 0, 4, 4, 4}));
+    EXPECT_EQ(view.refused[0].toldBefore, 0u);
+    EXPECT_EQ(view.refused[1].toldBefore, 4u);
     EXPECT_EQ(count(QStringLiteral("PARTNER_INFO")), 1);
 
     (*msgs)->clear();
