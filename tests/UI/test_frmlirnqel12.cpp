@@ -123,6 +123,13 @@ TEST_F(AttachmentViewTest, AttachmentOneOpensFromTheSptMenuForTheChosenReturn)
     EXPECT_EQ(w.lvLIRN1a->topLevelItem(0)->textAlignment(4) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(w.lvLIRN1a->topLevelItem(0)->textAlignment(6) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_EQ(w.lvLIRN1b->topLevelItemCount(), 0);
+    // The captions aligned as their columns, on tab B's empty list as well.
+    for (const QTreeWidget *list : {w.lvLIRN1a.data(), w.lvLIRN1b.data()}) {
+        EXPECT_EQ(list->headerItem()->textAlignment(3) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        EXPECT_EQ(list->headerItem()->textAlignment(6) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    }
+    EXPECT_EQ(w.lvLIRN1a->headerItem()->textAlignment(4) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(w.lvLIRN1b->headerItem()->textAlignment(4) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_EQ(w.lblJmlReca->text(), QStringLiteral("Total Record : 2"));
     EXPECT_EQ(w.lblPga->text(), QStringLiteral("Halaman :      1  dari  1"));
     EXPECT_EQ(w.lblJmlRecb->text(), QStringLiteral("Total Record :"));

@@ -1,6 +1,7 @@
 // Every window of the program as a clerk sees it: each caption, label, check
-// box, option, button and column title fits inside its control with the font
-// it has, and every control lies inside the window or frame that holds it.
+// box, option and button fits inside its control with the font it has, each
+// column title of a list fits its column or is drawn elided at its end, and
+// every control lies inside the window or frame that holds it.
 // No two of a window's controls other than its captions share a name: the
 // windows bind their members to their tables' controls by name.
 // With ZEMBRA_GRAB_DIR set, each window is also written there as a PNG.
@@ -47,18 +48,22 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPaintEngine>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStatusBar>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionHeader>
 #include <QStyleOptionToolButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QToolButton>
-#include <QTreeWidget>
+
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -201,26 +206,154 @@ void checkGroupBox(QStringList &out, const QGroupBox *g)
     need(out, g, shownText(g->title()), "title right edge", label.right(), g->rect().right());
 }
 
-void checkHeader(QStringList &out, const QTreeWidget *list)
+// A paint device that draws nothing and keeps each text painted on it: the
+// text, where its line starts and how wide it is, in the device's pixels.
+class DrawnTexts : public QPaintDevice {
+public:
+    struct Text {
+        QString text;
+        QPointF start;  // the start of its base line
+        double width;
+    };
+
+    explicit DrawnTexts(const QWidget *like) : size_(like->size()), dpiX_(like->logicalDpiX()), dpiY_(like->logicalDpiY())
+    {
+    }
+    QPaintEngine *paintEngine() const override { return &engine_; }
+    const std::vector<Text> &texts() const { return engine_.texts; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return size_.width();
+        case PdmHeight: return size_.height();
+        case PdmWidthMM: return size_.width() * 254 / (10 * dpiX_);
+        case PdmHeightMM: return size_.height() * 254 / (10 * dpiY_);
+        case PdmNumColors: return std::numeric_limits<int>::max();
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmPhysicalDpiX: return dpiX_;
+        case PdmDpiY:
+        case PdmPhysicalDpiY: return dpiY_;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & DirtyTransform)
+                transform = state.transform();
+        }
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            texts.push_back({item.text(), transform.map(p), transform.map(QLineF(p, p + QPointF(item.width(), 0))).dx()});
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        Type type() const override { return User; }
+
+        QTransform transform;
+        std::vector<Text> texts;
+    };
+
+    QSize size_;
+    int dpiX_;
+    int dpiY_;
+    mutable Engine engine_;
+};
+
+// Where the style draws the text of a header's section, in the section's own
+// place: the section less the style's margins and, where it shows, the sort
+// indicator.
+QRect headerTextRoom(const QHeaderView *header, int section, const QString &text)
 {
-    const QHeaderView *header = list->header();
-    if (!header || header->isHidden())
-        return;
-    const QFontMetrics fm(header->font());
-    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    for (int c = 0; c < list->columnCount(); ++c) {
-        if (header->isSectionHidden(c) || header->sectionSize(c) == 0)
+    QStyleOptionHeader opt;
+    opt.initFrom(header);
+    opt.orientation = header->orientation();
+    opt.section = section;
+    opt.text = text;
+    if (opt.orientation == Qt::Horizontal) {
+        opt.state |= QStyle::State_Horizontal;
+        opt.rect = QRect(0, 0, header->sectionSize(section), header->height());
+    } else {
+        opt.rect = QRect(0, 0, header->width(), header->sectionSize(section));
+    }
+    if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
+        opt.sortIndicator = header->sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                               : QStyleOptionHeader::SortUp;
+    return header->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, header);
+}
+
+bool elidedAtEnd(const QString &drawn, const QString &title)
+{
+    for (const QString &ellipsis : {QStringLiteral("\u2026"), QStringLiteral("...")}) {
+        if (drawn.endsWith(ellipsis) && title.startsWith(drawn.chopped(ellipsis.size())))
+            return true;
+    }
+    return false;
+}
+
+// What a header draws of its section's title, scrolled into view, placed
+// from the section's start; nothing where it draws none of it.
+std::optional<DrawnTexts::Text> drawnTitle(QHeaderView *header, int section, const QString &title)
+{
+    const int offset = header->offset();
+    header->setOffset(header->sectionPosition(section));
+    DrawnTexts drawn(header);
+    header->render(&drawn);
+    const bool across = header->orientation() == Qt::Horizontal;
+    const int from = header->sectionViewportPosition(section);
+    const QPoint sectionStart = header->viewport()->pos() + (across ? QPoint(from, 0) : QPoint(0, from));
+    header->setOffset(offset);
+    for (DrawnTexts::Text t : drawn.texts()) {
+        t.start -= sectionStart;
+        const double begin = across ? t.start.x() : t.start.y();
+        const double end = across ? t.start.x() + t.width : t.start.y();
+        if ((t.text == title || elidedAtEnd(t.text, title)) && end > 0 && begin < header->sectionSize(section))
+            return t;
+    }
+    return std::nullopt;
+}
+
+// Every section of a list's headers that is not hidden, scrolled into view or
+// not, draws its title whole in the room the style gives it, or elided with
+// the ellipsis at its end; never cut off at its sides.
+void checkHeaders(QStringList &out, const QAbstractItemView *view)
+{
+    for (QHeaderView *header : view->findChildren<QHeaderView *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (header->isHidden() || !header->model())
             continue;
-        const QString title = list->headerItem()->text(c);
-        if (title.isEmpty())
-            continue;
-        // Two titles of the attachment views are longer than the one inch
-        // their layout fixes for every column; the fixed width holds.
-        static const QStringList fixedNarrower = {QStringLiteral("Kode dan No Seri Faktur"),
-                                                  QStringLiteral("No Seri FP Yang Diganti")};
-        if (fixedNarrower.contains(title) && header->sectionSize(c) == Platform::twipsToPixels(1440))
-            continue;
-        need(out, list, title, "column title", widestLine(fm, title) + 2 * margin, header->sectionSize(c));
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->isSectionHidden(section) || header->sectionSize(section) == 0)
+                continue;
+            const QString title = header->model()->headerData(section, header->orientation()).toString();
+            if (title.isEmpty())
+                continue;
+            const std::optional<DrawnTexts::Text> drawn = drawnTitle(header, section, title);
+            if (!drawn) {
+                out << QStringLiteral("%1 column title \"%2\" is not drawn").arg(nameOf(view), title);
+                continue;
+            }
+            const QRect room = headerTextRoom(header, section, title);
+            // Up to a pixel over is the rounding of the text's place.
+            const double left = drawn->start.x(), right = drawn->start.x() + drawn->width;
+            if (left < room.left() - 1 || right > room.right() + 2)
+                out << QStringLiteral("%1 column title \"%2\" is drawn as \"%3\" from %4 to %5 px of its "
+                                      "section, its room is %6 to %7")
+                           .arg(nameOf(view), title, drawn->text)
+                           .arg(left, 0, 'f', 1).arg(right, 0, 'f', 1).arg(room.left()).arg(room.right() + 1);
+        }
     }
 }
 
@@ -314,8 +447,8 @@ QStringList misfits(QWidget *root)
             checkButton(out, b);
         else if (auto *g = qobject_cast<QGroupBox *>(w))
             checkGroupBox(out, g);
-        if (auto *t = qobject_cast<QTreeWidget *>(w))
-            checkHeader(out, t);
+        if (auto *v = qobject_cast<QAbstractItemView *>(w))
+            checkHeaders(out, v);
         checkInside(out, w, root);
     }
     return out;

@@ -2,7 +2,13 @@
 
 #include "Platform/Twips.h"
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QSignalBlocker>
+#include <QStyleOptionHeader>
 #include <QTreeWidget>
 
 namespace Forms {
@@ -10,6 +16,47 @@ namespace Forms {
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole + 1;
+
+// The style of the lists' headers: the application's, but a caption wider
+// than the room its section gives it is drawn elided, ending in "...", where
+// the style would draw it whole and the section cut it off (a centred one at
+// both sides). Qt 6.4 draws a header's text whole whatever its elide mode.
+class HeaderStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option);
+        if (element != CE_HeaderLabel || !header) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QFont font = painter->font();
+        font.setBold(font.bold() || (header->state & State_On));  // as the label is drawn
+        int room = header->rect.width();
+        if (!header->icon.isNull())
+            room -= proxy()->pixelMetric(PM_SmallIconSize, header, widget) + 2;
+        // A caption fits as the lists measure it, in whole pixels.
+        const QFontMetrics fm(font);
+        if (fm.horizontalAdvance(header->text) <= room) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionHeader elided = *header;
+        elided.text = fm.elidedText(header->text, Qt::ElideRight, room);
+        QProxyStyle::drawControl(element, &elided, painter, widget);
+    }
+};
+
+QStyle *headerStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new HeaderStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
 
 }  // namespace
 
@@ -68,6 +115,7 @@ void setColumns(QTreeWidget *list, const std::vector<ListColumn> &columns)
     for (const ListColumn &c : columns)
         captions << QString::fromUtf8(c.caption);
     list->setHeaderLabels(captions);
+    list->header()->setStyle(headerStyle());
     for (int i = 0; i < static_cast<int>(columns.size()); ++i)
         list->setColumnWidth(i, Platform::twipsToPixels(columns[static_cast<std::size_t>(i)].width));
 }

@@ -31,7 +31,9 @@ int tickedCount(const QTreeWidget *list);
 // Ticks or unticks every row (signals blocked, as in fillList).
 void tickAll(QTreeWidget *list, bool ticked);
 
-// The columns of a list, each with its caption and width in twips.
+// The columns of a list, each with its caption and width in twips. A caption
+// wider than its column is drawn elided at its end ("..."), as the cells are;
+// the width holds.
 struct ListColumn {
     const char *caption;
     double width;

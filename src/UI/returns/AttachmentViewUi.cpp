@@ -76,6 +76,10 @@ void ListPart::build(QWidget *parent, double width, double top, const std::array
         columns.push_back({"", c == av::kColumns.front() ? av::kNumberColumnWidth : av::kColumnWidth});
     Forms::setColumns(list, columns);
     list->setHeaderLabels(av::kColumns);
+    // Each caption aligned as its column, with rows or without.
+    const auto aligned = alignments();
+    for (std::size_t c = 0; c < aligned.size(); ++c)
+        list->headerItem()->setTextAlignment(static_cast<int>(c), aligned[c]);
     Forms::place(list, 120, top, width - 240, 3240);
 
     const double row = top + 3330;
@@ -151,19 +155,21 @@ void ListPart::pageSizeEntered(Forms::Form &form)
         form.SetFocus(size);
 }
 
-void ListPart::align()
+std::array<Qt::Alignment, ListPart::kColumnCount> ListPart::alignments() const
 {
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    const Qt::Alignment columns[] = {left,  left,  left,  centre, dateCentred ? centre : left, left,
-                                     right, right, right, centre, centre};
-    for (int c = 0; c < static_cast<int>(std::size(columns)); ++c)
-        list->headerItem()->setTextAlignment(c, columns[c]);
+    return {left, left, left, centre, dateCentred ? centre : left, left, right, right, right, centre, centre};
+}
+
+void ListPart::align()
+{
+    const auto columns = alignments();
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = list->topLevelItem(i);
-        for (int c = 0; c < static_cast<int>(std::size(columns)); ++c)
-            item->setTextAlignment(c, columns[c]);
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            item->setTextAlignment(static_cast<int>(c), columns[c]);
     }
 }
 

@@ -73,10 +73,15 @@ public:
     QPointer<QLabel> records;
     QPointer<QLineEdit> size;
     QPointer<QLabel> page;
-    // "Tanggal Faktur" centred (left on tab B of attachment 1).
+    // "Tanggal Faktur" centred (left on tab B of attachment 1); set before
+    // build.
     bool dateCentred = true;
 
 private:
+    static constexpr std::size_t kColumnCount = 11;
+    // How each column's caption and texts are aligned.
+    std::array<Qt::Alignment, kColumnCount> alignments() const;
+    // The rows' texts aligned as their columns.
     void align();
 
     Core::attachmentViews::Listing which_;
