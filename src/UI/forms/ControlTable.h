@@ -31,9 +31,9 @@ enum class Kind {
     Check,
     Option,  // a radio button; the options of one parent exclude each other
     Group,    // a group box; its caption is its title
-    Frame,    // a sunken box around other controls
+    Frame,    // a sunken box around other controls (Flat: a plain one)
     Line,     // a sunken horizontal line
-    List,     // a report-view list, one row selected, its headers clickable
+    List,     // a report-view list, one row selected, its headers clickable (unless PlainHeader)
     Picture,  // a picture control
     Progress, // a progress bar without text
     PageFirst,
@@ -55,6 +55,8 @@ enum Style : unsigned {
     Required = 256,  // a caption followed by the red star of a required field
     Suffixed = 512,  // the index written after the name ("txtRef0"), not in brackets ("txtInput(0)")
     ParentFont = 1024,  // no font of its own: its parent's, whatever font the table gives
+    Flat = 2048,         // a frame in a plain line, not sunken
+    PlainHeader = 4096,  // a list whose header keeps the tree view's own: no clicks, its columns movable
 };
 
 struct ControlRow {
