@@ -1,11 +1,12 @@
 #pragma once
 
-// A window's controls as a table: one row per control in creation order
-// (which is the tab order unless the window sets its own), with its name,
-// index, kind, place and size in twips, maximum length, caption, style, help
-// context number and hint text. makeControls() walks a table and makes the controls
-// in a parent; the window then binds its members by name (bind()) and
-// declares their behaviour.
+// A window's controls as a table: one row per control in creation order,
+// with its name, index, kind, place and size in twips, maximum length,
+// caption, style, help context number and hint text. makeControls() walks a
+// table and makes the controls in a parent; the window then binds its
+// members by name (bind()) and declares their behaviour. The creation order
+// is the tab order: a window whose tab order differs states it with
+// Forms::dialog::tabOrder.
 
 #include <QPointer>
 #include <QString>

@@ -187,7 +187,6 @@ void frmCreateFile::build(Forms::FormWindow *me)
     LblLokasi->setFont(Forms::font(QStringLiteral("Tahoma"), 6.75, false, true));
     Forms::setForeColor(LblLokasi, Forms::rgb(128, 0, 0));
     LblLokasi->setToolTip(package::kLocationTip);
-    Forms::dialog::tabOrder({cboMsPjk, DTMasaPajak, txtCorrSeq, Drive1, Dir1, cmdEkspor, cmdClose});
 
     box(txtCorrSeq, Forms::RuledBox);
     onKeyPress(txtCorrSeq, [this](int &key) { txtCorrSeq_KeyPress(key); });

@@ -80,9 +80,6 @@ void frmFind::build(Forms::FormWindow *me)
     lblPg->setText(Core::kPageLabelBase);
     txtJmlData->setText(QString::number(cp::kPickPageSize));
 
-    QWidget::setTabOrder(txtNmWP, lvFind);
-    QWidget::setTabOrder(lvFind, cmdPilih);
-
     onKeyPress(txtNmWP, [this](int &key) {
         if (key == 13) {
             key = 0;

@@ -6,6 +6,7 @@
 
 #include "UI/forms/ControlTable.h"
 #include "UI/forms/CounterpartySupport.h"
+#include "UI/forms/DialogDesign.h"
 #include "UI/forms/ListView.h"
 
 #include <QHeaderView>
@@ -107,11 +108,8 @@ void frmRefLawan::build(Forms::FormWindow *me)
 
     // Tab order: the entry top to bottom, Simpan after its last box, the
     // other commands, then the list.
-    const std::vector<QWidget *> order = {mskNPWP,   txtRef[0], txtRef[1], txtRef[2], txtRef[3],  txtRef[4],
-                                          txtRef[5], cmdSave,   cmdAdd,    cmdEdit,   cmdDelete,  cmdClose,
-                                          txtNama,   lvRef,     chkSellAll};
-    for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    Forms::dialog::tabOrder({mskNPWP, txtRef[0], txtRef[1], txtRef[2], txtRef[3], txtRef[4], txtRef[5], cmdSave,
+                             cmdAdd, cmdEdit, cmdDelete, cmdClose, txtNama, lvRef, chkSellAll});
 
     // Typing rules.
     box(mskNPWP, Forms::RuledBox);
