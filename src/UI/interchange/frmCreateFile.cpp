@@ -6,6 +6,7 @@
 #include "Platform/Text.h"
 #include "UI/forms/ControlTable.h"
 #include "UI/forms/DialogDesign.h"
+#include "UI/forms/PeriodInputsUi.h"
 #include "UI/interchange/Package.h"
 #include "UI/mdlLIRNQEL.h"
 
@@ -282,28 +283,9 @@ void frmCreateFile::cmdEkspor_Click()
 
 void frmCreateFile::cmdClose_Click() { Unload(); }
 
-void frmCreateFile::txtCorrSeq_KeyPress(int &keyAscii)
-{
-    if (keyAscii == 13)
-        return;  // moves on
-    if (keyAscii != 8 && (keyAscii < '0' || keyAscii > '9'))
-        keyAscii = 0;
-    // The key typed replaces the whole text.
-    txtCorrSeq->selectAll();
-}
+void frmCreateFile::txtCorrSeq_KeyPress(int &keyAscii) { PeriodInputsUi::correctionKeyPress(txtCorrSeq, keyAscii); }
 
-void frmCreateFile::txtCorrSeq_Change()
-{
-    if (!isLoaded())
-        return;
-    if (txtCorrSeq->text().isEmpty()) {
-        txtCorrSeq->setText(QStringLiteral("0"));  // its own change checks
-        return;
-    }
-    CekSPT();
-    if (isLoaded())
-        txtCorrSeq->selectAll();
-}
+void frmCreateFile::txtCorrSeq_Change() { PeriodInputsUi::correctionChanged(*this, txtCorrSeq, [this] { CekSPT(); }); }
 
 void frmCreateFile::Drive1_Change()
 {
