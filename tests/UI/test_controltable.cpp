@@ -8,9 +8,11 @@
 
 #include <QDateEdit>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -27,16 +29,20 @@ TEST(ControlTable, EachRowIsMadeNamedPlacedAndStyled)
         {"dtMonth", -1, Kind::Date, 0, 0, 1200, 315, 0, " MM - yyyy", Bold | Disabled},
         {"fraBox", -1, Kind::Frame, 120, 600, 4350, 1200, 0, "", Plain},
         {"optOne", -1, Kind::Option, 120, 1900, 1500, 315, 0, "&One", Plain},
+        {"fraFlat", -1, Kind::Frame, 120, 600, 4350, 1200, 0, "", Flat},
+        {"lvSorted", -1, Kind::List, 120, 2300, 4350, 1200, 0, "", Plain},
+        {"lvPlain", -1, Kind::List, 120, 2300, 4350, 1200, 0, "", PlainHeader},
     };
     QWidget parent;
     parent.setFont(Forms::font(QStringLiteral("Verdana"), 12));
     const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
     const std::vector<QWidget *> made = makeControls(rows, &parent, &plain);
-    ASSERT_EQ(made.size(), 8u);
+    ASSERT_EQ(made.size(), 11u);
     QStringList names;
     for (QWidget *w : made)
         names << w->objectName();
-    EXPECT_EQ(names, QStringList({"txtBox(0)", "txtBox1", "", "cmdGo", "dtDay", "dtMonth", "fraBox", "optOne"}));
+    EXPECT_EQ(names, QStringList({"txtBox(0)", "txtBox1", "", "cmdGo", "dtDay", "dtMonth", "fraBox", "optOne", "fraFlat",
+                                  "lvSorted", "lvPlain"}));
 
     auto *box = qobject_cast<QLineEdit *>(made[0]);
     ASSERT_TRUE(box);
@@ -79,6 +85,21 @@ TEST(ControlTable, EachRowIsMadeNamedPlacedAndStyled)
     auto *option = qobject_cast<QRadioButton *>(made[7]);
     ASSERT_TRUE(option);
     EXPECT_EQ(option->text(), QStringLiteral("&One"));
+    auto *flat = qobject_cast<QFrame *>(made[8]);
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(std::make_tuple(flat->frameShape(), flat->frameShadow()), std::make_tuple(QFrame::Box, QFrame::Plain));
+    // A list's header takes clicks and holds its columns in place; with
+    // PlainHeader it keeps the tree view's own: no clicks, columns movable.
+    auto *sorted = qobject_cast<QTreeWidget *>(made[9]);
+    auto *plainHeader = qobject_cast<QTreeWidget *>(made[10]);
+    ASSERT_TRUE(sorted && plainHeader);
+    EXPECT_EQ(std::make_tuple(sorted->header()->sectionsClickable(), sorted->header()->sectionsMovable()),
+              std::make_tuple(true, false));
+    EXPECT_EQ(std::make_tuple(plainHeader->header()->sectionsClickable(), plainHeader->header()->sectionsMovable()),
+              std::make_tuple(false, true));
+    for (QTreeWidget *list : {sorted, plainHeader})
+        EXPECT_EQ(std::make_tuple(list->rootIsDecorated(), list->selectionMode()),
+                  std::make_tuple(false, QAbstractItemView::SingleSelection));
 
     setHelpContexts(rows, &parent);
     EXPECT_EQ(std::make_tuple(helpContextOf(made[0]), helpContextOf(made[1]), helpContextOf(made[3])),

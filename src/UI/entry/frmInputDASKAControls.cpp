@@ -80,64 +80,63 @@ const ControlRow kControls[] = {
     {"cmdHelp", -1, Kind::Button, kRight - kButtonW, kButtonTop, kButtonW, kButtonH, 0, "&Help", Plain},
 };
 
-template <class T>
-T *named(const QWidget *me, const QString &name)
-{
-    return me->findChild<T *>(name);
-}
+// In the heading band, at its right end, in its font.
+const ControlRow kHeading[] = {
+    {"", -1, Kind::Label, frmInputDASKA::kWidth - 2000, 0, 1880, 495, 0, "KOVA QEL", Right},
+};
+
+// The frame of the pop-up list, hidden until a list button shows it; made
+// after the rest, so that it lies above it.
+const ControlRow kPopUp[] = {
+    {"fraView", -1, Kind::Frame, kText, row(2), 6000, 1800, 0, "", Flat | Hidden},
+};
 
 }  // namespace
 
 void frmInputDASKA::buildControls(Forms::FormWindow *me)
 {
     lblHeading = Forms::headingBand(me, QStringLiteral("INPUT DATA "), kWidth);
-    auto *kova = new QLabel(QStringLiteral("KOVA QEL"), lblHeading);
-    kova->setFont(lblHeading->font());
-    kova->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Forms::setForeColor(kova, Qt::white);
-    Forms::place(kova, kWidth - 2000, 0, 1880, 495);
+    const QFont heading = lblHeading->font();
+    Forms::setForeColor(Forms::makeControls(kHeading, lblHeading, &heading).front(), Qt::white);
 
     Forms::makeControls(kControls, me);
-    for (int i = 0; i < static_cast<int>(txtInput.size()); ++i)
-        txtInput[static_cast<std::size_t>(i)] = named<QLineEdit>(me, QStringLiteral("txtInput(%1)").arg(i));
-    txtMsPjk = named<QLineEdit>(me, QStringLiteral("txtMsPjk"));
-    txtCorrSeq = named<QLineEdit>(me, QStringLiteral("txtCorrSeq"));
-    txtIDStatus = named<QLineEdit>(me, QStringLiteral("txtIDStatus"));
-    txtNmStatus = named<QLineEdit>(me, QStringLiteral("txtNmStatus"));
-    cmdJenisLampiran = named<QPushButton>(me, QStringLiteral("cmdJenisLampiran"));
-    cmdDetail = named<QPushButton>(me, QStringLiteral("cmdDetail"));
-    cmdKdFaktur = named<QPushButton>(me, QStringLiteral("cmdKdFaktur"));
-    cmdDokumen = named<QPushButton>(me, QStringLiteral("cmdDokumen"));
-    cmdMtcWP = named<QPushButton>(me, QStringLiteral("cmdMtcWP"));
-    cmdStatus = named<QPushButton>(me, QStringLiteral("cmdStatus"));
-    cmdSave = named<QPushButton>(me, QStringLiteral("cmdSave"));
-    cmdClose = named<QPushButton>(me, QStringLiteral("cmdClose"));
-    cmdHelp = named<QPushButton>(me, QStringLiteral("cmdHelp"));
-    cmbDiganti = named<QComboBox>(me, QStringLiteral("cmbDiganti"));
-    MENPWP = named<Forms::MaskedBox>(me, QStringLiteral("MENPWP"));
-    MEDiganti = named<Forms::MaskedBox>(me, QStringLiteral("MEDiganti"));
-    mskTagih = named<Forms::MaskedBox>(me, QStringLiteral("mskTagih"));
-    chkFormat = named<QCheckBox>(me, QStringLiteral("chkFormat"));
-    dtTglFktr = named<QDateEdit>(me, QStringLiteral("dtTglFktr"));
-    DTSetorPPN = named<QDateEdit>(me, QStringLiteral("DTSetorPPN"));
-    DTSetorPPNBM = named<QDateEdit>(me, QStringLiteral("DTSetorPPNBM"));
-    lblNoSeri = named<QLabel>(me, QStringLiteral("lblNoSeri"));
-    lblDiganti = named<QLabel>(me, QStringLiteral("lblDiganti"));
+    Forms::bind(me, txtInput, "txtInput", Forms::Plain);
+    FORMS_BIND(me, txtMsPjk);
+    FORMS_BIND(me, txtCorrSeq);
+    FORMS_BIND(me, txtIDStatus);
+    FORMS_BIND(me, txtNmStatus);
+    FORMS_BIND(me, cmdJenisLampiran);
+    FORMS_BIND(me, cmdDetail);
+    FORMS_BIND(me, cmdKdFaktur);
+    FORMS_BIND(me, cmdDokumen);
+    FORMS_BIND(me, cmdMtcWP);
+    FORMS_BIND(me, cmdStatus);
+    FORMS_BIND(me, cmdSave);
+    FORMS_BIND(me, cmdClose);
+    FORMS_BIND(me, cmdHelp);
+    FORMS_BIND(me, cmbDiganti);
+    FORMS_BIND(me, MENPWP);
+    FORMS_BIND(me, MEDiganti);
+    FORMS_BIND(me, mskTagih);
+    FORMS_BIND(me, chkFormat);
+    FORMS_BIND(me, dtTglFktr);
+    FORMS_BIND(me, DTSetorPPN);
+    FORMS_BIND(me, DTSetorPPNBM);
+    FORMS_BIND(me, lblNoSeri);
+    FORMS_BIND(me, lblDiganti);
     // The replaced number is typed only where the layout opens it.
     MEDiganti->setEnabled(false);
     Forms::setReadOnlyLook(MEDiganti, true);
 
-    // The pop-up list, hidden until a list button shows it, above the rest.
-    fraView = new QFrame(me);
-    fraView->setObjectName(QStringLiteral("fraView"));
-    fraView->setFrameShape(QFrame::Box);
+    // The pop-up list: a plain list of texts that fills its frame (the
+    // table has no kind for it).
+    Forms::makeControls(kPopUp, me);
+    FORMS_BIND(me, fraView);
     auto *inner = new QVBoxLayout(fraView);
     inner->setContentsMargins(1, 1, 1, 1);
     lstView = new QListWidget(fraView);
     lstView->setObjectName(QStringLiteral("lstView"));
     inner->addWidget(lstView);
-    Forms::place(fraView, kText, row(2), 6000, 1800);
-    fraView->hide();
 }
 
 QWidget *frmInputDASKA::control(int id) const

@@ -21,7 +21,7 @@ namespace Forms {
 
 namespace {
 
-QWidget *list(QWidget *parent)
+QWidget *list(QWidget *parent, bool clickableHeader)
 {
     auto *l = new QTreeWidget(parent);
     l->setRootIsDecorated(false);
@@ -29,8 +29,10 @@ QWidget *list(QWidget *parent)
     l->setAllColumnsShowFocus(true);
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     l->setSortingEnabled(false);
-    l->header()->setSectionsClickable(true);
-    l->header()->setSectionsMovable(false);
+    if (clickableHeader) {
+        l->header()->setSectionsClickable(true);
+        l->header()->setSectionsMovable(false);
+    }
     return l;
 }
 
@@ -55,12 +57,12 @@ QWidget *make(const ControlRow &r, QWidget *parent)
     case Kind::Option: return new QRadioButton(caption, parent);
     case Kind::Combo: return new QComboBox(parent);
     case Kind::Group: return new QGroupBox(caption, parent);
-    case Kind::List: return list(parent);
+    case Kind::List: return list(parent, !(r.style & PlainHeader));
     case Kind::Picture: return new PictureBox(parent);
     case Kind::Frame: {
         auto *f = new QFrame(parent);
         f->setFrameShape(QFrame::Box);
-        f->setFrameShadow(QFrame::Sunken);
+        f->setFrameShadow(r.style & Flat ? QFrame::Plain : QFrame::Sunken);
         return f;
     }
     case Kind::Line: {

@@ -1,11 +1,12 @@
 #pragma once
 
-// A window's controls as a table: one row per control in creation order
-// (which is the tab order unless the window sets its own), with its name,
-// index, kind, place and size in twips, maximum length, caption, style, help
-// context number and hint text. makeControls() walks a table and makes the controls
-// in a parent; the window then binds its members by name (bind()) and
-// declares their behaviour.
+// A window's controls as a table: one row per control in creation order,
+// with its name, index, kind, place and size in twips, maximum length,
+// caption, style, help context number and hint text. makeControls() walks a
+// table and makes the controls in a parent; the window then binds its
+// members by name (bind()) and declares their behaviour. The creation order
+// is the tab order: a window whose tab order differs states it with
+// Forms::dialog::tabOrder.
 
 #include <QPointer>
 #include <QString>
@@ -31,9 +32,9 @@ enum class Kind {
     Check,
     Option,  // a radio button; the options of one parent exclude each other
     Group,    // a group box; its caption is its title
-    Frame,    // a sunken box around other controls
+    Frame,    // a sunken box around other controls (Flat: a plain one)
     Line,     // a sunken horizontal line
-    List,     // a report-view list, one row selected, its headers clickable
+    List,     // a report-view list, one row selected, its headers clickable (unless PlainHeader)
     Picture,  // a picture control
     Progress, // a progress bar without text
     PageFirst,
@@ -55,6 +56,8 @@ enum Style : unsigned {
     Required = 256,  // a caption followed by the red star of a required field
     Suffixed = 512,  // the index written after the name ("txtRef0"), not in brackets ("txtInput(0)")
     ParentFont = 1024,  // no font of its own: its parent's, whatever font the table gives
+    Flat = 2048,         // a frame in a plain line, not sunken
+    PlainHeader = 4096,  // a list whose header keeps the tree view's own: no clicks, its columns movable
 };
 
 struct ControlRow {

@@ -2,8 +2,8 @@
 
 // The design the program's small dialogs share: a child window of fixed size
 // in Tahoma 8.25, neither in the task bar nor with a minimise or maximise
-// box; its command buttons in a row of the same height; its tab order given
-// as one list. Header only: the forms framework's sources are listed one by
+// box; its command buttons in a row of the same height; its tab order, where
+// it is not the order the controls are made in, given as one list. Header only: the forms framework's sources are listed one by
 // one, and these few lines need no file of their own there.
 
 #include "UI/forms/Forms.h"
@@ -54,7 +54,9 @@ inline QPushButton *button(QWidget *parent, const QString &caption, const QStrin
     return b;
 }
 
-// The tab order: each control after the one before it in the list.
+// The tab order of a window whose order is not its controls' creation order
+// (which is the tab order otherwise): each control after the one before it
+// in the list.
 inline void tabOrder(const std::vector<QWidget *> &controls)
 {
     for (std::size_t i = 1; i < controls.size(); ++i)

@@ -49,6 +49,29 @@ Inputs make(QWidget *parent, const QFont &font, double left, double colonLeft, c
     return in;
 }
 
+void correctionKeyPress(QLineEdit *corr, int &keyAscii)
+{
+    if (keyAscii == 13)
+        return;  // moves on
+    if (keyAscii != 8 && (keyAscii < '0' || keyAscii > '9'))
+        keyAscii = 0;
+    // The key typed replaces the whole text.
+    corr->selectAll();
+}
+
+void correctionChanged(const Forms::Form &form, QLineEdit *corr, const std::function<void()> &check)
+{
+    if (!form.isLoaded())
+        return;
+    if (corr->text().isEmpty()) {
+        corr->setText(QStringLiteral("0"));  // its own change checks
+        return;
+    }
+    check();
+    if (form.isLoaded())
+        corr->selectAll();
+}
+
 Progress progress(QWidget *parent, double left, double top, double width, const QString &barName)
 {
     Progress p{new QLabel(QStringLiteral("Progress :"), parent), new QProgressBar(parent)};
@@ -132,27 +155,8 @@ void CountForm::showOffer(const Core::postingDialogs::Counts &shown, bool offere
 
 void CountForm::cmdClose_Click() { Unload(); }
 
-void CountForm::txtCorrSeq_KeyPress(int &keyAscii)
-{
-    if (keyAscii == 13)
-        return;  // moves on
-    if (keyAscii != 8 && (keyAscii < '0' || keyAscii > '9'))
-        keyAscii = 0;
-    // The key typed replaces the whole text.
-    txtCorrSeq->selectAll();
-}
+void CountForm::txtCorrSeq_KeyPress(int &keyAscii) { correctionKeyPress(txtCorrSeq, keyAscii); }
 
-void CountForm::txtCorrSeq_Change()
-{
-    if (!isLoaded())
-        return;
-    if (txtCorrSeq->text().isEmpty()) {
-        txtCorrSeq->setText(QStringLiteral("0"));  // its own change recounts
-        return;
-    }
-    recount();
-    if (isLoaded())
-        txtCorrSeq->selectAll();
-}
+void CountForm::txtCorrSeq_Change() { correctionChanged(*this, txtCorrSeq, [this] { recount(); }); }
 
 }  // namespace PeriodInputsUi

@@ -18,6 +18,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <functional>
 
 namespace PeriodInputsUi {
 
@@ -35,6 +36,15 @@ struct Inputs {
     QLineEdit *corr;
 };
 Inputs make(QWidget *parent, const QFont &font, double left, double colonLeft, const std::array<double, 3> &tops);
+
+// The correction box of a window that checks each period typed (the count
+// windows here, the package window): a key typed into it, Enter aside, is a
+// digit or Backspace, or is dropped, and it replaces the whole text.
+void correctionKeyPress(QLineEdit *corr, int &keyAscii);
+// After a change of that box in the loaded `form`: an emptied box shows "0"
+// again (a change that comes back here); otherwise `check` runs and, while
+// the form stays loaded, the box's text is selected.
+void correctionChanged(const Forms::Form &form, QLineEdit *corr, const std::function<void()> &check);
 
 // "Progress :" in bold italic at `left`/`top`, and under it the bar
 // `barName` from 0 to 100 without its text, `width` twips wide.

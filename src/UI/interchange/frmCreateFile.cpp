@@ -6,6 +6,7 @@
 #include "Platform/Text.h"
 #include "UI/forms/ControlTable.h"
 #include "UI/forms/DialogDesign.h"
+#include "UI/forms/PeriodInputsUi.h"
 #include "UI/interchange/Package.h"
 #include "UI/mdlLIRNQEL.h"
 
@@ -187,7 +188,6 @@ void frmCreateFile::build(Forms::FormWindow *me)
     LblLokasi->setFont(Forms::font(QStringLiteral("Tahoma"), 6.75, false, true));
     Forms::setForeColor(LblLokasi, Forms::rgb(128, 0, 0));
     LblLokasi->setToolTip(package::kLocationTip);
-    Forms::dialog::tabOrder({cboMsPjk, DTMasaPajak, txtCorrSeq, Drive1, Dir1, cmdEkspor, cmdClose});
 
     box(txtCorrSeq, Forms::RuledBox);
     onKeyPress(txtCorrSeq, [this](int &key) { txtCorrSeq_KeyPress(key); });
@@ -284,28 +284,9 @@ void frmCreateFile::cmdEkspor_Click()
 
 void frmCreateFile::cmdClose_Click() { Unload(); }
 
-void frmCreateFile::txtCorrSeq_KeyPress(int &keyAscii)
-{
-    if (keyAscii == 13)
-        return;  // moves on
-    if (keyAscii != 8 && (keyAscii < '0' || keyAscii > '9'))
-        keyAscii = 0;
-    // The key typed replaces the whole text.
-    txtCorrSeq->selectAll();
-}
+void frmCreateFile::txtCorrSeq_KeyPress(int &keyAscii) { PeriodInputsUi::correctionKeyPress(txtCorrSeq, keyAscii); }
 
-void frmCreateFile::txtCorrSeq_Change()
-{
-    if (!isLoaded())
-        return;
-    if (txtCorrSeq->text().isEmpty()) {
-        txtCorrSeq->setText(QStringLiteral("0"));  // its own change checks
-        return;
-    }
-    CekSPT();
-    if (isLoaded())
-        txtCorrSeq->selectAll();
-}
+void frmCreateFile::txtCorrSeq_Change() { PeriodInputsUi::correctionChanged(*this, txtCorrSeq, [this] { CekSPT(); }); }
 
 void frmCreateFile::Drive1_Change()
 {

@@ -25,10 +25,12 @@ constexpr int kNameColumn = 2;
 
 using namespace Forms;  // the control table's row, kinds and styles
 
-// The search by name; the list follows it.
+// The search by name and the list, whose headers keep the tree view's own
+// behaviour (they take no clicks).
 const ControlRow kSearch[] = {
     {"", -1, Kind::Label, 120, 150, 2700, 255, 0, "Pencarian Berdasarkan Nama :", Plain},
     {"txtNmWP", -1, Kind::Box, 120, 420, 4440, 315, 0, "", Plain, kHelp},
+    {"lvFind", -1, Kind::List, 120, 840, 4440, 3000, 0, "", PlainHeader, kHelp},
 };
 
 // The paging row and the commands (in the window's font): "&Cari" and the
@@ -65,19 +67,8 @@ void frmFind::build(Forms::FormWindow *me)
 
     Forms::makeControls(kSearch, me, &plain);
     FORMS_BIND(me, txtNmWP);
-
-    // The list's headers keep the tree view's own behaviour (the table's
-    // lists take header clicks).
-    lvFind = new QTreeWidget(me);
-    lvFind->setObjectName(QStringLiteral("lvFind"));
-    lvFind->setFont(plain);
-    lvFind->setRootIsDecorated(false);
-    lvFind->setUniformRowHeights(true);
-    lvFind->setAllColumnsShowFocus(true);
-    lvFind->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvFind->setSortingEnabled(false);
+    FORMS_BIND(me, lvFind);
     Forms::setColumns(lvFind, kColumns);
-    Forms::place(lvFind, 120, 840, 4440, 3000);
 
     Forms::makeControls(kPages, me, &plain);
     FORMS_BIND_ARRAY(me, cmdFirstLast);
@@ -88,9 +79,6 @@ void frmFind::build(Forms::FormWindow *me)
     FORMS_BIND(me, txtJmlData);
     lblPg->setText(Core::kPageLabelBase);
     txtJmlData->setText(QString::number(cp::kPickPageSize));
-
-    QWidget::setTabOrder(txtNmWP, lvFind);
-    QWidget::setTabOrder(lvFind, cmdPilih);
 
     onKeyPress(txtNmWP, [this](int &key) {
         if (key == 13) {
@@ -123,8 +111,6 @@ void frmFind::SetHelpContext()
 {
     HelpContextID = kHelp;
     Forms::setHelpContexts(kSearch, me());
-    if (lvFind)
-        Forms::setHelpContext(lvFind, kHelp);
     Forms::setHelpContexts(kPages, me());
 }
 

@@ -68,7 +68,6 @@ void frmInputLawan::build(Forms::FormWindow *me)
     FORMS_BIND_ARRAY(me, txtLawan);
     FORMS_BIND(me, cmdSave);
     FORMS_BIND(me, cmdClose);
-    Forms::dialog::tabOrder({mskNPWP, txtLawan[0], txtLawan[1], txtLawan[2], txtLawan[3], cmdSave, cmdClose});
 
     const cp::KeyRule rules[4] = {cp::KeyRule::QuickText, cp::KeyRule::QuickText, cp::KeyRule::Capitals,
                                   cp::KeyRule::Digits};

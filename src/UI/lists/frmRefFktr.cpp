@@ -81,7 +81,6 @@ void frmRefFktr::build(Forms::FormWindow *me)
     // disabled grey is hard to read on that background).
     Forms::setBackColor(txtNoUrut, me->palette().color(QPalette::ToolTipBase));
     Forms::setForeColor(txtNoUrut, me->palette().color(QPalette::Active, QPalette::Text));
-    Forms::dialog::tabOrder({txtNoUrut, cmdSave, cmdClose});
 
     // Entering selects the whole text (after the entering step, eventFilter)
     // and Enter moves on.

@@ -89,9 +89,6 @@ void frmRefLampDASK::build(Forms::FormWindow *me)
     cmdAdd->setText(kTambah);
     cmdEdit->setText(kUbah);
 
-    const std::vector<QWidget *> order = {txtNo, txtKet, lvLamp, cmdAdd, cmdEdit, cmdDelete, cmdClose};
-    Forms::dialog::tabOrder(order);
-
     // The text selects itself on entry and refuses the apostrophe; Enter is
     // an ordinary key there.
     box(txtKet, Forms::SelectAllOnEntry | Forms::NoApostrophe);

@@ -1,10 +1,12 @@
-// The counterparty reference window's controls as designed, in three
-// tables (the entry, the list, the legend and commands), and their behaviour.
+// The counterparty reference window's controls as designed, in four
+// tables (the two frames, the entry, the list, the legend and commands), and
+// their behaviour.
 
 #include "UI/lists/frmRefLawan.h"
 
 #include "UI/forms/ControlTable.h"
 #include "UI/forms/CounterpartySupport.h"
+#include "UI/forms/DialogDesign.h"
 #include "UI/forms/ListView.h"
 
 #include <QHeaderView>
@@ -20,6 +22,12 @@ constexpr long kHelpEdit = 1057;
 using namespace Forms;  // the control table's row, kinds and styles
 
 constexpr double kLeft = 150, kBox = 1500;  // the captions and the boxes of the entry
+
+// The frames of the entry and of the list, in the bold of the window's font.
+const ControlRow kFrames[] = {
+    {"Frame1", -1, Kind::Group, 120, 570, 9510, 2100, 0, "", Bold},
+    {"fraListWP", -1, Kind::Group, 120, 3000, 9510, 4500, 0, "DAFTAR LAWAN TRANSAKSI", Bold},
+};
 
 // The entry, in Frame1.
 const ControlRow kEntry[] = {
@@ -70,45 +78,38 @@ const ControlRow kWindow[] = {
 void frmRefLawan::build(Forms::FormWindow *me)
 {
     const QFont plain = Forms::font(QStringLiteral("Tahoma"), 8.25);
-    const QFont bold = Forms::font(QStringLiteral("Tahoma"), 8.25, true);
 
     Forms::headingBand(me, QStringLiteral("REFERENSI LAWAN TRANSAKSI WAJIB PAJAK"), 9780);
-    Frame1 = new QGroupBox(me);
-    Frame1->setFont(bold);
-    Forms::place(Frame1, 120, 570, 9510, 2100);
+    Forms::makeControls(kFrames, me, &plain);
+    FORMS_BIND(me, Frame1);
+    FORMS_BIND(me, fraListWP);
     Forms::makeControls(kEntry, Frame1, &plain);
-    fraListWP = new QGroupBox(QStringLiteral("DAFTAR LAWAN TRANSAKSI"), me);
-    fraListWP->setFont(bold);
-    Forms::place(fraListWP, 120, 3000, 9510, 4500);
     Forms::makeControls(kList, fraListWP, &plain);
     Forms::makeControls(kWindow, me, &plain);
     Forms::requiredStar(me, plain, 1140, 2730);  // the legend's
 
-    Forms::bind(me, mskNPWP, QStringLiteral("mskNPWP"));
+    FORMS_BIND(me, mskNPWP);
     FORMS_BIND_ARRAY(me, txtRef);
-    Forms::bind(me, txtNama, QStringLiteral("txtNama"));
-    Forms::bind(me, txtJmlData, QStringLiteral("txtJmlData"));
-    Forms::bind(me, lvRef, QStringLiteral("lvRef"));
-    Forms::bind(me, chkSellAll, QStringLiteral("chkSellAll"));
+    FORMS_BIND(me, txtNama);
+    FORMS_BIND(me, txtJmlData);
+    FORMS_BIND(me, lvRef);
+    FORMS_BIND(me, chkSellAll);
     FORMS_BIND_ARRAY(me, cmdFirstLast);
     FORMS_BIND_ARRAY(me, cmdNextPrevPg);
-    Forms::bind(me, lblPg, QStringLiteral("lblPg"));
-    Forms::bind(me, cmdAdd, QStringLiteral("cmdAdd"));
-    Forms::bind(me, cmdEdit, QStringLiteral("cmdEdit"));
-    Forms::bind(me, cmdDelete, QStringLiteral("cmdDelete"));
-    Forms::bind(me, cmdSave, QStringLiteral("cmdSave"));
-    Forms::bind(me, cmdClose, QStringLiteral("cmdClose"));
+    FORMS_BIND(me, lblPg);
+    FORMS_BIND(me, cmdAdd);
+    FORMS_BIND(me, cmdEdit);
+    FORMS_BIND(me, cmdDelete);
+    FORMS_BIND(me, cmdSave);
+    FORMS_BIND(me, cmdClose);
     txtJmlData->setText(QString::number(cp::kListPageSize));
     lblPg->setText(Core::kPageLabelBase);
     Forms::setColumns(lvRef, {{"No. Urut", 800}, {"NPWP", 2000}, {"Nama Wajib Pajak", 5200}, {"Kode Faktur", 1440}});
 
     // Tab order: the entry top to bottom, Simpan after its last box, the
     // other commands, then the list.
-    const std::vector<QWidget *> order = {mskNPWP,   txtRef[0], txtRef[1], txtRef[2], txtRef[3],  txtRef[4],
-                                          txtRef[5], cmdSave,   cmdAdd,    cmdEdit,   cmdDelete,  cmdClose,
-                                          txtNama,   lvRef,     chkSellAll};
-    for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    Forms::dialog::tabOrder({mskNPWP, txtRef[0], txtRef[1], txtRef[2], txtRef[3], txtRef[4], txtRef[5], cmdSave,
+                             cmdAdd, cmdEdit, cmdDelete, cmdClose, txtNama, lvRef, chkSellAll});
 
     // Typing rules.
     box(mskNPWP, Forms::RuledBox);

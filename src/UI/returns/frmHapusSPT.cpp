@@ -4,6 +4,7 @@
 #include "Platform/MessageService.h"
 #include "Platform/Regional.h"
 #include "core/returns/ReturnDeletion.h"
+#include "UI/forms/ControlTable.h"
 #include "UI/forms/DialogDesign.h"
 #include "UI/mdlLIRNQEL.h"
 #include "UI/returns/ReturnListUi.h"
@@ -25,6 +26,11 @@ Core::ListRow rowOf(const QTreeWidgetItem *item)
     return row;
 }
 
+// The filter's caption; the filter box and the month follow it.
+const Forms::ControlRow kFilter[] = {
+    {"lblFilter", -1, Forms::Kind::Label, 120, 630, 1260, 255, 0, "FILTER DATA :", Forms::Bold},
+};
+
 }  // namespace
 
 frmHapusSPT::frmHapusSPT() : Form(QStringLiteral("frmHapusSPT"))
@@ -38,9 +44,8 @@ void frmHapusSPT::build(Forms::FormWindow *me)
 
     lblHeading = Forms::headingBand(me, del::kHeading, 7140);
 
-    lblFilter = new QLabel(QStringLiteral("FILTER DATA :"), me);
-    lblFilter->setFont(Forms::font(QStringLiteral("Tahoma"), 8.25, true));
-    Forms::place(lblFilter, 120, 630, 1260, 255);
+    Forms::makeControls(kFilter, me, &plain);
+    FORMS_BIND(me, lblFilter);
     chkFilter[0] = ReturnListUi::filterBox(me, QStringLiteral("Masa Pajak :"), QStringLiteral("chkFilter0"), plain,
                                            1440, 600);
     dtMsPjk = ReturnListUi::monthPicker(me, plain, 2760, 570);

@@ -73,8 +73,6 @@ void frmKonfirmasi::build(Forms::FormWindow *me)
     optSPT[0]->setChecked(true);
     pbStatus->setValue(0);
 
-    Forms::dialog::tabOrder({optSPT[0], optSPT[1], cmdOK, cmdCancel});
-
     onClick(cmdOK, [this] { cmdOK_Click(); });
     onClick(cmdCancel, [this] { cmdCancel_Click(); });
     setDefaultButton(cmdOK);  // Enter on an option too

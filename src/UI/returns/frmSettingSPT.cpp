@@ -81,7 +81,6 @@ void frmSettingSPT::build(Forms::FormWindow *me)
     Label14->setText(choice::kChooserInstruction);
     Label14->setWordWrap(true);
     dtThPjk->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
-    Forms::dialog::tabOrder({cboMsPjk, dtThPjk, txtCorrSeq, cmdOpen, cmdCancel, cmdHelp});
 
     // An input window: Enter moves on as Tab does; the correction box takes
     // any key (the open command judges what was typed).

@@ -26,14 +26,16 @@ constexpr long kHelp = 1012;
 
 using namespace Forms;  // the control table's row, kinds and styles
 
-// The white band with the picture and the heading, and the list's caption
-// (the list follows it). These tables are made without a font of their own:
-// every control has the window's.
+// The white band with the picture and the heading, the list's caption and
+// the list, whose headers keep the tree view's own behaviour (they take no
+// clicks). These tables are made without a font of their own: every control
+// has the window's.
 const ControlRow kTop[] = {
     {"", -1, Kind::Label, 0, 0, 4620, 615, 0, "", Plain},
     {"imgTop", -1, Kind::Picture, 120, 75, 465, 465, 0, "", Plain},
     {"lblHeading", -1, Kind::Label, 720, 150, 3700, 315, 0, "CONNECT TO DATABASE", Plain},
     {"lblDSN", -1, Kind::Label, 120, 750, 4200, 255, 0, "Data Source Name (DSN) :", Plain},
+    {"lvDSNList", -1, Kind::List, 120, 1020, 4260, 3120, 0, "", PlainHeader, kHelp},
 };
 
 const ControlRow kCommands[] = {
@@ -76,22 +78,16 @@ void frmODBCLogon::build(Forms::FormWindow *me)
     FORMS_BIND(me, imgTop);
     FORMS_BIND(me, lblHeading);
     FORMS_BIND(me, lblDSN);
+    FORMS_BIND(me, lvDSNList);
     Forms::setBackColor(top.front(), Qt::white);  // the band
     imgTop->setPicture(Pictures::database(Pictures::kDatabaseSide));
     lblHeading->setFont(Forms::font(QStringLiteral("Verdana"), 9.75, true));
     Forms::setForeColor(lblHeading, QColor(53, 73, 142));
-
-    lvDSNList = new QTreeWidget(me);
     lvDSNList->setColumnCount(2);
     lvDSNList->setHeaderLabels({QStringLiteral("No."), QStringLiteral("Nama DSN")});
-    lvDSNList->setRootIsDecorated(false);
-    lvDSNList->setUniformRowHeights(true);
-    lvDSNList->setSelectionMode(QAbstractItemView::SingleSelection);
     lvDSNList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvDSNList->setAllColumnsShowFocus(true);
     lvDSNList->header()->setStretchLastSection(true);
     lvDSNList->setColumnWidth(0, 45);
-    Forms::place(lvDSNList, 120, 1020, 4260, 3120);
 
     Forms::makeControls(kCommands, me);
     FORMS_BIND(me, cmdOK);
@@ -126,9 +122,8 @@ void frmODBCLogon::Form_Load()
 void frmODBCLogon::SetHelpContext()
 {
     HelpContextID = kHelp;
-    for (QWidget *w : {static_cast<QWidget *>(lvDSNList), static_cast<QWidget *>(cmdCancel),
-                       static_cast<QWidget *>(cmdOK)})
-        Forms::setHelpContext(w, kHelp);
+    Forms::setHelpContexts(kTop, me());
+    Forms::setHelpContexts(kCommands, me());
 }
 
 void frmODBCLogon::GetDSNsAndDrivers()

@@ -159,13 +159,6 @@ void frmProfile::build(Forms::FormWindow *me)
     FORMS_BIND(me, cmdExit);
     FORMS_BIND(me, cmdHelp);
 
-    // Tab order: top to bottom as on the window.
-    Forms::dialog::tabOrder({txtProfile[0],  txtProfile[1],  txtProfile[2],   txtProfile[3], txtProfile[4],
-                             txtProfile[5],  txtProfile[6],  txtProfile[7],   mskKukuh,      txtProfile[9],
-                             txtProfile[13], txtProfile[14], txtProfile[15],  cmbNomor,      cmbKps,
-                             cmbSentralisasi, txtProfile[8], txtProfile[11],  txtProfile[12], txtProfile[10],
-                             cmdSave,        cmdExit,        cmdHelp});
-
     setTypingRules();
     setListKeys();
     connect(txtProfile[0], &QLineEdit::textChanged, this, [this](const QString &t) { npwpTyped(t); });
