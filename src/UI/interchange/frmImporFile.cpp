@@ -213,15 +213,10 @@ void frmImporFile::cmdImpor_Click()
         // Correction 0 needs no return; a later one must exist.
         const Platform::Period period{c.taxMonth.month, c.taxMonth.year, *c.correction};
         const Platform::Result<bool> exists = runs::returnExists(gCon, *gLib, gNPWP, period);
-        if (!exists.ok()) {
-            exists.show();
+        if (refuse(exists))
             return;
-        }
-        if (!*exists) {
-            const Core::Refusal m = runs::missingReturn(period);
-            Platform::MsgBox(m.text, m.style, m.title);
+        if (!*exists && refuse(runs::missingReturn(period)))
             return;
-        }
     }
     show(run([&] { return runs::importInvoices(gCon, *gLib, gNPWP, *loader(), *range, c); }));
 }

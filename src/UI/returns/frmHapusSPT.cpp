@@ -161,8 +161,7 @@ void frmHapusSPT::cmdDelete_Click()
             item->setCheckState(0, Qt::Unchecked);
         results.push_back({row, fate});
     }
-    const Core::Refusal message = del::finalMessage(results);
-    Platform::MsgBox(message.text, message.style, message.title);
+    del::finalMessage(results).show();
     LoadAll();
 }
 
