@@ -6,7 +6,6 @@
 
 #include "AttachmentFixture.h"
 
-#include "Platform/DialogTexts.h"
 #include "Platform/report/Report.h"
 
 #include <QProcess>
@@ -73,10 +72,6 @@ TEST_F(PrintPath, EveryFormPrintsOnItsOwnSheetClearOfThePaperEdges)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
         GTEST_SKIP() << "poppler-utils not installed";
-    // The dialog in the program's language, as the program shows it.
-    Platform::DialogTexts texts;
-    QCoreApplication::installTranslator(&texts);
-    const std::shared_ptr<void> uninstall(nullptr, [&texts](void *) { QCoreApplication::removeTranslator(&texts); });
     for (const Form &form : forms(30)) {
         const QString pdf = dir.filePath(QString::fromLatin1(form.name) + QStringLiteral(".pdf"));
         ASSERT_TRUE(printFromPreview(form.doc, pdf)) << form.name;

@@ -6,7 +6,6 @@
 
 #include "CountFormTestSupport.h"
 
-#include "Platform/DialogTexts.h"
 #include "Platform/TextFile.h"
 #include "core/interchange/FakturFile.h"
 #include "UI/interchange/frmEksporFile.h"
@@ -265,8 +264,6 @@ TEST_F(ExportWindowTest, AFailedWriteSaysWhyAndNoSuccess)
 // program do; its title is the export's own "Save".
 TEST_F(ExportWindowTest, TheSaveDialogSpeaksTheProgramsLanguage)
 {
-    Platform::DialogTexts texts;
-    QCoreApplication::installTranslator(&texts);
     invoices(2, 1, 3, 0);
     frmEksporFile &f = open();
     f.cboMsPjk->setCurrentIndex(2);
@@ -297,7 +294,6 @@ TEST_F(ExportWindowTest, TheSaveDialogSpeaksTheProgramsLanguage)
     };
     QTimer::singleShot(0, &scope, look);
     click(f.cmdEkspor);
-    QCoreApplication::removeTranslator(&texts);
 
     ASSERT_TRUE(seen);
     EXPECT_EQ(title, QStringLiteral("Save"));
